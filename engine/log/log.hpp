@@ -1,0 +1,63 @@
+#pragma once
+// The log facade: an ordinary and an error level, fanned out to sinks.
+// Never hand it a URL query, a form body, a device identifier, a key, a cipher
+// vector or a password.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Error };
+
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  static void info(std::string_view line);
+  static void error(std::string_view line);
+  static void write(LogLevel level, std::string_view line);
+
+  // Messages raised by the engine itself (missing resources are NOT reported
+  // here; see the lookup-miss recorder). A game may forward them.
+  static void engineMessage(LogLevel level, std::string_view line);
+  static int subscribeEngineMessages(Sink sink);
+  static void unsubscribeEngineMessages(int id);
+
+  static int addSink(Sink sink);
+  static void removeSink(int id);
+  // The stderr sink is installed by default; tests may turn it off.
+  static void setStderrEnabled(bool enabled);
+  // Appends every line to a file (created if needed). Returns false on failure.
+  static bool openFileSink(const std::string& path);
+  static void closeFileSink();
+};
+
+// Collects every line while alive; used by tests and the script runner.
+class LogCapture {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<Line> lines() const;
+  // Lines captured since the previous call to take().
+  std::vector<Line> take();
+  bool contains(std::string_view text) const;
+  void clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Line> lines_;
+  size_t taken_ = 0;
+  int sinkId_ = 0;
+};
+
+}  // namespace eng
