@@ -1,0 +1,41 @@
+#pragma once
+// The toast manager. Any rule queues a text here; queued texts rise one at a
+// time over the game, at most three ordinary toasts at once. Texts given before
+// the toast screen has registered itself are dropped.
+//
+//   NoticeManager::Instance().addMessage("材料不足");
+//   NoticeManager::Instance().addGainItemMessage(6000, eng::BigInt(50));
+//   NoticeManager::Instance().addSpecialMessage("战力提升 1234");
+#include <string>
+#include <vector>
+
+#include "engine/core/big_int.hpp"
+
+class UINoticeView;
+
+class NoticeManager {
+ public:
+  static NoticeManager& Instance();
+
+  void Init();
+
+  // Queues a text for an ordinary toast.
+  void addMessage(const std::string& text);
+  // Queues "获得 <coloured item name>x<count>"; coins and experience are not
+  // announced, unknown items ignored.
+  void addGainItemMessage(int itemId, const eng::BigInt& count);
+  // Shows a text at once, standing still for one second; not queued or counted.
+  void addSpecialMessage(const std::string& text);
+  // Removes the ordinary toasts on screen; queued texts stay queued.
+  void clearAll();
+
+  // Frame step: releases the oldest queued text every 0.5 s while two or fewer
+  // ordinary toasts are shown.
+  void onUpdate(float delta);
+
+  UINoticeView* noticeView = nullptr;
+  std::vector<std::string> noticeArray;
+  float interval = 0.5f;
+  float timer = 0.0f;
+  bool isInit = false;
+};
