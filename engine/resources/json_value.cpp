@@ -1,0 +1,261 @@
+#include "engine/resources/json_value.hpp"
+
+#include <simdjson.h>
+
+#include <cstring>
+#include <limits>
+#include <new>
+#include <type_traits>
+
+namespace eng {
+
+namespace dom = simdjson::dom;
+
+namespace {
+
+template <class T>
+T load(const json_detail::Handle& h) {
+  static_assert(sizeof(T) <= sizeof(json_detail::Handle), "simdjson handle grew; enlarge Handle");
+  static_assert(alignof(T) <= alignof(json_detail::Handle));
+  static_assert(std::is_trivially_copyable_v<T>);
+  alignas(T) unsigned char buf[sizeof(T)];
+  std::memcpy(buf, h.bytes, sizeof(T));
+  return *std::launder(reinterpret_cast<T*>(buf));
+}
+
+template <class T>
+void store(json_detail::Handle& h, const T& value) {
+  static_assert(sizeof(T) <= sizeof(json_detail::Handle), "simdjson handle grew; enlarge Handle");
+  static_assert(std::is_trivially_copyable_v<T>);
+  std::memset(h.bytes, 0, sizeof(h.bytes));
+  std::memcpy(h.bytes, static_cast<const void*>(&value), sizeof(T));
+}
+
+JsonValue makeValue(const dom::element& el);
+
+}  // namespace
+
+// The one place that turns simdjson handles into JsonValues and back.
+struct JsonValueAccess {
+  static JsonValue make(const dom::element& el) {
+    JsonValue v;
+    store(v.el_, el);
+    v.valid_ = true;
+    return v;
+  }
+  static dom::element get(const JsonValue& v) { return load<dom::element>(v.el_); }
+};
+
+namespace {
+JsonValue makeValue(const dom::element& el) { return JsonValueAccess::make(el); }
+}  // namespace
+
+const char* jsonKindName(JsonKind kind) {
+  switch (kind) {
+    case JsonKind::Null: return "null";
+    case JsonKind::Bool: return "bool";
+    case JsonKind::Int32: return "int32";
+    case JsonKind::Int64: return "int64";
+    case JsonKind::UInt64: return "uint64";
+    case JsonKind::Real: return "real";
+    case JsonKind::String: return "string";
+    case JsonKind::Array: return "array";
+    case JsonKind::Object: return "object";
+  }
+  return "null";
+}
+
+std::string_view stripTrailingNuls(std::string_view text) {
+  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+  return text;
+}
+
+// ---- JsonValue ----
+
+JsonKind JsonValue::kind() const {
+  if (!valid_) return JsonKind::Null;
+  dom::element el = JsonValueAccess::get(*this);
+  switch (el.type()) {
+    case dom::element_type::ARRAY: return JsonKind::Array;
+    case dom::element_type::OBJECT: return JsonKind::Object;
+    case dom::element_type::INT64: {
+      int64_t v = int64_t(el);
+      return (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+                 ? JsonKind::Int32
+                 : JsonKind::Int64;
+    }
+    case dom::element_type::UINT64: return JsonKind::UInt64;
+    case dom::element_type::DOUBLE: return JsonKind::Real;
+    case dom::element_type::STRING: return JsonKind::String;
+    case dom::element_type::BOOL: return JsonKind::Bool;
+    case dom::element_type::NULL_VALUE: return JsonKind::Null;
+  }
+  return JsonKind::Null;
+}
+
+bool JsonValue::isInt64() const {
+  JsonKind k = kind();
+  return k == JsonKind::Int32 || k == JsonKind::Int64;
+}
+
+bool JsonValue::isInteger() const {
+  JsonKind k = kind();
+  return k == JsonKind::Int32 || k == JsonKind::Int64 || k == JsonKind::UInt64;
+}
+
+std::optional<bool> JsonValue::getBool() const {
+  if (!isBool()) return std::nullopt;
+  return bool(JsonValueAccess::get(*this));
+}
+
+std::optional<int32_t> JsonValue::getInt32() const {
+  if (!isInt32()) return std::nullopt;
+  return static_cast<int32_t>(int64_t(JsonValueAccess::get(*this)));
+}
+
+std::optional<int64_t> JsonValue::getInt64() const {
+  if (!isInt64()) return std::nullopt;
+  return int64_t(JsonValueAccess::get(*this));
+}
+
+std::optional<uint64_t> JsonValue::getUInt64() const {
+  JsonKind k = kind();
+  dom::element el = JsonValueAccess::get(*this);
+  if (k == JsonKind::UInt64) return uint64_t(el);
+  if (k == JsonKind::Int32 || k == JsonKind::Int64) {
+    int64_t v = int64_t(el);
+    if (v >= 0) return static_cast<uint64_t>(v);
+  }
+  return std::nullopt;
+}
+
+std::optional<double> JsonValue::getDouble() const {
+  JsonKind k = kind();
+  if (k != JsonKind::Real && k != JsonKind::Int32 && k != JsonKind::Int64 && k != JsonKind::UInt64)
+    return std::nullopt;
+  double d = 0;
+  if (JsonValueAccess::get(*this).get_double().get(d)) return std::nullopt;
+  return d;
+}
+
+std::optional<std::string_view> JsonValue::getString() const {
+  if (!isString()) return std::nullopt;
+  return std::string_view(JsonValueAccess::get(*this));
+}
+
+size_t JsonValue::size() const {
+  JsonKind k = kind();
+  if (k == JsonKind::Array) return dom::array(JsonValueAccess::get(*this)).size();
+  if (k == JsonKind::Object) return dom::object(JsonValueAccess::get(*this)).size();
+  return 0;
+}
+
+std::optional<JsonValue> JsonValue::at(size_t index) const {
+  if (!isArray()) return std::nullopt;
+  size_t i = 0;
+  for (dom::element el : dom::array(JsonValueAccess::get(*this))) {
+    if (i++ == index) return makeValue(el);
+  }
+  return std::nullopt;
+}
+
+std::optional<JsonValue> JsonValue::find(std::string_view key) const {
+  if (!isObject()) return std::nullopt;
+  // Walk in order rather than use simdjson's lookup so that the first of
+  // duplicate keys answers, as documented.
+  for (dom::key_value_pair kv : dom::object(JsonValueAccess::get(*this))) {
+    if (kv.key == key) return makeValue(kv.value);
+  }
+  return std::nullopt;
+}
+
+JsonRange<JsonArrayIterator> JsonValue::elements() const {
+  JsonArrayIterator b, e;
+  if (isArray()) {
+    dom::array arr(JsonValueAccess::get(*this));
+    store(b.it_, arr.begin());
+    store(e.it_, arr.end());
+  }
+  return {b, e};
+}
+
+JsonRange<JsonObjectIterator> JsonValue::members() const {
+  JsonObjectIterator b, e;
+  if (isObject()) {
+    dom::object obj(JsonValueAccess::get(*this));
+    store(b.it_, obj.begin());
+    store(e.it_, obj.end());
+  }
+  return {b, e};
+}
+
+std::string JsonValue::toJson() const {
+  if (!valid_) return "null";
+  return simdjson::minify(JsonValueAccess::get(*this));
+}
+
+// ---- iterators ----
+// A default iterator pair (all-zero handles) compares equal and is never
+// dereferenced, which gives the empty ranges above.
+
+JsonValue JsonArrayIterator::operator*() const { return makeValue(*load<dom::array::iterator>(it_)); }
+
+JsonArrayIterator& JsonArrayIterator::operator++() {
+  auto it = load<dom::array::iterator>(it_);
+  ++it;
+  store(it_, it);
+  return *this;
+}
+
+bool JsonArrayIterator::operator==(const JsonArrayIterator& other) const {
+  return std::memcmp(it_.bytes, other.it_.bytes, sizeof(it_.bytes)) == 0;
+}
+
+JsonMember JsonObjectIterator::operator*() const {
+  auto it = load<dom::object::iterator>(it_);
+  return JsonMember{it.key(), makeValue(it.value())};
+}
+
+JsonObjectIterator& JsonObjectIterator::operator++() {
+  auto it = load<dom::object::iterator>(it_);
+  ++it;
+  store(it_, it);
+  return *this;
+}
+
+bool JsonObjectIterator::operator==(const JsonObjectIterator& other) const {
+  return std::memcmp(it_.bytes, other.it_.bytes, sizeof(it_.bytes)) == 0;
+}
+
+// ---- JsonDocument ----
+
+struct JsonDocument::Impl {
+  dom::parser parser;
+  dom::element root;
+};
+
+JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
+JsonDocument::~JsonDocument() = default;
+JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
+
+bool JsonDocument::parse(std::string_view text) {
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  text = stripTrailingNuls(text);
+  ok_ = false;
+  error_.clear();
+  auto err = impl_->parser.parse(text.data(), text.size(), true).get(impl_->root);
+  if (err) {
+    error_ = simdjson::error_message(err);
+    return false;
+  }
+  ok_ = true;
+  return true;
+}
+
+JsonValue JsonDocument::root() const {
+  if (!ok_ || !impl_) return JsonValue();
+  return makeValue(impl_->root);
+}
+
+}  // namespace eng

@@ -1,0 +1,176 @@
+#pragma once
+// The one JSON reader of the project: a thin layer over simdjson's DOM.
+//
+// Why a layer: no game file includes simdjson, and every reader needs the same
+// distinctions that plain "number" hides:
+//   - integers written without fraction or exponent are Int32 when they fit
+//     32 signed bits, Int64 when they fit 64 signed bits, UInt64 above that
+//     (up to 2^64 - 1); larger integer literals are a parse error;
+//   - a number written with a fraction or an exponent is Real, even 5.0 or 1e2;
+//   - arrays keep element order, objects keep member order (duplicate keys are
+//     kept too; find() answers the first).
+//
+// Usage:
+//   eng::JsonDocument doc;
+//   if (!doc.parse(text)) { eng::Log::error("bad json: " + doc.error()); ... }
+//   for (eng::JsonValue row : doc.root().elements()) {
+//     if (auto id = row.find("id"); id && id->isInt32()) use(*id->getInt32());
+//     for (const eng::JsonMember& m : row.members()) use(m.key, m.value);
+//   }
+//
+// Lifetime: every JsonValue, and every string_view it hands out, points into
+// its document. They stay valid while the document lives and until its next
+// parse(). A document can be reused for many texts; reuse keeps its buffers.
+//
+// Trailing NUL characters of the text are not part of the JSON: parse() strips
+// them first (block-cipher padding of stored texts ends that way).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+enum class JsonKind { Null, Bool, Int32, Int64, UInt64, Real, String, Array, Object };
+
+// "null", "bool", "int32", "int64", "uint64", "real", "string", "array", "object".
+const char* jsonKindName(JsonKind kind);
+
+namespace json_detail {
+// Room for one simdjson handle (an element or an iterator: a pointer and an
+// index). The .cpp checks the size; game code never looks inside.
+struct alignas(8) Handle {
+  unsigned char bytes[16];
+};
+}  // namespace json_detail
+
+class JsonValue;
+struct JsonMember;
+struct JsonValueAccess;
+
+class JsonArrayIterator {
+ public:
+  using value_type = JsonValue;
+  using difference_type = std::ptrdiff_t;
+  JsonValue operator*() const;
+  JsonArrayIterator& operator++();
+  bool operator==(const JsonArrayIterator& other) const;
+  bool operator!=(const JsonArrayIterator& other) const { return !(*this == other); }
+
+ private:
+  friend class JsonValue;
+  friend struct JsonValueAccess;
+  json_detail::Handle it_{};
+};
+
+class JsonObjectIterator {
+ public:
+  using value_type = JsonMember;
+  using difference_type = std::ptrdiff_t;
+  JsonMember operator*() const;
+  JsonObjectIterator& operator++();
+  bool operator==(const JsonObjectIterator& other) const;
+  bool operator!=(const JsonObjectIterator& other) const { return !(*this == other); }
+
+ private:
+  friend class JsonValue;
+  friend struct JsonValueAccess;
+  json_detail::Handle it_{};
+};
+
+template <class It>
+class JsonRange {
+ public:
+  JsonRange(It b, It e) : begin_(b), end_(e) {}
+  It begin() const { return begin_; }
+  It end() const { return end_; }
+
+ private:
+  It begin_, end_;
+};
+
+// A read-only view of one value of a parsed document. A default-constructed
+// value belongs to no document and reads as null.
+class JsonValue {
+ public:
+  JsonValue() = default;
+
+  JsonKind kind() const;
+  bool isNull() const { return kind() == JsonKind::Null; }
+  bool isBool() const { return kind() == JsonKind::Bool; }
+  bool isInt32() const { return kind() == JsonKind::Int32; }
+  // An integer literal within 64 signed bits (Int32 or Int64).
+  bool isInt64() const;
+  // Any integer literal (Int32, Int64 or UInt64).
+  bool isInteger() const;
+  bool isReal() const { return kind() == JsonKind::Real; }
+  bool isNumber() const { return isInteger() || isReal(); }
+  bool isString() const { return kind() == JsonKind::String; }
+  bool isArray() const { return kind() == JsonKind::Array; }
+  bool isObject() const { return kind() == JsonKind::Object; }
+
+  // Each getter answers only for its own kinds; anything else is nullopt.
+  std::optional<bool> getBool() const;
+  std::optional<int32_t> getInt32() const;    // Int32 only
+  std::optional<int64_t> getInt64() const;    // Int32 or Int64
+  std::optional<uint64_t> getUInt64() const;  // a non-negative integer literal
+  std::optional<double> getDouble() const;    // any number (integers converted)
+  std::optional<std::string_view> getString() const;
+
+  // Elements of an array or members of an object; 0 for other kinds.
+  size_t size() const;
+  // Array element by position (walks the array); nullopt when out of range or
+  // not an array.
+  std::optional<JsonValue> at(size_t index) const;
+  // First member of that name; nullopt when absent or not an object.
+  std::optional<JsonValue> find(std::string_view key) const;
+
+  // Empty ranges for other kinds.
+  JsonRange<JsonArrayIterator> elements() const;
+  JsonRange<JsonObjectIterator> members() const;
+
+  // Compact JSON text of this value (for messages and tests).
+  std::string toJson() const;
+
+ private:
+  friend struct JsonValueAccess;
+  json_detail::Handle el_{};
+  bool valid_ = false;
+};
+
+struct JsonMember {
+  std::string_view key;
+  JsonValue value;
+};
+
+class JsonDocument {
+ public:
+  JsonDocument();
+  ~JsonDocument();
+  JsonDocument(JsonDocument&&) noexcept;
+  JsonDocument& operator=(JsonDocument&&) noexcept;
+  JsonDocument(const JsonDocument&) = delete;
+  JsonDocument& operator=(const JsonDocument&) = delete;
+
+  // Parses a whole text; trailing NUL characters are dropped first. Returns
+  // false on malformed JSON (error() then says why and root() is null). Values
+  // from an earlier parse of this document are invalid afterwards.
+  bool parse(std::string_view text);
+
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+  JsonValue root() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  bool ok_ = false;
+  std::string error_;
+};
+
+// Drops trailing NUL characters (what parse() does before parsing).
+std::string_view stripTrailingNuls(std::string_view text);
+
+}  // namespace eng
