@@ -7,6 +7,7 @@
 
 #include "engine/core/device_clock.hpp"
 #include "engine/log/log.hpp"
+#include "engine/resources/json_value.hpp"
 #include "game/shell/game_clock.hpp"
 
 // ---- clock ----
@@ -44,13 +45,11 @@ int CommonUtil::Random(int min, int max) {
   return eng::Random::get().rangeInt(min, max + 1);
 }
 
-int CommonUtil::RandomListIndex(int listCount) {
-  return eng::Random::get().rangeInt(1, listCount + 1) - 1;
-}
+int CommonUtil::RandomListIndex(int listCount) { return eng::Random::get().rangeInt(1, listCount + 1) - 1; }
 
 int CommonUtil::rollWeight(int64_t sum) {
-  int top = sum >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                     : static_cast<int>(sum) + 1;
+  int top =
+      sum >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum) + 1;
   return eng::Random::get().rangeInt(1, top);
 }
 
@@ -213,7 +212,8 @@ std::string CommonUtil::GetColorString(std::string_view text, const Color& color
     return static_cast<unsigned>(std::nearbyint(clamped * 255.0f));
   };
   char hex[16];
-  std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", byte(color.r), byte(color.g), byte(color.b), byte(color.a));
+  std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", byte(color.r), byte(color.g), byte(color.b),
+                byte(color.a));
   std::string out = "<color=#";
   out += hex;
   out += ">";
@@ -224,12 +224,18 @@ std::string CommonUtil::GetColorString(std::string_view text, const Color& color
 
 Color CommonUtil::getColorByQuality(int quality) {
   switch (quality) {
-    case 1: return GetColor("#2BFF00");
-    case 2: return GetColor("#08EBFF");
-    case 3: return GetColor("#C678FF");
-    case 4: return GetColor("#FFAD3E");
-    case 5: return GetColor("#FF2500");
-    default: return GetColor("#FFFFFF");
+    case 1:
+      return GetColor("#2BFF00");
+    case 2:
+      return GetColor("#08EBFF");
+    case 3:
+      return GetColor("#C678FF");
+    case 4:
+      return GetColor("#FFAD3E");
+    case 5:
+      return GetColor("#FF2500");
+    default:
+      return GetColor("#FFFFFF");
   }
 }
 
@@ -280,13 +286,39 @@ bool BuildUtils::CheckIsNewVersion(const std::string& sourceVersion, const std::
   int s[3], t[3];
   std::string why;
   for (int i = 0; i < 3; ++i) {
-    if (!parseWhole(src[static_cast<size_t>(i)], s[i], why) || !parseWhole(dst[static_cast<size_t>(i)], t[i], why)) {
-      eng::Log::error("parse version error. clientversion: " + sourceVersion + " serverversion: " + targetVersion +
-                      "\n " + why + "\n");
+    if (!parseWhole(src[static_cast<size_t>(i)], s[i], why) ||
+        !parseWhole(dst[static_cast<size_t>(i)], t[i], why)) {
+      eng::Log::error("parse version error. clientversion: " + sourceVersion +
+                      " serverversion: " + targetVersion + "\n " + why + "\n");
       return false;
     }
   }
   if (t[0] != s[0]) return t[0] > s[0];
   if (t[1] != s[1]) return t[1] > s[1];
   return t[2] > s[2];
+}
+
+// ---- JSON ----
+
+eng::BigInt CommonUtil::LoadJsonDataToInt(const eng::JsonValue& value) {
+  if (auto v = value.getInt64()) return eng::bigFromInt64(*v);
+  if (auto u = value.getUInt64()) {
+    eng::BigInt r;
+    mpz_import(r.get_mpz_t(), 1, 1, sizeof(*u), 0, 0, &*u);
+    return r;
+  }
+  if (auto s = value.getString()) {
+    std::string text(*s);
+    size_t b = text.find_first_not_of(" \t\r\n");
+    size_t e = text.find_last_not_of(" \t\r\n");
+    if (b != std::string::npos) {
+      std::string t = text.substr(b, e - b + 1);
+      if (!t.empty() && t[0] == '+') t.erase(0, 1);
+      if (auto big = eng::parseBigInt(t)) return *big;
+    }
+    eng::Log::error("LoadJsonDataToInt: not a whole number: \"" + text + "\"");
+    return 0;
+  }
+  if (value.isReal()) return eng::bigFromDouble(*value.getDouble());
+  return 0;
 }

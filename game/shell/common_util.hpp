@@ -3,6 +3,7 @@
 // weighted picks, the rate multiply of big numbers, display formats and
 // colours.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,15 @@ class CommonUtil {
   // A JSON value read as a big number: integers as they are, a decimal text
   // parsed, a real truncated toward zero, anything else 0.
   static eng::BigInt LoadJsonDataToInt(const eng::JsonValue& value);
+
+  // Object to JSON text and back; none on failure (logged). Defined in
+  // game/shell/common_util_json.hpp, which callers include: T is written through
+  // nlohmann's to_json and read through a `bool readJson(const eng::JsonValue&,
+  // T&)` found by argument-dependent lookup.
+  template <class T>
+  static std::optional<std::string> JSONSerliaze(const T& object);
+  template <class T>
+  static std::optional<T> JSONDeSerliaze(const std::string& text);
 
   // Fixed-point text with .NET's rounding: half away from zero on the exact
   // value.

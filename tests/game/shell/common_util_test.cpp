@@ -1,3 +1,5 @@
+#include "game/shell/common_util.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include "engine/core/device_clock.hpp"
 #include "engine/core/random.hpp"
 #include "engine/log/log.hpp"
-#include "game/shell/common_util.hpp"
 #include "game/shell/game_clock.hpp"
 #include "game/shell/multi_key_dictionary.hpp"
 
@@ -50,12 +51,13 @@ TEST(FormatNumberPercent, DecimalsByType) {
     const char* text;
   };
   const Case cases[] = {
-      {1234, 3, "12.340%"}, {1234, 2, "12.34%"}, {1234, 1, "12.3%"}, {1234, 7, "12.3%"},
-      {0, 2, "0.00%"},      {10000, 1, "100.0%"}, {5, 2, "0.05%"},   {125, 1, "1.3%"},  // half away from zero
+      {1234, 3, "12.340%"},  {1234, 2, "12.34%"}, {1234, 1, "12.3%"}, {1234, 7, "12.3%"}, {0, 2, "0.00%"},
+      {10000, 1, "100.0%"},  {5, 2, "0.05%"},     {125, 1, "1.3%"},  // half away from zero
       {-1234, 2, "-12.34%"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(CommonUtil::FormatNumberPercent(eng::BigInt(c.value), c.type), c.text) << c.value << " " << c.type;
+    EXPECT_EQ(CommonUtil::FormatNumberPercent(eng::BigInt(c.value), c.type), c.text)
+        << c.value << " " << c.type;
 }
 
 TEST(FormatNumberFloat, TwoDecimals) {
@@ -70,9 +72,8 @@ TEST(FormatTime, DaysOrClockText) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "00:00:00"},     {59, "00:00:59"},      {60, "00:01:00"},  {3599, "00:59:59"},
-      {3600, "01:00:00"},  {3909, "01:05:09"},    {86399, "23:59:59"}, {86400, "1天"},
-      {172799, "1天"},     {172800, "2天"},
+      {0, "00:00:00"},    {59, "00:00:59"},    {60, "00:01:00"}, {3599, "00:59:59"}, {3600, "01:00:00"},
+      {3909, "01:05:09"}, {86399, "23:59:59"}, {86400, "1天"},   {172799, "1天"},    {172800, "2天"},
   };
   for (const auto& c : cases) EXPECT_EQ(CommonUtil::FormatTime(c.seconds), c.text) << c.seconds;
 }
@@ -94,7 +95,8 @@ TEST(EnhanceMult, RateCutToFiveDecimalsInSinglePrecision) {
       {"100000", 0.00001f, "1"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(eng::bigToString(CommonUtil::EnhanceMult(big(c.value), c.rate)), c.result) << c.value << " x " << c.rate;
+    EXPECT_EQ(eng::bigToString(CommonUtil::EnhanceMult(big(c.value), c.rate)), c.result)
+        << c.value << " x " << c.rate;
 }
 
 struct Weight {
@@ -124,7 +126,8 @@ TEST(RandomWeightArray, FirstRunningSumReachingTheRoll) {
   rnd.clearScript();
   // Zero-weight entries are never picked.
   rnd.seed(7);
-  for (int i = 0; i < 200; ++i) EXPECT_NE(CommonUtil::randomWeightArray(std::vector<Weight>{{1, 0}, {2, 5}, {3, 0}}), 1);
+  for (int i = 0; i < 200; ++i)
+    EXPECT_NE(CommonUtil::randomWeightArray(std::vector<Weight>{{1, 0}, {2, 5}, {3, 0}}), 1);
 }
 
 TEST(RandomRolls, BothEndsIncluded) {
@@ -219,9 +222,9 @@ TEST(CheckIsNewVersion, ComparesMajorMinorPatch) {
     bool newer, logged;
   };
   const Case cases[] = {
-      {"1.2.3", "1.2.4", true, false}, {"1.2.3", "1.2.3", false, false}, {"1.3.0", "1.2.9", false, false},
-      {"1.2.3", "2.0.0", true, false}, {"1.2.3", "1.3.0", true, false},  {"1.2", "1.2.4", false, false},
-      {"1.2.3.9", "1.2.4", true, false}, {"1.x.3", "1.2.4", false, true}, {"1.2.3", "1..4", false, true},
+      {"1.2.3", "1.2.4", true, false},   {"1.2.3", "1.2.3", false, false}, {"1.3.0", "1.2.9", false, false},
+      {"1.2.3", "2.0.0", true, false},   {"1.2.3", "1.3.0", true, false},  {"1.2", "1.2.4", false, false},
+      {"1.2.3.9", "1.2.4", true, false}, {"1.x.3", "1.2.4", false, true},  {"1.2.3", "1..4", false, true},
   };
   for (const auto& c : cases) {
     eng::LogCapture logs;
@@ -245,4 +248,85 @@ TEST(MultiKeyDictionary, IndexAddsEmptyInner) {
   EXPECT_EQ(d.size(), 2u);
 }
 
+}  // namespace
+
+#include "engine/resources/json_value.hpp"
+
+namespace {
+TEST(LoadJsonDataToInt, ReadsEachKind) {
+  struct Case {
+    const char* json;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"123", "123"},
+      {"\"123\"", "123"},
+      {"\" -45 \"", "-45"},
+      {"\"+7\"", "7"},
+      {"\"12345678901234567890123\"", "12345678901234567890123"},
+      {"2.9", "2"},
+      {"-2.9", "-2"},
+      {"1.5e3", "1500"},
+      {"12345678901234", "12345678901234"},
+      {"18446744073709551615", "18446744073709551615"},
+      {"true", "0"},
+      {"[1]", "0"},
+      {"{\"a\":1}", "0"},
+      {"null", "0"},
+  };
+  for (const auto& c : cases) {
+    eng::JsonDocument doc;
+    ASSERT_TRUE(doc.parse(c.json)) << c.json;
+    EXPECT_EQ(eng::bigToString(CommonUtil::LoadJsonDataToInt(doc.root())), c.value) << c.json;
+  }
+  eng::LogCapture logs;
+  eng::JsonDocument doc;
+  ASSERT_TRUE(doc.parse("\"12a\""));
+  EXPECT_EQ(CommonUtil::LoadJsonDataToInt(doc.root()), 0);
+  EXPECT_TRUE(logs.contains("LoadJsonDataToInt"));
+}
+}  // namespace
+
+#include "game/shell/common_util_json.hpp"
+
+namespace json_probe {
+struct Probe {
+  int id = 0;
+  std::string name;
+};
+void to_json(nlohmann::ordered_json& j, const Probe& p) {
+  j = nlohmann::ordered_json{{"id", p.id}, {"name", p.name}};
+}
+bool readJson(const eng::JsonValue& v, Probe& p) {
+  auto id = v.find("id");
+  auto name = v.find("name");
+  if (!id || !id->getInt32() || !name || !name->getString()) return false;
+  p.id = *id->getInt32();
+  p.name = std::string(*name->getString());
+  return true;
+}
+}  // namespace json_probe
+
+namespace {
+TEST(JsonRecords, RoundTripAndLoggedFailures) {
+  using json_probe::Probe;
+  auto text = CommonUtil::JSONSerliaze(Probe{7, "灵石"});
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, "{\"id\":7,\"name\":\"灵石\"}");
+  auto back = CommonUtil::JSONDeSerliaze<Probe>(*text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->id, 7);
+  EXPECT_EQ(back->name, "灵石");
+
+  eng::LogCapture logs;
+  EXPECT_FALSE(CommonUtil::JSONDeSerliaze<Probe>("{broken"));
+  EXPECT_FALSE(CommonUtil::JSONDeSerliaze<Probe>("[1,2]"));
+  EXPECT_FALSE(CommonUtil::JSONSerliaze(Probe{1, "\xff\xfe"}));  // not UTF-8
+  auto lines = logs.lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text.rfind("[StringifyHelper] 错误：", 0), 0u);
+  EXPECT_EQ(lines[1].text.rfind("[StringifyHelper] 错误：", 0), 0u);
+  EXPECT_EQ(lines[2].text.rfind("[JSONSerliaze] 错误：", 0), 0u);
+  for (auto& l : lines) EXPECT_EQ(l.level, eng::LogLevel::Error);
+}
 }  // namespace
