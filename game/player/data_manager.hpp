@@ -1,0 +1,92 @@
+#pragma once
+// The data hub of a running game: the one player object, the login token, the
+// game clock's two values, the server's switches and ad counters, and the
+// parameter bag handed to the next screen. It loads the local save at
+// start-up and writes it on request.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/player/game_info.hpp"
+#include "game/shell/singleton.hpp"
+
+class PlyPlayer;
+class ParamInfo;
+class DBPlayer;
+
+class DataManager : public Singleton<DataManager> {
+ public:
+  // What the start-up load found in the save slot.
+  enum class LoadResult { NotLoaded, Missing, Unreadable, Loaded };
+
+  DataManager();
+  ~DataManager() override;
+
+  // Never logged.
+  std::string token;
+  int32_t platform = 1;
+  // The game clock: the server's time (seconds since 1970, 0 until known) and
+  // the frame time counted since it was set. These name the clock state that
+  // CommonUtil reads, so there is one clock in the game.
+  int64_t& serverTime;
+  double& systemDeltaTime;
+  GameInfo gameInfo;
+  AdInfo adInfo;
+  // The one player object; made by Init, replaced only by createNewSave and
+  // loadFromCloud.
+  std::unique_ptr<PlyPlayer> player;
+  // Hand-over slot: store a bag just before opening the screen that reads it.
+  std::shared_ptr<ParamInfo> viewCallBackParam;
+
+  // Logs "DataManager init", makes the new-game player and loads the save.
+  void Init() override;
+  // Reads the save slot into `player`; an unreadable slot leaves a new-game
+  // player and is set aside before the first save of the run.
+  void load();
+  // Writes the current player to the slot; false when nothing was written
+  // (logged; the old slot stays and the next request tries again).
+  bool save();
+  // The save value of the current player: compact JSON, AES, Base64.
+  std::string getSaveContent();
+  // The compact JSON content of the current player's save record.
+  std::string getSaveJson();
+  void afterLoad();
+  // A fresh new-game player in place of the current one; writes nothing.
+  void createNewSave();
+  // Decodes a save value as load does; on success the loaded player replaces
+  // the current one, otherwise the current one stays and false comes back.
+  bool loadFromCloud(const std::string& json);
+  // Loads the plain JSON content (as getSaveJson gives it) onto a fresh
+  // new-game player; on failure `why` says what was wrong and nothing changes.
+  bool loadFromJson(const std::string& json, std::string* why = nullptr);
+
+  void setServerTime(int64_t time);
+  void addSystemDeltaTime(double time);
+
+  const GameInfo& getGameInfo() const { return gameInfo; }
+  const AdInfo& getAdInfo() const { return adInfo; }
+  // Every switch is on only when its field is exactly 1.
+  bool isGm() const { return gameInfo.is_gm == 1; }
+  bool isOpenAd() const { return gameInfo.open_ad == 1; }
+  bool isOpenAdIos() const { return gameInfo.open_ad_ios == 1; }
+  bool isQQOpen() const { return gameInfo.qq_state == 1; }
+  bool isQQOpenIos() const { return gameInfo.qq_state_ios == 1; }
+  bool isActiveCodeIos() const { return gameInfo.ios_active_code == 1; }
+  bool isTapScoreOpen() const { return gameInfo.tap_score_state == 1; }
+  const std::string& getQQUrl() const { return gameInfo.qq_url; }
+  // Rolls 1..10000 and answers whether tapad_percent is below the roll.
+  bool isPlayToponAd() const;
+
+  LoadResult lastLoadResult() const { return lastLoad_; }
+
+ private:
+  // Converts a decoded record onto a fresh new-game player; null when the
+  // record cannot be taken (why says what).
+  std::unique_ptr<PlyPlayer> playerFromRecord(const DBPlayer& record, std::string* why);
+  void setAsideUnreadableSlot();
+
+  LoadResult lastLoad_ = LoadResult::NotLoaded;
+  // The slot held a save that could not be read; it is moved aside before the
+  // first write replaces it.
+  bool unreadableSlotPending_ = false;
+};

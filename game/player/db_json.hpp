@@ -1,0 +1,24 @@
+#pragma once
+// The JSON form of the save record: one object per record, keys named and
+// ordered as the record declares them, ints as JSON integers, texts as JSON
+// strings, lists as arrays.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/player/db_player.hpp"
+
+class DBPlayerJson {
+ public:
+  // Compact JSON (no whitespace). Absent texts and lists are written as ""
+  // and []; a record made by saveToData has none.
+  static std::string write(const DBPlayer& record);
+
+  // Reads a text written by write (or by an earlier or foreign writer): keys
+  // are found by name, a missing int reads 0, a missing text, list or nested
+  // record stays absent, unknown keys are ignored, trailing NULs are dropped.
+  // nullopt when the text is not JSON, is the null record, or holds a value
+  // of another JSON kind or one that does not fit its field; why then says
+  // what (never the content itself beyond a key name).
+  static std::optional<DBPlayer> read(std::string_view text, std::string* why = nullptr);
+};
