@@ -1,0 +1,16 @@
+#pragma once
+// Where configuration texts come from: the one place that reads them, so that
+// the loader can move onto the engine's resource loading unchanged.
+#include <functional>
+#include <optional>
+#include <string>
+
+// path is a resource path without extension, such as "Config/MstMapConfig";
+// nullopt when there is no such text.
+using ConfigTextSource = std::function<std::optional<std::string>(const std::string& path)>;
+
+// Reads "<assets root>/<path>.json". The root is the project's assets folder
+// unless setConfigAssetsRoot changed it.
+std::optional<std::string> loadConfigText(const std::string& path);
+void setConfigAssetsRoot(std::string root);
+const std::string& configAssetsRoot();
