@@ -1,0 +1,151 @@
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/log/log.hpp"
+#include "engine/net/http_client.hpp"
+
+namespace eng {
+namespace {
+
+void globalInitOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+}  // namespace
+
+struct CurlTransport::Impl {
+  struct Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body;
+    double timeout = 10;
+    HttpDone done;
+  };
+  CURLM* multi = nullptr;
+  std::vector<std::unique_ptr<Transfer>> transfers;
+  // Requests that could not even be set up; answered at the next poll.
+  std::vector<std::pair<HttpResult, HttpDone>> early;
+
+  static void release(Transfer& t, CURLM* multi) {
+    if (t.easy) {
+      curl_multi_remove_handle(multi, t.easy);
+      curl_easy_cleanup(t.easy);
+      t.easy = nullptr;
+    }
+    if (t.headers) {
+      curl_slist_free_all(t.headers);
+      t.headers = nullptr;
+    }
+  }
+};
+
+CurlTransport::CurlTransport() : impl_(std::make_unique<Impl>()) {
+  globalInitOnce();
+  impl_->multi = curl_multi_init();
+}
+
+CurlTransport::~CurlTransport() {
+  for (auto& t : impl_->transfers) Impl::release(*t, impl_->multi);
+  if (impl_->multi) curl_multi_cleanup(impl_->multi);
+}
+
+void CurlTransport::start(HttpRequest request, HttpDone done) {
+  auto t = std::make_unique<Impl::Transfer>();
+  t->timeout = request.timeoutSeconds;
+  t->done = std::move(done);
+  t->easy = curl_easy_init();
+  if (!t->easy || !impl_->multi) {
+    HttpResult r;
+    r.error = HttpError::Network;
+    r.errorText = http_errors::network("cannot create a request");
+    impl_->early.emplace_back(std::move(r), std::move(t->done));
+    return;
+  }
+  CURL* e = t->easy;
+  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  long ms = static_cast<long>(std::max(1.0, request.timeoutSeconds * 1000.0));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  if (request.method == HttpMethod::Post) {
+    const std::string& body = request.form ? *request.form : std::string();
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
+    t->headers = curl_slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded");
+    // No "Expect: 100-continue" round trip for larger forms.
+    t->headers = curl_slist_append(t->headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  } else {
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  }
+  if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK) {
+    HttpResult r;
+    r.error = HttpError::Network;
+    r.errorText = http_errors::network("cannot start the request");
+    HttpDone cb = std::move(t->done);
+    Impl::release(*t, impl_->multi);
+    impl_->early.emplace_back(std::move(r), std::move(cb));
+    return;
+  }
+  impl_->transfers.push_back(std::move(t));
+}
+
+void CurlTransport::poll(float) {
+  std::vector<std::pair<HttpResult, HttpDone>> finished;
+  finished.swap(impl_->early);
+  if (impl_->multi && !impl_->transfers.empty()) {
+    int running = 0;
+    curl_multi_perform(impl_->multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Impl::Transfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      if (!t) continue;
+      HttpResult r;
+      long status = 0;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+      CURLcode code = msg->data.result;
+      if (code == CURLE_OK) {
+        r.status = static_cast<int>(status);
+        r.body = std::move(t->body);
+        if (status >= 400) {
+          r.error = HttpError::Status;
+          r.errorText = http_errors::status(r.status);
+        }
+      } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        r.error = HttpError::Timeout;
+        r.errorText = http_errors::timeout(t->timeout);
+      } else {
+        // curl_easy_strerror names the failure only, never the address.
+        r.error = HttpError::Network;
+        r.errorText = http_errors::network(curl_easy_strerror(code));
+      }
+      finished.emplace_back(std::move(r), std::move(t->done));
+      Impl::release(*t, impl_->multi);
+      std::erase_if(impl_->transfers, [&](const auto& p) { return p.get() == t; });
+    }
+  }
+  // Callbacks last: they may start new requests.
+  for (auto& [result, done] : finished)
+    if (done) done(result);
+}
+
+size_t CurlTransport::inFlight() const { return impl_->transfers.size() + impl_->early.size(); }
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#include "engine/platform/json_text.hpp"
+
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+namespace eng::json_text {
+namespace {
+
+std::string_view skipBom(std::string_view bytes) {
+  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
+    bytes.remove_prefix(3);
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> encodeString(std::string_view text) {
+  if (!simdjson::validate_utf8(text.data(), text.size())) return std::nullopt;
+  return nlohmann::json(std::string(text)).dump();
+}
+
+std::optional<std::string> decodeString(std::string_view bytes) {
+  simdjson::dom::parser parser;
+  simdjson::padded_string padded(skipBom(bytes));
+  simdjson::dom::element root;
+  if (parser.parse(padded).get(root) != simdjson::SUCCESS) return std::nullopt;
+  std::string_view s;
+  if (root.get_string().get(s) != simdjson::SUCCESS) return std::nullopt;
+  return std::string(s);
+}
+
+std::optional<std::string> encodeObject(const Pairs& pairs) {
+  nlohmann::ordered_json obj = nlohmann::ordered_json::object();
+  for (const auto& [k, v] : pairs) {
+    if (!simdjson::validate_utf8(k.data(), k.size()) || !simdjson::validate_utf8(v.data(), v.size()))
+      return std::nullopt;
+    obj[k] = v;
+  }
+  return obj.dump(1);
+}
+
+std::optional<Pairs> decodeObject(std::string_view bytes) {
+  simdjson::dom::parser parser;
+  simdjson::padded_string padded(skipBom(bytes));
+  simdjson::dom::element root;
+  if (parser.parse(padded).get(root) != simdjson::SUCCESS) return std::nullopt;
+  simdjson::dom::object obj;
+  if (root.get_object().get(obj) != simdjson::SUCCESS) return std::nullopt;
+  Pairs out;
+  for (auto field : obj) {
+    std::string_view v;
+    if (field.value.get_string().get(v) != simdjson::SUCCESS) return std::nullopt;
+    out.emplace_back(std::string(field.key), std::string(v));
+  }
+  return out;
+}
+
+}  // namespace eng::json_text

@@ -1,0 +1,51 @@
+#pragma once
+// Device and application services: the data folder, the device identifier,
+// the application version, opening a web page, the quit request, and the
+// stores kept in the data folder.
+#include <functional>
+#include <string>
+
+namespace eng {
+
+class PreferenceStore;
+class ProtectedStore;
+class SaveStore;
+
+class Platform {
+ public:
+  // The game's data folder: $XDG_DATA_HOME/<app>, else ~/.local/share/<app>,
+  // unless set. Setting it drops the cached identifier and stores.
+  static void setDataDir(const std::string& path);
+  static std::string dataDir();
+  static std::string defaultDataDir();
+
+  // A random UUID made on first need and kept in the data folder as
+  // "device_id". Never write it to a log.
+  static std::string deviceId();
+
+  // The build's whole-number application version, and as text.
+  static int appVersion();
+  static std::string appVersionText();
+
+  // Opens http and https addresses only (anything else is refused and logged
+  // without the address). True when the system reported success.
+  static bool openUrl(const std::string& url);
+  static bool isWebUrl(const std::string& url);
+  // Replaces the system call (tests record addresses instead). Empty restores it.
+  using UrlOpener = std::function<bool(const std::string&)>;
+  static void setUrlOpener(UrlOpener opener);
+
+  // Asks the frame loop to stop after the current frame; also posts the quit notice.
+  static void requestQuit();
+  static bool quitRequested();
+
+  // Stores in the current data folder, opened on first use.
+  static PreferenceStore& preferences();
+  static ProtectedStore& protectedStore();
+  static SaveStore& saveStore();
+
+  // Clears the quit request, the URL opener and every cached store (tests).
+  static void resetForTests();
+};
+
+}  // namespace eng

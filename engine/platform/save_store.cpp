@@ -1,0 +1,116 @@
+#include "engine/platform/save_store.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include "engine/core/device_clock.hpp"
+#include "engine/log/log.hpp"
+#include "engine/platform/file_io.hpp"
+#include "engine/platform/json_text.hpp"
+
+namespace eng {
+
+SaveStore::SaveStore(std::string folder) : folder_(std::move(folder)) {}
+
+bool SaveStore::validSlotId(std::string_view slot) {
+  if (slot.empty() || slot.size() > 100 || slot.front() == '.') return false;
+  for (char c : slot) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+              c == '_' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string SaveStore::slotPath(std::string_view slot) const { return folder_ + "/" + std::string(slot); }
+std::string SaveStore::backupPath(std::string_view slot) const { return slotPath(slot) + ".bak"; }
+
+bool SaveStore::exists(std::string_view slot) const {
+  return validSlotId(slot) && file_io::exists(slotPath(slot));
+}
+
+SaveStore::ReadResult SaveStore::load(std::string_view slot) const {
+  ReadResult result;
+  if (!validSlotId(slot)) {
+    Log::error("save store: invalid slot id");
+    return result;
+  }
+  const std::string path = slotPath(slot);
+  if (!file_io::exists(path)) return result;
+  auto bytes = file_io::readAll(path);
+  std::optional<std::string> text;
+  if (bytes) text = json_text::decodeString(*bytes);
+  if (!text) {
+    Log::error("save store: slot " + std::string(slot) + " is unreadable");
+    result.status = ReadStatus::Unreadable;
+    return result;
+  }
+  result.status = ReadStatus::Ok;
+  result.text = std::move(*text);
+  return result;
+}
+
+std::optional<std::string> SaveStore::read(std::string_view slot) const {
+  auto r = load(slot);
+  if (r.status != ReadStatus::Ok) return std::nullopt;
+  return std::move(r.text);
+}
+
+std::optional<std::string> SaveStore::readBackup(std::string_view slot) const {
+  if (!validSlotId(slot)) return std::nullopt;
+  auto bytes = file_io::readAll(backupPath(slot));
+  if (!bytes) return std::nullopt;
+  return json_text::decodeString(*bytes);
+}
+
+bool SaveStore::write(std::string_view slot, std::string_view text) {
+  if (!validSlotId(slot)) {
+    Log::error("save store: invalid slot id");
+    return false;
+  }
+  auto encoded = json_text::encodeString(text);
+  if (!encoded) {
+    Log::error("save store: slot " + std::string(slot) + " text is not UTF-8, not written");
+    return false;
+  }
+  if (!file_io::makeDirs(folder_)) {
+    Log::error("save store: cannot create folder " + folder_);
+    return false;
+  }
+  file_io::WriteOptions options;
+  options.mode = 0600;
+  options.backupPath = backupPath(slot);
+  if (!file_io::writeAtomically(slotPath(slot), *encoded, options)) {
+    Log::error("save store: writing slot " + std::string(slot) + " failed, previous content kept");
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> SaveStore::setAside(std::string_view slot) {
+  if (!validSlotId(slot)) return std::nullopt;
+  const std::string path = slotPath(slot);
+  if (!file_io::exists(path)) return std::nullopt;
+  auto d = DeviceClock::localDate(DeviceClock::utcSeconds());
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", d.year, d.month, d.day, d.hour, d.minute,
+                d.second);
+  const std::string base = path + ".unreadable-" + stamp;
+  for (int n = 0; n < 1000; ++n) {
+    std::string target = n == 0 ? base : base + "-" + std::to_string(n);
+    // link() refuses an existing name, so nothing is ever overwritten.
+    if (::link(path.c_str(), target.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return target;
+    }
+    if (errno != EEXIST) break;
+  }
+  Log::error("save store: could not set slot " + std::string(slot) + " aside");
+  return std::nullopt;
+}
+
+}  // namespace eng

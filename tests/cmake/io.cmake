@@ -1,0 +1,15 @@
+# The local HTTP test server (tests/fake_server), linked into every test suite
+# so that any suite can speak to it.
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+add_library(glimmer_fake_server STATIC ${CMAKE_SOURCE_DIR}/tests/fake_server/fake_server.cpp)
+target_include_directories(glimmer_fake_server PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(glimmer_fake_server PRIVATE PkgConfig::CPPHTTPLIB OpenSSL::Crypto Threads::Threads)
+if(TARGET OpenSSL::SSL)
+  target_link_libraries(glimmer_fake_server PRIVATE OpenSSL::SSL)
+endif()
+get_property(_io_suites DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+foreach(_t ${_io_suites})
+  if(_t MATCHES "^(engine_tests|game_.*_tests)$")
+    target_link_libraries(${_t} PRIVATE glimmer_fake_server)
+  endif()
+endforeach()
