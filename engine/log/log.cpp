@@ -1,5 +1,6 @@
 #include "engine/log/log.hpp"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 
@@ -71,6 +72,13 @@ void Log::unsubscribeEngineMessages(int id) {
   std::lock_guard lock(s.mutex);
   s.engineSubscribers.erase(id);
 }
+
+namespace {
+std::atomic<bool> g_builtApp{false};
+}  // namespace
+
+void Log::setBuiltApp(bool built) { g_builtApp = built; }
+bool Log::isBuiltApp() { return g_builtApp; }
 
 int Log::addSink(Sink sink) {
   auto& s = state();

@@ -26,6 +26,11 @@ class Log {
   static int subscribeEngineMessages(Sink sink);
   static void unsubscribeEngineMessages(int id);
 
+  // True in a built app, false in development runs (tests, the script
+  // runner); the game's log forwarder only forwards engine messages then.
+  static void setBuiltApp(bool built);
+  static bool isBuiltApp();
+
   static int addSink(Sink sink);
   static void removeSink(int id);
   // The stderr sink is installed by default; tests may turn it off.

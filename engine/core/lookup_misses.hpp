@@ -1,0 +1,37 @@
+#pragma once
+// Every lookup that finds nothing (a node path, a component, a resource) is
+// recorded here for tests. It is never written to the game's log.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct LookupMiss {
+  std::string base;        // where the lookup started: an object path, "Resources", "Scenes"
+  std::string path;        // what was asked for
+  std::string wantedType;  // "SceneObject", a component class, "Template", "Sprite", ...
+  bool operator==(const LookupMiss&) const = default;
+};
+
+class LookupMisses {
+ public:
+  static void record(std::string_view base, std::string_view path, std::string_view wantedType);
+  static std::vector<LookupMiss> list();
+  static size_t count();
+  static void clear();
+  // Called on every new miss (the test driver's strict mode).
+  static int addListener(std::function<void(const LookupMiss&)> fn);
+  static void removeListener(int id);
+  // Lookups made inside a Suppress scope are not recorded (probing code).
+  class Suppress {
+   public:
+    Suppress();
+    ~Suppress();
+    Suppress(const Suppress&) = delete;
+    Suppress& operator=(const Suppress&) = delete;
+  };
+};
+
+}  // namespace eng
