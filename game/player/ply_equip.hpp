@@ -1,0 +1,50 @@
+#pragma once
+// One piece of equipment, in the bag or worn.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/big_int.hpp"
+#include "game/masterdata/shared_records.hpp"
+
+class DBEquip;
+
+class PlyEquip {
+ public:
+  int64_t id = 0;
+  int type = 0;
+  int level = 0;
+  int quality = 0;
+  int model_id = 0;
+  int img_id = 0;
+  int first_name_id = 0;
+  int second_name_id = 0;
+  int is_lock = 0;
+  int upgrade_level = 0;
+  int base_word_id = 0;
+  eng::BigInt base_word_value;
+  int base_word_group = 0;
+  int extra_word_id_1 = 0;
+  eng::BigInt extra_word_value_1;
+  int extra_word_group_1 = 0;
+  int extra_word_id_2 = 0;
+  eng::BigInt extra_word_value_2;
+  int extra_word_group_2 = 0;
+  // Advance words in the order rolled.
+  std::vector<IdValuePairBig> advance_property_array;
+
+  static PlyEquip Create(int64_t id, int type, int level, int quality, int model_id, int img_id,
+                         int first_name_id, int second_name_id, int is_lock, int upgrade_level,
+                         int base_word_id, const eng::BigInt& base_word_value, int base_word_group,
+                         int extra_word_id_1, const eng::BigInt& extra_word_value_1,
+                         int extra_word_group_1, int extra_word_id_2,
+                         const eng::BigInt& extra_word_value_2, int extra_word_group_2,
+                         std::vector<IdValuePairBig> advance_property_array);
+
+  // First name, second name and model name; a missing row adds nothing.
+  std::string getName() const;
+
+  // Save form; the conversions live with the save records.
+  DBEquip saveToDB() const;
+  void LoadFromDB(const DBEquip& obj);
+};
