@@ -73,6 +73,8 @@ DropConfigElement readRandomGroup(const eng::JsonValue& row, std::string_view ke
 // The same readers on a value already taken from its row; `path` names it in
 // errors.
 eng::BigInt bigValue(const eng::JsonValue& value, const std::string& path);
+int32_t intMember(const eng::JsonValue& obj, std::string_view key, const std::string& objPath);
+int64_t longMember(const eng::JsonValue& obj, std::string_view key, const std::string& objPath);
 std::vector<DropConfigElement> dropListValue(const eng::JsonValue& value, const std::string& path);
 DropConfigElement randomGroupValue(const eng::JsonValue& value, const std::string& path);
 

@@ -1,0 +1,463 @@
+#include "game/masterdata/master_manager.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/log/log.hpp"
+#include "engine/resources/json_value.hpp"
+#include "game/masterdata/config_reader.hpp"
+#include "game/shell/common_util.hpp"
+
+namespace {
+
+// A broken file: the one line that names file, row and key.
+struct LoadFailure {
+  std::string line;
+};
+
+struct SwordUnlock {
+  int32_t sword;
+  int32_t mapIndex;
+};
+constexpr std::array<SwordUnlock, 8> kSwordUnlock = {{
+    {1, 0},
+    {2, 5},
+    {3, 20},
+    {4, 50},
+    {5, 100},
+    {6, 300},
+    {7, 1000},
+    {8, 2000},
+}};
+
+constexpr std::array<const char*, 5> kItemQualityPath = {
+    "Images/glimmer_fall/ui/common_icon_bg_l_2", "Images/glimmer_fall/ui/common_icon_bg_l_3",
+    "Images/glimmer_fall/ui/common_icon_bg_l_4", "Images/glimmer_fall/ui/common_icon_bg_l_5",
+    "Images/glimmer_fall/ui/common_icon_bg_l_6"};
+constexpr std::array<const char*, 5> kFrameQualityPath = {
+    "Images/amber_peak/ui/quality_1", "Images/amber_peak/ui/quality_2", "Images/amber_peak/ui/quality_3",
+    "Images/amber_peak/ui/quality_4", "Images/amber_peak/ui/quality_5"};
+
+// Qualities 1..4 have their own frame, 5..7 share the fifth, others take the first.
+std::string qualityPath(const std::array<const char*, 5>& table, int32_t quality) {
+  if (quality >= 1 && quality <= 4) return table[quality - 1];
+  if (quality >= 5 && quality <= 7) return table[4];
+  return table[0];
+}
+
+template <class T>
+const T* findIn(const MasterManager::Dict<T>& dict, int32_t id) {
+  const auto* p = dict.find(id);
+  return p ? p->get() : nullptr;
+}
+
+template <class K, class T>
+void addUnique(eng::OrderedMap<K, std::shared_ptr<const T>>& dict, const K& key,
+               const std::shared_ptr<const T>& rec, const char* keyName) {
+  if (dict.contains(key)) {
+    std::string shown;
+    if constexpr (std::is_same_v<K, std::string>)
+      shown = "\"" + key + "\"";
+    else
+      shown = std::to_string(key);
+    throw ConfigError(keyName, "duplicate " + std::string(keyName) + " " + shown);
+  }
+  dict.set(key, rec);
+}
+
+class FileLoader {
+ public:
+  explicit FileLoader(const ConfigTextSource& source) : source_(source) {}
+
+  // Reads "Config/<name>Config" and hands each row's record to `file`.
+  template <class T, class File>
+  void load(const std::string& name, File&& file) {
+    std::string path = "Config/" + name + "Config";
+    std::optional<std::string> text = source_(path);
+    if (!text) fail(path + ": file missing");
+    if (!doc_.parse(*text)) fail(path + ": not valid JSON: " + doc_.error());
+    eng::JsonValue root = doc_.root();
+    if (!root.isArray())
+      fail(path + ": expected an array of rows, found " + eng::jsonKindName(root.kind()));
+    size_t index = 0;
+    for (eng::JsonValue row : root.elements()) {
+      std::string where = path + " row " + std::to_string(index);
+      if (!row.isObject()) fail(where + ": expected an object, found " + eng::jsonKindName(row.kind()));
+      try {
+        file(std::make_shared<const T>(row));
+      } catch (const ConfigError& e) {
+        fail(where + " key \"" + e.key() + "\": " + e.problem());
+      }
+      ++index;
+    }
+  }
+
+ private:
+  [[noreturn]] static void fail(std::string line) { throw LoadFailure{std::move(line)}; }
+
+  const ConfigTextSource& source_;
+  eng::JsonDocument doc_;
+};
+
+}  // namespace
+
+void MasterManager::Init() {
+  eng::Log::info("MasterManager init");
+  if (!load(&loadConfigText)) {
+    // The error line is out; running on with missing tables would only fail
+    // later and farther from the cause.
+    std::exit(EXIT_FAILURE);
+  }
+}
+
+void MasterManager::clearAll() {
+  uiConfigDict.clear();
+  MstItemDict.clear();
+  MstLevelDict.clear();
+  MstAccumulativeAdvertiseDict.clear();
+  MstArtifactDict.clear();
+  MstChallengeDict.clear();
+  MstGoldFingerDict.clear();
+  MstLotteryDict.clear();
+  MstLotteryDictByGroup.clear();
+  MstMapDict.clear();
+  MstMonsterRecordDict.clear();
+  MstMonsterRecordDictByType.clear();
+  MstOnlineRewardDict.clear();
+  MstParamDict.clear();
+  MstRoleFormDict.clear();
+  MstRoleStarDict.clear();
+  MstRoleTalentDict.clear();
+  MstShopDict.clear();
+  MstPropertyShopDict.clear();
+  MstSignDict.clear();
+  MstSkillDict.clear();
+  MstSkillUpgradeDict.clear();
+  MstSkillStarDict.clear();
+  MstSwordStarDict.clear();
+  MstTalentDict.clear();
+  MstTalentDictByGroup.clear();
+  MstTaskDict.clear();
+  MstTaskDictByType.clear();
+  MstTowerDict.clear();
+  MstEquipDropDict.clear();
+  MstEquipBaseDict.clear();
+  MstEquipBaseDictByLevel.clear();
+  MstEquipFirstNameDict.clear();
+  MstEquipModelDict.clear();
+  MstEquipWordDict.clear();
+  MstEquipPropertyDict.clear();
+  MstEquipPropertyDictByLevel.clear();
+  MstEquipUpgradeDict.clear();
+  MstLevelNameDict.clear();
+  MstEquipLevelDict.clear();
+  MstSwordAdvanceDict.clear();
+  MstRolePropertyDict.clear();
+  MstLotteryLevelDict.clear();
+  MstChipUpgradeDict.clear();
+  MstAncientWeaponDict.clear();
+  MstAncientClothDict.clear();
+  MstSpiritTalentDict.clear();
+  MstSpiritTalentPointDict.clear();
+  MstBulletDict.clear();
+  MstTimeSystemDict.clear();
+  MstAdvertisePropertyDict.clear();
+  MstSwordDict.clear();
+  MstSwordUnlockDict.clear();
+  MstCollectDictByType.clear();
+}
+
+bool MasterManager::load(const ConfigTextSource& source, std::string* error) {
+  clearAll();
+  loaded_ = false;
+  FileLoader f(source);
+
+  // A flat table keyed by id.
+  auto flat = [&f](const std::string& name, auto& dict) {
+    using Rec = typename std::remove_cv_t<typename std::remove_reference_t<decltype(dict)>::value_type::second_type::element_type>;
+    f.load<Rec>(name, [&dict](const std::shared_ptr<const Rec>& rec) { addUnique(dict, rec->id, rec, "id"); });
+  };
+
+  try {
+    f.load<UIConfig>("GameUI", [this](const std::shared_ptr<const UIConfig>& rec) {
+      addUnique(uiConfigDict, rec->name, rec, "name");
+    });
+    flat("MstItem", MstItemDict);
+    flat("MstLevel", MstLevelDict);
+    flat("MstAccumulativeAdvertise", MstAccumulativeAdvertiseDict);
+    flat("MstArtifact", MstArtifactDict);
+    flat("MstChallenge", MstChallengeDict);
+    flat("MstGoldFinger", MstGoldFingerDict);
+    f.load<MstLottery>("MstLottery", [this](const std::shared_ptr<const MstLottery>& rec) {
+      addUnique(MstLotteryDict, rec->id, rec, "id");
+      MstLotteryDictByGroup[rec->group][rec->lib_type].set(rec->id, rec);
+    });
+    flat("MstMap", MstMapDict);
+    f.load<MstMonsterRecord>("MstMonsterRecord", [this](const std::shared_ptr<const MstMonsterRecord>& rec) {
+      addUnique(MstMonsterRecordDict, rec->id, rec, "id");
+      MstMonsterRecordDictByType[rec->monster_id].set(rec->level, rec);
+    });
+    flat("MstOnlineReward", MstOnlineRewardDict);
+    flat("MstParam", MstParamDict);
+    flat("MstRoleForm", MstRoleFormDict);
+    flat("MstRoleStar", MstRoleStarDict);
+    flat("MstRoleTalent", MstRoleTalentDict);
+    flat("MstShop", MstShopDict);
+    flat("MstPropertyShop", MstPropertyShopDict);
+    flat("MstSign", MstSignDict);
+    flat("MstSkill", MstSkillDict);
+    flat("MstSkillUpgrade", MstSkillUpgradeDict);
+    flat("MstSkillStar", MstSkillStarDict);
+    flat("MstSwordStar", MstSwordStarDict);
+    flat("MstSwordAdvance", MstSwordAdvanceDict);
+    f.load<MstTalent>("MstTalent", [this](const std::shared_ptr<const MstTalent>& rec) {
+      addUnique(MstTalentDict, rec->id, rec, "id");
+      MstTalentDictByGroup[rec->group][rec->floor].set(rec->pos, rec);
+    });
+    f.load<MstTask>("MstTask", [this](const std::shared_ptr<const MstTask>& rec) {
+      addUnique(MstTaskDict, rec->id, rec, "id");
+      MstTaskDictByType[rec->finish_type].set(rec->id, rec);
+    });
+    flat("MstTower", MstTowerDict);
+    flat("MstEquipDrop", MstEquipDropDict);
+    f.load<MstEquipBase>("MstEquipBase", [this](const std::shared_ptr<const MstEquipBase>& rec) {
+      addUnique(MstEquipBaseDict, rec->id, rec, "id");
+      MstEquipBaseDictByLevel[rec->level].set(rec->quality, rec);
+    });
+    flat("MstEquipFirstName", MstEquipFirstNameDict);
+    flat("MstEquipModel", MstEquipModelDict);
+    flat("MstEquipWord", MstEquipWordDict);
+    f.load<MstEquipProperty>("MstEquipProperty", [this](const std::shared_ptr<const MstEquipProperty>& rec) {
+      addUnique(MstEquipPropertyDict, rec->id, rec, "id");
+      MstEquipPropertyDictByLevel[rec->word_id].set(rec->level, rec);
+    });
+    flat("MstEquipUpgrade", MstEquipUpgradeDict);
+    flat("MstLevelName", MstLevelNameDict);
+    flat("MstEquipLevel", MstEquipLevelDict);
+    flat("MstRoleProperty", MstRolePropertyDict);
+    flat("MstLotteryLevel", MstLotteryLevelDict);
+    flat("MstChipUpgrade", MstChipUpgradeDict);
+    flat("MstAncientWeapon", MstAncientWeaponDict);
+    flat("MstAncientCloth", MstAncientClothDict);
+    flat("MstSpiritTalent", MstSpiritTalentDict);
+    flat("MstSpiritTalentPoint", MstSpiritTalentPointDict);
+    flat("MstTimeSystem", MstTimeSystemDict);
+    flat("MstAdvertiseProperty", MstAdvertisePropertyDict);
+    flat("MstBullet", MstBulletDict);
+    flat("MstSword", MstSwordDict);
+    // No flat table: rows are keyed by (type, level) only.
+    f.load<MstCollect>("MstCollect", [this](const std::shared_ptr<const MstCollect>& rec) {
+      MstCollectDictByType[rec->type].set(rec->level, rec);
+    });
+  } catch (const LoadFailure& failure) {
+    clearAll();
+    std::string line = "MasterManager config error: " + failure.line;
+    eng::Log::error(line);
+    if (error) *error = std::move(line);
+    return false;
+  }
+
+  for (const SwordUnlock& u : kSwordUnlock) MstSwordUnlockDict.set(u.sword, u.mapIndex);
+  loaded_ = true;
+  return true;
+}
+
+// ---- lookups by id ----
+
+const MstItem* MasterManager::getItem(int32_t id) const { return findIn(MstItemDict, id); }
+const MstLevel* MasterManager::getLevel(int32_t id) const { return findIn(MstLevelDict, id); }
+const MstAccumulativeAdvertise* MasterManager::getAccumulativeAdvertise(int32_t id) const {
+  return findIn(MstAccumulativeAdvertiseDict, id);
+}
+const MstArtifact* MasterManager::getArtifact(int32_t id) const { return findIn(MstArtifactDict, id); }
+const MstChallenge* MasterManager::getChallenge(int32_t id) const { return findIn(MstChallengeDict, id); }
+const MstGoldFinger* MasterManager::getGoldFinger(int32_t id) const { return findIn(MstGoldFingerDict, id); }
+const MstLottery* MasterManager::getLottery(int32_t id) const { return findIn(MstLotteryDict, id); }
+const MstMap* MasterManager::getMap(int32_t id) const { return findIn(MstMapDict, id); }
+const MstMonsterRecord* MasterManager::getMonsterRecord(int32_t id) const {
+  return findIn(MstMonsterRecordDict, id);
+}
+const MstOnlineReward* MasterManager::getOnlineReward(int32_t id) const { return findIn(MstOnlineRewardDict, id); }
+const MstRoleForm* MasterManager::getRoleForm(int32_t id) const { return findIn(MstRoleFormDict, id); }
+const MstRoleStar* MasterManager::getRoleStar(int32_t id) const { return findIn(MstRoleStarDict, id); }
+const MstRoleTalent* MasterManager::getRoleTalent(int32_t id) const { return findIn(MstRoleTalentDict, id); }
+const MstShop* MasterManager::getShop(int32_t id) const { return findIn(MstShopDict, id); }
+const MstPropertyShop* MasterManager::getPropertyShop(int32_t id) const { return findIn(MstPropertyShopDict, id); }
+const MstSign* MasterManager::getSign(int32_t id) const { return findIn(MstSignDict, id); }
+const MstSkill* MasterManager::getSkill(int32_t id) const { return findIn(MstSkillDict, id); }
+const MstSkillUpgrade* MasterManager::getSkillUpgrade(int32_t id) const { return findIn(MstSkillUpgradeDict, id); }
+const MstSkillStar* MasterManager::getSkillStar(int32_t id) const { return findIn(MstSkillStarDict, id); }
+const MstSwordStar* MasterManager::getSwordStar(int32_t id) const { return findIn(MstSwordStarDict, id); }
+const MstSwordAdvance* MasterManager::getSwordAdvance(int32_t id) const { return findIn(MstSwordAdvanceDict, id); }
+const MstTalent* MasterManager::getTalent(int32_t id) const { return findIn(MstTalentDict, id); }
+const MstTask* MasterManager::getTask(int32_t id) const { return findIn(MstTaskDict, id); }
+const MstTower* MasterManager::getTower(int32_t id) const { return findIn(MstTowerDict, id); }
+const MstEquipDrop* MasterManager::getEquipDrop(int32_t id) const { return findIn(MstEquipDropDict, id); }
+const MstEquipFirstName* MasterManager::getEquipFirstName(int32_t id) const {
+  return findIn(MstEquipFirstNameDict, id);
+}
+const MstEquipModel* MasterManager::getEquipModel(int32_t id) const { return findIn(MstEquipModelDict, id); }
+const MstEquipWord* MasterManager::getEquipWord(int32_t id) const { return findIn(MstEquipWordDict, id); }
+const MstEquipUpgrade* MasterManager::getEquipUpgradeById(int32_t id) const {
+  return findIn(MstEquipUpgradeDict, id);
+}
+const MstLevelName* MasterManager::getLevelName(int32_t id) const { return findIn(MstLevelNameDict, id); }
+const MstEquipLevel* MasterManager::getEquipLevel(int32_t id) const { return findIn(MstEquipLevelDict, id); }
+const MstRoleProperty* MasterManager::getRoleProperty(int32_t id) const { return findIn(MstRolePropertyDict, id); }
+const MstLotteryLevel* MasterManager::getLotteryLevel(int32_t id) const { return findIn(MstLotteryLevelDict, id); }
+const MstChipUpgrade* MasterManager::getChipUpgrade(int32_t id) const { return findIn(MstChipUpgradeDict, id); }
+const MstAncientWeapon* MasterManager::getAncientWeapon(int32_t id) const {
+  return findIn(MstAncientWeaponDict, id);
+}
+const MstAncientCloth* MasterManager::getAncientCloth(int32_t id) const { return findIn(MstAncientClothDict, id); }
+const MstSpiritTalent* MasterManager::getSpiritTalent(int32_t id) const { return findIn(MstSpiritTalentDict, id); }
+const MstSpiritTalentPoint* MasterManager::getSpiritTalentPoint(int32_t id) const {
+  return findIn(MstSpiritTalentPointDict, id);
+}
+const MstBullet* MasterManager::getBullet(int32_t id) const { return findIn(MstBulletDict, id); }
+const MstTimeSystem* MasterManager::getTimeSystem(int32_t id) const { return findIn(MstTimeSystemDict, id); }
+const MstAdvertiseProperty* MasterManager::getAdvertiseProperty(int32_t id) const {
+  return findIn(MstAdvertisePropertyDict, id);
+}
+const MstSword* MasterManager::getSword(int32_t id) const { return findIn(MstSwordDict, id); }
+
+// ---- other lookups ----
+
+const UIConfig* MasterManager::GetUIConfig(const std::string& name) const {
+  const auto* p = uiConfigDict.find(name);
+  return p ? p->get() : nullptr;
+}
+
+int32_t MasterManager::getItemBagType(int32_t id) const {
+  const MstItem* item = getItem(id);
+  return item ? item->bag_type : 1;
+}
+
+int32_t MasterManager::getItemQuality(int32_t id) const {
+  const MstItem* item = getItem(id);
+  return item ? item->quality : 1;
+}
+
+std::string MasterManager::getItemName(int32_t id) const {
+  const MstItem* item = getItem(id);
+  return item ? item->name : std::string();
+}
+
+std::string MasterManager::getItemPath(int32_t id) const {
+  const MstItem* item = getItem(id);
+  return item ? item->path : std::string();
+}
+
+std::string MasterManager::getItemNameWithColor(int32_t id) const {
+  const MstItem* item = getItem(id);
+  if (!item) return std::string();
+  return CommonUtil::GetColorString(item->name, CommonUtil::getColorByQuality(item->quality));
+}
+
+const MstParam* MasterManager::getParam() const { return findIn(MstParamDict, 1); }
+
+const MasterManager::Dict<MstLottery>* MasterManager::getLotteryArrayByGroup(int32_t group, int32_t libType) const {
+  const Dict2<MstLottery>* byLib = MstLotteryDictByGroup.find(group);
+  return byLib ? byLib->find(libType) : nullptr;
+}
+
+const MstMonsterRecord* MasterManager::getMonsterRecordByIdAndLevel(int32_t monsterId, int32_t level) const {
+  const Dict<MstMonsterRecord>* byLevel = MstMonsterRecordDictByType.find(monsterId);
+  return byLevel ? findIn(*byLevel, level) : nullptr;
+}
+
+const MasterManager::Dict<MstMonsterRecord>* MasterManager::getMonsterRecordArray(int32_t monsterId) const {
+  return MstMonsterRecordDictByType.find(monsterId);
+}
+
+const MstTalent* MasterManager::getTalentByGroup(int32_t group, int32_t floor, int32_t pos) const {
+  const Dict2<MstTalent>* byFloor = MstTalentDictByGroup.find(group);
+  if (!byFloor) return nullptr;
+  const Dict<MstTalent>* byPos = byFloor->find(floor);
+  return byPos ? findIn(*byPos, pos) : nullptr;
+}
+
+const MasterManager::Dict<MstTask>* MasterManager::getTaskArrayByFinishType(int32_t finishType) const {
+  return MstTaskDictByType.find(finishType);
+}
+
+std::vector<const MstTask*> MasterManager::getTaskArrayByTaskType(int32_t taskType) const {
+  std::vector<const MstTask*> out;
+  for (const auto& [id, rec] : MstTaskDict)
+    if (rec->task_type == taskType) out.push_back(rec.get());
+  return out;
+}
+
+std::vector<const MstShop*> MasterManager::getShopArrayByType(int32_t shopId) const {
+  std::vector<const MstShop*> out;
+  for (const auto& [id, rec] : MstShopDict)
+    if (rec->shop_id == shopId) out.push_back(rec.get());
+  return out;
+}
+
+std::vector<const MstPropertyShop*> MasterManager::getPropertyShopArrayByType(int32_t shopId) const {
+  std::vector<const MstPropertyShop*> out;
+  for (const auto& [id, rec] : MstPropertyShopDict)
+    if (rec->shop_id == shopId) out.push_back(rec.get());
+  return out;
+}
+
+const MstEquipBase* MasterManager::getEquipBase(int32_t level, int32_t quality) const {
+  const Dict<MstEquipBase>* byQuality = MstEquipBaseDictByLevel.find(level);
+  return byQuality ? findIn(*byQuality, quality) : nullptr;
+}
+
+const MstEquipProperty* MasterManager::getEquipProperty(int32_t wordId, int32_t level) const {
+  const Dict<MstEquipProperty>* byLevel = MstEquipPropertyDictByLevel.find(wordId);
+  return byLevel ? findIn(*byLevel, level) : nullptr;
+}
+
+const MstEquipUpgrade* MasterManager::getEquipUpgrade(int32_t level) const {
+  for (const auto& [id, rec] : MstEquipUpgradeDict)
+    if (rec->min_level <= level && level <= rec->max_level) return rec.get();
+  return nullptr;
+}
+
+int32_t MasterManager::getRandomEquipModel(int32_t type) const {
+  std::vector<const MstEquipModel*> models;
+  for (const auto& [id, rec] : MstEquipModelDict)
+    if (rec->equip_type == type) models.push_back(rec.get());
+  // A type without a model cannot be generated; answer 0 instead of indexing
+  // an empty list.
+  if (models.empty()) return 0;
+  int index = CommonUtil::RandomListIndex(static_cast<int>(models.size()));
+  if (index < 0 || static_cast<size_t>(index) >= models.size()) index = 0;
+  return models[static_cast<size_t>(index)]->id;
+}
+
+const MasterManager::Dict<MstCollect>* MasterManager::getCollectArray(int32_t type) const {
+  return MstCollectDictByType.find(type);
+}
+
+const MstCollect* MasterManager::getCollect(int32_t type, int32_t level) const {
+  const Dict<MstCollect>* byLevel = MstCollectDictByType.find(type);
+  return byLevel ? findIn(*byLevel, level) : nullptr;
+}
+
+int32_t MasterManager::getSwordUnlockLevel(int32_t swordId) const {
+  const int32_t* v = MstSwordUnlockDict.find(swordId);
+  return v ? *v : -1;
+}
+
+int32_t MasterManager::getBaseWordIdByType(int32_t type) {
+  switch (type) {
+    case 2: return 1003;
+    case 3: return 1002;
+    case 4: return 1002;
+    case 5: return 1003;
+    default: return 1001;
+  }
+}
+
+std::string MasterManager::getItemQualityPath(int32_t quality) { return qualityPath(kItemQualityPath, quality); }
+std::string MasterManager::getArtifactQualityPath(int32_t quality) {
+  return qualityPath(kFrameQualityPath, quality);
+}
+std::string MasterManager::getTalentQualityPath(int32_t quality) { return qualityPath(kFrameQualityPath, quality); }
