@@ -1,0 +1,138 @@
+#include "game/player/db_packed.hpp"
+
+#include <charconv>
+
+namespace db_packed {
+
+namespace {
+
+[[noreturn]] void notDecimal(std::string_view what) {
+  throw SaveFormatError(std::string(what) + " is not a decimal number of its type");
+}
+
+template <class T>
+T parseFixed(std::string_view text, std::string_view what) {
+  // from_chars takes a minus sign but no plus sign.
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
+  if (text.empty() || ec != std::errc() || ptr != end) notDecimal(what);
+  return value;
+}
+
+}  // namespace
+
+std::vector<std::string_view> split(std::string_view text) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t at = text.find(kSeparator, start);
+    if (at == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+int32_t parseInt32(std::string_view text, std::string_view what) { return parseFixed<int32_t>(text, what); }
+int64_t parseInt64(std::string_view text, std::string_view what) { return parseFixed<int64_t>(text, what); }
+
+eng::BigInt parseBig(std::string_view text, std::string_view what) {
+  auto value = eng::parseBigInt(text);
+  if (!value) notDecimal(what);
+  return std::move(*value);
+}
+
+std::string packItem(int32_t id, const eng::BigInt& count) {
+  return std::to_string(id) + kSeparator + eng::bigToString(count);
+}
+
+ItemParts unpackItem(std::string_view s) {
+  const auto parts = split(s);
+  ItemParts out;
+  out.id = parseInt32(parts[0], "item id");
+  if (parts.size() >= 2) out.count = parseBig(parts[1], "item count");
+  return out;
+}
+
+std::string packEquip(const EquipParts& p) {
+  std::string s;
+  s.reserve(96);
+  auto add = [&s](const std::string& part) {
+    if (!s.empty()) s += kSeparator;
+    s += part;
+  };
+  add(std::to_string(p.id));
+  add(std::to_string(p.type));
+  add(std::to_string(p.level));
+  add(std::to_string(p.quality));
+  add(std::to_string(p.model_id));
+  add(std::to_string(p.img_id));
+  add(std::to_string(p.first_name_id));
+  add(std::to_string(p.is_lock));
+  add(std::to_string(p.upgrade_level));
+  add(std::to_string(p.base_word_id));
+  add(eng::bigToString(p.base_word_value));
+  add(std::to_string(p.base_word_group));
+  add(std::to_string(p.extra_word_id_1));
+  add(eng::bigToString(p.extra_word_value_1));
+  add(std::to_string(p.extra_word_group_1));
+  add(std::to_string(p.extra_word_id_2));
+  add(eng::bigToString(p.extra_word_value_2));
+  add(std::to_string(p.extra_word_group_2));
+  add(std::to_string(p.second_name_id));
+  return s;
+}
+
+EquipParts unpackEquip(std::string_view s) {
+  const auto parts = split(s);
+  if (parts.size() < kEquipPartCount)
+    throw SaveFormatError("equipment text has " + std::to_string(parts.size()) + " parts, needs 19");
+  EquipParts p;
+  p.id = parseInt64(parts[0], "equipment id");
+  p.type = parseInt32(parts[1], "equipment type");
+  p.level = parseInt32(parts[2], "equipment level");
+  p.quality = parseInt32(parts[3], "equipment quality");
+  p.model_id = parseInt32(parts[4], "equipment model_id");
+  p.img_id = parseInt32(parts[5], "equipment img_id");
+  p.first_name_id = parseInt32(parts[6], "equipment first_name_id");
+  p.is_lock = parseInt32(parts[7], "equipment is_lock");
+  p.upgrade_level = parseInt32(parts[8], "equipment upgrade_level");
+  p.base_word_id = parseInt32(parts[9], "equipment base_word_id");
+  p.base_word_value = parseBig(parts[10], "equipment base_word_value");
+  p.base_word_group = parseInt32(parts[11], "equipment base_word_group");
+  p.extra_word_id_1 = parseInt32(parts[12], "equipment extra_word_id_1");
+  p.extra_word_value_1 = parseBig(parts[13], "equipment extra_word_value_1");
+  p.extra_word_group_1 = parseInt32(parts[14], "equipment extra_word_group_1");
+  p.extra_word_id_2 = parseInt32(parts[15], "equipment extra_word_id_2");
+  p.extra_word_value_2 = parseBig(parts[16], "equipment extra_word_value_2");
+  p.extra_word_group_2 = parseInt32(parts[17], "equipment extra_word_group_2");
+  p.second_name_id = parseInt32(parts[18], "equipment second_name_id");
+  return p;
+}
+
+std::string packAdvanceWords(const AdvanceWords& words) {
+  std::string a;
+  for (const auto& [id, value] : words) {
+    if (!a.empty()) a += kSeparator;
+    a += std::to_string(id);
+    a += kSeparator;
+    a += eng::bigToString(value);
+  }
+  return a;
+}
+
+AdvanceWords unpackAdvanceWords(std::string_view a) {
+  const auto parts = split(a);
+  AdvanceWords words;
+  if (parts.size() < 2) return words;
+  words.reserve(parts.size() / 2);
+  for (size_t i = 0; i + 1 < parts.size(); i += 2)
+    words.emplace_back(parseInt32(parts[i], "advance word id"), parseBig(parts[i + 1], "advance word value"));
+  return words;
+}
+
+}  // namespace db_packed

@@ -1,0 +1,29 @@
+#pragma once
+// A thin wrapper of the engine's save store: one text per slot, written
+// atomically (temporary file, fsync, rename; the previous content kept
+// beside it), in the game's data folder.
+#include <optional>
+#include <string>
+
+#include "game/shell/singleton.hpp"
+
+class SaveManager : public Singleton<SaveManager> {
+ public:
+  enum class SlotStatus { Missing, Unreadable, Ok };
+  struct Slot {
+    SlotStatus status = SlotStatus::Missing;
+    std::string text;
+  };
+
+  // The stored text; nullopt when the slot does not exist or cannot be read.
+  std::optional<std::string> LoadData(const std::string& path);
+  // Tells a missing slot from one whose file cannot be read as a stored text.
+  Slot ReadSlot(const std::string& path);
+  // Replaces the slot's text; false (logged by the store, the old slot kept)
+  // when the write failed.
+  bool SaveData(const std::string& path, const std::string& data);
+  // Moves the slot's file to a new name beside it that replaces nothing;
+  // the new path, or nullopt when there is no file or the move failed.
+  std::optional<std::string> SetAside(const std::string& path);
+  void QuitGame();
+};
