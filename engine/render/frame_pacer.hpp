@@ -1,0 +1,33 @@
+#pragma once
+// Frame pacing of a windowed run. Presenting with vsync already waits for the
+// display; without it the pacer sleeps to hold 60 frames a second. The frame
+// time handed to the game is the real time since the previous frame, capped
+// at 1/3 s, so a suspended or dragged window never arrives as one huge frame.
+// Headless runs do not use it: they pass exactly the frame time they are given.
+#include <chrono>
+
+namespace eng {
+
+inline constexpr float kMaxFrameTime = 1.0f / 3.0f;
+
+inline float capFrameTime(double realSeconds) {
+  if (!(realSeconds > 0)) return 0;
+  return realSeconds > kMaxFrameTime ? kMaxFrameTime : static_cast<float>(realSeconds);
+}
+
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit FramePacer(bool vsync, double targetFps = 60) : vsync_(vsync), period_(1.0 / targetFps) {}
+
+  // Call once per frame after presenting: waits out the rest of the frame
+  // when there is no vsync, then returns the frame time for the next frame.
+  float endFrame();
+
+ private:
+  bool vsync_;
+  double period_;
+  Clock::time_point last_ = Clock::now();
+};
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+#include "engine/render/null_renderer.hpp"
+
+#include <cstdio>
+
+#include "engine/log/log.hpp"
+
+namespace eng {
+
+std::string resolveImageFile(const std::string& assetRoot, const std::string& path) {
+  std::string file = assetRoot.empty() ? path : assetRoot + "/" + path;
+  if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) file += ".png";
+  return file;
+}
+
+bool readPngSize(const std::string& file, SizeI& out) {
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  unsigned char h[24];
+  size_t n = std::fread(h, 1, sizeof h, f);
+  std::fclose(f);
+  static constexpr unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n < 24) return false;
+  for (int i = 0; i < 8; ++i)
+    if (h[i] != kSig[i]) return false;
+  if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return false;
+  auto be = [&](int at) { return (int(h[at]) << 24) | (int(h[at + 1]) << 16) | (int(h[at + 2]) << 8) | int(h[at + 3]); };
+  out = {be(16), be(20)};
+  return out.w > 0 && out.h > 0;
+}
+
+Color placeholderColor(std::string_view path) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : path) hash = (hash ^ c) * 16777619u;
+  // A hue from the hash at fixed saturation and value: distinct, never black.
+  float hue = (hash % 360u) / 60.0f;
+  int sector = static_cast<int>(hue);
+  float f = hue - sector, v = 0.85f, s = 0.55f;
+  float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  switch (sector % 6) {
+    case 0: return {v, t, p, 1};
+    case 1: return {q, v, p, 1};
+    case 2: return {p, v, t, 1};
+    case 3: return {p, q, v, 1};
+    case 4: return {t, p, v, 1};
+    default: return {v, p, q, 1};
+  }
+}
+
+NullRenderer::NullRenderer(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
+
+void NullRenderer::beginFrame(Color) {
+  stats_ = {};
+  clips_.clear();
+}
+
+TextureInfo NullRenderer::texture(const std::string& path) {
+  auto it = textures_.find(path);
+  if (it != textures_.end()) return it->second;
+  TextureInfo info;
+  if (!readPngSize(resolveImageFile(assetRoot_, path), info.size)) {
+    info.size = {kPlaceholderSize, kPlaceholderSize};
+    info.placeholder = true;
+  }
+  textures_.emplace(path, info);
+  return info;
+}
+
+void NullRenderer::drawImage(const std::string& path, const RectF&, const ImageDrawOptions&) {
+  texture(path);
+  ++stats_.images;
+}
+
+TextLayout NullRenderer::layout(std::string_view text, const TextStyle& style, const RectF& box) {
+  return layoutText(text, style, box, metrics_);
+}
+
+void NullRenderer::drawText(std::string_view text, const TextStyle& style, const RectF& box) {
+  ++stats_.texts;
+  stats_.glyphs += static_cast<int>(layout(text, style, box).glyphs.size());
+}
+
+void NullRenderer::pushClip(const RectF& rect) { clips_.push_back(clips_.empty() ? rect : clips_.back().intersect(rect)); }
+
+void NullRenderer::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+}
+
+RectF NullRenderer::currentClip() const {
+  return clips_.empty() ? RectF{0, 0, float(kCanvasWidth), float(kCanvasHeight)} : clips_.back();
+}
+
+bool NullRenderer::screenshot(const std::string& pngPath) {
+  Log::error("screenshot needs a drawing renderer (window or offscreen), not written: " + pngPath);
+  return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+// Headless backend: draws nothing, but answers like a real renderer. Texture
+// sizes come from the PNG headers (or the placeholder size), so layout and
+// hit tests agree with a window.
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.hpp"
+
+namespace eng {
+
+class NullRenderer : public Renderer {
+ public:
+  explicit NullRenderer(std::string assetRoot);
+
+  RendererKind kind() const override { return RendererKind::Null; }
+  bool drawsPixels() const override { return false; }
+  void beginFrame(Color) override;
+  void endFrame() override {}
+  TextureInfo texture(const std::string& path) override;
+  void drawImage(const std::string& path, const RectF& dst, const ImageDrawOptions& opts) override;
+  void drawRect(const RectF&, Color) override { ++stats_.rects; }
+  TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) override;
+  void drawText(std::string_view text, const TextStyle& style, const RectF& box) override;
+  void drawTrail(std::span<const Vec2>, float, Color, Color) override { ++stats_.trails; }
+  void pushClip(const RectF& rect) override;
+  void popClip() override;
+  bool screenshot(const std::string& pngPath) override;
+
+  // The clip in force, for tests of the drawing pass.
+  RectF currentClip() const;
+
+ private:
+  std::string assetRoot_;
+  std::unordered_map<std::string, TextureInfo> textures_;
+  std::vector<RectF> clips_;
+  ApproxGlyphMetrics metrics_;
+};
+
+// "Images/UI/panel" -> "<root>/Images/UI/panel.png"; a path that already ends
+// in ".png" keeps it.
+std::string resolveImageFile(const std::string& assetRoot, const std::string& path);
+inline constexpr int kPlaceholderSize = 64;
+
+}  // namespace eng

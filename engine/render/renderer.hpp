@@ -1,0 +1,95 @@
+#pragma once
+// The one drawing interface of the engine. Two backends implement it: SDL2
+// (a window, or an offscreen software canvas for screenshots) and null (no
+// drawing at all, but textures keep their real sizes so layout and hit tests
+// match a window). Coordinates are logical canvas pixels (720x1280, origin
+// top-left); the SDL window letterboxes the canvas into whatever it is given.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/render/color.hpp"
+#include "engine/render/geometry.hpp"
+#include "engine/render/text_layout.hpp"
+
+namespace eng {
+
+// How an image shows only part of itself (a bar filling up, a cool-down).
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+struct ImageDrawOptions {
+  Color tint = kWhite;
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1;    // 0..1
+  int fillOrigin = 0;      // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left
+  bool fillClockwise = true;
+  float angleDeg = 0;      // clockwise on screen, about the centre of the destination
+  bool flipX = false, flipY = false;
+};
+
+struct TextureInfo {
+  SizeI size;
+  bool placeholder = false;  // no file: a generated shape stands in
+};
+
+struct RenderStats {
+  int images = 0, texts = 0, glyphs = 0, rects = 0, trails = 0;
+};
+
+enum class RendererKind { Null, Window, Offscreen };
+
+struct RendererConfig {
+  RendererKind kind = RendererKind::Null;
+  std::string assetRoot;    // folder holding Images/...; paths are given without extension
+  std::string fontPath;     // empty: ask fontconfig for a Chinese sans font
+  std::string windowTitle = "Glimmerfall";
+  int windowWidth = 450, windowHeight = 800;
+  bool vsync = true;
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  virtual RendererKind kind() const = 0;
+  // Whether frames become pixels (a window or an offscreen canvas).
+  virtual bool drawsPixels() const = 0;
+  SizeI canvasSize() const { return {kCanvasWidth, kCanvasHeight}; }
+
+  virtual void beginFrame(Color clearColor) = 0;
+  virtual void endFrame() = 0;  // presents in a window
+
+  // Size of the sprite at a resource path ("Images/UI/panel"); loads it on first use.
+  virtual TextureInfo texture(const std::string& path) = 0;
+  virtual void drawImage(const std::string& path, const RectF& dst, const ImageDrawOptions& opts) = 0;
+  virtual void drawRect(const RectF& dst, Color color) = 0;
+  virtual TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) = 0;
+  virtual void drawText(std::string_view text, const TextStyle& style, const RectF& box) = 0;
+  // A strip through the points, width and colour fading from head (first) to tail.
+  virtual void drawTrail(std::span<const Vec2> points, float headWidth, Color head, Color tail) = 0;
+
+  // Clips nest: each push intersects with the current clip.
+  virtual void pushClip(const RectF& rect) = 0;
+  virtual void popClip() = 0;
+
+  // Writes what has been drawn since beginFrame to a PNG. False, with a log
+  // line, when this renderer keeps no pixels or the file cannot be written.
+  virtual bool screenshot(const std::string& pngPath) = 0;
+
+  const RenderStats& stats() const { return stats_; }
+
+ protected:
+  RenderStats stats_;
+};
+
+// Null and Offscreen never need a display. Window falls back to Offscreen
+// when no video device opens, with a log line.
+std::unique_ptr<Renderer> makeRenderer(const RendererConfig& config);
+
+// The stable placeholder colour of a path that has no picture.
+Color placeholderColor(std::string_view path);
+// Width and height from a PNG file's header, without decoding it.
+bool readPngSize(const std::string& file, SizeI& out);
+
+}  // namespace eng

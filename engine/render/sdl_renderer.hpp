@@ -1,0 +1,85 @@
+#pragma once
+// SDL2 backend: a resizable, HiDPI-aware window that letterboxes the portrait
+// canvas, or an offscreen software canvas that needs no display at all (the
+// path CI takes for screenshots). Sprites come from PNG files through
+// SDL2_image, text from SDL2_ttf with one cached texture per glyph and size.
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class SdlRenderer : public Renderer {
+ public:
+  // Opens a window (RendererKind::Window) or an offscreen canvas. Check ok().
+  explicit SdlRenderer(const RendererConfig& config);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  bool ok() const { return renderer_ != nullptr; }
+  RendererKind kind() const override { return kind_; }
+  bool drawsPixels() const override { return true; }
+  // Presenting waits for the display refresh; otherwise the pacer caps the rate.
+  bool hasVsync() const { return vsync_; }
+  SDL_Window* window() const { return window_; }
+  const std::string& fontPath() const { return fontPath_; }
+
+  void beginFrame(Color clearColor) override;
+  void endFrame() override;
+  TextureInfo texture(const std::string& path) override;
+  void drawImage(const std::string& path, const RectF& dst, const ImageDrawOptions& opts) override;
+  void drawRect(const RectF& dst, Color color) override;
+  TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) override;
+  void drawText(std::string_view text, const TextStyle& style, const RectF& box) override;
+  void drawTrail(std::span<const Vec2> points, float headWidth, Color head, Color tail) override;
+  void pushClip(const RectF& rect) override;
+  void popClip() override;
+  bool screenshot(const std::string& pngPath) override;
+
+ private:
+  struct Texture {
+    SDL_Texture* tex = nullptr;
+    TextureInfo info;
+  };
+  struct Glyph {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    float advance = 0;
+  };
+  class Metrics;
+
+  Texture& loadTexture(const std::string& path);
+  SDL_Texture* makePlaceholder(const std::string& path);
+  TTF_Font* font(int size);
+  Glyph& glyph(int size, char32_t cp);
+  void applyClip();
+
+  RendererKind kind_;
+  std::string assetRoot_;
+  std::string fontPath_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* canvas_ = nullptr;  // offscreen target
+  bool vsync_ = false;
+  bool fontFailed_ = false;
+  std::unordered_map<std::string, Texture> textures_;
+  std::map<int, TTF_Font*> fonts_;
+  std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::vector<RectF> clips_;
+  std::unique_ptr<Metrics> metrics_;
+};
+
+// The file of a font for Chinese text as fontconfig matches 'sans:lang=zh-cn';
+// empty when fontconfig finds nothing.
+std::string findCjkFont();
+
+}  // namespace eng

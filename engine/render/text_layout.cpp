@@ -1,0 +1,130 @@
+#include "engine/render/text_layout.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/render/rich_text.hpp"
+
+namespace eng {
+
+namespace {
+constexpr std::array<std::string_view, 9> kAnchorNames = {
+    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+
+bool isWide(char32_t cp) {
+  return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+         (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+}
+
+// A break may follow a space or fall on either side of a wide glyph; Latin
+// words stay whole when they fit a line.
+bool breakBefore(char32_t prev, char32_t cp) { return prev == U' ' || isWide(cp) || isWide(prev); }
+
+struct Glyph {
+  char32_t cp;
+  Color color;
+};
+}  // namespace
+
+bool parseTextAnchor(std::string_view name, TextAnchor& out) {
+  for (size_t i = 0; i < kAnchorNames.size(); ++i) {
+    if (kAnchorNames[i] == name) {
+      out = static_cast<TextAnchor>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+float ApproxGlyphMetrics::advance(char32_t cp, int fontSize) {
+  if (cp == U'\n') return 0;
+  return isWide(cp) ? float(fontSize) : fontSize * 0.55f;
+}
+
+TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF& box, GlyphMetrics& metrics) {
+  std::vector<Glyph> glyphs;
+  auto addRun = [&](std::string_view s, Color c) {
+    for (char32_t cp : decodeUtf8(s)) {
+      if (cp == U'\r') continue;
+      glyphs.push_back({cp, c});
+    }
+  };
+  if (style.richText) {
+    for (const auto& run : parseRichText(text)) addRun(run.text, run.color ? mulColor(*run.color, Color{1, 1, 1, style.color.a}) : style.color);
+  } else {
+    addRun(text, style.color);
+  }
+
+  const int size = style.fontSize > 0 ? style.fontSize : 1;
+  // Lines as [begin, end) glyph ranges with their widths.
+  struct Line {
+    size_t begin, end;
+    float width;
+  };
+  std::vector<Line> lines;
+  std::vector<float> adv(glyphs.size());
+  for (size_t i = 0; i < glyphs.size(); ++i) adv[i] = glyphs[i].cp == U'\n' ? 0 : metrics.advance(glyphs[i].cp, size);
+
+  size_t begin = 0;
+  float width = 0;
+  size_t lastBreak = SIZE_MAX;  // index where the line may be cut
+  float widthAtBreak = 0;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    char32_t cp = glyphs[i].cp;
+    if (cp == U'\n') {
+      lines.push_back({begin, i, width});
+      begin = i + 1;
+      width = 0;
+      lastBreak = SIZE_MAX;
+      continue;
+    }
+    if (i > begin && breakBefore(glyphs[i - 1].cp, cp)) {
+      lastBreak = i;
+      widthAtBreak = width;
+    }
+    if (style.wrap && i > begin && width + adv[i] > box.w + 0.01f) {
+      size_t cut = lastBreak != SIZE_MAX && lastBreak > begin ? lastBreak : i;
+      float cutWidth = cut == lastBreak ? widthAtBreak : width;
+      size_t end = cut;
+      // Spaces at the end of a wrapped line take no room.
+      while (end > begin && glyphs[end - 1].cp == U' ') cutWidth -= adv[--end];
+      lines.push_back({begin, end, cutWidth});
+      begin = cut;
+      // A space at the start of a wrapped line is dropped.
+      while (begin < glyphs.size() && glyphs[begin].cp == U' ' && begin < i) ++begin;
+      width = 0;
+      for (size_t k = begin; k < i; ++k) width += adv[k];
+      lastBreak = SIZE_MAX;
+    }
+    width += adv[i];
+  }
+  lines.push_back({begin, glyphs.size(), width});
+
+  TextLayout out;
+  const float lineH = metrics.lineHeight(size) * (style.lineSpacing > 0 ? style.lineSpacing : 1);
+  out.lineCount = static_cast<int>(lines.size());
+  out.height = lineH * lines.size();
+  const int anchor = static_cast<int>(style.alignment);
+  const int col = anchor % 3, row = anchor / 3;
+  float top = box.y;
+  if (row == 1) top = box.y + (box.h - out.height) * 0.5f;
+  if (row == 2) top = box.y + box.h - out.height;
+  for (size_t li = 0; li < lines.size(); ++li) {
+    const Line& line = lines[li];
+    out.width = std::max(out.width, line.width);
+    float x = box.x;
+    if (col == 1) x = box.x + (box.w - line.width) * 0.5f;
+    if (col == 2) x = box.x + box.w - line.width;
+    float y = top + lineH * li;
+    for (size_t i = line.begin; i < line.end; ++i) {
+      if (glyphs[i].cp == U'\n') continue;
+      out.glyphs.push_back({glyphs[i].cp, x, y, adv[i], glyphs[i].color});
+      x += adv[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+// Line breaking and alignment of (rich) text, shared by both backends so that
+// only the glyph metrics differ between a window and a headless run.
+#include <string_view>
+#include <vector>
+
+#include "engine/render/color.hpp"
+#include "engine/render/geometry.hpp"
+
+namespace eng {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+// "UpperLeft" ... "LowerRight"; false for any other name.
+bool parseTextAnchor(std::string_view name, TextAnchor& out);
+
+struct TextStyle {
+  int fontSize = 28;
+  Color color = kBlack;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = true;       // break lines at the box width
+  bool richText = true;   // read <color=...> tags
+  float lineSpacing = 1;  // multiple of the font's line height
+};
+
+class GlyphMetrics {
+ public:
+  virtual ~GlyphMetrics() = default;
+  virtual float advance(char32_t cp, int fontSize) = 0;
+  virtual float lineHeight(int fontSize) = 0;
+};
+
+struct PlacedGlyph {
+  char32_t cp;
+  float x, y;  // top-left of the glyph cell, canvas pixels
+  float advance;
+  Color color;  // already multiplied by the text's colour
+};
+
+struct TextLayout {
+  std::vector<PlacedGlyph> glyphs;
+  int lineCount = 0;
+  float width = 0, height = 0;  // extent of the laid-out block
+};
+
+TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF& box, GlyphMetrics& metrics);
+
+// Fixed metrics that stand in for a font where none is loaded: wide glyphs for
+// CJK and full-width forms, narrow ones for the rest.
+class ApproxGlyphMetrics : public GlyphMetrics {
+ public:
+  float advance(char32_t cp, int fontSize) override;
+  float lineHeight(int fontSize) override { return fontSize * 1.25f; }
+};
+
+}  // namespace eng

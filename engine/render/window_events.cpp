@@ -1,0 +1,94 @@
+#include "engine/render/window_events.hpp"
+
+#include <SDL.h>
+
+#include "engine/core/input.hpp"
+#include "engine/platform/app_notices.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/keyboard_axes.hpp"
+
+namespace eng {
+
+namespace {
+bool mapKey(SDL_Scancode sc, Key& out) {
+  switch (sc) {
+    case SDL_SCANCODE_LEFT: out = Key::Left; return true;
+    case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
+    case SDL_SCANCODE_UP: out = Key::Up; return true;
+    case SDL_SCANCODE_DOWN: out = Key::Down; return true;
+    case SDL_SCANCODE_A: out = Key::A; return true;
+    case SDL_SCANCODE_D: out = Key::D; return true;
+    case SDL_SCANCODE_W: out = Key::W; return true;
+    case SDL_SCANCODE_S: out = Key::S; return true;
+    default: return false;
+  }
+}
+
+// SDL reports mouse positions in canvas pixels already (the renderer's
+// logical size scales them), y down.
+void postPointer(PointerEvent::Type type, int x, int y) {
+  PointerEvent e;
+  e.type = type;
+  e.position = canvasToScreen({float(x), float(y)});
+  Input::get().setPointerPosition(e.position);
+  Input::get().postPointer(e);
+}
+
+WindowEvent event(WindowEvent::Type type) {
+  WindowEvent e;
+  e.type = type;
+  return e;
+}
+}  // namespace
+
+std::vector<WindowEvent> pumpWindowEvents() {
+  std::vector<WindowEvent> out;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return out;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (AppNotices::get().feedSdlEvent(e)) {
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        KeyboardAxes::releaseAll();  // keys released in another window would stick
+      continue;
+    }
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) postPointer(PointerEvent::Type::Down, e.button.x, e.button.y);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) postPointer(PointerEvent::Type::Up, e.button.x, e.button.y);
+        break;
+      case SDL_MOUSEMOTION: postPointer(PointerEvent::Type::Move, e.motion.x, e.motion.y); break;
+      case SDL_MOUSEWHEEL: {
+        WindowEvent w = event(WindowEvent::Type::Wheel);
+        w.position = Input::get().pointerPosition();
+        w.wheelY = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        out.push_back(w);
+        break;
+      }
+      case SDL_TEXTINPUT: Input::get().postText(e.text.text); break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        Key k;
+        if (mapKey(e.key.keysym.scancode, k)) KeyboardAxes::setKey(k, e.type == SDL_KEYDOWN);
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) out.push_back(event(WindowEvent::Type::Backspace));
+        if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+          out.push_back(event(WindowEvent::Type::Enter));
+        break;
+      }
+      default: break;
+    }
+  }
+  return out;
+}
+
+void setTextInputActive(bool active) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (active) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+}  // namespace eng

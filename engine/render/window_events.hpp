@@ -1,0 +1,26 @@
+#pragma once
+// The SDL event pump of a windowed run. Pointer presses, moves and committed
+// text (input methods included) go to the engine's Input, window and quit
+// events to the application notices, arrow/WASD keys to the input axes. What
+// Input has no slot for comes back as WindowEvents for the UI layer.
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace eng {
+
+struct WindowEvent {
+  enum class Type { Wheel, Backspace, Enter };
+  Type type = Type::Wheel;
+  Vec2 position{};   // canvas pixels, origin lower-left, y up (as Input)
+  float wheelY = 0;  // positive: scrolled away from the user
+};
+
+// Drains SDL's queue. Does nothing when SDL video is not running.
+std::vector<WindowEvent> pumpWindowEvents();
+
+// Turns SDL's text input (and so the input method window) on or off.
+void setTextInputActive(bool active);
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#include "engine/ui/button.hpp"
+
+#include "engine/ui/image.hpp"
+
+namespace eng {
+
+void Button::awake() { refreshTint(); }
+
+void Button::onDisable() {
+  // Hiding a pressed button forgets the press.
+  pressed_ = false;
+  refreshTint();
+}
+
+void Button::setInteractable(bool v) {
+  interactable_ = v;
+  if (!v) pressed_ = false;
+  refreshTint();
+}
+
+void Button::refreshTint() {
+  Image* img = sceneObject() ? sceneObject()->getComponent<Image>() : nullptr;
+  if (!img) return;
+  Color tint{1, 1, 1, 1};
+  if (tint_) tint = !interactable_ ? disabledColor_ : pressed_ ? pressedColor_ : tint;
+  img->setStateTint(tint);
+}
+
+bool Button::click() {
+  if (!interactable_ || !isActiveAndEnabled()) return false;
+  onClick.invoke();
+  return true;
+}
+
+void Button::onPointerDown(const PointerEventData&) {
+  if (interactable_) pressed_ = true;
+  refreshTint();
+}
+
+void Button::onPointerUp(const PointerEventData&) {
+  pressed_ = false;
+  refreshTint();
+}
+
+void Button::onPointerClick(const PointerEventData&) { click(); }
+
+void Button::configure(const PropertyBag& f) {
+  interactable_ = f.getBool("interactable", interactable_);
+  tint_ = f.getString("transition", "ColorTint") != "None";
+  pressedColor_ = f.getColor("pressedColor", pressedColor_);
+  disabledColor_ = f.getColor("disabledColor", disabledColor_);
+}
+
+bool Button::getProperty(std::string_view key, PropertyValue& out) const {
+  if (key == "interactable") return out = PropertyValue(interactable_), true;
+  return false;
+}
+
+bool Button::setProperty(std::string_view key, const PropertyValue& v) {
+  if (key == "interactable") return setInteractable(v.asBool(interactable_)), true;
+  return false;
+}
+
+}  // namespace eng

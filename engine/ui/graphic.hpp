@@ -1,0 +1,41 @@
+#pragma once
+// Base of the UI components that draw inside their rectangle (Image, Text).
+//
+// Template fields shared by every graphic:
+//   "color"          colour with alpha: "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] in 0..1 (default white)
+//   "raycastTarget"  bool, default true: whether the graphic catches pointer hits
+#include "engine/core/scene_object.hpp"
+#include "engine/render/geometry.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace eng {
+
+class Graphic : public Component {
+ public:
+  Color color() const { return color_; }
+  void setColor(Color c) { color_ = c; }
+  bool raycastTarget() const { return raycastTarget_; }
+  void setRaycastTarget(bool v) { raycastTarget_ = v; }
+  // A multiplier set by a button for its pressed and disabled looks.
+  void setStateTint(Color c) { stateTint_ = c; }
+  Color drawColor() const { return mulColor(color_, stateTint_); }
+
+  // The node's rectangle in renderer coordinates (origin top-left, y down).
+  RectF canvasRect() const;
+  virtual void draw(Renderer& renderer) = 0;
+
+  void configure(const PropertyBag& fields) override;
+  bool getProperty(std::string_view key, PropertyValue& out) const override;
+  bool setProperty(std::string_view key, const PropertyValue& value) override;
+
+ protected:
+  Color color_{1, 1, 1, 1};
+  Color stateTint_{1, 1, 1, 1};
+  bool raycastTarget_ = true;
+};
+
+// Clips the drawing and the pointer hits of its node's subtree to the node's
+// rectangle (a scroll view's viewport carries one). No fields.
+class RectMask : public Component {};
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+// UI image: a sprite (or a plain colour block when it has none) stretched over
+// its rectangle, tinted by its colour, optionally filled in part.
+//
+// Template fields ("Image"), besides "color" and "raycastTarget":
+//   "sprite"         resource path without extension ("Images/UI/panel"); a
+//                    path with no picture draws the placeholder shape
+//   "type"           "Simple" (default) or "Filled"
+//   "fillMethod"     "Horizontal", "Vertical" or "Radial360" (default for "Filled": "Radial360")
+//   "fillAmount"     0..1, default 1 (clamped)
+//   "fillOrigin"     Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top;
+//                    Radial360: 0 bottom, 1 right, 2 top, 3 left (default 0)
+//   "fillClockwise"  bool, default true
+//   "preserveAspect" bool, default false: fit the sprite inside the rectangle
+#include <memory>
+#include <string>
+
+#include "engine/resources/resources.hpp"
+#include "engine/ui/graphic.hpp"
+
+namespace eng {
+
+class Image : public Graphic {
+ public:
+  // The sprite resource, or none (then the image is a colour block).
+  const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+  void setSprite(std::shared_ptr<Sprite> sprite);
+  // The authored path even when no picture exists for it (drawn as a placeholder).
+  const std::string& spritePath() const { return spritePath_; }
+  void setSpritePath(const std::string& path);
+
+  float fillAmount() const { return fillAmount_; }
+  void setFillAmount(float v);
+  FillMethod fillMethod() const { return fillMethod_; }
+  void setFillMethod(FillMethod m) { fillMethod_ = m; }
+  void setFillOrigin(int origin) { fillOrigin_ = origin; }
+  void setPreserveAspect(bool v) { preserveAspect_ = v; }
+  // Sets the rectangle's size to the sprite's pixel size.
+  void setNativeSize();
+
+  void draw(Renderer& renderer) override;
+  void configure(const PropertyBag& fields) override;
+  bool getProperty(std::string_view key, PropertyValue& out) const override;
+  bool setProperty(std::string_view key, const PropertyValue& value) override;
+
+ private:
+  std::shared_ptr<Sprite> sprite_;
+  std::string spritePath_;
+  float fillAmount_ = 1;
+  FillMethod fillMethod_ = FillMethod::None;
+  int fillOrigin_ = 0;
+  bool fillClockwise_ = true;
+  bool preserveAspect_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#include "engine/ui/sprite_renderer.hpp"
+
+#include <cmath>
+
+#include "engine/render/color.hpp"
+
+namespace eng {
+
+void SpriteRenderer::setSpritePath(const std::string& path) {
+  spritePath_ = path;
+  if (!path.empty()) Resources::get().loadSprite(path);  // records a miss for absent art
+}
+
+void SpriteRenderer::setSprite(const std::shared_ptr<Sprite>& sprite) { spritePath_ = sprite ? sprite->path : ""; }
+
+void SpriteRenderer::setColorProperty(std::string_view name, Color c) {
+  if (name == "_Color" || name == "_TintColor") materialTint_ = c;
+}
+
+void SpriteRenderer::draw(Renderer& r, const WorldCamera& cam) {
+  if (spritePath_.empty()) return;
+  SceneObject* o = sceneObject();
+  TextureInfo t = r.texture(spritePath_);
+  Vec3 scale = o->lossyScale();
+  Vec3 pos = o->position();
+  float w = t.size.w * std::fabs(scale.x) * cam.pixelsPerUnit / kPixelsPerUnit;
+  float h = t.size.h * std::fabs(scale.y) * cam.pixelsPerUnit / kPixelsPerUnit;
+  if (w <= 0 || h <= 0) return;
+  Vec2 c = cam.worldToCanvas({pos.x, pos.y});
+  ImageDrawOptions opt;
+  opt.tint = mulColor(color_, materialTint_);
+  opt.flipX = flipX_ != (scale.x < 0);
+  opt.flipY = flipY_ != (scale.y < 0);
+  opt.angleDeg = -o->eulerAngles().z;  // counter-clockwise in the world, y flips on screen
+  r.drawImage(spritePath_, {c.x - w / 2, c.y - h / 2, w, h}, opt);
+}
+
+void SpriteRenderer::configure(const PropertyBag& f) {
+  if (f.has("sprite")) setSpritePath(f.getString("sprite"));
+  color_ = f.getColor("color", color_);
+  sortingOrder_ = static_cast<int>(f.getInt("sortingOrder", sortingOrder_));
+  flipX_ = f.getBool("flipX", flipX_);
+  flipY_ = f.getBool("flipY", flipY_);
+}
+
+bool SpriteRenderer::getProperty(std::string_view key, PropertyValue& out) const {
+  if (key == "sprite") return out = PropertyValue(spritePath_), true;
+  if (key == "color") return out = PropertyValue(color_), true;
+  if (key == "sortingOrder") return out = PropertyValue(sortingOrder_), true;
+  return false;
+}
+
+bool SpriteRenderer::setProperty(std::string_view key, const PropertyValue& v) {
+  if (key == "sprite") return setSpritePath(v.asString()), true;
+  if (key == "color") return color_ = v.asColor(color_), true;
+  if (key == "sortingOrder") return sortingOrder_ = static_cast<int>(v.asInt(sortingOrder_)), true;
+  return false;
+}
+
+}  // namespace eng

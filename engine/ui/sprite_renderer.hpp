@@ -1,0 +1,51 @@
+#pragma once
+// A sprite in the world, centred on its object, one world unit per 100 of the
+// sprite's pixels (times the object's scale; a negative x scale mirrors it),
+// turned by the object's z angle. Drawn under the UI, in ascending
+// "sortingOrder", equal orders in tree order.
+//
+// Template fields ("SpriteRenderer"):
+//   "sprite"        resource path without extension; no picture: the placeholder shape
+//   "color"         tint with alpha, default white
+//   "sortingOrder"  integer, default 0
+//   "flipX", "flipY" bool, default false
+#include <memory>
+#include <string>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/resources/resources.hpp"
+
+namespace eng {
+
+class SpriteRenderer : public Component {
+ public:
+  const std::string& spritePath() const { return spritePath_; }
+  void setSpritePath(const std::string& path);
+  void setSprite(const std::shared_ptr<Sprite>& sprite);
+  Color color() const { return color_; }
+  void setColor(Color c) { color_ = c; }
+  int sortingOrder() const { return sortingOrder_; }
+  void setSortingOrder(int v) { sortingOrder_ = v; }
+  bool flipX() const { return flipX_; }
+  void setFlipX(bool v) { flipX_ = v; }
+  // Per-object values a material would read ("_Color" tints like color).
+  void setColorProperty(std::string_view name, Color c);
+
+  // Draws through the camera view.
+  void draw(Renderer& renderer, const WorldCamera& camera);
+
+  void configure(const PropertyBag& fields) override;
+  bool getProperty(std::string_view key, PropertyValue& out) const override;
+  bool setProperty(std::string_view key, const PropertyValue& value) override;
+
+ private:
+  std::string spritePath_;
+  Color color_{1, 1, 1, 1};
+  Color materialTint_{1, 1, 1, 1};
+  int sortingOrder_ = 0;
+  bool flipX_ = false, flipY_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#include "engine/ui/text.hpp"
+
+#include <cmath>
+
+namespace eng {
+
+TextStyle Text::style() const {
+  TextStyle s = style_;
+  s.color = drawColor();
+  return s;
+}
+
+void Text::draw(Renderer& r) {
+  if (text_.empty()) return;
+  RectF box = canvasRect();
+  TextStyle s = style();
+  // A scaled node (a pressed button grows a little) scales its text too.
+  float scale = sceneObject() ? sceneObject()->lossyScale().y : 1;
+  if (scale > 0 && std::fabs(scale - 1) > 1e-3f) s.fontSize = std::max(1, int(std::lround(s.fontSize * scale)));
+  r.drawText(text_, s, box);
+}
+
+void Text::configure(const PropertyBag& f) {
+  Graphic::configure(f);
+  text_ = f.getString("text", text_);
+  style_.fontSize = static_cast<int>(f.getInt("fontSize", style_.fontSize));
+  if (const PropertyValue* a = f.get("alignment")) {
+    if (a->isNumber()) {
+      int64_t i = a->asInt();
+      if (i >= 0 && i <= 8) style_.alignment = static_cast<TextAnchor>(i);
+    } else {
+      parseTextAnchor(a->asString(), style_.alignment);
+    }
+  }
+  if (f.has("horizontalOverflow")) style_.wrap = f.getString("horizontalOverflow") != "Overflow";
+  style_.richText = f.getBool("richText", style_.richText);
+  style_.lineSpacing = f.getFloat("lineSpacing", style_.lineSpacing);
+}
+
+bool Text::getProperty(std::string_view key, PropertyValue& out) const {
+  if (key == "text") return out = PropertyValue(text_), true;
+  if (key == "fontSize") return out = PropertyValue(style_.fontSize), true;
+  return Graphic::getProperty(key, out);
+}
+
+bool Text::setProperty(std::string_view key, const PropertyValue& v) {
+  if (key == "text") return text_ = v.asString(), true;
+  if (key == "fontSize") return style_.fontSize = static_cast<int>(v.asInt(style_.fontSize)), true;
+  return Graphic::setProperty(key, v);
+}
+
+}  // namespace eng

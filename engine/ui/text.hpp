@@ -1,0 +1,46 @@
+#pragma once
+// UI text: UTF-8 (Chinese included), one font (the CJK font the renderer
+// found), drawn inside its rectangle.
+//
+// Template fields ("Text"), besides "color" and "raycastTarget":
+//   "text"               UTF-8 text; "\n" breaks lines
+//   "fontSize"           pixels, default 28 ("color" defaults to black for text)
+//   "alignment"          "UpperLeft" (default), "UpperCenter", "UpperRight", "MiddleLeft",
+//                        "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight",
+//                        or the number 0..8 in that order
+//   "horizontalOverflow" "Wrap" (default) or "Overflow" (one line per "\n", never broken)
+//   "richText"           bool, default true: <color=#RRGGBB>..</color> and
+//                        <color=#RRGGBBAA>..</color> colour their part
+//   "lineSpacing"        multiple of the line height, default 1
+#include <string>
+
+#include "engine/ui/graphic.hpp"
+
+namespace eng {
+
+class Text : public Graphic {
+ public:
+  Text() { color_ = kBlack; }
+  const std::string& text() const { return text_; }
+  void setText(std::string text) { text_ = std::move(text); }
+  int fontSize() const { return style_.fontSize; }
+  void setFontSize(int size) { style_.fontSize = size; }
+  TextAnchor alignment() const { return style_.alignment; }
+  void setAlignment(TextAnchor a) { style_.alignment = a; }
+  bool richText() const { return style_.richText; }
+  void setRichText(bool v) { style_.richText = v; }
+  void setWrap(bool v) { style_.wrap = v; }
+
+  // The style as drawn (colour included).
+  TextStyle style() const;
+  void draw(Renderer& renderer) override;
+  void configure(const PropertyBag& fields) override;
+  bool getProperty(std::string_view key, PropertyValue& out) const override;
+  bool setProperty(std::string_view key, const PropertyValue& value) override;
+
+ private:
+  std::string text_;
+  TextStyle style_;
+};
+
+}  // namespace eng

@@ -1,0 +1,153 @@
+#include "engine/ui/ui_runtime.hpp"
+
+#include "engine/core/component_registry.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/null_renderer.hpp"
+#include "engine/render/sdl_renderer.hpp"
+#include "engine/render/window_events.hpp"
+#include "engine/resources/resources.hpp"
+#include "engine/ui/animator.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/camera.hpp"
+#include "engine/ui/draw_list.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/grid_layout.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/scroll_view.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/sprite_renderer.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/trail_renderer.hpp"
+
+namespace eng {
+
+namespace {
+Renderer* gRenderer = nullptr;
+std::string gPendingShot;
+
+// Marks the scene's input object; the event system itself is engine-wide.
+class EventSystemMarker : public Component {};
+
+void layoutGrids() {
+  for (GridLayout* g : Engine::get().scenes().findAllComponents<GridLayout>(false))
+    if (g->enabled() && !g->isDestroyed()) g->layoutNow();
+}
+}  // namespace
+
+void UiRuntime::registerComponents() {
+  ComponentRegistry::registerType<Text>("Text");
+  ComponentRegistry::registerType<Image>("Image");
+  ComponentRegistry::registerType<Button>("Button");
+  ComponentRegistry::registerType<Slider>("Slider");
+  ComponentRegistry::registerType<InputField>("InputField");
+  ComponentRegistry::registerType<ScrollView>("ScrollRect");
+  ComponentRegistry::registerType<ScrollView>("ScrollView");
+  ComponentRegistry::registerType<GridLayout>("GridLayoutGroup");
+  ComponentRegistry::registerType<GridLayout>("GridLayout");
+  ComponentRegistry::registerType<RectMask>("RectMask2D");
+  ComponentRegistry::registerType<RectMask>("RectMask");
+  ComponentRegistry::registerType<RectMask>("Mask");
+  ComponentRegistry::registerType<Camera>("Camera");
+  ComponentRegistry::registerType<SpriteRenderer>("SpriteRenderer");
+  ComponentRegistry::registerType<Animator>("Animator");
+  ComponentRegistry::registerType<TrailRenderer>("TrailRenderer");
+  ComponentRegistry::registerType<EventSystemMarker>("EventSystem");
+}
+
+void UiRuntime::installSpriteLoader() {
+  Resources::get().setSpriteLoader([](const std::string& path, const std::filesystem::path& file) {
+    auto s = std::make_shared<Sprite>();
+    s->path = path;
+    SizeI size;
+    if (readPngSize(file.string(), size)) {
+      s->width = size.w;
+      s->height = size.h;
+    } else if (gRenderer) {
+      TextureInfo t = gRenderer->texture(path);
+      s->width = t.size.w;
+      s->height = t.size.h;
+    }
+    return s;
+  });
+}
+
+void UiRuntime::install(Renderer* renderer) {
+  gRenderer = renderer;
+  registerComponents();
+  installSpriteLoader();
+  EventSystem::get().reset();
+  Engine& e = Engine::get();
+  e.setInputDispatcher([] { EventSystem::get().process(); });
+  e.addLayoutHook(layoutGrids);
+  e.setDrawHook([] {
+    if (!gRenderer) return;
+    drawScene(*gRenderer);
+    if (!gPendingShot.empty()) {
+      std::string file;
+      file.swap(gPendingShot);
+      if (gRenderer->drawsPixels() ? gRenderer->screenshot(file) : screenshot(file)) Log::info("screenshot " + file);
+    }
+    gRenderer->endFrame();
+  });
+}
+
+Renderer* UiRuntime::renderer() { return gRenderer; }
+
+void UiRuntime::drawScene(Renderer& r) {
+  layoutGrids();
+  Camera* cam = Camera::main();
+  r.beginFrame(cam ? cam->backgroundColor() : colorFromBytes(0x1E, 0x1E, 0x28));
+  DrawList list = collectDrawList();
+  if (cam) {
+    WorldCamera view = cam->view();
+    for (const WorldDrawItem& w : list.world) {
+      if (w.sprite) w.sprite->draw(r, view);
+      if (w.trail) w.trail->draw(r, view);
+    }
+  }
+  bool clipOn = false;
+  RectF clip;
+  for (const UiDrawItem& item : list.ui) {
+    if (item.clipped != clipOn || (item.clipped && !(item.clip == clip))) {
+      if (clipOn) r.popClip();
+      if (item.clipped) r.pushClip(item.clip);
+      clipOn = item.clipped;
+      clip = item.clip;
+    }
+    item.graphic->draw(r);
+  }
+  if (clipOn) r.popClip();
+}
+
+bool UiRuntime::screenshot(const std::string& pngPath) {
+  if (gRenderer && gRenderer->drawsPixels()) {
+    drawScene(*gRenderer);
+    return gRenderer->screenshot(pngPath);
+  }
+  RendererConfig cfg;
+  cfg.kind = RendererKind::Offscreen;
+  cfg.assetRoot = Resources::get().root().string();
+  SdlRenderer offscreen(cfg);
+  if (!offscreen.ok()) {
+    Log::error("screenshot failed, no offscreen canvas: " + pngPath);
+    return false;
+  }
+  drawScene(offscreen);
+  return offscreen.screenshot(pngPath);
+}
+
+void UiRuntime::requestScreenshot(const std::string& pngPath) { gPendingShot = pngPath; }
+
+void UiRuntime::pumpWindow() {
+  for (const WindowEvent& e : pumpWindowEvents()) {
+    switch (e.type) {
+      case WindowEvent::Type::Wheel: EventSystem::get().postWheel(e.position, e.wheelY); break;
+      case WindowEvent::Type::Backspace: EventSystem::get().postBackspace(); break;
+      case WindowEvent::Type::Enter: EventSystem::get().postEnter(); break;
+    }
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+// Wiring of the widgets and the renderer into the engine:
+//
+//   auto renderer = eng::makeRenderer(config);   // Null, Window or Offscreen
+//   eng::UiRuntime::install(renderer.get());     // after every Engine::reset()
+//   ... each frame of a windowed run: eng::UiRuntime::pumpWindow(); Engine::get().runFrame(dt);
+//
+// install() registers every widget with the component registry, hands the
+// pointer event system to the engine's input slot, lays out grids in the
+// layout step and draws each frame in the draw hook: the world (sprites and
+// trails through the main camera) first, then the UI in tree order.
+#include <string>
+
+#include "engine/render/renderer.hpp"
+
+namespace eng {
+
+class UiRuntime {
+ public:
+  static void install(Renderer* renderer);
+  static Renderer* renderer();
+
+  // Registers "Text", "Image", "Button", "Slider", "InputField", "ScrollRect"
+  // (also "ScrollView"), "GridLayoutGroup" (also "GridLayout"), "RectMask2D"
+  // (also "RectMask", "Mask"), "Camera", "SpriteRenderer", "Animator",
+  // "TrailRenderer" and the marker "EventSystem". Safe to call again.
+  static void registerComponents();
+  // Makes Resources give sprites their pixel sizes (PNG headers).
+  static void installSpriteLoader();
+
+  // Lays out every grid and draws the current scene graph (no present).
+  static void drawScene(Renderer& renderer);
+
+  // Draws the current scene graph and writes it as PNG now. A renderer that
+  // keeps no pixels (headless runs) is stood in for by an offscreen one.
+  static bool screenshot(const std::string& pngPath);
+  // Written at the end of the next drawn frame; the result is logged.
+  static void requestScreenshot(const std::string& pngPath);
+
+  // Windowed runs: SDL events to Input, the notices and the event system.
+  static void pumpWindow();
+};
+
+}  // namespace eng

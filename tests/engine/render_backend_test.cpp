@@ -1,0 +1,181 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/render/camera.hpp"
+#include "engine/render/frame_pacer.hpp"
+#include "engine/core/input.hpp"
+#include "engine/render/keyboard_axes.hpp"
+#include "engine/render/null_renderer.hpp"
+#include "engine/render/sdl_renderer.hpp"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An asset folder of its own with one 37x21 picture in it.
+struct TempAssets {
+  fs::path root = fs::temp_directory_path() / ("gfx_assets_" + std::to_string(::getpid()));
+  TempAssets() {
+    fs::create_directories(root / "Images");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 21, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+    IMG_SavePNG(s, (root / "Images" / "bar.png").c_str());
+    SDL_FreeSurface(s);
+  }
+  ~TempAssets() { fs::remove_all(root); }
+};
+
+struct PixelCount {
+  int distinct = 0, reddish = 0, bluish = 0;
+};
+
+PixelCount countPixels(const std::string& png) {
+  PixelCount out;
+  SDL_Surface* raw = IMG_Load(png.c_str());
+  if (!raw) return out;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  std::set<Uint32> colours;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+      colours.insert(row[x]);
+      if (r > 180 && g < 90 && b < 90) ++out.reddish;
+      if (b > 180 && r < 90 && g < 140) ++out.bluish;
+    }
+  }
+  SDL_FreeSurface(s);
+  out.distinct = static_cast<int>(colours.size());
+  return out;
+}
+
+}  // namespace
+
+TEST(Renderer, TextureSizesMatchBetweenNullAndOffscreen) {
+  TempAssets assets;
+  NullRenderer null(assets.root.string());
+  RendererConfig cfg;
+  cfg.kind = RendererKind::Offscreen;
+  cfg.assetRoot = assets.root.string();
+  SdlRenderer sdl(cfg);
+  ASSERT_TRUE(sdl.ok());
+  for (Renderer* r : {static_cast<Renderer*>(&null), static_cast<Renderer*>(&sdl)}) {
+    EXPECT_EQ(r->texture("Images/bar").size, (SizeI{37, 21}));
+    EXPECT_FALSE(r->texture("Images/bar").placeholder);
+    EXPECT_EQ(r->texture("Images/bar.png").size, (SizeI{37, 21}));
+    TextureInfo missing = r->texture("Images/none/such");
+    EXPECT_TRUE(missing.placeholder);
+    EXPECT_EQ(missing.size, (SizeI{kPlaceholderSize, kPlaceholderSize}));
+  }
+  EXPECT_EQ(placeholderColor("Images/a"), placeholderColor("Images/a"));
+  EXPECT_NE(placeholderColor("Images/a"), placeholderColor("Images/b"));
+}
+
+TEST(Renderer, OffscreenScreenshotOfChineseRichTextHasBothColours) {
+  RendererConfig cfg;
+  cfg.kind = RendererKind::Offscreen;
+  SdlRenderer r(cfg);
+  ASSERT_TRUE(r.ok());
+  ASSERT_FALSE(r.fontPath().empty()) << "fontconfig found no Chinese font (fonts-wqy-microhei)";
+  r.beginFrame({1, 1, 1, 1});
+  TextStyle style;
+  style.fontSize = 64;
+  style.color = kBlack;
+  style.alignment = TextAnchor::MiddleCenter;
+  r.drawText("<color=#E02020>攻击力</color>提升<color=#2040E0FF>百分之十</color>", style, {0, 400, 720, 400});
+  r.drawImage("Images/none/such", {20, 20, 64, 64}, {});
+  fs::create_directories("screenshots");
+  const std::string file = "screenshots/render_rich_text.png";
+  ASSERT_TRUE(r.screenshot(file));
+  PixelCount px = countPixels(file);
+  EXPECT_GT(px.distinct, 20);  // anti-aliased glyphs, not a flat page
+  EXPECT_GT(px.reddish, 200);
+  EXPECT_GT(px.bluish, 200);
+
+  NullRenderer null("");
+  EXPECT_FALSE(null.screenshot("screenshots/never.png"));
+  EXPECT_FALSE(fs::exists("screenshots/never.png"));
+}
+
+TEST(Renderer, ImageFillAndTintReachThePixels) {
+  TempAssets assets;
+  RendererConfig cfg;
+  cfg.kind = RendererKind::Offscreen;
+  cfg.assetRoot = assets.root.string();
+  SdlRenderer r(cfg);
+  ASSERT_TRUE(r.ok());
+  r.beginFrame(kBlack);
+  ImageDrawOptions half;
+  half.fillMethod = FillMethod::Horizontal;
+  half.fillAmount = 0.5f;
+  half.tint = {1, 0, 0, 1};  // green picture tinted red: dark
+  r.drawImage("Images/bar", {0, 0, 200, 100}, half);
+  ImageDrawOptions plain;
+  r.drawImage("Images/bar", {0, 200, 200, 100}, plain);
+  const std::string file = (assets.root / "fill.png").string();
+  ASSERT_TRUE(r.screenshot(file));
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  ASSERT_NE(raw, nullptr);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  auto at = [&](int x, int y) {
+    Uint8 c[4];
+    SDL_GetRGBA(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x], s->format, &c[0], &c[1],
+                &c[2], &c[3]);
+    return std::array<int, 3>{c[0], c[1], c[2]};
+  };
+  EXPECT_EQ(at(50, 50), (std::array<int, 3>{10, 0, 0}));     // tinted, inside the fill
+  EXPECT_EQ(at(150, 50), (std::array<int, 3>{0, 0, 0}));     // beyond the fill
+  EXPECT_EQ(at(150, 250), (std::array<int, 3>{10, 200, 30}));  // untinted and full
+  SDL_FreeSurface(s);
+}
+
+TEST(FrameTime, RealTimeIsCappedAtAThirdOfASecond) {
+  struct Case {
+    double real;
+    float expected;
+  };
+  const Case cases[] = {{1.0 / 60, 1.0f / 60}, {0.25, 0.25f}, {1.0 / 3, 1.0f / 3}, {0.5, 1.0f / 3},
+                        {3600, 1.0f / 3},      {0, 0},         {-1, 0}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(capFrameTime(c.real), c.expected) << c.real;
+}
+
+TEST(InputAxes, ArrowsAndWasdGiveRawAxes) {
+  struct Case {
+    std::vector<Key> down;
+    float h, v;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0, 0},
+      {{Key::Right}, 1, 0},
+      {{Key::A}, -1, 0},
+      {{Key::Left, Key::D}, 0, 0},
+      {{Key::W}, 0, 1},
+      {{Key::Down, Key::Right}, 1, -1},
+      {{Key::Up, Key::S}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    KeyboardAxes::releaseAll();
+    for (Key k : c.down) KeyboardAxes::setKey(k, true);
+    EXPECT_EQ(Input::get().axis("Horizontal"), c.h);
+    EXPECT_EQ(Input::get().axis("Vertical"), c.v);
+  }
+  KeyboardAxes::releaseAll();
+}
+
+TEST(WorldCamera, HundredPixelsPerUnitAroundTheCameraCentre) {
+  WorldCamera cam;
+  cam.position = {1, 2};
+  EXPECT_EQ(cam.worldToScreenPoint({1, 2}), (Vec2{360, 640}));
+  EXPECT_EQ(cam.worldToScreenPoint({-2, 3.5f}), (Vec2{60, 790}));
+  EXPECT_EQ(cam.worldToCanvas({-2, 3.5f}), (Vec2{60, 490}));
+  EXPECT_EQ(cam.screenToWorldPoint(cam.worldToScreenPoint({4, -1})), (Vec2{4, -1}));
+  EXPECT_EQ(cam.worldToViewportPoint({1, 2}), (Vec2{0.5f, 0.5f}));
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/null_renderer.hpp"
+#include "engine/render/rich_text.hpp"
+#include "engine/render/text_layout.hpp"
+
+using namespace eng;
+
+namespace {
+const Color kRed = colorFromBytes(0xFF, 0, 0);
+const Color kGreenHalf = colorFromBytes(0, 0xFF, 0, 0x80);
+
+}  // namespace
+
+TEST(RichText, ColourTagsAndEverythingElseAsPlainText) {
+  struct Case {
+    const char* input;
+    std::vector<TextRun> runs;
+  };
+  const std::vector<Case> cases = {
+      {"攻击力", {{"攻击力", std::nullopt}}},
+      {"获得<color=#FF0000>100</color>金币", {{"获得", std::nullopt}, {"100", kRed}, {"金币", std::nullopt}}},
+      {"<color=#00ff0080>半透明</color>", {{"半透明", kGreenHalf}}},
+      // A nested opener is text of the outer run; the stray closer is plain.
+      {"<color=#FF0000>a<color=#00FF00>b</color>c</color>",
+       {{"a<color=#00FF00>b", kRed}, {"c</color>", std::nullopt}}},
+      {"<b>粗</b>", {{"<b>粗</b>", std::nullopt}}},
+      {"<color=red>x</color>", {{"<color=red>x</color>", std::nullopt}}},
+      {"<color=FF0000>x</color>", {{"<color=FF0000>x</color>", std::nullopt}}},
+      {"<color=#FF0000>没有结尾", {{"<color=#FF0000>没有结尾", std::nullopt}}},
+      {"<color=#FF0000", {{"<color=#FF0000", std::nullopt}}},
+      {"</color>", {{"</color>", std::nullopt}}},
+      {"<color=#FF0000></color>", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseRichText(c.input), c.runs) << c.input;
+}
+
+TEST(RichText, MalformedUtf8NeverBreaksDecoding) {
+  const std::string bad = std::string("ok\xE4\xBD") + "\xFF" + "<color=#FF0000>\xC0\x80</color>";
+  auto cps = decodeUtf8(bad);
+  ASSERT_GE(cps.size(), 3u);
+  EXPECT_EQ(cps[0], U'o');
+  EXPECT_EQ(cps[2], 0xFFFD);
+  EXPECT_EQ(encodeUtf8(decodeUtf8("中文ab")), "中文ab");
+  NullRenderer r("");
+  TextStyle style;
+  auto l = r.layout(bad, style, {0, 0, 100, 100});
+  EXPECT_FALSE(l.glyphs.empty());
+}
+
+TEST(TextLayout, WrapsChineseAnywhereAndLatinAtSpaces) {
+  ApproxGlyphMetrics m;
+  TextStyle s;
+  s.fontSize = 20;  // wide glyph 20 px, narrow 11 px
+  struct Case {
+    const char* text;
+    float width;
+    bool wrap;
+    int lines;
+  };
+  const std::vector<Case> cases = {
+      {"一二三四五", 100, true, 1},
+      {"一二三四五六", 100, true, 2},
+      {"一二三四五六", 100, false, 1},
+      {"aaaa bbbb", 60, true, 2},       // 9 glyphs * 11 = 99 > 60: breaks at the space
+      {"aaaaaaaaaa", 60, true, 2},      // one long word still breaks
+      {"第一行\n第二行", 300, true, 2},
+      {"", 100, true, 1},
+  };
+  for (const auto& c : cases) {
+    s.wrap = c.wrap;
+    auto l = layoutText(c.text, s, {0, 0, c.width, 200}, m);
+    EXPECT_EQ(l.lineCount, c.lines) << c.text;
+    if (c.wrap) {
+      for (auto& g : l.glyphs) EXPECT_LE(g.x + g.advance, c.width + 0.5f) << c.text;
+    }
+  }
+  s.wrap = true;
+  auto l = layoutText("aaaa bbbb", s, {0, 0, 60, 200}, m);
+  ASSERT_EQ(l.glyphs.size(), 8u);  // the space at the break takes no room
+  EXPECT_EQ(l.glyphs[4].cp, U'b');
+  EXPECT_FLOAT_EQ(l.glyphs[4].x, 0);
+}
+
+TEST(TextLayout, AlignmentPlacesTheBlockInTheBox) {
+  ApproxGlyphMetrics m;
+  TextStyle s;
+  s.fontSize = 20;
+  const RectF box{10, 20, 200, 100};
+  struct Case {
+    const char* anchor;
+    float x, y;
+  };
+  // "中文" is 40 px wide and one 25 px line.
+  const std::vector<Case> cases = {
+      {"UpperLeft", 10, 20},  {"UpperCenter", 90, 20},  {"UpperRight", 170, 20},
+      {"MiddleLeft", 10, 57.5f}, {"MiddleCenter", 90, 57.5f}, {"LowerRight", 170, 95},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(parseTextAnchor(c.anchor, s.alignment)) << c.anchor;
+    auto l = layoutText("中文", s, box, m);
+    ASSERT_EQ(l.glyphs.size(), 2u);
+    EXPECT_FLOAT_EQ(l.glyphs[0].x, c.x) << c.anchor;
+    EXPECT_FLOAT_EQ(l.glyphs[0].y, c.y) << c.anchor;
+  }
+  TextAnchor a = TextAnchor::UpperLeft;
+  EXPECT_FALSE(parseTextAnchor("Centre", a));
+}
+
+TEST(TextLayout, RichRunsKeepTheirColourAndTakeTheTextsAlpha) {
+  ApproxGlyphMetrics m;
+  TextStyle s;
+  s.color = {1, 1, 1, 0.5f};
+  auto l = layoutText("白<color=#FF0000>红</color>", s, {0, 0, 500, 100}, m);
+  ASSERT_EQ(l.glyphs.size(), 2u);
+  EXPECT_EQ(l.glyphs[0].color, (Color{1, 1, 1, 0.5f}));
+  EXPECT_EQ(l.glyphs[1].color, (Color{1, 0, 0, 0.5f}));
+  s.richText = false;
+  EXPECT_EQ(layoutText("<color=#FF0000>红</color>", s, {0, 0, 900, 100}, m).glyphs.size(), 24u);
+}
