@@ -1,0 +1,521 @@
+// The local save from the data hub down to the file: a rich player survives a
+// restart field by field, an unreadable slot is set aside instead of being
+// overwritten, a failed write keeps the old save, and a process killed while
+// saving always leaves a complete save behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/core/device_clock.hpp"
+#include "engine/log/log.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/save_store.hpp"
+#include "game/masterdata/game_const.hpp"
+#include "game/player/crypto.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/player/db_json.hpp"
+#include "game/player/db_player.hpp"
+#include "game/player/ply_player.hpp"
+#include "game/shell/game_clock.hpp"
+#include "game/shell/singleton.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kServerTime = 1765000000;
+
+class SavePipeline : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("glimmer-save-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    eng::Log::setStderrEnabled(false);
+    eng::DeviceClock::setFake(kServerTime * 1000);
+    eng::Platform::resetForTests();
+    eng::Platform::setDataDir(dir_.string());
+    restart(false);
+  }
+  void TearDown() override {
+    ReleaseAllSingletons();
+    eng::Platform::resetForTests();
+    eng::DeviceClock::clearFake();
+    eng::Log::setStderrEnabled(true);
+    fs::remove_all(dir_);
+  }
+
+  // A new run of the game: every manager made again, the clock set, the save loaded.
+  DataManager& restart(bool init = true) {
+    ReleaseAllSingletons();
+    gameClockState().reset();
+    DataManager& dm = DataManager::Instance();
+    dm.setServerTime(kServerTime);
+    if (init) dm.Init();
+    return dm;
+  }
+
+  fs::path slotPath() const { return dir_ / GameConst::SavePath; }
+  void writeSlotFile(const std::string& bytes) { std::ofstream(slotPath(), std::ios::binary) << bytes; }
+  static std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::string sealed(const std::string& json) {
+    return *Crypto::aesEncode(json, GameConst::GameUrlKey1, GameConst::GameUrlIv);
+  }
+  std::vector<fs::path> asideFiles() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().find(".unreadable") != std::string::npos) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+PlyEquip makeEquip(int64_t id, int type, std::vector<IdValuePairBig> words) {
+  return PlyEquip::Create(id, type, 40, static_cast<int>(words.size()), 3000 + type, 3100 + type, 7, 8, 1, 12, 1001,
+                          eng::BigInt("123456789012345678901234"), 2, 2001, eng::BigInt(-9), 3, 2002,
+                          eng::BigInt(77), 4, std::move(words));
+}
+
+// Fills every kind of record and every scalar with a value unlike its new-game one.
+void makeRich(PlyPlayer& p) {
+  p.record_id = 5000000000LL;
+  p.coin = eng::BigInt("340282366920938463463374607431768211457");  // beyond 64 bits
+  p.diamond = eng::BigInt("-12");
+  p.exp = eng::BigInt("98765432109876543210");
+  p.level = 321;
+  p.offline_calculate_time = 11;
+  p.offline_time = 12;
+  p.cross_day_time = 13;
+  p.choose_map_id = 14;
+  p.choose_map_level = 15;
+  p.choose_map_time = 16;
+  p.pass_max_map_id = 17;
+  p.pass_max_map_level = 18;
+  p.pass_max_map_time = 19;
+  p.equip_level = 20;
+  p.sword_level = 21;
+  p.sword_advance_level = 22;
+  p.role_star_level = 23;
+  p.tower_reward_time = 24;
+  p.skill_item_reward_time = 25;
+  p.tower_level = 26;
+  p.first_reward_flag = 2;
+  p.sign_reward_count = 27;
+  p.sign_reward_flag = 1;
+  p.lottery_count_record_1 = 28;
+  p.lottery_count_record_2 = 29;
+  p.lottery_count_record_3 = 30;
+  p.daily_online_time = 31;
+  p.tap_reward_flag = 2;
+  p.history_kill_monster = 2000000000;
+  p.time_system_energy = 33;
+  p.history_online_time = 34;
+  p.history_offline_time = 35;
+  p.create_time = 36;
+  p.history_advertise_count = 37;
+  p.history_lottery_count = 38;
+  p.history_shop_buy_count = 39;
+  p.history_equip_count = 40;
+  p.history_finger_count_1 = 41;
+  p.history_finger_count_2 = 42;
+  p.history_finger_count_3 = 43;
+  p.history_finger_count_4 = 44;
+  p.history_challenge_count = 45;
+  p.history_daily_reward_count = 46;
+  p.role_form_id = 47;
+  p.music_open_state = 1;
+  p.auto_refresh_boss = 0;
+  p.gamble_count = 48;
+  p.time_system_level = 49;
+  p.advertise_property_level = 50;
+  p.collect_equip_level = 51;
+  p.collect_ring_level = 52;
+  p.level_upgrade_reward = 53;
+  p.auto_box_time = 54;
+  p.auto_box_coin = eng::BigInt("55555555555555555555555");
+  p.hook_time = 56;
+  p.hook_reward_count = 57;
+  p.hook_coin = eng::BigInt(58);
+  p.hook_item_array.set(1001, PlyItem::Create(1001, eng::BigInt(59)));
+  p.coinPerSec = eng::BigInt(60);
+  p.expPerSec = eng::BigInt(61);
+  p.spirit_talent_level = 62;
+  p.spirit_talent_array.set(3, PlySpiritTalent::Create(3)).level = 4;
+  for (int k = 1; k <= 7; ++k) p.role_property_level_array.set(k, 100 + k);
+  for (int k = 1; k <= 3; ++k) {
+    p.lottery_level_array.set(k, 200 + k);
+    p.lottery_level_count_array.set(k, 300 + k);
+  }
+  p.ancient_weapon_wear_id = 101001;
+  p.ancient_weapon_array.set(101001, PlyAncientWeapon::Create(101001)).level = 5;
+  p.ancient_cloth_wear_id = 201001;
+  p.ancient_cloth_array.set(201001, PlyAncientCloth::Create(201001)).level = 6;
+  p.skill_wear_array.set(1, IdValuePair::Create(1, 301001));
+  p.skill_wear_array.set(2, IdValuePair::Create(2, 0));
+  p.skill_array.set(301001, PlySkill::Create(301001)).level = 7;
+  p.artifact_wear_array.set(1, IdValuePair::Create(1, 401));
+  p.artifact_array.set(401, PlyArtifact::Create(401, 8));
+  p.property_shop_buy_array.set(12, IdValuePair::Create(12, 3));
+  PlyBlood& blood = p.blood_array.set(2, PlyBlood::Create(2));
+  blood.level = 9;
+  blood.star = 10;
+  p.advertise_info.watch_count = 1;
+  p.advertise_info.cd_time = 2;
+  p.advertise_info.total_watch_count = 3;
+  p.advertise_info.energy_buff_end_time = 4;
+  p.advertise_info.energy_buff_watch_flag = 1;
+  p.item_array.set(1001, PlyItem::Create(1001, eng::BigInt(25)));
+  p.item_array.set(6, PlyItem::Create(6, eng::BigInt("18446744073709551616")));
+  p.equip_array.set(77, makeEquip(77, 2, {IdValuePairBig::Create(5, eng::BigInt(500)),
+                                          IdValuePairBig::Create(6, eng::BigInt("99999999999999999999999")),
+                                          IdValuePairBig::Create(7, eng::BigInt(-1))}));
+  p.equip_array.set(78, makeEquip(78, 3, {}));
+  p.wear_equip_array.set(1, makeEquip(70, 1, {IdValuePairBig::Create(9, eng::BigInt(90))}));
+  p.wear_equip_array.set(6, makeEquip(71, 6, {}));
+  p.challenge_array.set(2, PlyChallenge::Create(2)).count = 3;
+  p.talent_array.set(11, PlyTalent::Create(11, 4));
+  p.role_talent_array.set(1, PlyRoleTalent::Create(1, 5)).new_talent_id = 6;
+  p.accumulative_advertise_array = {3, 1, 2};
+  p.shop_item_array.set(2, PlyShopItem::Create(2, 7));
+  p.property_shop_item_array.clear();
+  p.property_shop_item_array.set(1, PlyPropertyShopItem::Create(1, 101, 2));
+  p.online_reward_array = {5, 4};
+  p.task_array.set(9, PlyTask::Create(9, 3, eng::BigInt("123456789012345678901"), 1));
+  p.task_array.set(4, PlyTask::Create(4, 1, eng::BigInt(0), 2));
+  p.monster_record_array.set(501, PlyMonsterRecord::Create(501, 0, 99));
+  p.bag_rule_array.set(3, IdValuePair::Create(3, 1));
+  p.active_code_array = {"VIP888", "新春礼包"};
+  p.role_form_array.set(2, PlyRoleForm::Create(2)).level = 1;
+  p.bullet_array.set(11003, PlyBullet::Create(11003)).level = 4;
+  PlySword& sword = p.sword_array.set(2, PlySword::Create(2));
+  sword.level = 12;
+  sword.star = 3;
+}
+
+template <class K, class V, class Eq>
+void expectSameMap(const eng::OrderedMap<K, V>& a, const eng::OrderedMap<K, V>& b, Eq eq, const char* what) {
+  ASSERT_EQ(a.size(), b.size()) << what;
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a.entryAt(i).first, b.entryAt(i).first) << what << " entry " << i;
+    EXPECT_TRUE(eq(a.entryAt(i).second, b.entryAt(i).second)) << what << " entry " << i;
+  }
+}
+
+bool sameEquip(const PlyEquip& a, const PlyEquip& b) {
+  return a.id == b.id && a.type == b.type && a.level == b.level && a.quality == b.quality &&
+         a.model_id == b.model_id && a.img_id == b.img_id && a.first_name_id == b.first_name_id &&
+         a.second_name_id == b.second_name_id && a.is_lock == b.is_lock && a.upgrade_level == b.upgrade_level &&
+         a.base_word_id == b.base_word_id && a.base_word_value == b.base_word_value &&
+         a.base_word_group == b.base_word_group && a.extra_word_id_1 == b.extra_word_id_1 &&
+         a.extra_word_value_1 == b.extra_word_value_1 && a.extra_word_group_1 == b.extra_word_group_1 &&
+         a.extra_word_id_2 == b.extra_word_id_2 && a.extra_word_value_2 == b.extra_word_value_2 &&
+         a.extra_word_group_2 == b.extra_word_group_2 && a.advance_property_array == b.advance_property_array;
+}
+
+TEST_F(SavePipeline, RichPlayerComesBackFieldByFieldAfterARestart) {
+  DataManager& dm = restart();
+  makeRich(*dm.player);
+  const PlyPlayer before = *dm.player;
+  gameClockState().addSystemDeltaTime(7.9f);
+  ASSERT_TRUE(dm.save());
+
+  DataManager& again = restart();
+  ASSERT_EQ(again.lastLoadResult(), DataManager::LoadResult::Loaded);
+  const PlyPlayer& after = *again.player;
+
+  // The save's own time stamp, not the player's field.
+  EXPECT_EQ(after.last_save_time, kServerTime + 7);
+  // Every other saved field, compared through the record, then the places
+  // where a symmetric slip in the conversions would hide.
+  DBPlayer expected = before.saveToData();
+  DBPlayer actual = after.saveToData();
+  expected.last_save_time = actual.last_save_time = 0;
+  expected.battle_point = actual.battle_point = std::nullopt;  // derived again after the load
+  EXPECT_EQ(DBPlayerJson::write(actual), DBPlayerJson::write(expected));
+
+  EXPECT_EQ(after.coin, before.coin);
+  EXPECT_EQ(after.exp, before.exp);
+  EXPECT_EQ(after.diamond, eng::BigInt(-12));
+  EXPECT_EQ(after.auto_box_coin, before.auto_box_coin);
+  EXPECT_EQ(after.record_id, 5000000000LL);
+  EXPECT_EQ(after.history_daily_reward_count, 46);
+  EXPECT_EQ(after.history_challenge_count, 45);
+  expectSameMap(after.equip_array, before.equip_array, sameEquip, "equip_array");
+  expectSameMap(after.wear_equip_array, before.wear_equip_array, sameEquip, "wear_equip_array");
+  auto sameItem = [](const PlyItem& a, const PlyItem& b) { return a.id == b.id && a.count == b.count; };
+  expectSameMap(after.item_array, before.item_array, sameItem, "item_array");
+  expectSameMap(after.hook_item_array, before.hook_item_array, sameItem, "hook_item_array");
+  expectSameMap(
+      after.task_array, before.task_array,
+      [](const PlyTask& a, const PlyTask& b) {
+        return a.id == b.id && a.type == b.type && a.progress == b.progress && a.state == b.state;
+      },
+      "task_array");
+  auto samePair = [](const IdValuePair& a, const IdValuePair& b) { return a == b; };
+  expectSameMap(after.skill_wear_array, before.skill_wear_array, samePair, "skill_wear_array");
+  expectSameMap(after.bag_rule_array, before.bag_rule_array, samePair, "bag_rule_array");
+  expectSameMap(
+      after.role_talent_array, before.role_talent_array,
+      [](const PlyRoleTalent& a, const PlyRoleTalent& b) {
+        return a.id == b.id && a.talent_id == b.talent_id && a.new_talent_id == b.new_talent_id;
+      },
+      "role_talent_array");
+  expectSameMap(
+      after.sword_array, before.sword_array,
+      [](const PlySword& a, const PlySword& b) { return a.id == b.id && a.level == b.level && a.star == b.star; },
+      "sword_array");
+  EXPECT_EQ(after.role_property_level_array.at(7), 107);
+  EXPECT_EQ(after.lottery_level_count_array.at(3), 303);
+  EXPECT_EQ(after.advertise_info.energy_buff_end_time, 4);
+  EXPECT_EQ(after.active_code_array, before.active_code_array);
+  EXPECT_EQ(after.accumulative_advertise_array, before.accumulative_advertise_array);
+  // Fields without a place in the save start over.
+  EXPECT_EQ(after.addMapType, 1);
+  EXPECT_EQ(after.perTimer, 0);
+  EXPECT_FALSE(after.tmp_active_code);
+  EXPECT_EQ(after.property_array.size(), before.property_array.size());
+}
+
+TEST_F(SavePipeline, FirstStartWithoutASave) {
+  eng::LogCapture logs;
+  DataManager& dm = restart();
+  EXPECT_TRUE(logs.contains("DataManager init"));
+  EXPECT_TRUE(logs.contains("load json error json is null"));
+  EXPECT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Missing);
+  EXPECT_EQ(dm.player->level, 0);
+  EXPECT_FALSE(fs::exists(slotPath()));
+  ASSERT_TRUE(dm.save());
+  EXPECT_TRUE(fs::exists(slotPath()));
+  // The file holds the value as a JSON string.
+  const std::string file = readFile(slotPath());
+  EXPECT_EQ(file, "\"" + dm.getSaveContent() + "\"");
+}
+
+TEST_F(SavePipeline, NewPlayerSavedAtOnce) {
+  DataManager& dm = restart();
+  auto record = DBPlayerJson::read(dm.getSaveJson());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->record_id, 1);
+  EXPECT_EQ(record->coin, "0");
+  EXPECT_EQ(record->diamond, "0");
+  EXPECT_EQ(record->exp, "0");
+  EXPECT_EQ(record->level, 0);
+  EXPECT_EQ(record->choose_map_id, 1);
+  EXPECT_EQ(record->choose_map_level, 1);
+  EXPECT_EQ(record->pass_max_map_id, 1);
+  EXPECT_EQ(record->pass_max_map_level, 1);
+  EXPECT_EQ(record->equip_level, 1);
+  EXPECT_EQ(record->auto_refresh_boss, 1);
+  EXPECT_EQ(record->lottery_level_1, 1);
+  EXPECT_EQ(record->lottery_level_3, 1);
+  EXPECT_EQ(record->lottery_level_count_1, 0);
+  EXPECT_EQ(record->role_property_level_7, 0);
+  EXPECT_EQ(record->advertise_info, DBAdvertiseInfo{});
+  ASSERT_EQ(record->sword_array->size(), 1u);
+  EXPECT_EQ(record->sword_array->front().id, 1);
+  EXPECT_EQ(record->sword_array->front().level, 1);
+  EXPECT_EQ(record->sword_array->front().star, 0);
+  EXPECT_EQ(record->property_shop_item_array->size(), dm.player->property_shop_item_array.size());
+  EXPECT_TRUE(record->item_array->empty());
+  EXPECT_TRUE(record->equip_array->empty());
+  EXPECT_TRUE(record->active_code_array->empty());
+}
+
+TEST_F(SavePipeline, MissingKeysOfAForeignText) {
+  DataManager& dm = restart();
+  // No lottery_level_1, no coin, no sword list; an empty item list; an item
+  // text of the id alone; two worn pieces of one type.
+  const std::string a = "1_1_1_1_1_1_1_0_0_1001_10_0_0_0_0_0_0_0_2";
+  const std::string b = "2_1_5_1_1_1_1_0_0_1001_20_0_0_0_0_0_0_0_2";
+  const std::string json = "{\"level\":5,\"lottery_level_2\":4,\"item_array\":[{\"s\":\"1001\"}],"
+                           "\"wear_equip_array\":[{\"s\":\"" + a + "\",\"a\":\"\"},{\"s\":\"" + b + "\",\"a\":\"\"}]}";
+  std::string why;
+  ASSERT_TRUE(dm.loadFromJson(json, &why)) << why;
+  const PlyPlayer& p = *dm.player;
+  EXPECT_EQ(p.level, 5);
+  EXPECT_EQ(p.lottery_level_array.at(1), 0);  // a missing int overrides the new-game 1
+  EXPECT_EQ(p.lottery_level_array.at(2), 4);
+  EXPECT_EQ(p.choose_map_id, 0);
+  EXPECT_EQ(p.coin, 0);
+  EXPECT_EQ(p.sword_array.size(), 1u);  // a missing list keeps the new-game sword
+  EXPECT_EQ(p.item_array.at(1001).count, 0);
+  ASSERT_EQ(p.wear_equip_array.size(), 1u);
+  EXPECT_EQ(p.wear_equip_array.at(1).id, 2);  // the later one is worn
+  EXPECT_EQ(p.wear_equip_array.at(1).level, 5);
+}
+
+TEST_F(SavePipeline, MissingBigTextKeepsTheNewGameValue) {
+  DataManager& dm = restart();
+  dm.player->coin = 5;
+  // A fresh player is the base: its coin is 0 whatever the old player had,
+  // and a present but empty text keeps it too.
+  ASSERT_TRUE(dm.loadFromJson("{\"diamond\":\"\",\"exp\":\"17\"}"));
+  EXPECT_EQ(dm.player->coin, 0);
+  EXPECT_EQ(dm.player->diamond, 0);
+  EXPECT_EQ(dm.player->exp, 17);
+}
+
+struct CorruptCase {
+  const char* name;
+  std::string (*bytes)();
+};
+
+std::string validEnvelopeOf(const std::string& json) {
+  return "\"" + *Crypto::aesEncode(json, GameConst::GameUrlKey1, GameConst::GameUrlIv) + "\"";
+}
+
+const CorruptCase kCorruptCases[] = {
+    {"not Base64", [] { return std::string("\"this is not base64\""); }},
+    {"another key",
+     [] { return "\"" + *Crypto::aesEncode("{\"level\":3}", std::string(32, 'x'), GameConst::GameUrlIv) + "\""; }},
+    {"not JSON", [] { return validEnvelopeOf("level=3"); }},
+    {"the null record", [] { return validEnvelopeOf("null"); }},
+    {"an equipment text of 18 parts",
+     [] { return validEnvelopeOf("{\"level\":3,\"equip_array\":[{\"s\":\"1_1_1_1_1_1_1_0_0_1001_10_0_0_0_0_0_0_0\",\"a\":\"\"}]}"); }},
+    {"a task without progress", [] { return validEnvelopeOf("{\"level\":3,\"task_array\":[{\"id\":1}]}"); }},
+    {"a coin that is not decimal", [] { return validEnvelopeOf("{\"level\":3,\"coin\":\"12a\"}"); }},
+    {"a value of the wrong kind", [] { return validEnvelopeOf("{\"level\":\"3\"}"); }},
+    {"a file that is not a stored text", [] { return std::string("\x01\x02garbage", 9); }},
+    {"a torn file", [] { return validEnvelopeOf("{\"level\":3}").substr(0, 20); }},
+};
+
+TEST_F(SavePipeline, UnreadableSlotIsSetAsideWithItsBytesAndTheGameStartsFresh) {
+  for (const CorruptCase& c : kCorruptCases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& p : asideFiles()) fs::remove(p);
+    const std::string original = c.bytes();
+    writeSlotFile(original);
+    eng::LogCapture logs;
+    DataManager& dm = restart();
+    EXPECT_TRUE(logs.contains("load data error player is null"));
+    EXPECT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Unreadable);
+    EXPECT_EQ(dm.player->level, 0);
+    EXPECT_EQ(dm.player->sword_array.size(), 1u);
+    // Nothing is moved or written until the first save.
+    EXPECT_EQ(readFile(slotPath()), original);
+    EXPECT_TRUE(asideFiles().empty());
+
+    ASSERT_TRUE(dm.save());
+    const auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), original);
+    EXPECT_TRUE(logs.contains("unreadable save set aside as " + aside[0].string()));
+    // The next start loads the new save.
+    EXPECT_EQ(restart().lastLoadResult(), DataManager::LoadResult::Loaded);
+  }
+}
+
+TEST_F(SavePipeline, ASecondUnreadableSlotNeverReplacesAnEarlierOne) {
+  writeSlotFile("\"first broken\"");
+  restart().save();
+  writeSlotFile("\"second broken\"");
+  restart().save();
+  const auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 2u);
+  std::set<std::string> contents = {readFile(aside[0]), readFile(aside[1])};
+  EXPECT_EQ(contents, (std::set<std::string>{"\"first broken\"", "\"second broken\""}));
+}
+
+TEST_F(SavePipeline, FailedWriteKeepsTheOldSaveAndTheNextRequestTriesAgain) {
+  DataManager& dm = restart();
+  dm.player->level = 3;
+  ASSERT_TRUE(dm.save());
+  const std::string good = readFile(slotPath());
+
+  // A folder where the temporary file must go makes the write fail.
+  fs::create_directories(dir_ / (std::string(GameConst::SavePath) + ".tmp") / "blocker");
+  dm.player->level = 4;
+  eng::LogCapture logs;
+  EXPECT_FALSE(dm.save());
+  EXPECT_EQ(readFile(slotPath()), good);
+  bool errorLogged = false;
+  for (const auto& line : logs.lines()) {
+    if (line.level == eng::LogLevel::Error && line.text.find("could not be written") != std::string::npos)
+      errorLogged = true;
+    // Never the content or the key.
+    EXPECT_EQ(line.text.find(dm.getSaveContent().substr(0, 16)), std::string::npos);
+    EXPECT_EQ(line.text.find(GameConst::GameUrlKey1), std::string::npos);
+  }
+  EXPECT_TRUE(errorLogged);
+
+  fs::remove_all(dir_ / (std::string(GameConst::SavePath) + ".tmp"));
+  EXPECT_TRUE(dm.save());
+  EXPECT_EQ(restart().player->level, 4);
+}
+
+TEST_F(SavePipeline, CloudLoadReplacesThePlayerOnlyWhenItDecodes) {
+  DataManager& dm = restart();
+  dm.player->level = 9;
+  eng::LogCapture logs;
+  EXPECT_FALSE(dm.loadFromCloud("not a save"));
+  EXPECT_TRUE(logs.contains("load data error player is null"));
+  EXPECT_EQ(dm.player->level, 9);
+  EXPECT_FALSE(dm.loadFromCloud(sealed("{\"equip_array\":[{\"s\":\"1_2\",\"a\":\"\"}]}")));
+  EXPECT_EQ(dm.player->level, 9);
+
+  EXPECT_TRUE(dm.loadFromCloud(sealed("{\"level\":12,\"lottery_level_1\":2}")));
+  EXPECT_EQ(dm.player->level, 12);
+  EXPECT_EQ(dm.player->sword_array.size(), 1u);
+}
+
+TEST_F(SavePipeline, NewSaveGivesANewGamePlayerAndWritesNothing) {
+  DataManager& dm = restart();
+  dm.player->level = 30;
+  dm.createNewSave();
+  EXPECT_EQ(dm.player->level, 0);
+  EXPECT_FALSE(fs::exists(slotPath()));
+}
+
+TEST_F(SavePipeline, KilledWhileSavingAlwaysLeavesACompleteSave) {
+  DataManager& dm = restart();
+  ASSERT_TRUE(dm.save());
+  std::mt19937 rng(12345);
+  int lastSeen = -1;
+  constexpr int kRounds = 40;
+  for (int round = 0; round < kRounds; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Save as fast as possible; the counters of one save always agree.
+      PlyPlayer& p = *DataManager::Instance().player;
+      for (int i = 0; i < 200000; ++i) {
+        p.history_kill_monster += 1;
+        p.coin = eng::BigInt(p.history_kill_monster) * 1000;
+        DataManager::Instance().save();
+      }
+      ::_exit(0);
+    }
+    ::usleep(std::uniform_int_distribution<int>(200, 6000)(rng));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    DataManager& next = restart();
+    ASSERT_EQ(next.lastLoadResult(), DataManager::LoadResult::Loaded) << "round " << round;
+    const PlyPlayer& p = *next.player;
+    EXPECT_EQ(p.coin, eng::BigInt(p.history_kill_monster) * 1000) << "round " << round;
+    EXPECT_GE(p.history_kill_monster, lastSeen) << "round " << round;
+    lastSeen = p.history_kill_monster;
+  }
+  EXPECT_GT(lastSeen, 0);
+}
+
+}  // namespace
