@@ -59,7 +59,7 @@ void Image::draw(Renderer& r) {
 void Image::configure(const PropertyBag& f) {
   Graphic::configure(f);
   if (f.has("sprite")) setSpritePath(f.getString("sprite"));
-  if (f.getString("type") == "Filled") fillMethod_ = FillMethod::Radial360;
+  if (f.getString("imageType") == "Filled") fillMethod_ = FillMethod::Radial360;
   parseFillMethod(f.getString("fillMethod"), fillMethod_);
   setFillAmount(f.getFloat("fillAmount", fillAmount_));
   fillOrigin_ = static_cast<int>(f.getInt("fillOrigin", fillOrigin_));

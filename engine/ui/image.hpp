@@ -5,8 +5,9 @@
 // Template fields ("Image"), besides "color" and "raycastTarget":
 //   "sprite"         resource path without extension ("Images/UI/panel"); a
 //                    path with no picture draws the placeholder shape
-//   "type"           "Simple" (default) or "Filled"
-//   "fillMethod"     "Horizontal", "Vertical" or "Radial360" (default for "Filled": "Radial360")
+//   "imageType"      "Simple" (default) or "Filled" ("type" names the component itself)
+//   "fillMethod"     "None", "Horizontal", "Vertical" or "Radial360" (default: "None",
+//                    or "Radial360" for "Filled"); fillAmount applies with a method
 //   "fillAmount"     0..1, default 1 (clamped)
 //   "fillOrigin"     Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top;
 //                    Radial360: 0 bottom, 1 right, 2 top, 3 left (default 0)

@@ -80,7 +80,9 @@ void ScrollView::onBeginDrag(const PointerEventData& e) {
   if (!c) return;
   dragging_ = true;
   velocity_ = {};
-  dragStartPointer_ = e.position;
+  // From the press point: the content stays under the finger, with no lag
+  // of the drag threshold.
+  dragStartPointer_ = e.pressPosition;
   dragStartContent_ = c->anchoredPosition();
 }
 

@@ -1,0 +1,62 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/ui/ui_runtime.hpp"
+#include "ui_test_util.hpp"
+
+using namespace eng;
+using namespace eng::uitest;
+
+namespace {
+struct Pixels {
+  int distinct = 0, red = 0, green = 0, w = 0, h = 0;
+};
+
+Pixels readPixels(const std::string& file) {
+  Pixels out;
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  if (!raw) return out;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  out.w = s->w;
+  out.h = s->h;
+  std::set<Uint32> colours;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+      colours.insert(row[x]);
+      if (r > 200 && g < 80 && b < 80) ++out.red;
+      if (g > 200 && r < 100 && b < 100) ++out.green;
+    }
+  }
+  SDL_FreeSurface(s);
+  out.distinct = static_cast<int>(colours.size());
+  return out;
+}
+}  // namespace
+
+TEST_F(UiFixture, HeadlessScreenshotShowsChineseRichTextInTwoColours) {
+  ASSERT_NE(build(R"({"name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "children": [
+    {"name": "Panel", "rect": {"sizeDelta": [640, 400]},
+     "components": [{"type": "Image", "sprite": "Images/UI/panel"}],
+     "children": [{"name": "Title", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -40]},
+       "components": [{"type": "Text", "fontSize": 48, "alignment": "MiddleCenter", "color": "#303030",
+         "text": "<color=#FF2020>暴击</color>造成<color=#20E020FF>双倍伤害</color>\n第二行文字会自动换行显示"}]}]}]})"),
+            nullptr);
+  std::filesystem::create_directories("screenshots");
+  const std::string file = "screenshots/ui_rich_text.png";
+  std::filesystem::remove(file);
+  ASSERT_FALSE(renderer_->drawsPixels());  // headless: an offscreen canvas stands in
+  ASSERT_TRUE(UiRuntime::screenshot(file));
+  Pixels px = readPixels(file);
+  EXPECT_EQ(px.w, 720);
+  EXPECT_EQ(px.h, 1280);
+  EXPECT_GT(px.distinct, 50);
+  EXPECT_GT(px.red, 300);
+  EXPECT_GT(px.green, 300);
+}
