@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "engine/testing/app_main.hpp"
 
-int main(int, char**) {
-  std::puts("glimmerfall");
-  return 0;
-}
+int main(int argc, char** argv) { return eng::runApp(argc, argv); }

@@ -1,0 +1,154 @@
+#include "engine/testing/app_main.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/core/device_clock.hpp"
+#include "engine/log/log.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/testing/runtime.hpp"
+#include "engine/testing/script_runner.hpp"
+#include "engine/testing/test_host.hpp"
+
+namespace eng {
+
+const char* appUsage() {
+  return "usage: glimmerfall [options]\n"
+         "  --headless          run without a window\n"
+         "  --script FILE       run a test script, one command a line, then exit\n"
+         "  --data-dir DIR      data folder for saves, preferences and the log\n"
+         "  --assets DIR        assets folder (default: the project's assets/)\n"
+         "  --seed N            seed of the random source\n"
+         "  --dt SECONDS        fixed frame time of headless runs (default 1/60)\n"
+         "  --server URL        game server address\n"
+         "  --seconds S         run S seconds, then exit\n"
+         "  --frames N          run N frames, then exit\n"
+         "  --screenshot FILE   write a PNG of the last frame before exiting\n"
+         "  --help              this text\n"
+         "A headless run without --script, --seconds or --frames runs one second.\n";
+}
+
+bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    auto number = [&](double& v, bool whole) {
+      std::string s;
+      if (!value(s)) return false;
+      auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v < 0 ||
+          (whole && v != std::floor(v))) {
+        error = a + ": not a valid number: " + s;
+        return false;
+      }
+      return true;
+    };
+    double d = 0;
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--script") {
+      if (!value(out.script)) return false;
+    } else if (a == "--data-dir") {
+      if (!value(out.dataDir)) return false;
+    } else if (a == "--assets") {
+      if (!value(out.assetsDir)) return false;
+    } else if (a == "--server") {
+      if (!value(out.server)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(out.screenshot)) return false;
+    } else if (a == "--seed") {
+      if (!number(d, true)) return false;
+      out.seed = static_cast<unsigned long long>(d);
+    } else if (a == "--dt") {
+      if (!number(d, false)) return false;
+      if (d <= 0 || d > 1) {
+        error = "--dt must be above 0 and at most 1 second";
+        return false;
+      }
+      out.dt = static_cast<float>(d);
+    } else if (a == "--seconds") {
+      if (!number(d, false)) return false;
+      out.seconds = static_cast<float>(d);
+    } else if (a == "--frames") {
+      if (!number(d, true)) return false;
+      out.frames = static_cast<long>(d);
+    } else {
+      error = "unknown option: " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+int runApp(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  AppArgs a;
+  std::string error;
+  if (!parseAppArgs(args, a, error)) {
+    std::cerr << "glimmerfall: " << error << "\n" << appUsage();
+    return 2;
+  }
+  if (a.help) {
+    std::cout << appUsage();
+    return 0;
+  }
+  bool scripted = !a.script.empty();
+  Log::setBuiltApp(!scripted);
+
+  TestHostOptions o;
+  o.headless = a.headless;
+  o.assetsDir = a.assetsDir;
+  o.dataDir = a.dataDir;
+  o.tempDataDir = false;
+  o.server = a.server;
+  o.dt = a.dt;
+  // Without --seed the run still has one seed, taken from the clock once.
+  o.seed = a.seed ? *a.seed : static_cast<uint64_t>(DeviceClock::utcMillis());
+  o.fakeClock = false;
+  o.scriptedHttp = false;
+  o.quietStderr = false;
+  o.boot = false;
+  TestHost host(o);
+  bool booted = host.boot();
+  if (booted) {
+    std::error_code ec;
+    std::filesystem::create_directories(Platform::dataDir(), ec);
+    Log::openFileSink((std::filesystem::path(Platform::dataDir()) / "glimmerfall.log").string());
+  }
+
+  int rc = 0;
+  if (scripted) {
+    ScriptRunner runner(host);
+    if (!runner.runFile(a.script, std::cout)) {
+      std::cerr << "glimmerfall: cannot read script " << a.script << "\n";
+      rc = 1;
+    }
+  }
+  if (a.frames) host.runFrames(static_cast<int>(*a.frames));
+  if (a.seconds) host.runSeconds(*a.seconds);
+  if (!scripted && !a.frames && !a.seconds) {
+    if (a.headless) {
+      host.runSeconds(1);
+    } else {
+      while (!host.quitRequested()) host.runFrames(1);
+    }
+  }
+  if (!a.screenshot.empty() && !Runtime::get().screenshot(a.screenshot)) {
+    std::cerr << "glimmerfall: screenshot not written: " << a.screenshot << "\n";
+  }
+  Log::closeFileSink();
+  return rc;
+}
+
+}  // namespace eng

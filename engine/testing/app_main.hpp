@@ -1,0 +1,43 @@
+#pragma once
+// The game binary's command line and run loop. game/main.cpp sets the
+// GameHooks and calls runApp(argc, argv).
+//
+//   --headless          no window (null renderer)
+//   --script FILE       run a test script (see script_runner.hpp), then exit
+//   --data-dir DIR      the data folder (saves, preferences, logs)
+//   --assets DIR        the assets folder (default: the project's assets/)
+//   --seed N            seed of the random source
+//   --dt SECONDS        fixed frame time of headless runs (default 1/60)
+//   --server URL        game server address (default: the build setting)
+//   --seconds S         run S seconds of frames, then exit
+//   --frames N          run N frames, then exit
+//   --screenshot FILE   write a PNG of the last frame before exiting
+//   --help
+// The exit code is 0 unless the arguments or the script could not be read.
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppArgs {
+  bool headless = false;
+  std::string script;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string server;
+  std::optional<unsigned long long> seed;
+  float dt = 1.0f / 60.0f;
+  std::optional<float> seconds;
+  std::optional<long> frames;
+  std::string screenshot;
+  bool help = false;
+};
+
+// False with a message in error for an unknown flag or a bad value.
+bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::string& error);
+const char* appUsage();
+int runApp(int argc, char** argv);
+
+}  // namespace eng

@@ -1,0 +1,165 @@
+#include "engine/testing/runtime.hpp"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/device_clock.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/event_bus.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/lookup_misses.hpp"
+#include "engine/core/random.hpp"
+#include "engine/log/log.hpp"
+#include "engine/net/http_client.hpp"
+#include "engine/platform/app_notices.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/resources/resources.hpp"
+#include "glimmer_settings.hpp"
+
+#if __has_include("engine/ui/ui_runtime.hpp")
+#include "engine/render/frame_pacer.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/ui_runtime.hpp"
+#define GLIMMER_HAVE_UI 1
+#endif
+
+namespace eng {
+
+namespace {
+std::string g_server;
+}
+
+struct Runtime::Impl {
+#ifdef GLIMMER_HAVE_UI
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<FramePacer> pacer;
+#endif
+  float nextDt = 1.0f / 60.0f;
+};
+
+GameHooks& GameHooks::get() {
+  static GameHooks h;
+  return h;
+}
+
+Runtime& Runtime::get() {
+  static Runtime r;
+  return r;
+}
+
+const std::string& runServerUrl() { return g_server; }
+
+std::string findAssetsDir() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (const char* env = std::getenv("GLIMMER_ASSETS"); env && *env) return env;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path dir = exe.parent_path();
+    for (int up = 0; up < 3; ++up) {
+      if (fs::is_directory(dir / "assets" / "Scenes", ec)) return (dir / "assets").string();
+      dir = dir.parent_path();
+    }
+  }
+  return glimmer_settings::kSourceAssetsDir;
+}
+
+bool Runtime::boot(const RunOptions& options) {
+  shutdown();
+  options_ = options;
+  impl_ = new Impl;
+  clockRemainderMs_ = 0;
+
+  Engine::get().reset();
+  EventBus::get().reset();
+  LookupMisses::clear();
+  Input::get().clear();
+  AppNotices::get().clear();
+  if (options.seed) Random::get().seed(*options.seed);
+  Random::get().clearScript();
+  if (options.fakeClockMillis) {
+    DeviceClock::setFake(*options.fakeClockMillis);
+  } else {
+    DeviceClock::clearFake();
+  }
+  DeviceClock::setFixedZoneOffset(options.zoneOffsetSeconds);
+  Platform::resetForTests();
+  if (!options.dataDir.empty()) Platform::setDataDir(options.dataDir);
+  g_server = options.server.empty()
+                 ? std::string(glimmer_settings::kServerHost) + ":" + std::to_string(glimmer_settings::kServerPort)
+                 : options.server;
+  Resources::get().setSpriteLoader(nullptr);
+  Resources::get().setAudioLoader(nullptr);
+  Resources::get().setRoot(options.assetsDir.empty() ? findAssetsDir() : options.assetsDir);
+
+#ifdef GLIMMER_HAVE_UI
+  RendererConfig cfg;
+  cfg.kind = options.headless ? RendererKind::Null : RendererKind::Window;
+  cfg.assetRoot = Resources::get().root().string();
+  impl_->renderer = makeRenderer(cfg);
+  UiRuntime::install(impl_->renderer.get());
+  if (!options.headless) impl_->pacer = std::make_unique<FramePacer>(cfg.vsync);
+#endif
+  impl_->nextDt = options.dt;
+  Engine::get().addFramePoller([] { HttpClient::get().poll(Engine::get().deltaTime()); });
+
+  if (GameHooks::get().registerComponents) GameHooks::get().registerComponents();
+  booted_ = Engine::get().scenes().loadScene(options.sceneIndex);
+  if (!booted_) Log::engineMessage(LogLevel::Error, "boot scene " + std::to_string(options.sceneIndex) + " missing");
+  if (booted_ && GameHooks::get().afterBoot) GameHooks::get().afterBoot();
+  return booted_;
+}
+
+bool Runtime::step() { return step(impl_ ? impl_->nextDt : options_.dt); }
+
+bool Runtime::step(float dt) {
+  if (!impl_) return false;
+#ifdef GLIMMER_HAVE_UI
+  if (!options_.headless) UiRuntime::pumpWindow();
+#endif
+  for (const AppNotice& n : AppNotices::get().drain()) {
+    switch (n.kind) {
+      case AppNoticeKind::Focus: Engine::get().postFocus(n.state); break;
+      case AppNoticeKind::Pause: Engine::get().postPause(n.state); break;
+      case AppNoticeKind::Quit: Engine::get().postQuit(); break;
+    }
+  }
+  Engine::get().runFrame(dt);
+  if (DeviceClock::isFake()) {
+    // Whole milliseconds move the clock; the fraction carries over.
+    clockRemainderMs_ += static_cast<double>(dt) * 1000.0;
+    double whole = std::floor(clockRemainderMs_);
+    clockRemainderMs_ -= whole;
+    if (whole > 0) DeviceClock::advanceFake(static_cast<int64_t>(whole));
+  }
+#ifdef GLIMMER_HAVE_UI
+  if (impl_->pacer) impl_->nextDt = impl_->pacer->endFrame();
+#endif
+  return !(Engine::get().quitRequested() || Platform::quitRequested());
+}
+
+bool Runtime::screenshot(const std::string& pngPath) {
+#ifdef GLIMMER_HAVE_UI
+  return UiRuntime::screenshot(pngPath);
+#else
+  Log::error("screenshot failed, no renderer: " + pngPath);
+  return false;
+#endif
+}
+
+void Runtime::shutdown() {
+  if (!impl_) return;
+#ifdef GLIMMER_HAVE_UI
+  UiRuntime::install(nullptr);
+#endif
+  Engine::get().reset();
+  delete impl_;
+  impl_ = nullptr;
+  booted_ = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+// Booting the engine and running its frames, shared by the game binary and
+// the headless test driver: the same frames run with a window or without.
+//
+// A game plugs in through GameHooks (no game code lives in the engine):
+//   eng::GameHooks::get().registerComponents = [] { ...ComponentRegistry::registerType... };
+//   eng::GameHooks::get().screenRoot = [](std::string_view name) { ...open screen's object... };
+//   eng::GameHooks::get().registerCommands = [](eng::ScriptRunner& r) { r.registerCommand(...); };
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class SceneObject;
+class ScriptRunner;
+class TestHost;
+
+struct GameHooks {
+  static GameHooks& get();
+  // Before the launch scene loads, after the engine's own components are
+  // registered: the game registers its component classes.
+  std::function<void()> registerComponents;
+  // After the launch scene has loaded (its components are awake).
+  std::function<void()> afterBoot;
+  // The object of the open screen of that name, for "@Name/..." paths.
+  std::function<SceneObject*(std::string_view screenName)> screenRoot;
+  // Extra script commands ("open", "close", "player", ...).
+  std::function<void(ScriptRunner&)> registerCommands;
+};
+
+struct RunOptions {
+  bool headless = true;
+  std::string assetsDir;  // empty: findAssetsDir()
+  std::string dataDir;    // empty: the platform's default data folder
+  std::string server;     // empty: the build's server setting
+  std::optional<uint64_t> seed;
+  float dt = 1.0f / 60.0f;  // fixed frame time of headless runs
+  // Fake device clock (UTC ms) and zone offset (s); unset: the real ones.
+  std::optional<int64_t> fakeClockMillis;
+  std::optional<int64_t> zoneOffsetSeconds;
+  int sceneIndex = 0;  // the scene to boot into
+};
+
+class Runtime {
+ public:
+  static Runtime& get();
+  // Resets the engine and every engine service, installs the renderer (null
+  // when headless) and the game hooks, and loads the boot scene. False when
+  // the scene could not be read.
+  bool boot(const RunOptions& options);
+  // One frame: window events (windowed runs), platform notices, the frame;
+  // the fake device clock moves on by the frame time. False once a quit was
+  // requested or the window closed.
+  bool step();
+  bool step(float dt);
+  void shutdown();
+  bool booted() const { return booted_; }
+  bool windowed() const { return !options_.headless; }
+  const RunOptions& options() const { return options_; }
+  // Writes a PNG of what the current frame shows (offscreen when headless).
+  bool screenshot(const std::string& pngPath);
+
+ private:
+  RunOptions options_;
+  bool booted_ = false;
+  double clockRemainderMs_ = 0;
+  struct Impl;
+  Impl* impl_ = nullptr;
+};
+
+// The assets folder: GLIMMER_ASSETS from the environment, else "assets" next
+// to the binary or one or two folders above it, else the source tree's.
+std::string findAssetsDir();
+// The server setting for this run (--server, or the build's default).
+const std::string& runServerUrl();
+
+}  // namespace eng

@@ -1,0 +1,236 @@
+#include "engine/testing/script_runner.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/lookup_misses.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/testing/runtime.hpp"
+#include "engine/testing/test_host.hpp"
+
+namespace eng {
+namespace {
+
+std::vector<std::string> splitWords(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+bool parseInt(const std::string& s, long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseFloat(const std::string& s, float& out) {
+  try {
+    size_t used = 0;
+    out = std::stof(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+// The text after the first `skip` words of rest.
+std::string afterWords(const std::string& rest, int skip) {
+  size_t i = 0;
+  for (int w = 0; w < skip; ++w) {
+    while (i < rest.size() && rest[i] == ' ') ++i;
+    while (i < rest.size() && rest[i] != ' ') ++i;
+  }
+  if (i < rest.size() && rest[i] == ' ') ++i;
+  return rest.substr(i);
+}
+
+// Texts print on one line.
+std::string oneLine(std::string s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(TestHost& host) : host_(host) {
+  registerBuiltins();
+  if (GameHooks::get().registerCommands) GameHooks::get().registerCommands(*this);
+}
+
+void ScriptRunner::registerCommand(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
+
+void ScriptRunner::registerBuiltins() {
+  auto needPath = [](const char* cmd, const std::vector<std::string>& a, std::ostream& out) {
+    if (a.empty()) {
+      out << "error " << cmd << ": missing path";
+      return false;
+    }
+    return true;
+  };
+
+  registerCommand("frames", [](TestHost& h, auto& a, auto&, std::ostream& out) {
+    long n = 0;
+    if (a.size() != 1 || !parseInt(a[0], n) || n < 0) {
+      out << "error frames: expected a whole number of frames";
+      return;
+    }
+    h.runFrames(static_cast<int>(n));
+    out << "frames " << n << " = ok";
+  });
+  registerCommand("seconds", [](TestHost& h, auto& a, auto&, std::ostream& out) {
+    float s = 0;
+    if (a.size() != 1 || !parseFloat(a[0], s) || s < 0) {
+      out << "error seconds: expected a number of seconds";
+      return;
+    }
+    h.runSeconds(s);
+    out << "seconds " << a[0] << " = ok";
+  });
+  registerCommand("press", [needPath](TestHost& h, auto& a, auto&, std::ostream& out) {
+    if (!needPath("press", a, out)) return;
+    if (!h.exists(a[0])) {
+      out << "error press " << a[0] << ": not found";
+    } else if (!h.press(a[0])) {
+      out << "error press " << a[0] << ": not active or not a UI node";
+    } else {
+      out << "press " << a[0] << " = ok";
+    }
+  });
+  registerCommand("hold", [needPath](TestHost& h, auto& a, auto&, std::ostream& out) {
+    if (!needPath("hold", a, out)) return;
+    float s = 0;
+    if (a.size() != 2 || !parseFloat(a[1], s) || s < 0) {
+      out << "error hold: expected PATH SECONDS";
+    } else if (!h.exists(a[0])) {
+      out << "error hold " << a[0] << ": not found";
+    } else if (!h.hold(a[0], s)) {
+      out << "error hold " << a[0] << ": not active or not a UI node";
+    } else {
+      out << "hold " << a[0] << " " << a[1] << " = ok";
+    }
+  });
+  registerCommand("type", [needPath](TestHost& h, auto& a, auto& rest, std::ostream& out) {
+    if (!needPath("type", a, out)) return;
+    std::string text = afterWords(rest, 1);
+    if (!h.exists(a[0])) {
+      out << "error type " << a[0] << ": not found";
+    } else if (!h.type(a[0], text)) {
+      out << "error type " << a[0] << ": not an active input";
+    } else {
+      out << "type " << a[0] << " = ok";
+    }
+  });
+  registerCommand("text", [needPath](TestHost& h, auto& a, auto&, std::ostream& out) {
+    if (!needPath("text", a, out)) return;
+    if (!h.exists(a[0])) {
+      out << "error text " << a[0] << ": not found";
+      return;
+    }
+    auto t = h.text(a[0]);
+    if (!t) {
+      out << "error text " << a[0] << ": no text component";
+    } else {
+      out << "text " << a[0] << " = " << oneLine(*t);
+    }
+  });
+  registerCommand("exists", [needPath](TestHost& h, auto& a, auto&, std::ostream& out) {
+    if (!needPath("exists", a, out)) return;
+    out << "exists " << a[0] << " = " << (h.exists(a[0]) ? "true" : "false");
+  });
+  registerCommand("active", [needPath](TestHost& h, auto& a, auto&, std::ostream& out) {
+    if (!needPath("active", a, out)) return;
+    auto v = h.active(a[0]);
+    if (!v) {
+      out << "error active " << a[0] << ": not found";
+    } else {
+      out << "active " << a[0] << " = " << (*v ? "true" : "false");
+    }
+  });
+  registerCommand("log", [](TestHost& h, auto&, auto&, std::ostream& out) {
+    bool first = true;
+    for (auto& l : h.logs().take()) {
+      if (!first) out << "\n";
+      first = false;
+      out << "log " << (l.level == LogLevel::Error ? "error " : "info ") << oneLine(l.text);
+    }
+  });
+  registerCommand("misses", [](TestHost&, auto&, auto&, std::ostream& out) {
+    auto m = LookupMisses::list();
+    out << "misses = " << m.size();
+    for (auto& x : m) out << "\nmiss " << x.base << " | " << x.path << " | " << x.wantedType;
+  });
+  registerCommand("focus", [](TestHost& h, auto& a, auto&, std::ostream& out) {
+    if (a.size() != 1 || (a[0] != "0" && a[0] != "1")) {
+      out << "error focus: expected 0 or 1";
+      return;
+    }
+    h.focus(a[0] == "1");
+    h.runFrames(1);
+    out << "focus " << a[0] << " = ok";
+  });
+  registerCommand("quit", [this](TestHost& h, auto&, auto&, std::ostream& out) {
+    Engine::get().postQuit();
+    h.runFrames(1);
+    stopped_ = true;
+    out << "quit = ok";
+  });
+  registerCommand("screenshot", [](TestHost&, auto& a, auto&, std::ostream& out) {
+    if (a.size() != 1) {
+      out << "error screenshot: expected FILE";
+      return;
+    }
+    if (Runtime::get().screenshot(a[0])) {
+      out << "screenshot " << a[0] << " = ok";
+    } else {
+      out << "error screenshot " << a[0] << ": not written";
+    }
+  });
+}
+
+bool ScriptRunner::runLine(const std::string& rawLine, std::ostream& out) {
+  std::string line = rawLine;
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos || line[start] == '#') return !stopped_;
+  line = line.substr(start);
+  size_t sp = line.find(' ');
+  std::string cmd = line.substr(0, sp);
+  std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
+  auto it = commands_.find(cmd);
+  if (it == commands_.end()) {
+    out << "error unknown command: " << cmd << "\n";
+  } else {
+    std::ostringstream one;
+    it->second(host_, splitWords(rest), rest, one);
+    std::string s = one.str();
+    if (!s.empty()) out << s << "\n";
+  }
+  out.flush();
+  return !stopped_;
+}
+
+void ScriptRunner::runText(const std::string& text, std::ostream& out) {
+  std::istringstream in(text);
+  std::string line;
+  while (!stopped_ && std::getline(in, line)) runLine(line, out);
+}
+
+bool ScriptRunner::runFile(const std::string& path, std::ostream& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  runText(ss.str(), out);
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+// Runs a test script: one command a line, one output line a command (the
+// "log" command prints one line per captured log line). Blank lines and lines
+// starting with '#' are skipped. Unknown commands and paths that find nothing
+// print "error ..." and the run goes on.
+//
+//   frames N | seconds S | press PATH | hold PATH SECONDS | type PATH TEXT
+//   text PATH | exists PATH | active PATH | log | focus 0|1 | quit
+//   screenshot FILE | misses
+// A game adds commands (open, close, player, ...) with registerCommand.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class TestHost;
+
+class ScriptRunner {
+ public:
+  // args: the words after the command; rest: everything after the command
+  // word, as written. Write exactly one line (without the newline) to out,
+  // or several for commands that list things.
+  using Command = std::function<void(TestHost& host, const std::vector<std::string>& args, const std::string& rest,
+                                     std::ostream& out)>;
+
+  explicit ScriptRunner(TestHost& host);
+  void registerCommand(const std::string& name, Command fn);
+  bool hasCommand(const std::string& name) const { return commands_.count(name) != 0; }
+
+  // Runs one line; false when the script should stop (quit).
+  bool runLine(const std::string& line, std::ostream& out);
+  // Runs every line of a script text.
+  void runText(const std::string& text, std::ostream& out);
+  // Reads and runs a file; false when the file cannot be read.
+  bool runFile(const std::string& path, std::ostream& out);
+  bool stopped() const { return stopped_; }
+
+ private:
+  void registerBuiltins();
+  TestHost& host_;
+  std::map<std::string, Command> commands_;
+  bool stopped_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,127 @@
+#pragma once
+// The headless test driver: boots the real game (through GameHooks) with a
+// fixed frame time, a seed, a fake device clock and a fresh data folder, runs
+// frames, finds nodes, presses, reads widgets and collects logs and lookup
+// misses.
+//
+//   eng::TestHost host;                     // boots; the launch scene is loaded
+//   host.runSeconds(2);
+//   host.press("@UIStart/ContentRoot/StartBtn");
+//   EXPECT_EQ(host.text("@UILobby/ContentRoot/Coin"), "100");
+//
+// Paths: "Root/Child/..." starts at a scene root; "@Name/..." at the object of
+// the open screen Name (GameHooks::screenRoot).
+// Presses are real pointer events at the centre of the node's rectangle, so
+// whatever covers the node (a mask, a popup) takes the press, as on a phone.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/lookup_misses.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/property_bag.hpp"
+#include "engine/log/log.hpp"
+
+namespace eng {
+
+class SceneObject;
+class ScriptedTransport;
+
+struct TestHostOptions {
+  std::string assetsDir;  // empty: the project's assets
+  std::string dataDir;    // empty: a fresh temporary folder, removed afterwards
+  uint64_t seed = 12345;
+  float dt = 0.03125f;  // 1/32 s: exact in binary, so time sums stay exact
+  int64_t clockMillis = 1767196800000;  // 2026-01-01 00:00 at UTC+8
+  int64_t zoneOffsetSeconds = 8 * 3600;
+  bool scriptedHttp = true;  // replace the network with a scripted transport
+  bool boot = true;          // boot at construction
+  int sceneIndex = 0;
+  // The game binary drives its runs through the same host: a window, the
+  // real clock, the real data folder, log lines on stderr.
+  bool headless = true;
+  bool fakeClock = true;
+  bool tempDataDir = true;  // an empty dataDir means a fresh temporary folder
+  bool quietStderr = true;
+  std::string server;
+};
+
+class TestHost {
+ public:
+  explicit TestHost(TestHostOptions options = {});
+  ~TestHost();
+  TestHost(const TestHost&) = delete;
+  TestHost& operator=(const TestHost&) = delete;
+
+  // Boots (again): a fresh engine, the launch scene, the game's start-up.
+  bool boot();
+  const TestHostOptions& options() const { return options_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+  // Stops early once a quit was requested or the window closed.
+  void runFrames(int n);
+  bool quitRequested() const { return quit_; }
+  // Frames of the fixed frame time until at least s seconds have run.
+  void runSeconds(float s);
+  // Frames until pred() holds (checked after each frame), at most maxFrames.
+  bool runUntil(const std::function<bool()>& pred, int maxFrames = 10000);
+
+  // Lookups (a miss is recorded like every lookup).
+  SceneObject* find(std::string_view path);
+  bool exists(std::string_view path);
+  // Active in the hierarchy; nullopt when the path finds nothing.
+  std::optional<bool> active(std::string_view path);
+
+  // Input. False when the path finds nothing or the node is not active.
+  bool pointerDown(std::string_view path);
+  bool pointerUp(std::string_view path);
+  // Down and up in one frame (a click), then that frame runs.
+  bool press(std::string_view path);
+  bool hold(std::string_view path, float seconds);
+  // Replaces an input field's text as if typed (its "input" property, else
+  // "text"), then runs a frame.
+  bool type(std::string_view path, std::string_view text);
+  void pointerAt(Vec2 canvasPoint, bool down);
+  // Focus and pause notices, delivered at the start of the next frame.
+  void focus(bool focused);
+  void pause(bool paused);
+
+  // Widget reads: the first component of the node that answers the key.
+  std::optional<PropertyValue> property(std::string_view path, std::string_view key);
+  std::optional<std::string> text(std::string_view path);
+  std::optional<Color> color(std::string_view path);
+  std::optional<std::string> sprite(std::string_view path);
+  std::optional<float> sliderValue(std::string_view path);
+  std::optional<float> fillAmount(std::string_view path);
+  std::optional<bool> interactable(std::string_view path);
+
+  // Logs since boot; take() gives the lines since the previous take().
+  LogCapture& logs() { return *logs_; }
+  bool logged(std::string_view text) const { return logs_->contains(text); }
+  std::vector<LookupMiss> lookupMisses() const { return LookupMisses::list(); }
+  void clearLookupMisses() { LookupMisses::clear(); }
+  // Strict mode: fn runs for every new miss (tests pass ADD_FAILURE here).
+  void setStrict(std::function<void(const LookupMiss&)> fn);
+
+  // The scripted network (when options().scriptedHttp).
+  ScriptedTransport& http();
+
+  // Moves the fake device clock without running frames.
+  void advanceClock(int64_t millis);
+
+ private:
+  void cleanup();
+  TestHostOptions options_;
+  std::string dataDir_;
+  bool ownDataDir_ = false;
+  std::unique_ptr<LogCapture> logs_;
+  int strictId_ = 0;
+  ScriptedTransport* http_ = nullptr;
+  bool quit_ = false;
+};
+
+}  // namespace eng
