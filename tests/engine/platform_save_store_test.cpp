@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "engine/core/device_clock.hpp"
+#include "engine/log/log.hpp"
+#include "engine/platform/file_io.hpp"
+#include "engine/platform/save_store.hpp"
+#include "platform_test_util.hpp"
+
+using namespace eng;
+using platform_test::DataDirTest;
+
+using SaveStoreTest = DataDirTest;
+
+namespace {
+
+void writeRaw(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+TEST_F(SaveStoreTest, WritesReadBackAndKeepThePreviousContentAsBackup) {
+  SaveStore store(dir);
+  EXPECT_EQ(store.load("gwsshy08").status, SaveStore::ReadStatus::Missing);
+  EXPECT_FALSE(store.read("gwsshy08").has_value());
+
+  ASSERT_TRUE(store.write("gwsshy08", "first"));
+  EXPECT_EQ(store.read("gwsshy08"), "first");
+  EXPECT_FALSE(store.readBackup("gwsshy08").has_value());
+
+  const std::string second = "第二 \"quoted\" \\ \n\t" + std::string(70000, 'x');
+  ASSERT_TRUE(store.write("gwsshy08", second));
+  EXPECT_EQ(store.read("gwsshy08"), second);
+  EXPECT_EQ(store.readBackup("gwsshy08"), "first");
+  ASSERT_TRUE(store.write("gwsshy08", ""));
+  EXPECT_EQ(store.read("gwsshy08"), "");
+  EXPECT_EQ(store.readBackup("gwsshy08"), second);
+
+  // One file per slot, named after it, holding the text as a JSON string.
+  ASSERT_TRUE(store.write("other", "B64+/=="));
+  EXPECT_EQ(file_io::readAll(dir + "/other"), "\"B64+/==\"");
+  EXPECT_EQ(store.read("gwsshy08"), "");
+  EXPECT_EQ(platform_test::fileMode(dir + "/other"), 0600u);
+}
+
+TEST_F(SaveStoreTest, ReadsTextWrittenWithAByteOrderMark) {
+  writeRaw(dir + "/slot", "\xEF\xBB\xBF\"abc\"");
+  EXPECT_EQ(SaveStore(dir).read("slot"), "abc");
+}
+
+TEST_F(SaveStoreTest, AFileThatIsNotOneTextIsUnreadable) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty file", ""},
+      {"torn string", "\"abcdef"},
+      {"bare text", "abcdef"},
+      {"number", "12"},
+      {"object", "{\"a\":\"b\"}"},
+      {"two strings", "\"a\" \"b\""},
+      {"bad escape", "\"a\\q\""},
+  };
+  SaveStore store(dir);
+  for (const auto& c : cases) {
+    writeRaw(dir + "/slot", c.bytes);
+    LogCapture log;
+    EXPECT_EQ(store.load("slot").status, SaveStore::ReadStatus::Unreadable) << c.name;
+    EXPECT_FALSE(store.read("slot").has_value()) << c.name;
+    EXPECT_TRUE(log.contains("save store: slot slot is unreadable")) << c.name;
+  }
+}
+
+TEST_F(SaveStoreTest, AFailedWriteReportsFailureAndKeepsTheOldSlot) {
+  SaveStore store(dir);
+  ASSERT_TRUE(store.write("slot", "old"));
+  struct Case {
+    const char* name;
+    std::string slot;
+    std::string text;
+    std::function<void()> before;
+  } cases[] = {
+      {"temporary file blocked", "slot", "new", [&] { std::filesystem::create_directory(dir + "/slot.tmp"); }},
+      {"text not UTF-8", "slot", std::string("\xc3\x28", 2), [] {}},
+      {"path in slot id", "../slot", "new", [] {}},
+      {"hidden slot id", ".slot", "new", [] {}},
+      {"empty slot id", "", "new", [] {}},
+      {"slash in slot id", "a/b", "new", [] {}},
+  };
+  for (const auto& c : cases) {
+    c.before();
+    LogCapture log;
+    EXPECT_FALSE(store.write(c.slot, c.text)) << c.name;
+    EXPECT_FALSE(log.lines().empty()) << c.name;
+    EXPECT_EQ(store.read("slot"), "old") << c.name;
+  }
+  EXPECT_FALSE(file_io::exists(dir + "/../slot"));
+}
+
+TEST_F(SaveStoreTest, SetAsideMovesTheFileToAFreshNameEachTime) {
+  DeviceClock::setFake(1'800'000'000'000);
+  SaveStore store(dir);
+  EXPECT_FALSE(store.setAside("slot").has_value());
+
+  std::set<std::string> asides;
+  for (int i = 0; i < 3; ++i) {
+    writeRaw(dir + "/slot", "broken " + std::to_string(i));
+    auto moved = store.setAside("slot");
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->rfind(dir + "/slot.", 0), 0u) << *moved;
+    EXPECT_EQ(file_io::readAll(*moved), "broken " + std::to_string(i));
+    EXPECT_FALSE(store.exists("slot"));
+    asides.insert(*moved);
+  }
+  EXPECT_EQ(asides.size(), 3u);  // same second, still three names
+  // A later write starts a fresh slot and leaves the set-aside files alone.
+  ASSERT_TRUE(store.write("slot", "fresh"));
+  EXPECT_EQ(store.read("slot"), "fresh");
+  for (const auto& a : asides) EXPECT_TRUE(file_io::exists(a));
+  DeviceClock::clearFake();
+}
+
+// Each text carries its own length and a checksum, so a torn one shows.
+namespace {
+
+std::string makeText(int generation) {
+  std::mt19937 rng(static_cast<unsigned>(generation));
+  size_t length = 1000 + rng() % 60000;
+  std::string body(length, ' ');
+  for (auto& ch : body) ch = static_cast<char>('a' + rng() % 26);
+  return std::to_string(generation) + ":" + std::to_string(length) + ":" + body;
+}
+
+bool isCompleteText(const std::string& text, int* generation) {
+  auto c1 = text.find(':');
+  auto c2 = text.find(':', c1 + 1);
+  if (c1 == std::string::npos || c2 == std::string::npos) return false;
+  *generation = std::stoi(text.substr(0, c1));
+  return text == makeText(*generation);
+}
+
+}  // namespace
+
+TEST_F(SaveStoreTest, KillingAWriterAtRandomMomentsNeverLeavesATornSlot) {
+  SaveStore store(dir);
+  ASSERT_TRUE(store.write("slot", makeText(0)));
+  Log::setStderrEnabled(false);
+  std::mt19937 rng(20261218);
+  std::set<int> seen;
+  int nextGeneration = 1;
+  constexpr int kKills = 220;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const int first = nextGeneration;
+    nextGeneration += 100000;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SaveStore writer(dir);
+      for (int g = first;; ++g) writer.write("slot", makeText(g));
+    }
+    ::usleep(static_cast<useconds_t>(rng() % 12000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto text = store.read("slot");
+    ASSERT_TRUE(text.has_value()) << "after kill " << kill;
+    int generation = -1;
+    ASSERT_TRUE(isCompleteText(*text, &generation)) << "torn slot after kill " << kill;
+    seen.insert(generation);
+    if (auto backup = store.readBackup("slot")) {
+      int g2 = -1;
+      EXPECT_TRUE(isCompleteText(*backup, &g2)) << "torn backup after kill " << kill;
+    }
+  }
+  Log::setStderrEnabled(true);
+  // The writers did get through: the slot moved on many times.
+  EXPECT_GT(seen.size(), static_cast<size_t>(kKills / 10)) << "writers barely ran";
+  RecordProperty("distinct_texts", static_cast<int>(seen.size()));
+}

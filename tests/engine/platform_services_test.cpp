@@ -1,0 +1,168 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+#include "engine/log/log.hpp"
+#include "engine/platform/app_notices.hpp"
+#include "engine/platform/file_io.hpp"
+#include "engine/platform/platform.hpp"
+#include "glimmer_settings.hpp"
+#include "platform_test_util.hpp"
+
+using namespace eng;
+using platform_test::DataDirTest;
+
+namespace {
+
+bool logMentions(const LogCapture& log, const std::string& text) {
+  for (const auto& l : log.lines())
+    if (l.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+using PlatformServices = DataDirTest;
+
+TEST(PlatformDataDir, DefaultFollowsXdgDataHomeThenHome) {
+  std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/x/data", "/home/u", "/x/data/glimmerfall"},
+      {nullptr, "/home/u", "/home/u/.local/share/glimmerfall"},
+      // A relative XDG_DATA_HOME is invalid and ignored.
+      {"rel/data", "/home/u", "/home/u/.local/share/glimmerfall"},
+  };
+  for (const auto& c : cases) {
+    if (c.xdg)
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(Platform::defaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
+  if (oldXdg.empty())
+    unsetenv("XDG_DATA_HOME");
+  else
+    setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+  setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST_F(PlatformServices, DeviceIdIsMadeOnceKeptPrivateAndNeverLogged) {
+  LogCapture log;
+  const std::string id = Platform::deviceId();
+  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+      << id;
+  EXPECT_EQ(Platform::deviceId(), id);
+  EXPECT_EQ(platform_test::fileMode(dir + "/device_id"), 0600u);
+
+  // A new run (caches dropped) reads the same identifier back.
+  Platform::resetForTests();
+  Platform::setDataDir(dir);
+  EXPECT_EQ(Platform::deviceId(), id);
+
+  // Another install gets another identifier.
+  std::string other = platform_test::makeTempDir();
+  Platform::setDataDir(other);
+  EXPECT_NE(Platform::deviceId(), id);
+  std::filesystem::remove_all(other);
+
+  // A damaged file is replaced, and the log names neither identifier.
+  Platform::setDataDir(dir);
+  std::ofstream(dir + "/device_id") << "not-a-uuid";
+  Platform::resetForTests();
+  Platform::setDataDir(dir);
+  const std::string fresh = Platform::deviceId();
+  EXPECT_NE(fresh, id);
+  EXPECT_TRUE(logMentions(log, "damaged"));
+  EXPECT_FALSE(logMentions(log, id));
+  EXPECT_FALSE(logMentions(log, fresh));
+}
+
+TEST_F(PlatformServices, AppVersionIsTheBuildSetting) {
+  EXPECT_EQ(Platform::appVersion(), glimmer_settings::kAppVersion);
+  EXPECT_EQ(Platform::appVersionText(), std::to_string(glimmer_settings::kAppVersion));
+}
+
+TEST_F(PlatformServices, OpenUrlOpensOnlyWebAddresses) {
+  std::vector<std::string> opened;
+  Platform::setUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  struct Case {
+    std::string url;
+    bool opens;
+  } cases[] = {
+      {"http://example.com/page?x=1", true},
+      {"https://example.com/", true},
+      {"HTTPS://EXAMPLE.COM/", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.com/", false},
+      {"mailto:someone@example.com", false},
+      {"", false},
+      {"http://", false},
+      {"https://exa mple.com/", false},
+      {"https://example.com/\nfile:///x", false},
+      {"/usr/bin/xterm", false},
+  };
+  LogCapture log;
+  for (const auto& c : cases) {
+    opened.clear();
+    EXPECT_EQ(Platform::openUrl(c.url), c.opens) << c.url;
+    EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+  }
+  // Refusals are logged without the address.
+  EXPECT_TRUE(logMentions(log, "only http and https"));
+  EXPECT_FALSE(logMentions(log, "passwd"));
+
+  // The system's failure is reported as failure.
+  Platform::setUrlOpener([](const std::string&) { return false; });
+  EXPECT_FALSE(Platform::openUrl("https://example.com/"));
+}
+
+TEST_F(PlatformServices, QuitRequestSetsTheFlagAndPostsOneQuitNotice) {
+  EXPECT_FALSE(Platform::quitRequested());
+  Platform::requestQuit();
+  Platform::requestQuit();
+  EXPECT_TRUE(Platform::quitRequested());
+  auto notices = AppNotices::get().drain();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, AppNoticeKind::Quit);
+}
+
+TEST_F(PlatformServices, WindowEventsBecomeFocusPauseAndQuitNotices) {
+  auto windowEvent = [](Uint8 which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    return e;
+  };
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  std::vector<SDL_Event> events = {
+      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),  // repeat dropped
+      windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),   windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+      windowEvent(SDL_WINDOWEVENT_RESTORED),     windowEvent(SDL_WINDOWEVENT_RESTORED),  // not paused: dropped
+      windowEvent(SDL_WINDOWEVENT_MOVED),        motion,
+      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), quit,
+  };
+  for (const auto& e : events) AppNotices::get().feedSdlEvent(e);
+  std::vector<AppNotice> expected = {
+      {AppNoticeKind::Focus, true},  {AppNoticeKind::Focus, false}, {AppNoticeKind::Pause, true},
+      {AppNoticeKind::Pause, false}, {AppNoticeKind::Focus, true},  {AppNoticeKind::Quit, false},
+  };
+  EXPECT_EQ(AppNotices::get().drain(), expected);
+  EXPECT_TRUE(Platform::quitRequested());
+  EXPECT_EQ(AppNotices::get().pending(), 0u);
+}
