@@ -3,24 +3,33 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/resources/resources.hpp"
 #include "glimmer_settings.hpp"
 
 namespace {
-std::string& rootSlot() {
-  static std::string root = glimmer_settings::kSourceAssetsDir;
+std::optional<std::string>& overrideRoot() {
+  static std::optional<std::string> root;
   return root;
 }
-}  // namespace
 
-void setConfigAssetsRoot(std::string root) { rootSlot() = std::move(root); }
-
-const std::string& configAssetsRoot() { return rootSlot(); }
-
-std::optional<std::string> loadConfigText(const std::string& path) {
-  std::ifstream in(rootSlot() + "/" + path + ".json", std::ios::binary);
+std::optional<std::string> readFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return std::move(text).str();
+}
+}  // namespace
+
+void setConfigAssetsRoot(std::string root) { overrideRoot() = std::move(root); }
+
+const std::string& configAssetsRoot() {
+  static const std::string sourceAssets = glimmer_settings::kSourceAssetsDir;
+  return overrideRoot() ? *overrideRoot() : sourceAssets;
+}
+
+std::optional<std::string> loadConfigText(const std::string& path) {
+  if (!overrideRoot() && !eng::Resources::get().root().empty()) return eng::Resources::get().loadText(path);
+  return readFile(configAssetsRoot() + "/" + path + ".json");
 }

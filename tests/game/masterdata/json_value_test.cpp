@@ -1,0 +1,117 @@
+#include "engine/resources/json_value.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct KindCase {
+  const char* json;
+  eng::JsonKind kind;
+};
+
+TEST(JsonValue, TellsNumberKindsApartByHowTheyAreWritten) {
+  const KindCase cases[] = {
+      {"5", eng::JsonKind::Int32},
+      {"-2147483648", eng::JsonKind::Int32},
+      {"2147483648", eng::JsonKind::Int64},
+      {"-9223372036854775808", eng::JsonKind::Int64},
+      {"9223372036854775808", eng::JsonKind::UInt64},
+      {"5.0", eng::JsonKind::Real},
+      {"1e2", eng::JsonKind::Real},
+      {"-0.0", eng::JsonKind::Real},
+      {"\"5\"", eng::JsonKind::String},
+      {"true", eng::JsonKind::Bool},
+      {"null", eng::JsonKind::Null},
+      {"[]", eng::JsonKind::Array},
+      {"{}", eng::JsonKind::Object},
+  };
+  eng::JsonDocument doc;
+  for (const KindCase& c : cases) {
+    ASSERT_TRUE(doc.parse(c.json)) << c.json;
+    EXPECT_EQ(doc.root().kind(), c.kind) << c.json;
+  }
+}
+
+TEST(JsonValue, GettersAnswerOnlyForTheirOwnKinds) {
+  eng::JsonDocument doc;
+  ASSERT_TRUE(doc.parse(R"([7, 3000000000, 5.0, "x", true])"));
+  std::vector<eng::JsonValue> v;
+  for (eng::JsonValue e : doc.root().elements()) v.push_back(e);
+  ASSERT_EQ(v.size(), 5u);
+  EXPECT_EQ(v[0].getInt32(), 7);
+  EXPECT_EQ(v[0].getInt64(), 7);
+  EXPECT_FALSE(v[1].getInt32());
+  EXPECT_EQ(v[1].getInt64(), 3000000000LL);
+  EXPECT_FALSE(v[2].getInt32());
+  EXPECT_FALSE(v[2].getInt64());
+  EXPECT_EQ(v[2].getDouble(), 5.0);
+  EXPECT_EQ(v[0].getDouble(), 7.0);
+  EXPECT_FALSE(v[3].getDouble());
+  EXPECT_EQ(v[3].getString(), "x");
+  EXPECT_EQ(v[4].getBool(), true);
+  EXPECT_FALSE(v[4].getInt32());
+}
+
+TEST(JsonValue, KeepsMemberOrderAndAnswersTheFirstOfDuplicateKeys) {
+  eng::JsonDocument doc;
+  ASSERT_TRUE(doc.parse(R"({"z": 1, "a": 2, "m": 3, "a": 4})"));
+  std::string order;
+  for (const eng::JsonMember& m : doc.root().members()) order += std::string(m.key);
+  EXPECT_EQ(order, "zama");
+  EXPECT_EQ(doc.root().size(), 4u);
+  EXPECT_EQ(doc.root().find("a")->getInt32(), 2);
+  EXPECT_FALSE(doc.root().find("b"));
+  EXPECT_FALSE(doc.root().at(0)) << "at() is for arrays";
+}
+
+TEST(JsonValue, StripsTrailingNulPaddingButNotOtherGarbage) {
+  eng::JsonDocument doc;
+  std::string padded = R"({"k": [1, 2]})";
+  padded.append(15, '\0');
+  ASSERT_TRUE(doc.parse(padded)) << doc.error();
+  EXPECT_EQ(doc.root().find("k")->size(), 2u);
+  EXPECT_EQ(doc.root().toJson(), R"({"k":[1,2]})");
+
+  EXPECT_FALSE(doc.parse(std::string(R"({"k": 1})") + "x"));
+  EXPECT_FALSE(doc.error().empty());
+  EXPECT_TRUE(doc.root().isNull());
+  EXPECT_FALSE(doc.parse(std::string(4, '\0'))) << "only padding is an empty text";
+}
+
+TEST(JsonValue, MalformedTextIsAnErrorNotAValue) {
+  const char* bad[] = {"", "[1,", "{\"a\" 1}", "[18446744073709551616]", "[1e400]", "[01]", "nul"};
+  eng::JsonDocument doc;
+  for (const char* text : bad) {
+    EXPECT_FALSE(doc.parse(text)) << text;
+    EXPECT_FALSE(doc.ok());
+    EXPECT_FALSE(doc.error().empty()) << text;
+  }
+}
+
+TEST(JsonValue, ADocumentCanBeReusedAndEmptyValuesIterateAsEmpty) {
+  eng::JsonDocument doc;
+  ASSERT_TRUE(doc.parse("[1, 2, 3]"));
+  ASSERT_TRUE(doc.parse(R"({"a": [[], {}]})"));
+  eng::JsonValue a = *doc.root().find("a");
+  EXPECT_EQ(a.at(1)->kind(), eng::JsonKind::Object);
+  EXPECT_FALSE(a.at(2));
+  int n = 0;
+  for (eng::JsonValue e : a.at(0)->elements()) n += e.isNull() ? 1 : 2;
+  for (const eng::JsonMember& m : a.at(1)->members()) n += static_cast<int>(m.key.size());
+  for (eng::JsonValue e : eng::JsonValue().elements()) n += e.isNull() ? 1 : 2;
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(eng::JsonValue().isNull());
+  EXPECT_EQ(eng::JsonValue().size(), 0u);
+}
+
+TEST(JsonValue, StringsAreUnescapedUtf8) {
+  eng::JsonDocument doc;
+  ASSERT_TRUE(doc.parse(R"(["灵石\n\u4e07", "a\"b"])"));
+  EXPECT_EQ(doc.root().at(0)->getString(), "灵石\n万");
+  EXPECT_EQ(doc.root().at(1)->getString(), "a\"b");
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// Loads the registry from the small fixture tables, optionally with some files
+// replaced or removed.
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "game/masterdata/master_manager.hpp"
+
+namespace masterdata_test {
+
+inline std::string fixtureRoot() { return std::string(GLIMMER_FIXTURES_DIR) + "/masterdata/basic"; }
+
+inline std::optional<std::string> readFixture(const std::string& path) {
+  std::ifstream in(fixtureRoot() + "/" + path + ".json", std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// path → replacement text; nullopt removes the file.
+using Overrides = std::map<std::string, std::optional<std::string>>;
+
+inline ConfigTextSource fixtureSource(Overrides overrides = {}) {
+  return [overrides](const std::string& path) -> std::optional<std::string> {
+    auto it = overrides.find(path);
+    if (it != overrides.end()) return it->second;
+    return readFixture(path);
+  };
+}
+
+// The registry, freshly loaded from the fixtures.
+inline MasterManager& loadedRegistry() {
+  MasterManager::Release();
+  MasterManager& mm = MasterManager::Instance();
+  std::string error;
+  if (!mm.load(fixtureSource(), &error)) throw std::runtime_error("fixture load failed: " + error);
+  return mm;
+}
+
+}  // namespace masterdata_test
