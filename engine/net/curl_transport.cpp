@@ -1,6 +1,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 #include "engine/log/log.hpp"
@@ -12,6 +13,20 @@ namespace {
 void globalInitOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+const std::string& noProxyList() {
+  static const std::string list = [] {
+    std::string l = "localhost,127.0.0.1,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"})
+      if (const char* v = std::getenv(name); v && *v) {
+        l += ",";
+        l += v;
+        break;
+      }
+    return l;
+  }();
+  return list;
 }
 
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
@@ -76,6 +91,8 @@ void CurlTransport::start(HttpRequest request, HttpDone done) {
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  // A system proxy must never carry loopback traffic (local servers, tests).
+  curl_easy_setopt(e, CURLOPT_NOPROXY, noProxyList().c_str());
   long ms = static_cast<long>(std::max(1.0, request.timeoutSeconds * 1000.0));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);

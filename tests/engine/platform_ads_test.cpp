@@ -6,6 +6,7 @@
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/rewarded_video.hpp"
+#include "engine/platform/sdks.hpp"
 #include "engine/platform/store_provider.hpp"
 
 using namespace eng;
@@ -241,4 +242,55 @@ TEST(StorePages, OpenAsWebAddressesAndReportTheOutcome) {
     EXPECT_EQ(opened, c.opened) << c.name;
   }
   Platform::resetForTests();
+}
+
+TEST(SdkSlots, DesktopDefaultsAndTheFailSetting) {
+  struct Case {
+    const char* env;  // nullptr: unset
+    LocalRewardedVideo::FailMode mode;
+  } cases[] = {
+      {nullptr, LocalRewardedVideo::FailMode::None},
+      {"load", LocalRewardedVideo::FailMode::Load},
+      {"play", LocalRewardedVideo::FailMode::Play},
+      {"sometimes", LocalRewardedVideo::FailMode::None},
+  };
+  for (const auto& c : cases) {
+    Sdks::reset();
+    if (c.env)
+      setenv("GLIMMER_LOCAL_AD_FAIL", c.env, 1);
+    else
+      unsetenv("GLIMMER_LOCAL_AD_FAIL");
+    Sdks::rewardedVideo();
+    ASSERT_NE(Sdks::localRewardedVideo(), nullptr);
+    EXPECT_EQ(Sdks::localRewardedVideo()->failMode(), c.mode) << (c.env ? c.env : "(unset)");
+  }
+  unsetenv("GLIMMER_LOCAL_AD_FAIL");
+
+  // The frame loop's poll drives the local overlay's countdown.
+  Sdks::reset();
+  auto& video = Sdks::rewardedVideo();
+  video.load("p", {});
+  video.show("p", {});
+  for (int i = 0; i < 10; ++i) Sdks::poll(1.0f);
+  EXPECT_TRUE(Sdks::localRewardedVideo()->overlay().rewarded);
+
+  ScriptedRewardedVideo& scripted = Sdks::useScriptedRewardedVideo();
+  EXPECT_EQ(&Sdks::rewardedVideo(), &scripted);
+  EXPECT_EQ(Sdks::localRewardedVideo(), nullptr);
+
+  // Without store patterns the review page fails and the update page opens its fallback.
+  std::vector<std::string> opened;
+  Platform::setUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  bool review = true, update = false;
+  Sdks::store().openReviewPage("42", [&](bool ok) { review = ok; });
+  Sdks::store().openUpdatePage("42", "https://web.test/dl", [&](bool ok) { update = ok; });
+  EXPECT_FALSE(review);
+  EXPECT_TRUE(update);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://web.test/dl"}));
+  Platform::resetForTests();
+  Sdks::reset();
+  MainThreadQueue::get().drain();
 }
