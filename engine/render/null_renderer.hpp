@@ -19,6 +19,9 @@ class NullRenderer : public Renderer {
   void endFrame() override {}
   TextureInfo texture(const std::string& path) override;
   void drawImage(const std::string& path, const RectF& dst, const ImageDrawOptions& opts) override;
+  void drawImageSliced(const std::string& path, const RectF& dst, const SliceBorder&, Color tint) override {
+    drawImage(path, dst, ImageDrawOptions{tint});
+  }
   void drawRect(const RectF&, Color) override { ++stats_.rects; }
   TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) override;
   void drawText(std::string_view text, const TextStyle& style, const RectF& box) override;

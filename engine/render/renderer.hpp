@@ -28,6 +28,13 @@ struct ImageDrawOptions {
   bool flipX = false, flipY = false;
 };
 
+// Nine-slice borders in sprite pixels: the corners keep their size, the
+// edges stretch along one axis and the middle along both.
+struct SliceBorder {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
+};
+
 struct TextureInfo {
   SizeI size;
   bool placeholder = false;  // no file: a generated shape stands in
@@ -63,6 +70,7 @@ class Renderer {
   // Size of the sprite at a resource path ("Images/UI/panel"); loads it on first use.
   virtual TextureInfo texture(const std::string& path) = 0;
   virtual void drawImage(const std::string& path, const RectF& dst, const ImageDrawOptions& opts) = 0;
+  virtual void drawImageSliced(const std::string& path, const RectF& dst, const SliceBorder& border, Color tint) = 0;
   virtual void drawRect(const RectF& dst, Color color) = 0;
   virtual TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) = 0;
   virtual void drawText(std::string_view text, const TextStyle& style, const RectF& box) = 0;

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log/log.hpp"
@@ -258,6 +259,30 @@ void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const Ima
     SDL_RenderCopyExF(renderer_, t.tex, &src, &d, o.angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
     SDL_RenderCopyF(renderer_, t.tex, &src, &d);
+  }
+}
+
+void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, const SliceBorder& b, Color tint) {
+  ++stats_.images;
+  Texture& t = loadTexture(path);
+  if (!t.tex || dst.empty()) return;
+  SDL_SetTextureColorMod(t.tex, colorByte(tint.r), colorByte(tint.g), colorByte(tint.b));
+  SDL_SetTextureAlphaMod(t.tex, colorByte(tint.a));
+  const float tw = float(t.info.size.w), th = float(t.info.size.h);
+  // Borders never overlap, in the picture or on screen.
+  float l = std::min(b.left, tw / 2), r = std::min(b.right, tw / 2);
+  float tp = std::min(b.top, th / 2), bt = std::min(b.bottom, th / 2);
+  float k = std::min({1.0f, dst.w / std::max(1.0f, l + r), dst.h / std::max(1.0f, tp + bt)});
+  const float sx[4] = {0, l, tw - r, tw}, sy[4] = {0, tp, th - bt, th};
+  const float dx[4] = {dst.x, dst.x + l * k, dst.x + dst.w - r * k, dst.x + dst.w};
+  const float dy[4] = {dst.y, dst.y + tp * k, dst.y + dst.h - bt * k, dst.y + dst.h};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      SDL_Rect src{int(sx[i]), int(sy[j]), int(sx[i + 1] - sx[i]), int(sy[j + 1] - sy[j])};
+      SDL_FRect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+      if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+      SDL_RenderCopyF(renderer_, t.tex, &src, &d);
+    }
   }
 }
 

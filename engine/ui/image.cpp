@@ -39,6 +39,16 @@ void Image::draw(Renderer& r) {
     if (c.a > 0) r.drawRect(dst, c);
     return;
   }
+  if (sliced_ && fillMethod_ == FillMethod::None) {
+    SliceBorder b = border_;
+    if (b.left < 0) {
+      TextureInfo t = r.texture(spritePath_);
+      float q = std::min(t.size.w, t.size.h) / 4.0f;
+      b = {q, q, q, q};
+    }
+    r.drawImageSliced(spritePath_, dst, b, c);
+    return;
+  }
   if (preserveAspect_) {
     TextureInfo t = r.texture(spritePath_);
     if (t.size.w > 0 && t.size.h > 0) {
@@ -59,7 +69,13 @@ void Image::draw(Renderer& r) {
 void Image::configure(const PropertyBag& f) {
   Graphic::configure(f);
   if (f.has("sprite")) setSpritePath(f.getString("sprite"));
-  if (f.getString("imageType") == "Filled") fillMethod_ = FillMethod::Radial360;
+  const std::string type = f.getString("imageType", "Simple");
+  if (type == "Filled") fillMethod_ = FillMethod::Radial360;
+  sliced_ = type == "Sliced";
+  if (const PropertyValue* b = f.get("border"); b && b->asList().size() == 4) {
+    const auto& l = b->asList();
+    border_ = {l[0].asFloat(), l[1].asFloat(), l[2].asFloat(), l[3].asFloat()};
+  }
   parseFillMethod(f.getString("fillMethod"), fillMethod_);
   setFillAmount(f.getFloat("fillAmount", fillAmount_));
   fillOrigin_ = static_cast<int>(f.getInt("fillOrigin", fillOrigin_));

@@ -5,7 +5,9 @@
 // Template fields ("Image"), besides "color" and "raycastTarget":
 //   "sprite"         resource path without extension ("Images/UI/panel"); a
 //                    path with no picture draws the placeholder shape
-//   "imageType"      "Simple" (default) or "Filled" ("type" names the component itself)
+//   "imageType"      "Simple" (default), "Sliced" or "Filled" ("type" names the component itself)
+//   "border"         Sliced: [left, top, right, bottom] in sprite pixels that keep their
+//                    size (default: a quarter of the sprite's smaller side on each edge)
 //   "fillMethod"     "None", "Horizontal", "Vertical" or "Radial360" (default: "None",
 //                    or "Radial360" for "Filled"); fillAmount applies with a method
 //   "fillAmount"     0..1, default 1 (clamped)
@@ -36,6 +38,7 @@ class Image : public Graphic {
   void setFillMethod(FillMethod m) { fillMethod_ = m; }
   void setFillOrigin(int origin) { fillOrigin_ = origin; }
   void setPreserveAspect(bool v) { preserveAspect_ = v; }
+  void setSliced(bool v, SliceBorder border = {-1, -1, -1, -1}) { sliced_ = v, border_ = border; }
   // Sets the rectangle's size to the sprite's pixel size.
   void setNativeSize();
 
@@ -52,6 +55,8 @@ class Image : public Graphic {
   int fillOrigin_ = 0;
   bool fillClockwise_ = true;
   bool preserveAspect_ = false;
+  bool sliced_ = false;
+  SliceBorder border_{-1, -1, -1, -1};
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "engine/ui/ui_runtime.hpp"
 #include "ui_test_util.hpp"
@@ -41,9 +42,9 @@ Pixels readPixels(const std::string& file) {
 }  // namespace
 
 TEST_F(UiFixture, HeadlessScreenshotShowsChineseRichTextInTwoColours) {
-  ASSERT_NE(build(R"({"name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "children": [
+  ASSERT_NE(build(R"({"name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
     {"name": "Panel", "rect": {"sizeDelta": [640, 400]},
-     "components": [{"type": "Image", "sprite": "Images/UI/panel"}],
+     "components": [{"type": "Image", "sprite": "Images/UI/popup", "imageType": "Sliced"}],
      "children": [{"name": "Title", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -40]},
        "components": [{"type": "Text", "fontSize": 48, "alignment": "MiddleCenter", "color": "#303030",
          "text": "<color=#FF2020>暴击</color>造成<color=#20E020FF>双倍伤害</color>\n第二行文字会自动换行显示"}]}]}]})"),
@@ -59,4 +60,33 @@ TEST_F(UiFixture, HeadlessScreenshotShowsChineseRichTextInTwoColours) {
   EXPECT_GT(px.distinct, 50);
   EXPECT_GT(px.red, 300);
   EXPECT_GT(px.green, 300);
+}
+
+TEST_F(UiFixture, UiKitSpritesAreRealPicturesAndSliceCleanly) {
+  const std::vector<std::string> kit = {
+      "panel", "popup", "popup_title", "button_normal", "button_pressed", "button_disabled", "button_green",
+      "button_red", "button_bluegray", "button_dark", "tab_on", "tab_off", "input_bg", "bar_bg", "bar_fill",
+      "bar_fill_red", "slider_handle", "icon_coin", "icon_diamond", "icon_exp", "icon_star", "icon_close",
+      "icon_plus", "icon_back", "icon_lock", "icon_bag", "placeholder", "white", "mask", "quality/q1",
+      "quality/q2", "quality/q3", "quality/q4", "quality/q5", "quality/q6", "quality/q7"};
+  std::string children;
+  for (size_t i = 0; i < kit.size(); ++i) {
+    EXPECT_FALSE(renderer_->texture("Images/UI/" + kit[i]).placeholder) << kit[i];
+    const int x = 20 + int(i % 5) * 140, y = -(170 + int(i / 5) * 130);
+    bool sliced = kit[i].rfind("icon", 0) != 0 && kit[i].rfind("quality", 0) != 0;
+    children += std::string(i ? "," : "") + R"({"name": "K)" + std::to_string(i) +
+                R"(", "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [)" +
+                std::to_string(x) + "," + std::to_string(y) +
+                R"(], "sizeDelta": [120, 90]}, "components": [{"type": "Image", "sprite": "Images/UI/)" + kit[i] +
+                R"(", "imageType": ")" + (sliced ? "Sliced" : "Simple") + R"(", "preserveAspect": true}]})";
+  }
+  ASSERT_NE(build(R"({"name": "Kit", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
+    {"name": "Title", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 160]},
+     "components": [{"type": "Text", "text": "界面素材一览", "fontSize": 56, "color": "#F3E7C9",
+                     "alignment": "MiddleCenter"}]},)" +
+                  children + "]}"),
+            nullptr);
+  std::filesystem::create_directories("screenshots");
+  ASSERT_TRUE(UiRuntime::screenshot("screenshots/ui_kit.png"));
+  EXPECT_GT(readPixels("screenshots/ui_kit.png").distinct, 500);
 }
