@@ -15,7 +15,8 @@ constexpr std::string_view kBase64Alphabet =
 constexpr std::array<int8_t, 256> makeBase64Table() {
   std::array<int8_t, 256> table{};
   for (auto& v : table) v = -1;
-  for (size_t i = 0; i < kBase64Alphabet.size(); ++i) table[static_cast<uint8_t>(kBase64Alphabet[i])] = static_cast<int8_t>(i);
+  for (size_t i = 0; i < kBase64Alphabet.size(); ++i)
+    table[static_cast<uint8_t>(kBase64Alphabet[i])] = static_cast<int8_t>(i);
   return table;
 }
 constexpr auto kBase64Table = makeBase64Table();
@@ -25,20 +26,23 @@ struct CipherCtxFree {
 };
 
 // One AES-256-CBC pass over whole blocks, with OpenSSL's own padding off.
-std::optional<std::string> aesCbc(std::string_view bytes, std::string_view key, std::string_view iv, bool encrypt) {
+std::optional<std::string> aesCbc(std::string_view bytes, std::string_view key, std::string_view iv,
+                                  bool encrypt) {
   if (key.size() != 32 || iv.size() != 16 || bytes.size() % 16 != 0) return std::nullopt;
   if (bytes.empty()) return std::string();
   std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
   if (!ctx) return std::nullopt;
   const auto* k = reinterpret_cast<const unsigned char*>(key.data());
   const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
-  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1) return std::nullopt;
+  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1)
+    return std::nullopt;
   EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
   std::string out(bytes.size() + 16, '\0');
   int written = 0;
   int total = 0;
   if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
-                       reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) != 1)
+                       reinterpret_cast<const unsigned char*>(bytes.data()),
+                       static_cast<int>(bytes.size())) != 1)
     return std::nullopt;
   total = written;
   if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + total, &written) != 1)

@@ -105,7 +105,9 @@ void DataManager::setAsideUnreadableSlot() {
   }
 }
 
-std::string DataManager::getSaveJson() { return player ? DBPlayerJson::write(player->saveToData()) : std::string(); }
+std::string DataManager::getSaveJson() {
+  return player ? DBPlayerJson::write(player->saveToData()) : std::string();
+}
 
 std::string DataManager::getSaveContent() {
   auto value = Crypto::aesEncode(getSaveJson(), GameConst::GameUrlKey1, GameConst::GameUrlIv);

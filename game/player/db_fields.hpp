@@ -10,129 +10,154 @@
 namespace db_fields {
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBAdvertiseInfo>
+requires std::is_same_v<std::remove_const_t<R>, DBAdvertiseInfo>
 void visitFields(R& r, F&& f) {
-  f("watch_count", r.watch_count); f("cd_time", r.cd_time); f("total_watch_count", r.total_watch_count); f("energy_buff_end_time", r.energy_buff_end_time); f("energy_buff_watch_flag", r.energy_buff_watch_flag);
+  f("watch_count", r.watch_count);
+  f("cd_time", r.cd_time);
+  f("total_watch_count", r.total_watch_count);
+  f("energy_buff_end_time", r.energy_buff_end_time);
+  f("energy_buff_watch_flag", r.energy_buff_watch_flag);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBAncientCloth>
+requires std::is_same_v<std::remove_const_t<R>, DBAncientCloth>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("level", r.level);
+  f("id", r.id);
+  f("level", r.level);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBAncientWeapon>
+requires std::is_same_v<std::remove_const_t<R>, DBAncientWeapon>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("level", r.level);
+  f("id", r.id);
+  f("level", r.level);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBArtifact>
+requires std::is_same_v<std::remove_const_t<R>, DBArtifact>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("level", r.level);
+  f("id", r.id);
+  f("level", r.level);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBBlood>
+requires std::is_same_v<std::remove_const_t<R>, DBBlood>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("level", r.level); f("star", r.star);
+  f("id", r.id);
+  f("level", r.level);
+  f("star", r.star);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBBullet>
+requires std::is_same_v<std::remove_const_t<R>, DBBullet>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("level", r.level);
+  f("id", r.id);
+  f("level", r.level);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBChallenge>
+requires std::is_same_v<std::remove_const_t<R>, DBChallenge>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("count", r.count);
+  f("id", r.id);
+  f("count", r.count);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBEquip>
-void visitFields(R& r, F&& f) {
-  f("s", r.s); f("a", r.a);
-}
-
-template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBIdValuePair>
-void visitFields(R& r, F&& f) {
-  f("id", r.id); f("value", r.value);
-}
-
-template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBItem>
+requires std::is_same_v<std::remove_const_t<R>, DBEquip>
 void visitFields(R& r, F&& f) {
   f("s", r.s);
+  f("a", r.a);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBMonsterRecord>
+requires std::is_same_v<std::remove_const_t<R>, DBIdValuePair>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("level", r.level); f("count", r.count);
+  f("id", r.id);
+  f("value", r.value);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBPropertyShopItem>
+requires std::is_same_v<std::remove_const_t<R>, DBItem>
+void visitFields(R& r, F&& f) { f("s", r.s); }
+
+template <class R, class F>
+requires std::is_same_v<std::remove_const_t<R>, DBMonsterRecord>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("shop_id", r.shop_id); f("count", r.count);
+  f("id", r.id);
+  f("level", r.level);
+  f("count", r.count);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBRoleForm>
+requires std::is_same_v<std::remove_const_t<R>, DBPropertyShopItem>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("level", r.level);
+  f("id", r.id);
+  f("shop_id", r.shop_id);
+  f("count", r.count);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBRoleTalent>
+requires std::is_same_v<std::remove_const_t<R>, DBRoleForm>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("talent_id", r.talent_id); f("new_talent_id", r.new_talent_id);
+  f("id", r.id);
+  f("level", r.level);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBShopItem>
+requires std::is_same_v<std::remove_const_t<R>, DBRoleTalent>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("count", r.count);
+  f("id", r.id);
+  f("talent_id", r.talent_id);
+  f("new_talent_id", r.new_talent_id);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBSkill>
+requires std::is_same_v<std::remove_const_t<R>, DBShopItem>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("level", r.level);
+  f("id", r.id);
+  f("count", r.count);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBSpiritTalent>
+requires std::is_same_v<std::remove_const_t<R>, DBSkill>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("level", r.level);
+  f("id", r.id);
+  f("level", r.level);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBSword>
+requires std::is_same_v<std::remove_const_t<R>, DBSpiritTalent>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("level", r.level); f("star", r.star);
+  f("id", r.id);
+  f("level", r.level);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBTalent>
+requires std::is_same_v<std::remove_const_t<R>, DBSword>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("level", r.level);
+  f("id", r.id);
+  f("level", r.level);
+  f("star", r.star);
 }
 
 template <class R, class F>
-  requires std::is_same_v<std::remove_const_t<R>, DBTask>
+requires std::is_same_v<std::remove_const_t<R>, DBTalent>
 void visitFields(R& r, F&& f) {
-  f("id", r.id); f("type", r.type); f("progress", r.progress); f("state", r.state);
+  f("id", r.id);
+  f("level", r.level);
 }
 
-
+template <class R, class F>
+requires std::is_same_v<std::remove_const_t<R>, DBTask>
+void visitFields(R& r, F&& f) {
+  f("id", r.id);
+  f("type", r.type);
+  f("progress", r.progress);
+  f("state", r.state);
+}
 
 template <class Record, class F>
-  requires std::is_same_v<std::remove_const_t<Record>, DBPlayer>
+requires std::is_same_v<std::remove_const_t<Record>, DBPlayer>
 void visitFields(Record& d, F&& f) {
   f("record_id", d.record_id);
   f("coin", d.coin);

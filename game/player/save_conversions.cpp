@@ -39,7 +39,8 @@ void saveRecords(const eng::OrderedMap<Key, Ply>& container, std::optional<std::
 }
 
 template <class Key, class Ply, class DB, class KeyOf>
-void loadRecords(const std::optional<std::vector<DB>>& list, eng::OrderedMap<Key, Ply>& container, KeyOf keyOf) {
+void loadRecords(const std::optional<std::vector<DB>>& list, eng::OrderedMap<Key, Ply>& container,
+                 KeyOf keyOf) {
   if (!list) return;
   container.clear();
   for (const DB& element : *list) {

@@ -11,9 +11,15 @@ SaveManager::Slot SaveManager::ReadSlot(const std::string& path) {
   auto read = eng::Platform::saveStore().load(path);
   Slot slot;
   switch (read.status) {
-    case eng::SaveStore::ReadStatus::Missing: slot.status = SlotStatus::Missing; break;
-    case eng::SaveStore::ReadStatus::Unreadable: slot.status = SlotStatus::Unreadable; break;
-    case eng::SaveStore::ReadStatus::Ok: slot.status = SlotStatus::Ok; break;
+    case eng::SaveStore::ReadStatus::Missing:
+      slot.status = SlotStatus::Missing;
+      break;
+    case eng::SaveStore::ReadStatus::Unreadable:
+      slot.status = SlotStatus::Unreadable;
+      break;
+    case eng::SaveStore::ReadStatus::Ok:
+      slot.status = SlotStatus::Ok;
+      break;
   }
   slot.text = std::move(read.text);
   return slot;

@@ -25,8 +25,10 @@ TEST(SaveCipher, ZeroPaddingGivesTheseSizes) {
 }
 
 TEST(SaveCipher, MatchesStandardAes256CbcWithoutPadding) {
-  // Made with: printf 'a%.0s' {1..32} | openssl enc -aes-256-cbc -nopad -K <hex of k*32> -iv <hex of v*16> | base64
-  EXPECT_EQ(Crypto::aesEncode(std::string(32, 'a'), kKey, kIv), "3It9TW1rNH4Op3lom67sgVz2gts9JuiVZ/1qmnxntG8=");
+  // Made with: printf 'a%.0s' {1..32} | openssl enc -aes-256-cbc -nopad -K <hex of k*32> -iv <hex of v*16> |
+  // base64
+  EXPECT_EQ(Crypto::aesEncode(std::string(32, 'a'), kKey, kIv),
+            "3It9TW1rNH4Op3lom67sgVz2gts9JuiVZ/1qmnxntG8=");
 }
 
 TEST(SaveCipher, DecodingKeepsTheZeroPadding) {
@@ -70,8 +72,8 @@ TEST(Base64, StandardAlphabetWithPadding) {
     std::string bytes;
     std::string text;
   };
-  const Case cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                        {"foo", "Zm9v"},  {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"}};
+  const Case cases[] = {{"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+                        {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"}};
   for (const Case& c : cases) {
     EXPECT_EQ(Crypto::base64Encode(c.bytes), c.text);
     EXPECT_EQ(Crypto::base64Decode(c.text), c.bytes) << c.text;
@@ -88,7 +90,8 @@ TEST(LoginPasswordCipher, MatchesTheCommonXxteaFormat) {
 
 TEST(LoginPasswordCipher, RoundTripsAndUsesOnlyTheFirst16KeyBytes) {
   const std::string prefix = "d41e8b2c7f9a0356e1b4c8d2f7a9e305";
-  for (const std::string data : {"1", "12", "123", "1234", "12345", "123456", "密码口令", "0123456789abcdef!"}) {
+  for (const std::string data :
+       {"1", "12", "123", "1234", "12345", "123456", "密码口令", "0123456789abcdef!"}) {
     const std::string withAccount = Crypto::encryptXXTEA(data, prefix + "some-account");
     EXPECT_EQ(withAccount, Crypto::encryptXXTEA(data, prefix.substr(0, 16))) << data;
     EXPECT_EQ(Crypto::decryptXXTEA(withAccount, prefix), data);

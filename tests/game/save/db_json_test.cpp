@@ -25,7 +25,8 @@ const char* const kPlayerKeys =
     "history_daily_reward_count history_challenge_count role_form_id music_open_state auto_refresh_boss "
     "hook_time hook_reward_count hook_coin ancient_weapon_wear_id ancient_cloth_wear_id auto_box_time "
     "auto_box_coin gamble_count time_system_level advertise_property_level collect_equip_level "
-    "collect_ring_level level_upgrade_reward coinPerSec expPerSec role_property_level_1 role_property_level_2 "
+    "collect_ring_level level_upgrade_reward coinPerSec expPerSec role_property_level_1 "
+    "role_property_level_2 "
     "role_property_level_3 role_property_level_4 role_property_level_5 role_property_level_6 "
     "role_property_level_7 lottery_level_1 lottery_level_2 lottery_level_3 lottery_level_count_1 "
     "lottery_level_count_2 lottery_level_count_3 spirit_talent_level advertise_info item_array equip_array "
@@ -93,7 +94,8 @@ TEST(SaveJson, KeysInDeclaredOrderWithTheirKinds) {
 
   std::vector<std::string> adKeys;
   for (const eng::JsonMember& m : root.find("advertise_info")->members()) adKeys.emplace_back(m.key);
-  EXPECT_EQ(adKeys, words("watch_count cd_time total_watch_count energy_buff_end_time energy_buff_watch_flag"));
+  EXPECT_EQ(adKeys,
+            words("watch_count cd_time total_watch_count energy_buff_end_time energy_buff_watch_flag"));
   std::vector<std::string> taskKeys;
   for (const eng::JsonMember& m : root.find("task_array")->at(0)->members()) taskKeys.emplace_back(m.key);
   EXPECT_EQ(taskKeys, words("id type progress state"));

@@ -18,9 +18,11 @@ TEST(PackedItem, Texts) {
     int32_t id;
     const char* count;
   };
-  const Case cases[] = {
-      {"1001_25", 1001, "25"}, {"1001", 1001, "0"}, {"7_3_junk", 7, "3"}, {"+5_-2", 5, "-2"},
-      {"2_99999999999999999999999", 2, "99999999999999999999999"}};
+  const Case cases[] = {{"1001_25", 1001, "25"},
+                        {"1001", 1001, "0"},
+                        {"7_3_junk", 7, "3"},
+                        {"+5_-2", 5, "-2"},
+                        {"2_99999999999999999999999", 2, "99999999999999999999999"}};
   for (const Case& c : cases) {
     auto parts = db_packed::unpackItem(c.s);
     EXPECT_EQ(parts.id, c.id) << c.s;
@@ -49,7 +51,8 @@ TEST(PackedEquip, NineteenPartsInTheTextsOrder) {
   p.extra_word_group_1 = 0;
   p.second_name_id = 19;
   const std::string s = db_packed::packEquip(p);
-  EXPECT_EQ(s, "8000000000_1_2_3_4_5_6_1_9_1001_340282366920938463463374607431768211456_0_2001_-7_0_0_0_0_19");
+  EXPECT_EQ(s,
+            "8000000000_1_2_3_4_5_6_1_9_1001_340282366920938463463374607431768211456_0_2001_-7_0_0_0_0_19");
   auto back = db_packed::unpackEquip(s);
   EXPECT_EQ(back.id, p.id);
   EXPECT_EQ(back.second_name_id, 19);

@@ -37,9 +37,8 @@ constexpr int64_t kServerTime = 1765000000;
 class SavePipeline : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("glimmer-save-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("glimmer-save-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     eng::Log::setStderrEnabled(false);
@@ -89,8 +88,8 @@ class SavePipeline : public ::testing::Test {
 };
 
 PlyEquip makeEquip(int64_t id, int type, std::vector<IdValuePairBig> words) {
-  return PlyEquip::Create(id, type, 40, static_cast<int>(words.size()), 3000 + type, 3100 + type, 7, 8, 1, 12, 1001,
-                          eng::BigInt("123456789012345678901234"), 2, 2001, eng::BigInt(-9), 3, 2002,
+  return PlyEquip::Create(id, type, 40, static_cast<int>(words.size()), 3000 + type, 3100 + type, 7, 8, 1, 12,
+                          1001, eng::BigInt("123456789012345678901234"), 2, 2001, eng::BigInt(-9), 3, 2002,
                           eng::BigInt(77), 4, std::move(words));
 }
 
@@ -184,9 +183,10 @@ void makeRich(PlyPlayer& p) {
   p.advertise_info.energy_buff_watch_flag = 1;
   p.item_array.set(1001, PlyItem::Create(1001, eng::BigInt(25)));
   p.item_array.set(6, PlyItem::Create(6, eng::BigInt("18446744073709551616")));
-  p.equip_array.set(77, makeEquip(77, 2, {IdValuePairBig::Create(5, eng::BigInt(500)),
-                                          IdValuePairBig::Create(6, eng::BigInt("99999999999999999999999")),
-                                          IdValuePairBig::Create(7, eng::BigInt(-1))}));
+  p.equip_array.set(77, makeEquip(77, 2,
+                                  {IdValuePairBig::Create(5, eng::BigInt(500)),
+                                   IdValuePairBig::Create(6, eng::BigInt("99999999999999999999999")),
+                                   IdValuePairBig::Create(7, eng::BigInt(-1))}));
   p.equip_array.set(78, makeEquip(78, 3, {}));
   p.wear_equip_array.set(1, makeEquip(70, 1, {IdValuePairBig::Create(9, eng::BigInt(90))}));
   p.wear_equip_array.set(6, makeEquip(71, 6, {}));
@@ -222,12 +222,13 @@ void expectSameMap(const eng::OrderedMap<K, V>& a, const eng::OrderedMap<K, V>& 
 bool sameEquip(const PlyEquip& a, const PlyEquip& b) {
   return a.id == b.id && a.type == b.type && a.level == b.level && a.quality == b.quality &&
          a.model_id == b.model_id && a.img_id == b.img_id && a.first_name_id == b.first_name_id &&
-         a.second_name_id == b.second_name_id && a.is_lock == b.is_lock && a.upgrade_level == b.upgrade_level &&
-         a.base_word_id == b.base_word_id && a.base_word_value == b.base_word_value &&
-         a.base_word_group == b.base_word_group && a.extra_word_id_1 == b.extra_word_id_1 &&
-         a.extra_word_value_1 == b.extra_word_value_1 && a.extra_word_group_1 == b.extra_word_group_1 &&
-         a.extra_word_id_2 == b.extra_word_id_2 && a.extra_word_value_2 == b.extra_word_value_2 &&
-         a.extra_word_group_2 == b.extra_word_group_2 && a.advance_property_array == b.advance_property_array;
+         a.second_name_id == b.second_name_id && a.is_lock == b.is_lock &&
+         a.upgrade_level == b.upgrade_level && a.base_word_id == b.base_word_id &&
+         a.base_word_value == b.base_word_value && a.base_word_group == b.base_word_group &&
+         a.extra_word_id_1 == b.extra_word_id_1 && a.extra_word_value_1 == b.extra_word_value_1 &&
+         a.extra_word_group_1 == b.extra_word_group_1 && a.extra_word_id_2 == b.extra_word_id_2 &&
+         a.extra_word_value_2 == b.extra_word_value_2 && a.extra_word_group_2 == b.extra_word_group_2 &&
+         a.advance_property_array == b.advance_property_array;
 }
 
 TEST_F(SavePipeline, RichPlayerComesBackFieldByFieldAfterARestart) {
@@ -248,7 +249,7 @@ TEST_F(SavePipeline, RichPlayerComesBackFieldByFieldAfterARestart) {
   DBPlayer expected = before.saveToData();
   DBPlayer actual = after.saveToData();
   expected.last_save_time = actual.last_save_time = 0;
-  expected.battle_point = actual.battle_point = std::nullopt;  // derived again after the load
+  expected.battle_point = actual.battle_point = std::string("derived");  // derived again after the load
   EXPECT_EQ(DBPlayerJson::write(actual), DBPlayerJson::write(expected));
 
   EXPECT_EQ(after.coin, before.coin);
@@ -280,7 +281,9 @@ TEST_F(SavePipeline, RichPlayerComesBackFieldByFieldAfterARestart) {
       "role_talent_array");
   expectSameMap(
       after.sword_array, before.sword_array,
-      [](const PlySword& a, const PlySword& b) { return a.id == b.id && a.level == b.level && a.star == b.star; },
+      [](const PlySword& a, const PlySword& b) {
+        return a.id == b.id && a.level == b.level && a.star == b.star;
+      },
       "sword_array");
   EXPECT_EQ(after.role_property_level_array.at(7), 107);
   EXPECT_EQ(after.lottery_level_count_array.at(3), 303);
@@ -345,8 +348,10 @@ TEST_F(SavePipeline, MissingKeysOfAForeignText) {
   // text of the id alone; two worn pieces of one type.
   const std::string a = "1_1_1_1_1_1_1_0_0_1001_10_0_0_0_0_0_0_0_2";
   const std::string b = "2_1_5_1_1_1_1_0_0_1001_20_0_0_0_0_0_0_0_2";
-  const std::string json = "{\"level\":5,\"lottery_level_2\":4,\"item_array\":[{\"s\":\"1001\"}],"
-                           "\"wear_equip_array\":[{\"s\":\"" + a + "\",\"a\":\"\"},{\"s\":\"" + b + "\",\"a\":\"\"}]}";
+  const std::string json =
+      "{\"level\":5,\"lottery_level_2\":4,\"item_array\":[{\"s\":\"1001\"}],"
+      "\"wear_equip_array\":[{\"s\":\"" +
+      a + "\",\"a\":\"\"},{\"s\":\"" + b + "\",\"a\":\"\"}]}";
   std::string why;
   ASSERT_TRUE(dm.loadFromJson(json, &why)) << why;
   const PlyPlayer& p = *dm.player;
@@ -385,11 +390,16 @@ std::string validEnvelopeOf(const std::string& json) {
 const CorruptCase kCorruptCases[] = {
     {"not Base64", [] { return std::string("\"this is not base64\""); }},
     {"another key",
-     [] { return "\"" + *Crypto::aesEncode("{\"level\":3}", std::string(32, 'x'), GameConst::GameUrlIv) + "\""; }},
+     [] {
+       return "\"" + *Crypto::aesEncode("{\"level\":3}", std::string(32, 'x'), GameConst::GameUrlIv) + "\"";
+     }},
     {"not JSON", [] { return validEnvelopeOf("level=3"); }},
     {"the null record", [] { return validEnvelopeOf("null"); }},
     {"an equipment text of 18 parts",
-     [] { return validEnvelopeOf("{\"level\":3,\"equip_array\":[{\"s\":\"1_1_1_1_1_1_1_0_0_1001_10_0_0_0_0_0_0_0\",\"a\":\"\"}]}"); }},
+     [] {
+       return validEnvelopeOf(
+           "{\"level\":3,\"equip_array\":[{\"s\":\"1_1_1_1_1_1_1_0_0_1001_10_0_0_0_0_0_0_0\",\"a\":\"\"}]}");
+     }},
     {"a task without progress", [] { return validEnvelopeOf("{\"level\":3,\"task_array\":[{\"id\":1}]}"); }},
     {"a coin that is not decimal", [] { return validEnvelopeOf("{\"level\":3,\"coin\":\"12a\"}"); }},
     {"a value of the wrong kind", [] { return validEnvelopeOf("{\"level\":\"3\"}"); }},
