@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""The configuration checker must report each kind of broken data: every case
+breaks one rule in a copy of the committed files and expects a fault line."""
+import copy
+import json
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import check_config  # noqa: E402
+
+CONFIG = os.path.join(os.path.dirname(HERE), "assets", "Config")
+
+
+def first(rows, **match):
+    return next(r for r in rows if all(r.get(k) == v for k, v in match.items()))
+
+
+def set_key(table, key, value, **match):
+    def f(data):
+        first(data[table], **match)[key] = value
+    return f
+
+
+def drop_row(table, **match):
+    def f(data):
+        data[table].remove(first(data[table], **match))
+    return f
+
+
+def custom(fn):
+    return fn
+
+
+CASES = [
+    # (description, mutation, expected text in a fault line)
+    ("floating-only written as int", set_key("MstMapConfig", "base_exp", 3, id=1), "fraction"),
+    ("role property written as int", set_key("MstRolePropertyConfig", "attack_point", 5, id=1), "fraction"),
+    ("int written with fraction", set_key("MstTowerConfig", "fire_coin", 2.0, id=1), "not a JSON integer"),
+    ("int beyond 32 bits", set_key("MstRoleFormConfig", "cost_coin", 2 ** 31, id=2), "outside the int range"),
+    ("big beyond 2^53 as number", set_key("MstLevelConfig", "need_exp", 2 ** 60, id=5), "decimal string"),
+    ("big as bad text", set_key("MstLevelConfig", "need_exp", "12x", id=5), "not a big value"),
+    ("null value", set_key("MstItemConfig", "desc", None, id=1), "not a string"),
+    ("missing key", custom(lambda d: first(d["MstSkillConfig"], id=301001).pop("cd")), "key 'cd' missing"),
+    ("shop cost count as float",
+     custom(lambda d: first(d["MstShopConfig"], id=1)["cost"].update(count=5.0)), "not a JSON integer"),
+    ("drop list item unknown",
+     custom(lambda d: first(d["MstSignConfig"], id=1)["reward"][0].update(model_id=99999)), "no MstItem row"),
+    ("equipment drop unknown",
+     custom(lambda d: first(d["MstTowerConfig"], id=10)["reward_array"].append(
+         {"type": 2, "model_id": 4242, "count": 1})), "no MstEquipDrop row"),
+    ("shop cost not an item",
+     custom(lambda d: first(d["MstShopConfig"], id=1)["cost"].update(type=2, model_id=4242)), "cost item"),
+    ("lottery prize unknown", set_key("MstLotteryConfig", "item_id", 77777, id=1), "no MstItem row"),
+    ("group rates beyond 10000",
+     custom(lambda d: first(d["MstGoldFingerConfig"], id=1)["random_reward_array"][0].update(rate=9999)),
+     "beyond 10000"),
+    ("empty sign-in reward", set_key("MstSignConfig", "reward", [], id=3), "reward list is empty"),
+    ("empty task reward", set_key("MstTaskConfig", "reward", [], id=1), "reward list is empty"),
+    ("fourth currency", set_key("MstItemConfig", "type", 6, id=1001), "type 6 items"),
+    ("currency not type 6", set_key("MstItemConfig", "type", 1, id=6001), "type 6 items"),
+    ("material without value", set_key("MstItemConfig", "param", 0, id=1003), "material param"),
+    ("packet param not a list", set_key("MstItemConfig", "param", {"value": 1}, id=5001), "packet param"),
+    ("skill without chip item", drop_row("MstItemConfig", id=301002), "no MstItem row for its chips"),
+    ("fixed item gone", drop_row("MstItemConfig", id=1331), "fixed item 1331"),
+    ("total_level not a running sum", set_key("MstMapConfig", "total_level", 150, id=3), "running sum"),
+    ("level 0 missing", drop_row("MstLevelConfig", id=0), "contiguous run 0"),
+    ("tower gap", drop_row("MstTowerConfig", id=50), "contiguous run 1"),
+    ("29 sign-in days", drop_row("MstSignConfig", id=30), "expected 30"),
+    ("ten lottery levels",
+     custom(lambda d: d["MstLotteryLevelConfig"].append({"id": 10, "need_count": 5})), "more than 9"),
+    ("property id 39", custom(lambda d: first(d["MstArtifactConfig"], id=401001)["property"].update(param2=39)),
+     "outside 1-38"),
+    ("word property id 0", set_key("MstEquipWordConfig", "property_id", 0, id=2001), "outside 1-38"),
+    ("no model for type 6", custom(lambda d: d.__setitem__(
+        "MstEquipModelConfig", [m for m in d["MstEquipModelConfig"] if m["equip_type"] != 6])), "type 6"),
+    ("base row missing", drop_row("MstEquipBaseConfig", level=7, quality=3), "level 7 quality 3"),
+    ("word value row missing", drop_row("MstEquipPropertyConfig", word_id=1002, level=9), "word 1002 level 9"),
+    ("pool without weight", custom(lambda d: [r.update(weight=0) for r in d["MstPropertyShopConfig"]
+                                              if r["shop_id"] == 2]), "pool 2"),
+    ("library missing", custom(lambda d: d.__setitem__(
+        "MstLotteryConfig", [r for r in d["MstLotteryConfig"] if r["lib_type"] != 3])), "library 3"),
+    ("gold finger 4 missing", drop_row("MstGoldFingerConfig", id=4), "offer 4"),
+    ("param row missing", drop_row("MstParamConfig", id=1), "row 1 missing"),
+    ("talent hole", drop_row("MstTalentConfig", id=60), "MstTalent"),
+    ("role-talent weights", custom(lambda d: [r.update(weight3=0) for r in d["MstRoleTalentConfig"][3:]]),
+     "positive weight3"),
+    ("unsorted ids", custom(lambda d: d["MstShopConfig"].reverse()), "unique and ascending"),
+    ("screen missing", custom(lambda d: d.__setitem__(
+        "GameUIConfig", [r for r in d["GameUIConfig"] if r["name"] != "UITower"])), "screen UITower"),
+    ("screen view misnamed", set_key("GameUIConfig", "view", "UILobby", name="UILobby"), "view"),
+    ("lobby layer", set_key("GameUIConfig", "layer", "NormalLayer", name="UILobby"), "BackgroudLayer"),
+    ("unknown layer", set_key("GameUIConfig", "layer", "PopLayer", name="UIShop"), "unknown layer"),
+    ("first names short", drop_row("MstEquipFirstNameConfig", id=50), "row 50"),
+]
+
+
+class CopyOnRead(dict):
+    """The shared tables, with each table a mutation touches copied first."""
+
+    def __init__(self, shared):
+        super().__init__(shared)
+        self.copied = set()
+
+    def __getitem__(self, name):
+        if name not in self.copied:
+            self.copied.add(name)
+            dict.__setitem__(self, name, copy.deepcopy(dict.__getitem__(self, name)))
+        return dict.__getitem__(self, name)
+
+    def __setitem__(self, name, value):
+        self.copied.add(name)
+        dict.__setitem__(self, name, value)
+
+    def __delitem__(self, name):
+        self.copied.add(name)
+        dict.__delitem__(self, name)
+
+    def result(self):
+        return dict(self.items())
+
+
+class CheckerFindsFaults(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.data = {}
+        for f in os.listdir(CONFIG):
+            if f.endswith(".json"):
+                with open(os.path.join(CONFIG, f), encoding="utf-8") as fh:
+                    cls.data[f[:-5]] = json.load(fh)
+        with open(os.path.join(HERE, "config_src", "screen_names.txt"), encoding="utf-8") as fh:
+            cls.screens = [ln.strip() for ln in fh if ln.strip() and not ln.startswith("#")]
+
+    def run_checker(self, data, unchanged=()):
+        return check_config.Checker(None, data, unchanged).run(self.screens)
+
+    def test_reading_from_a_folder(self):
+        tmp = tempfile.mkdtemp()
+        try:
+            for name, rows in self.data.items():
+                if name != "MstBulletConfig":
+                    with open(os.path.join(tmp, name + ".json"), "w", encoding="utf-8") as fh:
+                        json.dump(rows, fh, ensure_ascii=False)
+            with open(os.path.join(tmp, "MstMapConfig.json"), "w", encoding="utf-8") as fh:
+                fh.write("[{")
+            faults = check_config.Checker(tmp).run(self.screens)
+            self.assertTrue(any("MstBulletConfig: cannot read" in f for f in faults))
+            self.assertTrue(any("MstMapConfig: cannot read" in f for f in faults))
+        finally:
+            shutil.rmtree(tmp)
+
+    def test_committed_set_is_clean(self):
+        self.assertEqual([], self.run_checker(self.data))
+
+    def test_each_broken_rule_is_reported(self):
+        for desc, mutate, expected in CASES:
+            with self.subTest(desc):
+                data = CopyOnRead(self.data)
+                mutate(data)
+                unchanged = [n for n in data if n not in data.copied]
+                faults = self.run_checker(data.result(), unchanged)
+                self.assertTrue(any(expected in f for f in faults),
+                                "%s: no fault mentions %r; got %r" % (desc, expected, faults[:5]))
+
+
+
+if __name__ == "__main__":
+    unittest.main()
