@@ -79,7 +79,8 @@ bool SdlMixerBackend::open() {
   subsystemStarted_ = true;
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::error(std::string("audio: cannot open the audio device (") + Mix_GetError() + "); sounds are skipped");
+    Log::error(std::string("audio: cannot open the audio device (") + Mix_GetError() +
+               "); sounds are skipped");
     return false;
   }
   Mix_AllocateChannels(16);
@@ -144,7 +145,8 @@ bool SdlMixerBackend::musicPlaying() const { return open_ && Mix_PlayingMusic() 
 
 // ---- Audio ----
 
-Audio::Audio() : assetsDir_(glimmer_settings::kSourceAssetsDir), backend_(std::make_unique<NullAudioBackend>()) {}
+Audio::Audio()
+    : assetsDir_(glimmer_settings::kSourceAssetsDir), backend_(std::make_unique<NullAudioBackend>()) {}
 
 Audio& Audio::get() {
   static Audio audio;

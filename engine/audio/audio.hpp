@@ -17,9 +17,9 @@ namespace eng {
 struct AudioEvent {
   enum class Kind { MusicPlay, MusicStop, MusicVolume, Clip };
   Kind kind;
-  std::string path;    // clip or music path; "" for MusicStop / MusicVolume
-  float volume = 0;    // 0..1, as sent to the device
-  bool loop = false;   // MusicPlay only
+  std::string path;   // clip or music path; "" for MusicStop / MusicVolume
+  float volume = 0;   // 0..1, as sent to the device
+  bool loop = false;  // MusicPlay only
   bool operator==(const AudioEvent&) const = default;
 };
 

@@ -28,9 +28,9 @@ enum class HttpError { None, Network, Status, Timeout };
 
 struct HttpResult {
   HttpError error = HttpError::None;
-  int status = 0;          // HTTP status when a reply arrived, else 0
-  std::string body;        // the reply body (also for an error status)
-  std::string errorText;   // "" on success
+  int status = 0;         // HTTP status when a reply arrived, else 0
+  std::string body;       // the reply body (also for an error status)
+  std::string errorText;  // "" on success
   bool ok() const { return error == HttpError::None; }
 };
 
@@ -38,8 +38,8 @@ using HttpDone = std::function<void(const HttpResult&)>;
 
 // Error texts shared by the transports.
 namespace http_errors {
-std::string status(int code);          // "HTTP error 404"
-std::string timeout(double seconds);   // "request timed out after 10 s"
+std::string status(int code);                  // "HTTP error 404"
+std::string timeout(double seconds);           // "request timed out after 10 s"
 std::string network(std::string_view reason);  // "network error: <reason>"
 }  // namespace http_errors
 
@@ -155,7 +155,8 @@ class HttpClient {
 
   void send(HttpRequest request, HttpDone done);
   void getUrl(const std::string& url, double timeoutSeconds, HttpDone done);
-  void postForm(const std::string& url, std::optional<std::string> form, double timeoutSeconds, HttpDone done);
+  void postForm(const std::string& url, std::optional<std::string> form, double timeoutSeconds,
+                HttpDone done);
 
   // Called once a frame by the frame loop; completions run in here.
   void poll(float dt);

@@ -64,13 +64,14 @@ void ScriptedTransport::start(HttpRequest request, HttpDone done) {
   recorded_.push_back(rec);
 
   Reply chosen = fallback_;
-  auto once = std::find_if(once_.begin(), once_.end(), [&](const auto& p) { return keyMatches(p.first, rec.path); });
+  auto once =
+      std::find_if(once_.begin(), once_.end(), [&](const auto& p) { return keyMatches(p.first, rec.path); });
   if (once != once_.end()) {
     chosen = once->second;
     once_.erase(once);
   } else {
-    auto standing =
-        std::find_if(standing_.begin(), standing_.end(), [&](const auto& p) { return keyMatches(p.first, rec.path); });
+    auto standing = std::find_if(standing_.begin(), standing_.end(),
+                                 [&](const auto& p) { return keyMatches(p.first, rec.path); });
     if (standing != standing_.end()) chosen = standing->second;
   }
   Pending p{nextOrder_++, std::move(chosen), request.timeoutSeconds, 0, 0, std::move(done)};
@@ -135,7 +136,9 @@ ScriptedTransport& HttpClient::useScripted() {
   return ref;
 }
 
-void HttpClient::send(HttpRequest request, HttpDone done) { transport().start(std::move(request), std::move(done)); }
+void HttpClient::send(HttpRequest request, HttpDone done) {
+  transport().start(std::move(request), std::move(done));
+}
 
 void HttpClient::getUrl(const std::string& url, double timeoutSeconds, HttpDone done) {
   HttpRequest r;

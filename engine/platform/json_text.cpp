@@ -1,7 +1,8 @@
 #include "engine/platform/json_text.hpp"
 
-#include <nlohmann/json.hpp>
 #include <simdjson.h>
+
+#include <nlohmann/json.hpp>
 
 namespace eng::json_text {
 namespace {

@@ -54,7 +54,8 @@ std::string makeUuid() {
   b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
   char out[37];
   std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
-                b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+                b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
+                b[15]);
   return out;
 }
 
@@ -177,7 +178,8 @@ ProtectedStore& Platform::protectedStore() {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   if (!s.secrets)
-    s.secrets = std::make_unique<ProtectedStore>(currentDir(s) + "/protected.json", currentDir(s) + "/protected.key");
+    s.secrets =
+        std::make_unique<ProtectedStore>(currentDir(s) + "/protected.json", currentDir(s) + "/protected.key");
   return *s.secrets;
 }
 

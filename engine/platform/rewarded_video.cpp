@@ -286,7 +286,8 @@ LocalRewardedVideo::Overlay LocalRewardedVideo::overlay() const {
 
 void LocalRewardedVideo::waitIdle() { worker_.waitIdle(); }
 
-void LocalRewardedVideo::init(const std::string&, const std::string&, std::shared_ptr<AdInitListener> listener) {
+void LocalRewardedVideo::init(const std::string&, const std::string&,
+                              std::shared_ptr<AdInitListener> listener) {
   if (listener) worker_.post([listener] { listener->onInitSuccess(); });
 }
 
@@ -317,8 +318,8 @@ void LocalRewardedVideo::show(const std::string& placement, const AdPairs&) {
   bool ready = ready_[placement];
   if (failMode_ == FailMode::Play || !ready || overlay_.active) {
     std::string msg = failMode_ == FailMode::Play ? "local video set to fail"
-                      : overlay_.active          ? "a video is already playing"
-                                                 : "no video loaded";
+                      : overlay_.active           ? "a video is already playing"
+                                                  : "no video loaded";
     worker_.post([this, msg] { emitPlayFailed(msg); });
     return;
   }

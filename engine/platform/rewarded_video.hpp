@@ -182,8 +182,8 @@ class LocalRewardedVideo : public RewardedVideoProvider {
   struct Overlay {
     bool active = false;
     std::string placement;
-    float secondsLeft = 0;   // 0 once the reward is earned
-    bool rewarded = false;   // the countdown has ended
+    float secondsLeft = 0;  // 0 once the reward is earned
+    bool rewarded = false;  // the countdown has ended
   };
 
   explicit LocalRewardedVideo(float videoSeconds = 5.0f, FailMode failMode = FailMode::None);

@@ -1,11 +1,11 @@
 #include "engine/platform/save_store.hpp"
 
+#include <simdjson.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <simdjson.h>
 
 #include "engine/core/device_clock.hpp"
 #include "engine/log/log.hpp"

@@ -32,7 +32,9 @@ RewardedVideoProvider& Sdks::rewardedVideo() {
   return *s.video;
 }
 
-void Sdks::setRewardedVideo(std::unique_ptr<RewardedVideoProvider> provider) { state().video = std::move(provider); }
+void Sdks::setRewardedVideo(std::unique_ptr<RewardedVideoProvider> provider) {
+  state().video = std::move(provider);
+}
 
 ScriptedRewardedVideo& Sdks::useScriptedRewardedVideo() {
   auto p = std::make_unique<ScriptedRewardedVideo>();
@@ -41,7 +43,9 @@ ScriptedRewardedVideo& Sdks::useScriptedRewardedVideo() {
   return ref;
 }
 
-LocalRewardedVideo* Sdks::localRewardedVideo() { return dynamic_cast<LocalRewardedVideo*>(state().video.get()); }
+LocalRewardedVideo* Sdks::localRewardedVideo() {
+  return dynamic_cast<LocalRewardedVideo*>(state().video.get());
+}
 
 StoreProvider& Sdks::store() {
   auto& s = state();

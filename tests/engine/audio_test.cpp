@@ -1,3 +1,5 @@
+#include "engine/audio/audio.hpp"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/audio/audio.hpp"
 #include "engine/log/log.hpp"
 #include "platform_test_util.hpp"
 
@@ -46,8 +47,8 @@ TEST_F(AudioTest, SourcesPlayClipsAndDriveTheMusicStream) {
   music.stop();
 
   std::vector<AudioEvent> expected = {
-      {Kind::Clip, "Audio/click", 0.3f, false},     {Kind::MusicVolume, "", 0.8f, false},
-      {Kind::MusicPlay, "Audio/bgm", 0.8f, true},   {Kind::MusicVolume, "", 0.0f, false},
+      {Kind::Clip, "Audio/click", 0.3f, false},   {Kind::MusicVolume, "", 0.8f, false},
+      {Kind::MusicPlay, "Audio/bgm", 0.8f, true}, {Kind::MusicVolume, "", 0.0f, false},
       {Kind::MusicStop, "", 0.0f, false},
   };
   EXPECT_EQ(events(), expected);
@@ -82,7 +83,8 @@ TEST_F(AudioTest, MusicSwitchKeepsTheVolumeAndVolumesAreClamped) {
 TEST_F(AudioTest, ClipsAreFoundByPathWithoutExtensionOggFirst) {
   std::string dir = platform_test::makeTempDir();
   std::filesystem::create_directories(dir + "/Audio");
-  for (const char* f : {"Audio/both.ogg", "Audio/both.wav", "Audio/wavonly.wav"}) std::ofstream(dir + "/" + f) << "x";
+  for (const char* f : {"Audio/both.ogg", "Audio/both.wav", "Audio/wavonly.wav"})
+    std::ofstream(dir + "/" + f) << "x";
   Audio::get().setAssetsDir(dir);
   struct Case {
     const char* path;

@@ -53,10 +53,7 @@ HttpRequest post(const std::string& url, std::optional<std::string> form, double
 }
 
 const std::vector<std::pair<std::string, std::string>> kTrickyPairs = {
-    {"token", "abc-DEF_1.2~"},
-    {"plus slash", "a+b/c=d&e"},
-    {"name", "灵剑 侠客"},
-    {"empty", ""},
+    {"token", "abc-DEF_1.2~"}, {"plus slash", "a+b/c=d&e"}, {"name", "灵剑 侠客"}, {"empty", ""},
     {"pct", "100%25 %"},
 };
 
@@ -74,11 +71,8 @@ TEST(UrlEncoding, EncodesEveryByteButTheUnreservedOnes) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"AZaz09-_.~", "AZaz09-_.~"},
-      {"a b", "a%20b"},
-      {"+/=&?#", "%2B%2F%3D%26%3F%23"},
-      {"中", "%E4%B8%AD"},
-      {"", ""},
+      {"AZaz09-_.~", "AZaz09-_.~"}, {"a b", "a%20b"}, {"+/=&?#", "%2B%2F%3D%26%3F%23"},
+      {"中", "%E4%B8%AD"},          {"", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(urlEncode(c.in), c.out) << c.in;
@@ -220,7 +214,8 @@ TEST(ScriptedHttp, AnswersByPathAfterItsDelayOrFails) {
       {"three frames later", delayed(3, 0), 10, 4, HttpError::None, ""},
       {"one second of frames", delayed(0, 1.0), 10, 4, HttpError::None, ""},
       {"slower than its time-out", delayed(0, 5.0), 2, 8, HttpError::Timeout, "request timed out after 2 s"},
-      {"never answers", ScriptedTransport::noAnswer(), 1, 4, HttpError::Timeout, "request timed out after 1 s"},
+      {"never answers", ScriptedTransport::noAnswer(), 1, 4, HttpError::Timeout,
+       "request timed out after 1 s"},
       {"network failure", ScriptedTransport::networkFailure("connection reset"), 10, 1, HttpError::Network,
        "network error: connection reset"},
       {"error status", notFound, 10, 1, HttpError::Status, "HTTP error 404"},
@@ -254,7 +249,8 @@ TEST(ScriptedHttp, MatchesPathsRecordsRequestsAndFallsBack) {
   t.start(post("http://h:1/exact/path/", std::string("a=1")), keep);
   t.start(get("http://h/prefix/exact/path/"), keep);  // "/" keys match exactly only
   t.poll(0);
-  EXPECT_EQ(bodies, (std::vector<std::string>{"once", "standing", "exact", "network error: no scripted reply"}));
+  EXPECT_EQ(bodies,
+            (std::vector<std::string>{"once", "standing", "exact", "network error: no scripted reply"}));
 
   auto reqs = t.requests();
   ASSERT_EQ(reqs.size(), 4u);

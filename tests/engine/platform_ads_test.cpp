@@ -93,8 +93,9 @@ TEST(ScriptedAds, PlaysTheScriptedAnswersOnAWorkerThread) {
   ads.show("p1", pairs);
   ads.show("p1", pairs);  // nothing ready any more
   ads.waitIdle();
-  std::vector<std::string> expected = {"load failed p1 204 no fill", "loaded p1", "reward", "ended", "closed",
-                                       "play failed no video ready for p1"};
+  std::vector<std::string> expected = {
+      "load failed p1 204 no fill",       "loaded p1", "reward", "ended", "closed",
+      "play failed no video ready for p1"};
   EXPECT_EQ(log.taken(), expected);
   for (auto id : log.threads) EXPECT_NE(id, std::this_thread::get_id());
   // Nothing reached the main thread before its queue was drained.
@@ -183,7 +184,10 @@ TEST(LocalAds, ClosingEarlyOrFailingGivesNoReward) {
     std::vector<std::string> events;
   } cases[] = {
       {"closed early", Mode::None, true, {"loaded p", "closed"}},
-      {"load fails", Mode::Load, false, {"load failed p 1 local video set to fail", "play failed no video loaded"}},
+      {"load fails",
+       Mode::Load,
+       false,
+       {"load failed p 1 local video set to fail", "play failed no video loaded"}},
       {"play fails", Mode::Play, false, {"loaded p", "play failed local video set to fail"}},
   };
   for (const auto& c : cases) {
@@ -220,13 +224,29 @@ TEST(StorePages, OpenAsWebAddressesAndReportTheOutcome) {
     std::vector<std::string> opened;
   } cases[] = {
       {"review page", true, "123 45", "", "", true, {"https://store.test/app/123%2045/review"}},
-      {"review page fails", true, "9", "", "https://store.test/app/9/review", false,
+      {"review page fails",
+       true,
+       "9",
+       "",
+       "https://store.test/app/9/review",
+       false,
        {"https://store.test/app/9/review"}},
       {"no game id", true, "", "", "", false, {}},
       {"update page", false, "7", "https://web.test/dl", "", true, {"https://store.test/app/7"}},
-      {"update falls back to the web page", false, "7", "https://web.test/dl", "https://store.test/app/7", true,
+      {"update falls back to the web page",
+       false,
+       "7",
+       "https://web.test/dl",
+       "https://store.test/app/7",
+       true,
        {"https://store.test/app/7", "https://web.test/dl"}},
-      {"update without id uses the web page", false, "", "https://web.test/dl", "", true, {"https://web.test/dl"}},
+      {"update without id uses the web page",
+       false,
+       "",
+       "https://web.test/dl",
+       "",
+       true,
+       {"https://web.test/dl"}},
       {"unsafe fallback is refused", false, "", "file:///etc/passwd", "", false, {}},
   };
   for (const auto& c : cases) {

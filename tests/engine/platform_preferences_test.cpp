@@ -122,7 +122,8 @@ TEST_F(Secrets, TamperedMovedOrKeylessValuesReadAsNothing) {
          raw.set("b", t);
        }},
       {"not base64", [&] { raw.set("b", "%%%%"); }},
-      {"key file replaced", [&] {
+      {"key file replaced",
+       [&] {
          raw.set("b", sealedB);
          file_io::writeAtomically(keyPath, std::string(32, 'k'));
        }},

@@ -60,12 +60,8 @@ TEST_F(SaveStoreTest, AFileThatIsNotOneTextIsUnreadable) {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"empty file", ""},
-      {"torn string", "\"abcdef"},
-      {"bare text", "abcdef"},
-      {"number", "12"},
-      {"object", "{\"a\":\"b\"}"},
-      {"two strings", "\"a\" \"b\""},
+      {"empty file", ""},         {"torn string", "\"abcdef"}, {"bare text", "abcdef"},
+      {"number", "12"},           {"object", "{\"a\":\"b\"}"}, {"two strings", "\"a\" \"b\""},
       {"bad escape", "\"a\\q\""},
   };
   SaveStore store(dir);
@@ -87,7 +83,8 @@ TEST_F(SaveStoreTest, AFailedWriteReportsFailureAndKeepsTheOldSlot) {
     std::string text;
     std::function<void()> before;
   } cases[] = {
-      {"temporary file blocked", "slot", "new", [&] { std::filesystem::create_directory(dir + "/slot.tmp"); }},
+      {"temporary file blocked", "slot", "new",
+       [&] { std::filesystem::create_directory(dir + "/slot.tmp"); }},
       {"text not UTF-8", "slot", std::string("\xc3\x28", 2), [] {}},
       {"path in slot id", "../slot", "new", [] {}},
       {"hidden slot id", ".slot", "new", [] {}},

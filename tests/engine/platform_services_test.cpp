@@ -58,7 +58,8 @@ TEST(PlatformDataDir, DefaultFollowsXdgDataHomeThenHome) {
 TEST_F(PlatformServices, DeviceIdIsMadeOnceKeptPrivateAndNeverLogged) {
   LogCapture log;
   const std::string id = Platform::deviceId();
-  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+  EXPECT_TRUE(
+      std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
       << id;
   EXPECT_EQ(Platform::deviceId(), id);
   EXPECT_EQ(platform_test::fileMode(dir + "/device_id"), 0600u);
@@ -151,11 +152,16 @@ TEST_F(PlatformServices, WindowEventsBecomeFocusPauseAndQuitNotices) {
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   std::vector<SDL_Event> events = {
-      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),  // repeat dropped
-      windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),   windowEvent(SDL_WINDOWEVENT_MINIMIZED),
-      windowEvent(SDL_WINDOWEVENT_RESTORED),     windowEvent(SDL_WINDOWEVENT_RESTORED),  // not paused: dropped
-      windowEvent(SDL_WINDOWEVENT_MOVED),        motion,
-      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), quit,
+      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
+      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),  // repeat dropped
+      windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+      windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+      windowEvent(SDL_WINDOWEVENT_RESTORED),
+      windowEvent(SDL_WINDOWEVENT_RESTORED),  // not paused: dropped
+      windowEvent(SDL_WINDOWEVENT_MOVED),
+      motion,
+      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
+      quit,
   };
   for (const auto& e : events) AppNotices::get().feedSdlEvent(e);
   std::vector<AppNotice> expected = {

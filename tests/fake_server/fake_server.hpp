@@ -11,10 +11,10 @@
 namespace fake_server {
 
 struct Request {
-  std::string method;       // "GET", "POST"
-  std::string path;         // decoded, without the query
-  std::string query;        // raw text after "?", "" when none
-  std::string body;         // raw body
+  std::string method;  // "GET", "POST"
+  std::string path;    // decoded, without the query
+  std::string query;   // raw text after "?", "" when none
+  std::string body;    // raw body
   std::string contentType;
   // Decoded pairs of the query and of a form-encoded body, in arrival order.
   std::vector<std::pair<std::string, std::string>> params;
