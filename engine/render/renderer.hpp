@@ -49,7 +49,7 @@ enum class RendererKind { Null, Window, Offscreen };
 struct RendererConfig {
   RendererKind kind = RendererKind::Null;
   std::string assetRoot;    // folder holding Images/...; paths are given without extension
-  std::string fontPath;     // empty: ask fontconfig for a Chinese sans font
+  std::string fontPath;     // empty: $GLIMMER_FONT, else fontconfig's match for 'sans:lang=zh-cn'
   std::string windowTitle = "Glimmerfall";
   int windowWidth = 450, windowHeight = 800;
   bool vsync = true;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/log/log.hpp"
 #include "engine/render/null_renderer.hpp"
@@ -118,6 +119,8 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
     if (!renderer_) Log::error(std::string("offscreen canvas could not be made: ") + SDL_GetError());
   }
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (fontPath_.empty())
+    if (const char* env = std::getenv("GLIMMER_FONT"); env && *env) fontPath_ = env;
   if (fontPath_.empty()) fontPath_ = findCjkFont();
 }
 

@@ -26,6 +26,7 @@ namespace eng {
 namespace {
 Renderer* gRenderer = nullptr;
 std::string gPendingShot;
+int gLayoutHook = 0;
 
 // Marks the scene's input object; the event system itself is engine-wide.
 class EventSystemMarker : public Component {};
@@ -80,7 +81,8 @@ void UiRuntime::install(Renderer* renderer) {
   EventSystem::get().reset();
   Engine& e = Engine::get();
   e.setInputDispatcher([] { EventSystem::get().process(); });
-  e.addLayoutHook(layoutGrids);
+  if (gLayoutHook) e.removeLayoutHook(gLayoutHook);
+  gLayoutHook = e.addLayoutHook(layoutGrids);
   e.setDrawHook([] {
     if (!gRenderer) return;
     drawScene(*gRenderer);

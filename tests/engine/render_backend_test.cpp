@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -10,7 +11,9 @@
 #include "engine/core/input.hpp"
 #include "engine/render/keyboard_axes.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/platform/app_notices.hpp"
 #include "engine/render/sdl_renderer.hpp"
+#include "engine/render/window_events.hpp"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -178,4 +181,80 @@ TEST(WorldCamera, HundredPixelsPerUnitAroundTheCameraCentre) {
   EXPECT_EQ(cam.worldToCanvas({-2, 3.5f}), (Vec2{60, 490}));
   EXPECT_EQ(cam.screenToWorldPoint(cam.worldToScreenPoint({4, -1})), (Vec2{4, -1}));
   EXPECT_EQ(cam.worldToViewportPoint({1, 2}), (Vec2{0.5f, 0.5f}));
+}
+
+TEST(Renderer, WindowPathLetterboxesAndFeedsPointerKeysAndNotices) {
+  // SDL's offscreen video driver gives a real window with no display.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  RendererConfig cfg;
+  cfg.kind = RendererKind::Window;
+  cfg.windowWidth = 450;
+  cfg.windowHeight = 900;  // taller than the canvas: bars above and below
+  SdlRenderer r(cfg);
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r.kind(), RendererKind::Window);
+  ASSERT_NE(r.window(), nullptr);
+  r.beginFrame({1, 0, 0, 1});
+  r.drawRect({0, 0, 720, 1280}, {0, 0, 1, 1});
+  const std::string file = (fs::temp_directory_path() / "gfx_window_shot.png").string();
+  ASSERT_TRUE(r.screenshot(file));
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(raw->w, 450);
+  EXPECT_EQ(raw->h, 900);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  auto blue = [&](int x, int y) {
+    Uint8 c[4];
+    SDL_GetRGBA(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x], s->format, &c[0],
+                &c[1], &c[2], &c[3]);
+    return c[2] > 200 && c[0] < 50;
+  };
+  EXPECT_FALSE(blue(225, 10));  // the bar above the canvas
+  EXPECT_TRUE(blue(225, 450));
+  SDL_FreeSurface(s);
+  r.endFrame();
+  fs::remove(file);
+
+  Input::get().clear();
+  AppNotices::get().clear();
+  KeyboardAxes::releaseAll();
+  const Uint32 id = SDL_GetWindowID(r.window());
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = id;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = 225;
+  e.button.y = 450;  // the window's centre is the canvas centre
+  SDL_PushEvent(&e);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.windowID = id;
+  k.key.keysym.scancode = SDL_SCANCODE_A;
+  SDL_PushEvent(&k);
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  t.text.windowID = id;
+  std::strcpy(t.text.text, "中");
+  SDL_PushEvent(&t);
+  pumpWindowEvents();
+  EXPECT_EQ(Input::get().axis("Horizontal"), -1);
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.windowID = id;
+  w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&w);
+  pumpWindowEvents();
+  auto pointers = Input::get().takePointerEvents();
+  ASSERT_EQ(pointers.size(), 1u);
+  EXPECT_EQ(pointers[0].type, PointerEvent::Type::Down);
+  EXPECT_NEAR(pointers[0].position.x, 360, 1);
+  EXPECT_NEAR(pointers[0].position.y, 640, 1);
+  EXPECT_EQ(Input::get().takeText(), (std::vector<std::string>{"中"}));
+  // Losing the focus releases held keys, so the axis reads 0 again.
+  EXPECT_EQ(Input::get().axis("Horizontal"), 0);
+  auto notices = AppNotices::get().drain();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], (AppNotice{AppNoticeKind::Focus, false}));
 }
