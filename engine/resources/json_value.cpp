@@ -36,10 +36,36 @@ JsonValue makeValue(const dom::element& el);
 }  // namespace
 
 // The one place that turns simdjson handles into JsonValues and back.
+int64_t int64Of(const dom::element& el) {
+  int64_t v = 0;
+  if (el.get_int64().get(v)) return 0;
+  return v;
+}
+
+JsonKind kindOf(const dom::element& el) {
+  switch (el.type()) {
+    case dom::element_type::ARRAY: return JsonKind::Array;
+    case dom::element_type::OBJECT: return JsonKind::Object;
+    case dom::element_type::INT64: {
+      int64_t v = int64Of(el);
+      return (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+                 ? JsonKind::Int32
+                 : JsonKind::Int64;
+    }
+    case dom::element_type::UINT64: return JsonKind::UInt64;
+    case dom::element_type::DOUBLE: return JsonKind::Real;
+    case dom::element_type::STRING: return JsonKind::String;
+    case dom::element_type::BOOL: return JsonKind::Bool;
+    case dom::element_type::NULL_VALUE: return JsonKind::Null;
+  }
+  return JsonKind::Null;
+}
+
 struct JsonValueAccess {
   static JsonValue make(const dom::element& el) {
     JsonValue v;
     store(v.el_, el);
+    v.kind_ = kindOf(el);
     v.valid_ = true;
     return v;
   }
@@ -72,27 +98,6 @@ std::string_view stripTrailingNuls(std::string_view text) {
 
 // ---- JsonValue ----
 
-JsonKind JsonValue::kind() const {
-  if (!valid_) return JsonKind::Null;
-  dom::element el = JsonValueAccess::get(*this);
-  switch (el.type()) {
-    case dom::element_type::ARRAY: return JsonKind::Array;
-    case dom::element_type::OBJECT: return JsonKind::Object;
-    case dom::element_type::INT64: {
-      int64_t v = int64_t(el);
-      return (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
-                 ? JsonKind::Int32
-                 : JsonKind::Int64;
-    }
-    case dom::element_type::UINT64: return JsonKind::UInt64;
-    case dom::element_type::DOUBLE: return JsonKind::Real;
-    case dom::element_type::STRING: return JsonKind::String;
-    case dom::element_type::BOOL: return JsonKind::Bool;
-    case dom::element_type::NULL_VALUE: return JsonKind::Null;
-  }
-  return JsonKind::Null;
-}
-
 bool JsonValue::isInt64() const {
   JsonKind k = kind();
   return k == JsonKind::Int32 || k == JsonKind::Int64;
@@ -110,12 +115,12 @@ std::optional<bool> JsonValue::getBool() const {
 
 std::optional<int32_t> JsonValue::getInt32() const {
   if (!isInt32()) return std::nullopt;
-  return static_cast<int32_t>(int64_t(JsonValueAccess::get(*this)));
+  return static_cast<int32_t>(int64Of(JsonValueAccess::get(*this)));
 }
 
 std::optional<int64_t> JsonValue::getInt64() const {
   if (!isInt64()) return std::nullopt;
-  return int64_t(JsonValueAccess::get(*this));
+  return int64Of(JsonValueAccess::get(*this));
 }
 
 std::optional<uint64_t> JsonValue::getUInt64() const {

@@ -97,7 +97,7 @@ class JsonValue {
  public:
   JsonValue() = default;
 
-  JsonKind kind() const;
+  JsonKind kind() const { return kind_; }
   bool isNull() const { return kind() == JsonKind::Null; }
   bool isBool() const { return kind() == JsonKind::Bool; }
   bool isInt32() const { return kind() == JsonKind::Int32; }
@@ -137,6 +137,7 @@ class JsonValue {
  private:
   friend struct JsonValueAccess;
   json_detail::Handle el_{};
+  JsonKind kind_ = JsonKind::Null;  // worked out once, when the view is made
   bool valid_ = false;
 };
 
