@@ -25,6 +25,10 @@ void TestHost::cleanup() {
   strictId_ = 0;
   Runtime::get().shutdown();
   logs_.reset();
+  if (options_.fakeClock) {
+    DeviceClock::clearFake();
+    DeviceClock::setFixedZoneOffset(std::nullopt);
+  }
   if (ownDataDir_ && !dataDir_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/component_registry.hpp"
+#include "engine/core/device_clock.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
+#include "engine/resources/resources.hpp"
+#include "engine/testing/app_main.hpp"
+#include "engine/testing/runtime.hpp"
+#include "engine/testing/script_runner.hpp"
+#include "engine/testing/test_host.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A panel whose "Add" button counts presses into "Count" and whose "Close"
+// button destroys the panel from inside its own click handler.
+class CounterPanel : public Component {
+ public:
+  int count = 0;
+  static SceneObject* open;
+
+ protected:
+  void awake() override {
+    open = sceneObject();
+    text_ = sceneObject()->findComponent<Text>("Count");
+    sceneObject()->findComponent<Button>("Add")->onClick.addListener([this] {
+      ++count;
+      text_->setText("次数 " + std::to_string(count));
+      Log::info("added " + std::to_string(count));
+    });
+    sceneObject()->findComponent<Button>("Close")->onClick.addListener([this] {
+      SceneObject::destroy(sceneObject());
+      // Still safe to touch our own members for the rest of the handler.
+      Log::info("closed after " + std::to_string(count));
+    });
+  }
+  void onDestroy() override {
+    if (open == sceneObject()) open = nullptr;
+  }
+
+ private:
+  Text* text_ = nullptr;
+};
+SceneObject* CounterPanel::open = nullptr;
+
+// Opens the panel from the boot scene's start, as a game's start-up would.
+class Opener : public Component {
+ protected:
+  void start() override { Resources::get().instantiate("Prefabs/Panel", sceneObject()->find("Layer")); }
+};
+
+const char* kPanel = R"({
+  "name": "Panel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [{"type": "CounterPanel"}],
+  "children": [
+    {"name": "Count", "rect": {"anchoredPosition": [0, 200], "sizeDelta": [300, 80]},
+     "components": [{"type": "Text", "text": "次数 0"}]},
+    {"name": "Add", "rect": {"anchoredPosition": [0, 0], "sizeDelta": [200, 80]},
+     "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"name": "Close", "rect": {"anchoredPosition": [0, -200], "sizeDelta": [200, 80]},
+     "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"name": "Hidden", "active": false, "rect": {}}
+  ]})";
+
+const char* kScene = R"({"name": "Boot", "roots": [
+  {"name": "UIRoot", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+   "components": [{"type": "Opener"}],
+   "children": [{"name": "Layer", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]},
+  {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})";
+
+void writeFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+class DriverTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    assets_ = fs::temp_directory_path() / ("glimmer-driver-assets-" + std::to_string(::getpid()));
+    writeFile(assets_ / "Scenes/SceneList.json", R"(["Boot"])");
+    writeFile(assets_ / "Scenes/Boot.json", kScene);
+    writeFile(assets_ / "Prefabs/Panel.json", kPanel);
+  }
+  static void TearDownTestSuite() { fs::remove_all(assets_); }
+  void SetUp() override {
+    GameHooks::get() = {};
+    GameHooks::get().registerComponents = [] {
+      ComponentRegistry::registerType<CounterPanel>("CounterPanel");
+      ComponentRegistry::registerType<Opener>("Opener");
+    };
+    GameHooks::get().screenRoot = [](std::string_view name) {
+      return name == "Panel" ? CounterPanel::open : nullptr;
+    };
+  }
+  void TearDown() override { GameHooks::get() = {}; }
+  TestHostOptions opts() {
+    TestHostOptions o;
+    o.assetsDir = assets_.string();
+    return o;
+  }
+  static fs::path assets_;
+};
+fs::path DriverTest::assets_;
+
+TEST_F(DriverTest, PressingAButtonRunsItsHandlerAndTheTextShowsIt) {
+  TestHost host(opts());
+  host.runFrames(1);  // the opener starts and builds the panel
+  ASSERT_TRUE(host.exists("@Panel/Add"));
+  EXPECT_EQ(host.text("@Panel/Count"), "次数 0");
+  EXPECT_TRUE(host.press("@Panel/Add"));
+  EXPECT_TRUE(host.press("UIRoot/Layer/Panel/Add"));
+  EXPECT_EQ(host.text("@Panel/Count"), "次数 2");
+  EXPECT_TRUE(host.logged("added 2"));
+  // Inactive nodes are found but cannot be pressed.
+  EXPECT_EQ(host.active("@Panel/Hidden"), false);
+  EXPECT_FALSE(host.press("@Panel/Hidden"));
+}
+
+TEST_F(DriverTest, HandlerThatDestroysItsOwnScreenFinishesAndTheScreenIsGone) {
+  TestHost host(opts());
+  host.runFrames(1);
+  ObjHandle panel = host.find("@Panel");
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(host.press("@Panel/Close"));
+  EXPECT_TRUE(host.logged("closed after 0"));
+  EXPECT_FALSE(panel);
+  EXPECT_FALSE(host.exists("UIRoot/Layer/Panel"));
+  host.runFrames(3);
+}
+
+TEST_F(DriverTest, StrictModeReportsEveryMissAndFramesMoveTheFakeClock) {
+  TestHost host(opts());
+  std::vector<LookupMiss> seen;
+  host.setStrict([&](const LookupMiss& m) { seen.push_back(m); });
+  int64_t t0 = DeviceClock::utcMillis();
+  host.runSeconds(1.0f);  // 32 frames of 1/32 s
+  EXPECT_EQ(DeviceClock::utcMillis() - t0, 1000);
+  EXPECT_EQ(Engine::get().frameCount(), 32u);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_FALSE(host.exists("@Panel/Nope"));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].base, "UIRoot/Layer/Panel");
+  EXPECT_EQ(seen[0].path, "Nope");
+}
+
+TEST_F(DriverTest, ScriptRunnerPrintsOneLinePerCommand) {
+  TestHost host(opts());
+  ScriptRunner runner(host);
+  runner.registerCommand("open", [](TestHost&, auto& args, auto&, std::ostream& out) {
+    out << "open " << (args.empty() ? "" : args[0]) << " = ok";
+  });
+  std::ostringstream out;
+  runner.runText(R"(# comment
+frames 2
+text @Panel/Count
+press @Panel/Add
+text @Panel/Count
+exists @Panel/Hidden
+active @Panel/Hidden
+exists @Panel/Nope
+text @Panel/Nope
+press UIRoot/Missing
+active Gone/Away
+frames x
+jump 3
+open UIStart
+log
+focus 0
+quit
+frames 5
+)",
+                 out);
+  EXPECT_EQ(out.str(),
+            "frames 2 = ok\n"
+            "text @Panel/Count = 次数 0\n"
+            "press @Panel/Add = ok\n"
+            "text @Panel/Count = 次数 1\n"
+            "exists @Panel/Hidden = true\n"
+            "active @Panel/Hidden = false\n"
+            "exists @Panel/Nope = false\n"
+            "error text @Panel/Nope: not found\n"
+            "error press UIRoot/Missing: not found\n"
+            "error active Gone/Away: not found\n"
+            "error frames: expected a whole number of frames\n"
+            "error unknown command: jump\n"
+            "open UIStart = ok\n"
+            "log info added 1\n"
+            "focus 0 = ok\n"
+            "quit = ok\n");
+  EXPECT_TRUE(runner.stopped());
+}
+
+TEST_F(DriverTest, BinaryRunsAScriptHeadless) {
+  fs::path script = assets_ / "run.txt";
+  writeFile(script, "frames 1\nexists UIRoot/Layer\nbad\n");
+  std::string cmd = std::string(GLIMMER_BINARY_PATH) + " --headless --assets " + assets_.string() +
+                    " --data-dir " + (assets_ / "data").string() + " --seed 7 --dt 0.05 --script " +
+                    script.string() + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  int rc = pclose(p);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(out, "frames 1 = ok\nexists UIRoot/Layer = true\nerror unknown command: bad\n");
+  EXPECT_NE(system((std::string(GLIMMER_BINARY_PATH) + " --script /no/such/file --headless --assets " +
+                    assets_.string() + " --data-dir " + (assets_ / "data").string() + " 2>/dev/null")
+                       .c_str()),
+            0);
+}
+
+TEST(AppArgs, ParsesTheFlagsAndRejectsBadValues) {
+  AppArgs a;
+  std::string err;
+  ASSERT_TRUE(parseAppArgs({"--headless", "--seed", "42", "--dt", "0.05", "--seconds", "2.5", "--server",
+                            "http://h:1", "--script", "s.txt", "--data-dir", "d", "--assets", "a"},
+                           a, err))
+      << err;
+  EXPECT_TRUE(a.headless);
+  EXPECT_EQ(*a.seed, 42u);
+  EXPECT_FLOAT_EQ(a.dt, 0.05f);
+  EXPECT_FLOAT_EQ(*a.seconds, 2.5f);
+  EXPECT_EQ(a.server, "http://h:1");
+  EXPECT_EQ(a.script, "s.txt");
+  for (auto bad : std::vector<std::vector<std::string>>{
+           {"--seed"}, {"--seed", "x"}, {"--dt", "0"}, {"--seconds", "-1"}, {"--frobnicate"}, {"--frames", "1.5"}}) {
+    AppArgs b;
+    EXPECT_FALSE(parseAppArgs(bad, b, err)) << bad[0];
+  }
+}
+
+}  // namespace
