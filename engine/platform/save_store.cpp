@@ -105,6 +105,10 @@ std::optional<std::string> SaveStore::setAside(std::string_view slot) {
     // link() refuses an existing name, so nothing is ever overwritten.
     if (::link(path.c_str(), target.c_str()) == 0) {
       ::unlink(path.c_str());
+      // The backup may be the last good save; keep a copy with the set-aside
+      // file, since the next writes replace "<slot>.bak".
+      const std::string bak = backupPath(slot);
+      if (file_io::exists(bak)) ::link(bak.c_str(), (target + ".bak").c_str());
       return target;
     }
     if (errno != EEXIST) break;

@@ -32,7 +32,8 @@ class SaveStore {
   bool write(std::string_view slot, std::string_view text);
 
   // Moves the slot file to a new name that collides with nothing and returns
-  // that path; nothing when there is no slot file or the move fails.
+  // that path; nothing when there is no slot file or the move fails. The
+  // slot's backup, if any, is also kept as "<returned path>.bak".
   std::optional<std::string> setAside(std::string_view slot);
 
   bool exists(std::string_view slot) const;

@@ -117,6 +117,19 @@ TEST_F(SaveStoreTest, SetAsideMovesTheFileToAFreshNameEachTime) {
     asides.insert(*moved);
   }
   EXPECT_EQ(asides.size(), 3u);  // same second, still three names
+  // The last good content travels with the set-aside file, safe from the
+  // next writes that replace the slot's backup.
+  ASSERT_TRUE(store.write("slot", "good"));
+  ASSERT_TRUE(store.write("slot", "good, later"));
+  writeRaw(dir + "/slot", "\"torn");
+  auto moved = store.setAside("slot");
+  ASSERT_TRUE(moved.has_value());
+  ASSERT_TRUE(store.write("slot", "fresh 1"));
+  ASSERT_TRUE(store.write("slot", "fresh 2"));
+  EXPECT_EQ(store.readBackup("slot"), "fresh 1");
+  EXPECT_EQ(file_io::readAll(*moved + ".bak"), "\"good\"");
+  asides.insert(*moved);
+
   // A later write starts a fresh slot and leaves the set-aside files alone.
   ASSERT_TRUE(store.write("slot", "fresh"));
   EXPECT_EQ(store.read("slot"), "fresh");
