@@ -84,6 +84,7 @@ FakeServer::~FakeServer() { stop(); }
 
 bool FakeServer::start() {
   if (impl_->thread.joinable()) return true;
+  if (impl_->port > 0) return false;  // stopped: not restartable
   auto handler = [this](const httplib::Request& in, httplib::Response& out) { impl_->handle(in, out); };
   impl_->server.Get(".*", handler);
   impl_->server.Post(".*", handler);
@@ -135,6 +136,11 @@ void FakeServer::replyWith(const std::string& path, Handler handler) {
 std::vector<Request> FakeServer::requests() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->recorded;
+}
+
+size_t FakeServer::requestCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->recorded.size();
 }
 
 std::vector<Request> FakeServer::requestsTo(const std::string& path) const {

@@ -40,7 +40,9 @@ class FakeServer {
   FakeServer(const FakeServer&) = delete;
   FakeServer& operator=(const FakeServer&) = delete;
 
-  // Binds 127.0.0.1 on a free port and serves on a thread of its own.
+  // Binds 127.0.0.1 on a free port and serves on a thread of its own. A
+  // server object is started once; stop() (also run by the destructor) cuts
+  // any scripted delay short.
   bool start();
   void stop();
   int port() const;
@@ -55,6 +57,7 @@ class FakeServer {
   void replyWith(const std::string& path, Handler handler);
 
   std::vector<Request> requests() const;
+  size_t requestCount() const;
   std::vector<Request> requestsTo(const std::string& path) const;
   void clearRequests();
 
