@@ -26,15 +26,23 @@ std::map<std::string, Json> lateGameTables() {
   }
   Json& bases = t["MstEquipBase"] = Json::array();
   for (int q = 1; q <= 6; ++q) {
-    bases.push_back({{"id", q}, {"level", 50}, {"quality", q}, {"sell_coin", 1},
-                     {"word_count_array", Json::array()}, {"word_type_array", Json::array()},
+    bases.push_back({{"id", q},
+                     {"level", 50},
+                     {"quality", q},
+                     {"sell_coin", 1},
+                     {"word_count_array", Json::array()},
+                     {"word_type_array", Json::array()},
                      {"advance_word_array", Json::array()}});
   }
   Json& collect = t["MstCollect"] = Json::array();
   for (int type = 1; type <= 2; ++type) {
     for (int level = 1; level <= 150; ++level) {
-      collect.push_back({{"id", type * 1000 + level}, {"type", type}, {"level", level}, {"name", ""},
-                         {"need_coin", 100}, {"base_property_1", 10 * level},
+      collect.push_back({{"id", type * 1000 + level},
+                         {"type", type},
+                         {"level", level},
+                         {"name", ""},
+                         {"need_coin", 100},
+                         {"base_property_1", 10 * level},
                          {"base_property_2", triple(1, level % 38 + 1, 3)},
                          {"base_property_3", triple(2, level % 38 + 1, 20)}});
     }
@@ -56,15 +64,21 @@ std::map<std::string, Json> lateGameTables() {
   }
   Json& artifacts = t["MstArtifact"] = Json::array();
   for (int i = 1; i <= 35; ++i) {
-    artifacts.push_back({{"id", 3000 + i}, {"name", ""}, {"path", ""}, {"quality", 1}, {"upgrade_chip", 1},
-                         {"cost_item", 0}, {"type", 0}, {"property", triple(1, i % 38 + 1, 40)},
+    artifacts.push_back({{"id", 3000 + i},
+                         {"name", ""},
+                         {"path", ""},
+                         {"quality", 1},
+                         {"upgrade_chip", 1},
+                         {"cost_item", 0},
+                         {"type", 0},
+                         {"property", triple(1, i % 38 + 1, 40)},
                          {"active_property", triple(2, i % 38 + 1, 100)}});
   }
   Json& role = t["MstRoleProperty"] = Json::array();
   for (int level = 1; level <= 300; ++level) {
     Json row = {{"id", level}};
-    for (const char* k : {"attack", "health", "attack_speed", "critical_rate", "critical_damage", "double_skill",
-                          "three_skill"}) {
+    for (const char* k : {"attack", "health", "attack_speed", "critical_rate", "critical_damage",
+                          "double_skill", "three_skill"}) {
       const std::string key(k);
       row[key + "_cost_coin"] = 100.0 * level;
       row[key == "attack" ? "attack_point" : key == "health" ? "health_point" : key] = 5.0 * level;
@@ -73,8 +87,14 @@ std::map<std::string, Json> lateGameTables() {
   }
   Json& shop = t["MstPropertyShop"] = Json::array();
   for (int id = 1; id <= 20; ++id) {
-    shop.push_back({{"id", id}, {"shop_id", id % 3 + 1}, {"type", 1}, {"desc", ""}, {"quality", 1},
-                    {"buy_limit", 0}, {"weight", 1}, {"cost", {{"type", 1}, {"model_id", 6000}, {"count", 1}}},
+    shop.push_back({{"id", id},
+                    {"shop_id", id % 3 + 1},
+                    {"type", 1},
+                    {"desc", ""},
+                    {"quality", 1},
+                    {"buy_limit", 0},
+                    {"weight", 1},
+                    {"cost", {{"type", 1}, {"model_id", 6000}, {"count", 1}}},
                     {"reward", triple(id % 2 + 1, id % 38 + 1, 50)}});
   }
   return t;
@@ -91,7 +111,8 @@ PlyEquip piece(int64_t id, int type, int quality) {
   e.base_word_value = eng::BigInt("123456789012");
   e.extra_word_id_1 = 10 + type;
   e.extra_word_value_1 = 987654;
-  for (int w = 0; w < 5; ++w) e.advance_property_array.push_back(IdValuePairBig::Create(20 + w * 3 + type, 5000 + w));
+  for (int w = 0; w < 5; ++w)
+    e.advance_property_array.push_back(IdValuePairBig::Create(20 + w * 3 + type, 5000 + w));
   return e;
 }
 

@@ -24,7 +24,8 @@ bool ConsumeModule::consumeOne(int type, int id, const eng::BigInt& count) {
   return player && consumeOne(*player, type, id, count);
 }
 
-bool ConsumeModule::preConsume(const PlyPlayer& player, const std::vector<DropConfigElement>& dropConfigArray) {
+bool ConsumeModule::preConsume(const PlyPlayer& player,
+                               const std::vector<DropConfigElement>& dropConfigArray) {
   const MasterManager& master = MasterManager::Instance();
   for (const DropConfigElement& e : dropConfigArray) {
     const MstItem* item = master.getItem(e.model_id);

@@ -36,9 +36,8 @@ class PlyEquip {
   static PlyEquip Create(int64_t id, int type, int level, int quality, int model_id, int img_id,
                          int first_name_id, int second_name_id, int is_lock, int upgrade_level,
                          int base_word_id, const eng::BigInt& base_word_value, int base_word_group,
-                         int extra_word_id_1, const eng::BigInt& extra_word_value_1,
-                         int extra_word_group_1, int extra_word_id_2,
-                         const eng::BigInt& extra_word_value_2, int extra_word_group_2,
+                         int extra_word_id_1, const eng::BigInt& extra_word_value_1, int extra_word_group_1,
+                         int extra_word_id_2, const eng::BigInt& extra_word_value_2, int extra_word_group_2,
                          std::vector<IdValuePairBig> advance_property_array);
 
   // First name, second name and model name; a missing row adds nothing.

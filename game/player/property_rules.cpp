@@ -95,14 +95,12 @@ void PlyPlayer::recalculate(bool /*needTips*/) {
 
   for (const auto& [slot, equip] : wear_equip_array) {
     if (!master.getEquipBase(equip.level, equip.quality)) continue;
-    const float m = equip.upgrade_level < 1
-                        ? 1.0f
-                        : static_cast<float>(equip.upgrade_level * 100) / 10000.0f + 1.0f;
+    const float m =
+        equip.upgrade_level < 1 ? 1.0f : static_cast<float>(equip.upgrade_level * 100) / 10000.0f + 1.0f;
     auto applyWord = [&](int wordId, const eng::BigInt& value) {
       const MstEquipWord* word = master.getEquipWord(wordId);
       if (!word) return;
-      addPropertyToVal(word->property_type, word->property_id, CommonUtil::EnhanceMult(value, m),
-                       flat, rate);
+      addPropertyToVal(word->property_type, word->property_id, CommonUtil::EnhanceMult(value, m), flat, rate);
     };
     applyWord(equip.base_word_id, equip.base_word_value);
     if (equip.extra_word_id_1 > 0) applyWord(equip.extra_word_id_1, equip.extra_word_value_1);

@@ -18,7 +18,8 @@ void PlyPlayer::refreshProeprtyShopItem() {
   for (const OfferClass& offerClass : kClasses) {
     const int count = CommonUtil::Random(offerClass.minCount, offerClass.maxCount);
     std::vector<IdValuePair> weights;
-    for (const MstPropertyShop* row : MasterManager::Instance().getPropertyShopArrayByType(offerClass.shopId)) {
+    for (const MstPropertyShop* row :
+         MasterManager::Instance().getPropertyShopArrayByType(offerClass.shopId)) {
       weights.push_back(IdValuePair::Create(row->id, row->weight));
     }
     for (int i = 0; i < count; ++i, ++key) {

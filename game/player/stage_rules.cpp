@@ -152,7 +152,8 @@ void PlyPlayer::onMonsterDead(bool isWin, const MapInfo& mapInfo, bool hasRefres
       const float expFactor = toSingle(getPropertyValue(7)) / 10000.0f + 1.0f;
       const float coinFactor = toSingle(getPropertyValue(8)) / 10000.0f + 1.0f;
       const eng::BigInt gainedExp = CommonUtil::EnhanceMult(map->base_exp + map->add_exp * level, expFactor);
-      const eng::BigInt gainedCoin = CommonUtil::EnhanceMult(map->base_coin + map->add_coin * level, coinFactor);
+      const eng::BigInt gainedCoin =
+          CommonUtil::EnhanceMult(map->base_coin + map->add_coin * level, coinFactor);
       DropModule::dropOne(*this, 1, 6003, gainedExp);
       DropModule::dropOne(*this, 1, 6001, gainedCoin);
       perExp += gainedExp;
@@ -161,7 +162,8 @@ void PlyPlayer::onMonsterDead(bool isWin, const MapInfo& mapInfo, bool hasRefres
         checkMonsterDeadEvent(1, monsterConfigId);
         return;
       }
-      const int clearTime = eng::saturateToInt32(std::ceil(static_cast<double>(BattleModule::Instance().battleTime)));
+      const int clearTime =
+          eng::saturateToInt32(std::ceil(static_cast<double>(BattleModule::Instance().battleTime)));
       if (choose_map_time == 0 || clearTime < choose_map_time) choose_map_time = clearTime;
       if (!hasRefreshBoss) return;
       if (choose_map_id > pass_max_map_id) {
@@ -210,7 +212,8 @@ void PlyPlayer::checkMonsterDeadEvent(int count, int monsterConfigId) {
   doTask(3, count);
   if (monsterConfigId > 0) {
     PlyMonsterRecord* record = monster_record_array.find(monsterConfigId);
-    if (!record) record = &monster_record_array.set(monsterConfigId, PlyMonsterRecord::Create(monsterConfigId, 0, 0));
+    if (!record)
+      record = &monster_record_array.set(monsterConfigId, PlyMonsterRecord::Create(monsterConfigId, 0, 0));
     addSaturated(record->count, count);
   }
   addSaturated(history_kill_monster, count);

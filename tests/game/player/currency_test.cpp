@@ -15,7 +15,8 @@ class CurrencyTest : public PlayerRulesTest {
   void SetUp() override {
     PlayerRulesTest::SetUp();
     standardItems();
-    table("MstLevel", {row("MstLevel", {{"id", 0}, {"need_exp", 100}}), row("MstLevel", {{"id", 1}, {"need_exp", 200}})});
+    table("MstLevel",
+          {row("MstLevel", {{"id", 0}, {"need_exp", 100}}), row("MstLevel", {{"id", 1}, {"need_exp", 200}})});
     table("MstTask", {row("MstTask", {{"id", 1}, {"finish_type", 1}, {"param", {{"param1", 1000000}}}}),
                       row("MstTask", {{"id", 2}, {"finish_type", 2}, {"param", {{"param1", 1000000}}}})});
     clearEvents();
@@ -108,7 +109,9 @@ TEST_F(CurrencyTest, CostListsPayAllOrNothing) {
   } cases[] = {
       {"experience is never charged", {DropConfigElement(1, 6003, 1000)}, true, 1},
       {"an item without a row fails the list",
-       {DropConfigElement(1, 6000, 1), DropConfigElement(1, 4242, 0)}, false, 1},
+       {DropConfigElement(1, 6000, 1), DropConfigElement(1, 4242, 0)},
+       false,
+       1},
       {"the element kind is not read", {DropConfigElement(2, 6000, 1)}, true, 0},
       {"diamonds short", {DropConfigElement(1, 6000, 2)}, false, 1},
   };
@@ -167,8 +170,8 @@ TEST_F(CurrencyTest, GroupsRollOncePerElement) {
 
   const struct {
     int roll;
-    int full;   // pick from the 3000/7000/10000 group
-    int short_; // pick from the 3000/7000 group, 0 = nothing
+    int full;    // pick from the 3000/7000/10000 group
+    int short_;  // pick from the 3000/7000 group, 0 = nothing
   } cases[] = {{1, 1001, 1001},    {3000, 1001, 1001}, {3001, 1002, 1002},
                {7000, 1002, 1002}, {7001, 1003, 0},    {10000, 1003, 0}};
   for (const auto& c : cases) {
@@ -191,11 +194,12 @@ TEST_F(CurrencyTest, GroupsRollOncePerElement) {
 
 TEST_F(CurrencyTest, GrantsBookEachKindAndSumRunningTotals) {
   eng::OrderedMap<int, eng::BigInt> totals;
-  DropModule::doDrop(player(),
-                     {DropConfigElement(1, 1002, 3), DropConfigElement(1, 6000, 50), DropConfigElement(1, 1002, 4),
-                      DropConfigElement(1, 4242, 7), DropConfigElement(1, 6003, 20), DropConfigElement(3, 1002, 1),
-                      DropConfigElement(2, 12, 3)},
-                     &totals, false);
+  DropModule::doDrop(
+      player(),
+      {DropConfigElement(1, 1002, 3), DropConfigElement(1, 6000, 50), DropConfigElement(1, 1002, 4),
+       DropConfigElement(1, 4242, 7), DropConfigElement(1, 6003, 20), DropConfigElement(3, 1002, 1),
+       DropConfigElement(2, 12, 3)},
+      &totals, false);
   EXPECT_EQ(player().getItemCount(1002), 7);
   EXPECT_EQ(player().diamond, 50);
   EXPECT_EQ(player().exp, 20);

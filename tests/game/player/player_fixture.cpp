@@ -17,9 +17,9 @@ namespace player_test {
 namespace {
 
 Json stats() {
-  return {{"health_point", 0},     {"attack_point", 0},    {"armor_point", 0},   {"attack_interval", 0},
-          {"attack_speed", 0},     {"vampire_point", 0},   {"dodge_point", 0},   {"critical_rate", 0},
-          {"critical_damage", 0},  {"heal_rate", 0}};
+  return {{"health_point", 0},    {"attack_point", 0},  {"armor_point", 0}, {"attack_interval", 0},
+          {"attack_speed", 0},    {"vampire_point", 0}, {"dodge_point", 0}, {"critical_rate", 0},
+          {"critical_damage", 0}, {"heal_rate", 0}};
 }
 
 Json merged(Json base, const Json& extra) {
@@ -70,14 +70,16 @@ Json defaults(const std::string& table) {
                    {"reward_array", Json::array()}},
                   stats());
   }
-  if (table == "MstTower") return merged({{"id", 1}, {"fire_coin", 0}, {"reward_array", Json::array()}}, stats());
+  if (table == "MstTower")
+    return merged({{"id", 1}, {"fire_coin", 0}, {"reward_array", Json::array()}}, stats());
   if (table == "MstEquipLevel") return merged({{"id", 1}, {"need_max_map_id", 0}}, stats());
   if (table == "MstLevel") {
     return {{"id", 0}, {"need_exp", 100}, {"health_point", 0}, {"attack_point", 0}, {"armor_point", 0}};
   }
   if (table == "MstItem") {
-    return {{"id", 1},  {"name", "物品"}, {"desc", ""},         {"quality", 1},   {"type", 1},
-            {"bag_type", 1}, {"sell_price", 0}, {"max_stack_size", 0}, {"path", ""}, {"param", {{"value", 0}}}};
+    return {{"id", 1},    {"name", "物品"},         {"desc", ""},      {"quality", 1},
+            {"type", 1},  {"bag_type", 1},          {"sell_price", 0}, {"max_stack_size", 0},
+            {"path", ""}, {"param", {{"value", 0}}}};
   }
   if (table == "MstPropertyShop") {
     return {{"id", 1},
@@ -91,16 +93,17 @@ Json defaults(const std::string& table) {
             {"reward", triple(1, 1, 0)}};
   }
   if (table == "MstTask") {
-    return {{"id", 1},         {"task_type", 1},          {"order_id", 0},          {"name", ""},
-            {"tips", ""},      {"finish_type", 1},        {"reward", Json::array()}, {"param", {{"param1", 0}}}};
+    return {{"id", 1},    {"task_type", 1},   {"order_id", 0},           {"name", ""},
+            {"tips", ""}, {"finish_type", 1}, {"reward", Json::array()}, {"param", {{"param1", 0}}}};
   }
   if (table == "MstRoleProperty") {
     Json r = {{"id", 1}};
-    for (const char* k : {"attack", "health", "attack_speed", "critical_rate", "critical_damage", "double_skill",
-                          "three_skill"}) {
+    for (const char* k : {"attack", "health", "attack_speed", "critical_rate", "critical_damage",
+                          "double_skill", "three_skill"}) {
       r[std::string(k) + "_cost_coin"] = 1.0;
-      r[std::string(k) == "attack" ? "attack_point" : std::string(k) == "health" ? "health_point" : std::string(k)] =
-          0.0;
+      r[std::string(k) == "attack"   ? "attack_point"
+        : std::string(k) == "health" ? "health_point"
+                                     : std::string(k)] = 0.0;
     }
     return r;
   }
@@ -172,7 +175,9 @@ class ToastCapture {
 
 Json row(const std::string& table, const Json& overrides) { return merged(defaults(table), overrides); }
 
-Json triple(int type, int id, long long value) { return {{"param1", type}, {"param2", id}, {"param3", value}}; }
+Json triple(int type, int id, long long value) {
+  return {{"param1", type}, {"param2", id}, {"param3", value}};
+}
 
 Json element(int type, int modelId, long long count) {
   return {{"type", type}, {"model_id", modelId}, {"count", count}};

@@ -77,13 +77,15 @@ TEST_F(PlayerObjectTest, RecordFactoriesSetTheirArgumentsOnly) {
 }
 
 TEST_F(PlayerObjectTest, EquipmentNamesSkipMissingRows) {
-  table("MstEquipFirstName", {row("MstEquipFirstName", {{"id", 1}, {"first_name", "青"}, {"second_name", "云"}}),
-                              row("MstEquipFirstName", {{"id", 2}, {"first_name", "赤"}, {"second_name", "霄"}})});
+  table("MstEquipFirstName",
+        {row("MstEquipFirstName", {{"id", 1}, {"first_name", "青"}, {"second_name", "云"}}),
+         row("MstEquipFirstName", {{"id", 2}, {"first_name", "赤"}, {"second_name", "霄"}})});
   table("MstEquipModel", {row("MstEquipModel", {{"id", 10}, {"equip_name", "剑"}})});
   const struct {
     int first, second, model;
     const char* name;
-  } cases[] = {{1, 2, 10, "青霄剑"}, {2, 1, 10, "赤云剑"}, {0, 0, 10, "剑"}, {0, 0, 0, ""}, {1, 99, 99, "青"}};
+  } cases[] = {
+      {1, 2, 10, "青霄剑"}, {2, 1, 10, "赤云剑"}, {0, 0, 10, "剑"}, {0, 0, 0, ""}, {1, 99, 99, "青"}};
   for (const auto& c : cases) {
     PlyEquip e;
     e.first_name_id = c.first;

@@ -14,7 +14,7 @@ class DerivationTest : public PlayerRulesTest {
     // over levels would show.
     Json r1 = row("MstRoleProperty", {{"id", 1}});
     Json r2 = row("MstRoleProperty", {{"id", 2}});
-    const char* keys[] = {"attack_point", "health_point", "attack_speed", "critical_rate",
+    const char* keys[] = {"attack_point",    "health_point", "attack_speed", "critical_rate",
                           "critical_damage", "double_skill", "three_skill"};
     for (int k = 0; k < 7; ++k) {
       r1[keys[k]] = 10.0 * (k + 1) + 0.5;  // fractions are dropped on reading
@@ -32,21 +32,24 @@ class DerivationTest : public PlayerRulesTest {
     table("MstEquipWord", {row("MstEquipWord", {{"id", 1001}, {"property_id", 1}, {"property_type", 1}}),
                            row("MstEquipWord", {{"id", 2001}, {"property_id", 12}, {"property_type", 1}}),
                            row("MstEquipWord", {{"id", 2002}, {"property_id", 1}, {"property_type", 2}})});
-    table("MstCollect",
-          {row("MstCollect", {{"id", 1}, {"type", 1}, {"level", 1}, {"base_property_1", 100},
-                              {"base_property_2", triple(0, 5, 999)}, {"base_property_3", triple(1, 9, 7)}}),
-           row("MstCollect", {{"id", 2}, {"type", 1}, {"level", 2}, {"base_property_1", 200}}),
-           row("MstCollect", {{"id", 3}, {"type", 1}, {"level", 3}, {"base_property_1", 300}}),
-           row("MstCollect", {{"id", 4}, {"type", 2}, {"level", 1}, {"base_property_1", 40}}),
-           row("MstCollect", {{"id", 5}, {"type", 2}, {"level", 2}, {"base_property_1", 60}})});
+    table("MstCollect", {row("MstCollect", {{"id", 1},
+                                            {"type", 1},
+                                            {"level", 1},
+                                            {"base_property_1", 100},
+                                            {"base_property_2", triple(0, 5, 999)},
+                                            {"base_property_3", triple(1, 9, 7)}}),
+                         row("MstCollect", {{"id", 2}, {"type", 1}, {"level", 2}, {"base_property_1", 200}}),
+                         row("MstCollect", {{"id", 3}, {"type", 1}, {"level", 3}, {"base_property_1", 300}}),
+                         row("MstCollect", {{"id", 4}, {"type", 2}, {"level", 1}, {"base_property_1", 40}}),
+                         row("MstCollect", {{"id", 5}, {"type", 2}, {"level", 2}, {"base_property_1", 60}})});
     table("MstTimeSystem", {row("MstTimeSystem", {{"id", 1}, {"property", triple(1, 2, 10)}}),
                             row("MstTimeSystem", {{"id", 2}, {"property", triple(1, 2, 20)}}),
                             row("MstTimeSystem", {{"id", 3}, {"property", triple(1, 2, 40)}})});
     table("MstAdvertiseProperty", {row("MstAdvertiseProperty", {{"id", 1}, {"property", triple(1, 11, 3)}}),
                                    row("MstAdvertiseProperty", {{"id", 2}, {"property", triple(1, 11, 5)}})});
-    table("MstArtifact", {row("MstArtifact", {{"id", 3001},
-                                              {"property", triple(1, 20, 50)},
-                                              {"active_property", triple(1, 21, 7)}})});
+    table("MstArtifact",
+          {row("MstArtifact",
+               {{"id", 3001}, {"property", triple(1, 20, 50)}, {"active_property", triple(1, 21, 7)}})});
   }
 
   // Derives, then checks all 38 ids: the listed ones, the rest at the base.
@@ -223,9 +226,7 @@ TEST_F(DerivationTest, BattlePointTruncatesEachPartSeparately) {
   } cases[] = {
       {12345, 2000, 5000, 13579},  // 9876 + 3703 (3703.5 cut by itself)
       {1000, 500, 15000, 1075},    // 950 + 125
-      {1000, 0, 0, 1000},
-      {0, 2000, 5000, 0},
-      {1000, 10000, 0, 1000},
+      {1000, 0, 0, 1000},         {0, 2000, 5000, 0}, {1000, 10000, 0, 1000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attack);

@@ -11,12 +11,17 @@ class StageTest : public PlayerRulesTest {
   void SetUp() override {
     PlayerRulesTest::SetUp();
     standardItems();
-    table("MstMap", {row("MstMap", {{"id", 1}, {"total_level", 0}, {"level_range", 100}, {"base_exp", 100.0},
-                                    {"add_exp", 5.0}, {"base_coin", 10.0}, {"add_coin", 2.0}}),
+    table("MstMap", {row("MstMap", {{"id", 1},
+                                    {"total_level", 0},
+                                    {"level_range", 100},
+                                    {"base_exp", 100.0},
+                                    {"add_exp", 5.0},
+                                    {"base_coin", 10.0},
+                                    {"add_coin", 2.0}}),
                      row("MstMap", {{"id", 2}, {"total_level", 100}, {"level_range", 100}})});
     table("MstLevel", {row("MstLevel", {{"id", 0}, {"need_exp", 1000000}})});
-    table("MstChallenge", {row("MstChallenge", {{"id", 3}, {"limit_count", 2},
-                                                {"reward_array", {element(1, 6000, 7)}}})});
+    table("MstChallenge",
+          {row("MstChallenge", {{"id", 3}, {"limit_count", 2}, {"reward_array", {element(1, 6000, 7)}}})});
     table("MstTower", {row("MstTower", {{"id", 1}, {"reward_array", {element(1, 1005, 4)}}}),
                        row("MstTower", {{"id", 2}})});
     table("MstEquipLevel", {row("MstEquipLevel", {{"id", 1}, {"need_max_map_id", 1}}),
@@ -188,8 +193,10 @@ TEST_F(StageTest, OtherMapsPayOnlyTheirWins) {
     MapInfo map;
     bool win;
   } ignored[] = {
-      {"challenge kill", {2, 3, 1, 0}, false}, {"unknown challenge", {2, 8, 1, 0}, true},
-      {"tower floor that is not next", {3, 2, 1, 0}, true}, {"trial that is not the next", {4, 2, 1, 0}, true},
+      {"challenge kill", {2, 3, 1, 0}, false},
+      {"unknown challenge", {2, 8, 1, 0}, true},
+      {"tower floor that is not next", {3, 2, 1, 0}, true},
+      {"trial that is not the next", {4, 2, 1, 0}, true},
       {"form map", {5, 1, 1, 0}, true},
   };
   for (const auto& c : ignored) {

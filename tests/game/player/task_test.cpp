@@ -10,13 +10,19 @@ class TaskTest : public PlayerRulesTest {
   void SetUp() override {
     PlayerRulesTest::SetUp();
     standardItems();
-    table("MstTask", {row("MstTask", {{"id", 11}, {"task_type", 1}, {"finish_type", 1},
-                                      {"param", {{"param1", 1000}}}, {"reward", {element(1, 6000, 30)}}}),
-                      row("MstTask", {{"id", 12}, {"task_type", 2}, {"finish_type", 1},
-                                      {"param", {{"param1", 500}}}, {"reward", {element(1, 1001, 2)}}}),
-                      row("MstTask", {{"id", 13}, {"task_type", 1}, {"finish_type", 3}, {"param", {{"param1", 0}}}}),
-                      row("MstTask", {{"id", 14}, {"task_type", 1}, {"finish_type", 2},
-                                      {"param", {{"param1", 10}}}})});
+    table("MstTask",
+          {row("MstTask", {{"id", 11},
+                           {"task_type", 1},
+                           {"finish_type", 1},
+                           {"param", {{"param1", 1000}}},
+                           {"reward", {element(1, 6000, 30)}}}),
+           row("MstTask", {{"id", 12},
+                           {"task_type", 2},
+                           {"finish_type", 1},
+                           {"param", {{"param1", 500}}},
+                           {"reward", {element(1, 1001, 2)}}}),
+           row("MstTask", {{"id", 13}, {"task_type", 1}, {"finish_type", 3}, {"param", {{"param1", 0}}}}),
+           row("MstTask", {{"id", 14}, {"task_type", 1}, {"finish_type", 2}, {"param", {{"param1", 10}}}})});
     clearEvents();
   }
   const PlyTask& task(int id) { return player().task_array.at(id); }
