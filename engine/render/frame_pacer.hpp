@@ -18,14 +18,15 @@ inline float capFrameTime(double realSeconds) {
 class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;
-  explicit FramePacer(bool vsync, double targetFps = 60) : vsync_(vsync), period_(1.0 / targetFps) {}
+  // With vsync the pacer still holds frames to at least 1/240 s: a hidden or
+  // minimised window presents at once and would otherwise spin.
+  explicit FramePacer(bool vsync, double targetFps = 60) : period_(vsync ? 1.0 / 240 : 1.0 / targetFps) {}
 
   // Call once per frame after presenting: waits out the rest of the frame
   // when there is no vsync, then returns the frame time for the next frame.
   float endFrame();
 
  private:
-  bool vsync_;
   double period_;
   Clock::time_point last_ = Clock::now();
 };

@@ -13,9 +13,12 @@ void SpriteRenderer::setSpritePath(const std::string& path) {
 
 void SpriteRenderer::setSprite(const std::shared_ptr<Sprite>& sprite) { spritePath_ = sprite ? sprite->path : ""; }
 
-void SpriteRenderer::setColorProperty(std::string_view name, Color c) {
-  if (name == "_Color" || name == "_TintColor") materialTint_ = c;
+void SpriteRenderer::setMaterialProperty(std::string_view name, const PropertyValue& value) {
+  material_.set(name, value);
+  if (name == "_Color" || name == "_TintColor") materialTint_ = value.asColor(materialTint_);
 }
+
+const PropertyValue* SpriteRenderer::materialProperty(std::string_view name) const { return material_.get(name); }
 
 void SpriteRenderer::draw(Renderer& r, const WorldCamera& cam) {
   if (spritePath_.empty()) return;

@@ -30,8 +30,10 @@ class SpriteRenderer : public Component {
   void setSortingOrder(int v) { sortingOrder_ = v; }
   bool flipX() const { return flipX_; }
   void setFlipX(bool v) { flipX_ = v; }
-  // Per-object values a material would read ("_Color" tints like color).
-  void setColorProperty(std::string_view name, Color c);
+  // Per-object material values, kept by name; the sprite shader here reads
+  // "_Color" (and "_TintColor") as a tint over color. Setting one keeps the others.
+  void setMaterialProperty(std::string_view name, const PropertyValue& value);
+  const PropertyValue* materialProperty(std::string_view name) const;
 
   // Draws through the camera view.
   void draw(Renderer& renderer, const WorldCamera& camera);
@@ -43,6 +45,7 @@ class SpriteRenderer : public Component {
  private:
   std::string spritePath_;
   Color color_{1, 1, 1, 1};
+  PropertyBag material_;
   Color materialTint_{1, 1, 1, 1};
   int sortingOrder_ = 0;
   bool flipX_ = false, flipY_ = false;

@@ -90,3 +90,40 @@ TEST_F(UiFixture, UiKitSpritesAreRealPicturesAndSliceCleanly) {
   ASSERT_TRUE(UiRuntime::screenshot("screenshots/ui_kit.png"));
   EXPECT_GT(readPixels("screenshots/ui_kit.png").distinct, 500);
 }
+
+TEST_F(UiFixture, WorldSpritesDrawUnderTheUiInSortingOrder) {
+  build(R"({"name": "Main Camera", "position": [1, 0, -10],
+    "components": [{"type": "Camera", "backgroundColor": "#000000"}]})");
+  build(R"({"name": "Map", "children": [
+    {"name": "Front", "position": [1, 0, 0], "scale": [10, 10, 1],
+     "components": [{"type": "SpriteRenderer", "sprite": "Images/UI/white", "color": "#FF0000", "sortingOrder": 2}]},
+    {"name": "Back", "position": [1.6, 0, 0], "scale": [20, 10, 1],
+     "components": [{"type": "SpriteRenderer", "sprite": "Images/UI/white", "color": "#0000FF", "sortingOrder": 1}]},
+    {"name": "Sword", "position": [-2, 3, 0], "components": [{"type": "TrailRenderer", "width": 0.3}]}]})");
+  build(R"({"name": "Hud", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+    "anchoredPosition": [400, 600], "sizeDelta": [40, 80]}, "components": [{"type": "Image", "color": "#00FF00"}]})");
+  SceneObject* sword = Engine::get().scenes().findRoot("Map")->find("Sword");
+  for (int i = 1; i <= 6; ++i) {
+    sword->setPosition({-2 + i * 0.3f, 3, 0});
+    frame(0.02f);
+  }
+  const std::string file = "screenshots/ui_world.png";
+  ASSERT_TRUE(UiRuntime::screenshot(file));
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  ASSERT_NE(raw, nullptr);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  // Canvas points, y down: the camera at x 1 puts world x 1 at the centre.
+  auto rgb = [&](int x, int y) {
+    Uint8 c[4];
+    SDL_GetRGBA(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x], s->format, &c[0],
+                &c[1], &c[2], &c[3]);
+    return (c[0] > 128 ? 4 : 0) | (c[1] > 128 ? 2 : 0) | (c[2] > 128 ? 1 : 0);
+  };
+  EXPECT_EQ(rgb(340, 640), 4);  // red sprite over the blue one
+  EXPECT_EQ(rgb(470, 640), 1);  // blue beyond the red
+  EXPECT_EQ(rgb(420, 660), 2);  // the UI image over both (canvas y 600..680 from the bottom)
+  EXPECT_EQ(rgb(600, 640), 0);  // background
+  EXPECT_NE(rgb(225, 340), 0);  // the trail's head end, at world (-0.2, 3)
+  SDL_FreeSurface(s);
+}
