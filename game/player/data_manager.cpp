@@ -1,6 +1,11 @@
 #include "game/player/data_manager.hpp"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/log/log.hpp"
+#include "engine/testing/runtime.hpp"
+#include "engine/testing/script_runner.hpp"
 #include "game/masterdata/game_const.hpp"
 #include "game/masterdata/shared_records.hpp"
 #include "game/player/crypto.hpp"
@@ -26,6 +31,18 @@ std::optional<DBPlayer> decodeSaveValue(const std::string& value, std::string* w
   }
   return DBPlayerJson::read(*content, why);
 }
+
+// Chains the save commands into the engine's command hook before the game's
+// start-up installs its own (which keeps what was chained before it).
+const bool kCommandsChained = [] {
+  auto& hooks = eng::GameHooks::get();
+  auto previous = hooks.registerCommands;
+  hooks.registerCommands = [previous](eng::ScriptRunner& runner) {
+    if (previous) previous(runner);
+    DataManager::RegisterScriptCommands(runner);
+  };
+  return true;
+}();
 
 }  // namespace
 
@@ -62,6 +79,7 @@ void DataManager::load() {
   if (slot.status == SaveManager::SlotStatus::Missing) {
     eng::Log::error("load json error json is null");
     lastLoad_ = LoadResult::Missing;
+    unreadableSlotPending_ = false;
     return;
   }
   std::string why = "the slot file does not hold a stored text";
@@ -93,6 +111,7 @@ void DataManager::load() {
   }
   player = std::move(loaded);
   lastLoad_ = LoadResult::Loaded;
+  unreadableSlotPending_ = false;
   afterLoad();
 }
 
@@ -166,3 +185,34 @@ void DataManager::setServerTime(int64_t time) { gameClockState().setServerTime(t
 void DataManager::addSystemDeltaTime(double time) { systemDeltaTime += time; }
 
 bool DataManager::isPlayToponAd() const { return gameInfo.tapad_percent < CommonUtil::Random(); }
+
+void DataManager::RegisterScriptCommands(eng::ScriptRunner& runner) {
+  runner.registerCommand(
+      "player", [](eng::TestHost&, const std::vector<std::string>&, const std::string&, std::ostream& out) {
+        if (!HasInstance() || !Instance().player) {
+          out << "error player is not loaded";
+          return;
+        }
+        out << Instance().getSaveJson();
+      });
+  runner.registerCommand("player-load", [](eng::TestHost&, const std::vector<std::string>& args,
+                                           const std::string&, std::ostream& out) {
+    if (args.empty()) {
+      out << "player-load = error a file is needed";
+      return;
+    }
+    std::ifstream in(args[0], std::ios::binary);
+    if (!in) {
+      out << "player-load = error cannot read " << args[0];
+      return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    if (Instance().loadFromJson(text.str(), &why)) {
+      out << "player-load = ok";
+    } else {
+      out << "player-load = error " << why;
+    }
+  });
+}

@@ -13,6 +13,9 @@
 class PlyPlayer;
 class ParamInfo;
 class DBPlayer;
+namespace eng {
+class ScriptRunner;
+}
 
 class DataManager : public Singleton<DataManager> {
  public:
@@ -78,6 +81,12 @@ class DataManager : public Singleton<DataManager> {
   bool isPlayToponAd() const;
 
   LoadResult lastLoadResult() const { return lastLoad_; }
+
+  // The script runner's "player" (the save record as one line of compact
+  // JSON) and "player-load FILE" (that JSON loaded onto a fresh new-game
+  // player, as a cloud load does). They are chained into the engine's
+  // command hook when the game starts; tests may register them directly.
+  static void RegisterScriptCommands(eng::ScriptRunner& runner);
 
  private:
   // Converts a decoded record onto a fresh new-game player; null when the
