@@ -44,19 +44,26 @@ int64_t int64Of(const dom::element& el) {
 
 JsonKind kindOf(const dom::element& el) {
   switch (el.type()) {
-    case dom::element_type::ARRAY: return JsonKind::Array;
-    case dom::element_type::OBJECT: return JsonKind::Object;
+    case dom::element_type::ARRAY:
+      return JsonKind::Array;
+    case dom::element_type::OBJECT:
+      return JsonKind::Object;
     case dom::element_type::INT64: {
       int64_t v = int64Of(el);
       return (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
                  ? JsonKind::Int32
                  : JsonKind::Int64;
     }
-    case dom::element_type::UINT64: return JsonKind::UInt64;
-    case dom::element_type::DOUBLE: return JsonKind::Real;
-    case dom::element_type::STRING: return JsonKind::String;
-    case dom::element_type::BOOL: return JsonKind::Bool;
-    case dom::element_type::NULL_VALUE: return JsonKind::Null;
+    case dom::element_type::UINT64:
+      return JsonKind::UInt64;
+    case dom::element_type::DOUBLE:
+      return JsonKind::Real;
+    case dom::element_type::STRING:
+      return JsonKind::String;
+    case dom::element_type::BOOL:
+      return JsonKind::Bool;
+    case dom::element_type::NULL_VALUE:
+      return JsonKind::Null;
   }
   return JsonKind::Null;
 }
@@ -78,15 +85,24 @@ JsonValue makeValue(const dom::element& el) { return JsonValueAccess::make(el); 
 
 const char* jsonKindName(JsonKind kind) {
   switch (kind) {
-    case JsonKind::Null: return "null";
-    case JsonKind::Bool: return "bool";
-    case JsonKind::Int32: return "int32";
-    case JsonKind::Int64: return "int64";
-    case JsonKind::UInt64: return "uint64";
-    case JsonKind::Real: return "real";
-    case JsonKind::String: return "string";
-    case JsonKind::Array: return "array";
-    case JsonKind::Object: return "object";
+    case JsonKind::Null:
+      return "null";
+    case JsonKind::Bool:
+      return "bool";
+    case JsonKind::Int32:
+      return "int32";
+    case JsonKind::Int64:
+      return "int64";
+    case JsonKind::UInt64:
+      return "uint64";
+    case JsonKind::Real:
+      return "real";
+    case JsonKind::String:
+      return "string";
+    case JsonKind::Array:
+      return "array";
+    case JsonKind::Object:
+      return "object";
   }
   return "null";
 }

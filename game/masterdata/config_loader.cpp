@@ -1,7 +1,6 @@
 #include "game/masterdata/config_loader.hpp"
 
 #include <pugixml.hpp>
-
 #include <sstream>
 
 #include "engine/log/log.hpp"
@@ -31,8 +30,8 @@ std::optional<eng::OrderedMap<std::string, std::string>> ConfigLoader::loadXml(c
   // parse_doctype keeps a declaration in the tree so that it can be refused;
   // pugixml expands no entity beyond the five predefined ones and character
   // references, and never reads anything from outside.
-  pugi::xml_parse_result parsed =
-      doc.load_buffer(xmlString.data(), xmlString.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
+  pugi::xml_parse_result parsed = doc.load_buffer(
+      xmlString.data(), xmlString.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
   if (!parsed) return reject(std::string("not well-formed: ") + parsed.description());
   for (pugi::xml_node n : doc.children())
     if (n.type() == pugi::node_doctype) return reject("a document type declaration is not accepted");

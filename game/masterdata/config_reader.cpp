@@ -72,12 +72,15 @@ bool isDecimalText(std::string_view s) {
 
 eng::BigInt bigAt(const eng::JsonValue& v, const Path& path) {
   switch (v.kind()) {
-    case eng::JsonKind::Null: throw ConfigError(path.str(), "null is not a valid value");
-    case eng::JsonKind::UInt64: wrongKind(path, "a whole number within 64 signed bits or a decimal text", v);
+    case eng::JsonKind::Null:
+      throw ConfigError(path.str(), "null is not a valid value");
+    case eng::JsonKind::UInt64:
+      wrongKind(path, "a whole number within 64 signed bits or a decimal text", v);
     case eng::JsonKind::String:
       if (!isDecimalText(*v.getString())) wrongKind(path, "a decimal whole number text", v);
       break;
-    default: break;
+    default:
+      break;
   }
   return CommonUtil::LoadJsonDataToInt(v);
 }
@@ -119,7 +122,9 @@ DropConfigElement randomGroupAt(const eng::JsonValue& arr, const Path& path) {
 
 }  // namespace
 
-eng::JsonValue require(const eng::JsonValue& row, std::string_view key) { return member(row, Path{nullptr, key}); }
+eng::JsonValue require(const eng::JsonValue& row, std::string_view key) {
+  return member(row, Path{nullptr, key});
+}
 
 int32_t intMember(const eng::JsonValue& obj, std::string_view key, const std::string& objPath) {
   Path parent{nullptr, objPath};
@@ -145,7 +150,9 @@ int64_t readLong(const eng::JsonValue& row, std::string_view key) {
   return longValue(require(row, key), Path{nullptr, key});
 }
 
-eng::BigInt bigValue(const eng::JsonValue& v, const std::string& path) { return bigAt(v, Path{nullptr, path}); }
+eng::BigInt bigValue(const eng::JsonValue& v, const std::string& path) {
+  return bigAt(v, Path{nullptr, path});
+}
 
 eng::BigInt readBig(const eng::JsonValue& row, std::string_view key) {
   return bigAt(require(row, key), Path{nullptr, key});

@@ -9,8 +9,9 @@
 // nullopt when there is no such text.
 using ConfigTextSource = std::function<std::optional<std::string>(const std::string& path)>;
 
-// Reads "<assets root>/<path>.json". The root is the project's assets folder
-// unless setConfigAssetsRoot changed it.
+// Reads "<root>/<path>.json" from the folder setConfigAssetsRoot named; without
+// one, through the engine's resources once their assets folder is set, else
+// from the project's source assets folder.
 std::optional<std::string> loadConfigText(const std::string& path);
 void setConfigAssetsRoot(std::string root);
 const std::string& configAssetsRoot();

@@ -14,7 +14,8 @@ const char* const GameConst::DeviceLoginPassword = glimmer_settings::kDeviceLogi
 
 const std::string& GameConst::CenterUrl() {
   static const std::string url = std::string(glimmer_settings::kServerHost) + ":" +
-                                 std::to_string(glimmer_settings::kServerPort) + glimmer_settings::kServerRootPath;
+                                 std::to_string(glimmer_settings::kServerPort) +
+                                 glimmer_settings::kServerRootPath;
   return url;
 }
 

@@ -79,8 +79,7 @@ class FileLoader {
     if (!text) fail(path + ": file missing");
     if (!doc_.parse(*text)) fail(path + ": not valid JSON: " + doc_.error());
     eng::JsonValue root = doc_.root();
-    if (!root.isArray())
-      fail(path + ": expected an array of rows, found " + eng::jsonKindName(root.kind()));
+    if (!root.isArray()) fail(path + ": expected an array of rows, found " + eng::jsonKindName(root.kind()));
     size_t index = 0;
     for (eng::JsonValue row : root.elements()) {
       std::string where = path + " row " + std::to_string(index);
@@ -176,8 +175,10 @@ bool MasterManager::load(const ConfigTextSource& source, std::string* error) {
 
   // A flat table keyed by id.
   auto flat = [&f](const std::string& name, auto& dict) {
-    using Rec = typename std::remove_cv_t<typename std::remove_reference_t<decltype(dict)>::value_type::second_type::element_type>;
-    f.load<Rec>(name, [&dict](const std::shared_ptr<const Rec>& rec) { addUnique(dict, rec->id, rec, "id"); });
+    using Rec = typename std::remove_cv_t<
+        typename std::remove_reference_t<decltype(dict)>::value_type::second_type::element_type>;
+    f.load<Rec>(name,
+                [&dict](const std::shared_ptr<const Rec>& rec) { addUnique(dict, rec->id, rec, "id"); });
   };
 
   try {
@@ -279,18 +280,26 @@ const MstMap* MasterManager::getMap(int32_t id) const { return findIn(MstMapDict
 const MstMonsterRecord* MasterManager::getMonsterRecord(int32_t id) const {
   return findIn(MstMonsterRecordDict, id);
 }
-const MstOnlineReward* MasterManager::getOnlineReward(int32_t id) const { return findIn(MstOnlineRewardDict, id); }
+const MstOnlineReward* MasterManager::getOnlineReward(int32_t id) const {
+  return findIn(MstOnlineRewardDict, id);
+}
 const MstRoleForm* MasterManager::getRoleForm(int32_t id) const { return findIn(MstRoleFormDict, id); }
 const MstRoleStar* MasterManager::getRoleStar(int32_t id) const { return findIn(MstRoleStarDict, id); }
 const MstRoleTalent* MasterManager::getRoleTalent(int32_t id) const { return findIn(MstRoleTalentDict, id); }
 const MstShop* MasterManager::getShop(int32_t id) const { return findIn(MstShopDict, id); }
-const MstPropertyShop* MasterManager::getPropertyShop(int32_t id) const { return findIn(MstPropertyShopDict, id); }
+const MstPropertyShop* MasterManager::getPropertyShop(int32_t id) const {
+  return findIn(MstPropertyShopDict, id);
+}
 const MstSign* MasterManager::getSign(int32_t id) const { return findIn(MstSignDict, id); }
 const MstSkill* MasterManager::getSkill(int32_t id) const { return findIn(MstSkillDict, id); }
-const MstSkillUpgrade* MasterManager::getSkillUpgrade(int32_t id) const { return findIn(MstSkillUpgradeDict, id); }
+const MstSkillUpgrade* MasterManager::getSkillUpgrade(int32_t id) const {
+  return findIn(MstSkillUpgradeDict, id);
+}
 const MstSkillStar* MasterManager::getSkillStar(int32_t id) const { return findIn(MstSkillStarDict, id); }
 const MstSwordStar* MasterManager::getSwordStar(int32_t id) const { return findIn(MstSwordStarDict, id); }
-const MstSwordAdvance* MasterManager::getSwordAdvance(int32_t id) const { return findIn(MstSwordAdvanceDict, id); }
+const MstSwordAdvance* MasterManager::getSwordAdvance(int32_t id) const {
+  return findIn(MstSwordAdvanceDict, id);
+}
 const MstTalent* MasterManager::getTalent(int32_t id) const { return findIn(MstTalentDict, id); }
 const MstTask* MasterManager::getTask(int32_t id) const { return findIn(MstTaskDict, id); }
 const MstTower* MasterManager::getTower(int32_t id) const { return findIn(MstTowerDict, id); }
@@ -305,14 +314,24 @@ const MstEquipUpgrade* MasterManager::getEquipUpgradeById(int32_t id) const {
 }
 const MstLevelName* MasterManager::getLevelName(int32_t id) const { return findIn(MstLevelNameDict, id); }
 const MstEquipLevel* MasterManager::getEquipLevel(int32_t id) const { return findIn(MstEquipLevelDict, id); }
-const MstRoleProperty* MasterManager::getRoleProperty(int32_t id) const { return findIn(MstRolePropertyDict, id); }
-const MstLotteryLevel* MasterManager::getLotteryLevel(int32_t id) const { return findIn(MstLotteryLevelDict, id); }
-const MstChipUpgrade* MasterManager::getChipUpgrade(int32_t id) const { return findIn(MstChipUpgradeDict, id); }
+const MstRoleProperty* MasterManager::getRoleProperty(int32_t id) const {
+  return findIn(MstRolePropertyDict, id);
+}
+const MstLotteryLevel* MasterManager::getLotteryLevel(int32_t id) const {
+  return findIn(MstLotteryLevelDict, id);
+}
+const MstChipUpgrade* MasterManager::getChipUpgrade(int32_t id) const {
+  return findIn(MstChipUpgradeDict, id);
+}
 const MstAncientWeapon* MasterManager::getAncientWeapon(int32_t id) const {
   return findIn(MstAncientWeaponDict, id);
 }
-const MstAncientCloth* MasterManager::getAncientCloth(int32_t id) const { return findIn(MstAncientClothDict, id); }
-const MstSpiritTalent* MasterManager::getSpiritTalent(int32_t id) const { return findIn(MstSpiritTalentDict, id); }
+const MstAncientCloth* MasterManager::getAncientCloth(int32_t id) const {
+  return findIn(MstAncientClothDict, id);
+}
+const MstSpiritTalent* MasterManager::getSpiritTalent(int32_t id) const {
+  return findIn(MstSpiritTalentDict, id);
+}
 const MstSpiritTalentPoint* MasterManager::getSpiritTalentPoint(int32_t id) const {
   return findIn(MstSpiritTalentPointDict, id);
 }
@@ -358,7 +377,8 @@ std::string MasterManager::getItemNameWithColor(int32_t id) const {
 
 const MstParam* MasterManager::getParam() const { return findIn(MstParamDict, 1); }
 
-const MasterManager::Dict<MstLottery>* MasterManager::getLotteryArrayByGroup(int32_t group, int32_t libType) const {
+const MasterManager::Dict<MstLottery>* MasterManager::getLotteryArrayByGroup(int32_t group,
+                                                                             int32_t libType) const {
   const Dict2<MstLottery>* byLib = MstLotteryDictByGroup.find(group);
   return byLib ? byLib->find(libType) : nullptr;
 }
@@ -448,16 +468,25 @@ int32_t MasterManager::getSwordUnlockLevel(int32_t swordId) const {
 
 int32_t MasterManager::getBaseWordIdByType(int32_t type) {
   switch (type) {
-    case 2: return 1003;
-    case 3: return 1002;
-    case 4: return 1002;
-    case 5: return 1003;
-    default: return 1001;
+    case 2:
+      return 1003;
+    case 3:
+      return 1002;
+    case 4:
+      return 1002;
+    case 5:
+      return 1003;
+    default:
+      return 1001;
   }
 }
 
-std::string MasterManager::getItemQualityPath(int32_t quality) { return qualityPath(kItemQualityPath, quality); }
+std::string MasterManager::getItemQualityPath(int32_t quality) {
+  return qualityPath(kItemQualityPath, quality);
+}
 std::string MasterManager::getArtifactQualityPath(int32_t quality) {
   return qualityPath(kFrameQualityPath, quality);
 }
-std::string MasterManager::getTalentQualityPath(int32_t quality) { return qualityPath(kFrameQualityPath, quality); }
+std::string MasterManager::getTalentQualityPath(int32_t quality) {
+  return qualityPath(kFrameQualityPath, quality);
+}

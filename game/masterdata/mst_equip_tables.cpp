@@ -7,7 +7,8 @@
 using namespace config_read;
 
 namespace {
-constexpr std::array<IdValuePair, 5> kGroupQualityPool = {{{1, 3000}, {2, 3000}, {3, 2000}, {4, 1500}, {5, 500}}};
+constexpr std::array<IdValuePair, 5> kGroupQualityPool = {
+    {{1, 3000}, {2, 3000}, {3, 2000}, {4, 1500}, {5, 500}}};
 }  // namespace
 
 MstEquipDrop::MstEquipDrop(const eng::JsonValue& row) {

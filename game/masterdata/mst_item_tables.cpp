@@ -137,7 +137,9 @@ MstOnlineReward::MstOnlineReward(const eng::JsonValue& row) {
   AfterLoad(row);
 }
 
-void MstOnlineReward::AfterLoad(const eng::JsonValue& row) { rewardArray = readDropList(row, "reward_array"); }
+void MstOnlineReward::AfterLoad(const eng::JsonValue& row) {
+  rewardArray = readDropList(row, "reward_array");
+}
 
 MstAccumulativeAdvertise::MstAccumulativeAdvertise(const eng::JsonValue& row) {
   id = readInt(row, "id");
@@ -146,7 +148,9 @@ MstAccumulativeAdvertise::MstAccumulativeAdvertise(const eng::JsonValue& row) {
   AfterLoad(row);
 }
 
-void MstAccumulativeAdvertise::AfterLoad(const eng::JsonValue& row) { rewardArray = readDropList(row, "reward"); }
+void MstAccumulativeAdvertise::AfterLoad(const eng::JsonValue& row) {
+  rewardArray = readDropList(row, "reward");
+}
 
 MstTask::MstTask(const eng::JsonValue& row) {
   id = readInt(row, "id");

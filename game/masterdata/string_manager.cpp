@@ -27,9 +27,10 @@ constexpr std::array<const char*, 10> kSwordNames = {
     S::STRING_SWORD_NAME_1, S::STRING_SWORD_NAME_2, S::STRING_SWORD_NAME_3, S::STRING_SWORD_NAME_4,
     S::STRING_SWORD_NAME_5, S::STRING_SWORD_NAME_6, S::STRING_SWORD_NAME_7, S::STRING_SWORD_NAME_8,
     S::STRING_SWORD_NAME_9, S::STRING_SWORD_NAME_10};
-constexpr std::array<const char*, 7> kEquipQualities = {
-    S::STRING_EQUIP_QUALITY_1, S::STRING_EQUIP_QUALITY_2, S::STRING_EQUIP_QUALITY_3, S::STRING_EQUIP_QUALITY_4,
-    S::STRING_EQUIP_QUALITY_5, S::STRING_EQUIP_QUALITY_6, S::STRING_EQUIP_QUALITY_7};
+constexpr std::array<const char*, 7> kEquipQualities = {S::STRING_EQUIP_QUALITY_1, S::STRING_EQUIP_QUALITY_2,
+                                                        S::STRING_EQUIP_QUALITY_3, S::STRING_EQUIP_QUALITY_4,
+                                                        S::STRING_EQUIP_QUALITY_5, S::STRING_EQUIP_QUALITY_6,
+                                                        S::STRING_EQUIP_QUALITY_7};
 constexpr std::array<const char*, 6> kChallengeLevels = {
     S::STRING_CHALLENGE_QUALITY_1, S::STRING_CHALLENGE_QUALITY_2, S::STRING_CHALLENGE_QUALITY_3,
     S::STRING_CHALLENGE_QUALITY_4, S::STRING_CHALLENGE_QUALITY_5, S::STRING_CHALLENGE_QUALITY_6};

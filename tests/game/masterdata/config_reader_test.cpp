@@ -61,7 +61,7 @@ struct FloatCase {
 
 TEST(ConfigReader, FloatingOnlyBigReadsOnlyReals) {
   const FloatCase cases[] = {
-      {"12.0", "12", true}, {"1.9", "1", true},    {"-1.9", "-1", true}, {"5e1", "50", true},
+      {"12.0", "12", true}, {"1.9", "1", true},     {"-1.9", "-1", true}, {"5e1", "50", true},
       {"12", "0", false},   {"\"12\"", "0", false}, {"true", "0", false}, {"[]", "0", false},
   };
   eng::JsonDocument doc;
@@ -151,7 +151,8 @@ TEST(ConfigReader, RandomGroupCarriesRunningRatesAndKeepsCountlessMembers) {
 TEST(ConfigReader, DropListKeepsFileOrderWithNoRatesOrMembers) {
   eng::JsonDocument doc;
   eng::JsonValue row = parseRow(
-      doc, R"({"d": [{"type": 2, "model_id": 1001, "count": 1}, {"type": 1, "model_id": 6001, "count": "-5"}]})");
+      doc,
+      R"({"d": [{"type": 2, "model_id": 1001, "count": 1}, {"type": 1, "model_id": 6001, "count": "-5"}]})");
   std::vector<DropConfigElement> d = readDropList(row, "d");
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[0], DropConfigElement(2, 1001, 1));

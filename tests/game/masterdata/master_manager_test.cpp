@@ -119,7 +119,8 @@ TEST(MasterManager, EquipUpgradeBandPrefersTheEarlierRow) {
     int level;
     int id;  // 0 = none
   };
-  for (Case c : {Case{1, 1}, Case{7, 1}, Case{10, 1}, Case{11, 2}, Case{20, 2}, Case{25, 3}, Case{0, 0}, Case{31, 0}}) {
+  for (Case c : {Case{1, 1}, Case{7, 1}, Case{10, 1}, Case{11, 2}, Case{20, 2}, Case{25, 3}, Case{0, 0},
+                 Case{31, 0}}) {
     const MstEquipUpgrade* band = mm.getEquipUpgrade(c.level);
     EXPECT_EQ(band ? band->id : 0, c.id) << "level " << c.level;
   }
@@ -175,7 +176,8 @@ TEST(MasterManager, QualityPaths) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MasterManager::getItemQualityPath(c.quality), std::string("Images/glimmer_fall/ui/") + c.item);
-    EXPECT_EQ(MasterManager::getArtifactQualityPath(c.quality), std::string("Images/amber_peak/ui/") + c.frame);
+    EXPECT_EQ(MasterManager::getArtifactQualityPath(c.quality),
+              std::string("Images/amber_peak/ui/") + c.frame);
     EXPECT_EQ(MasterManager::getTalentQualityPath(c.quality), std::string("Images/amber_peak/ui/") + c.frame);
   }
 }
@@ -188,8 +190,8 @@ TEST(MasterRecords, BigValuesOfTheLevelTable) {
     int id;
     const char* need_exp;
   };
-  for (Case c : {Case{0, "12345678901234567890123"}, Case{1, "1500"}, Case{2, "2"}, Case{3, "-2"}, Case{4, "0"},
-                 Case{5, "-42"}, Case{6, "12345678901234"}})
+  for (Case c : {Case{0, "12345678901234567890123"}, Case{1, "1500"}, Case{2, "2"}, Case{3, "-2"},
+                 Case{4, "0"}, Case{5, "-42"}, Case{6, "12345678901234"}})
     EXPECT_EQ(big(mm.getLevel(c.id)->need_exp), c.need_exp) << "level " << c.id;
   EXPECT_EQ(big(mm.getLevel(1)->health_point), "1000");
   EXPECT_EQ(big(mm.getLevel(1)->armor_point), "10");
@@ -318,7 +320,8 @@ TEST(MasterManager, ABrokenFileStopsTheLoadWithOneLineNamingFileRowAndKey) {
   const char* goodRow = R"({"id": 1, "name": "炼气"})";
   const BrokenCase cases[] = {
       {"missing file", "Config/MstLevelNameConfig", std::nullopt, "Config/MstLevelNameConfig: file missing"},
-      {"not json", "Config/MstLevelNameConfig", std::string("[{\"id\": 1,"), "Config/MstLevelNameConfig: not valid JSON"},
+      {"not json", "Config/MstLevelNameConfig", std::string("[{\"id\": 1,"),
+       "Config/MstLevelNameConfig: not valid JSON"},
       {"not an array", "Config/MstLevelNameConfig", std::string(goodRow),
        "Config/MstLevelNameConfig: expected an array of rows, found object"},
       {"row not an object", "Config/MstLevelNameConfig", "[" + std::string(goodRow) + ", 7]",
@@ -371,7 +374,8 @@ TEST(MasterManager, InitOnABrokenDataSetExitsWithFailure) {
         MasterManager::Instance().Init();
         std::exit(0);
       },
-      ::testing::ExitedWithCode(EXIT_FAILURE), "MasterManager config error: Config/GameUIConfig: file missing");
+      ::testing::ExitedWithCode(EXIT_FAILURE),
+      "MasterManager config error: Config/GameUIConfig: file missing");
 }
 
 TEST(MasterManager, InitLoadsFromTheAssetsRootAndLogsItsLine) {
