@@ -37,7 +37,7 @@ SDL_FRect toSdl(const RectF& r) { return {r.x, r.y, r.w, r.h}; }
 
 SDL_Color toSdlColor(Color c) { return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)}; }
 
-float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+float clamp01(float v) { return !(v > 0) ? 0 : v > 1 ? 1 : v; }
 
 }  // namespace
 
@@ -110,6 +110,9 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
         // The canvas keeps its aspect: bars fill the rest of a resized window,
         // and pointer events arrive in canvas pixels.
         SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+        // SDL starts with text input on; only a focused input field wants it
+        // (and the input method window that comes with it).
+        SDL_StopTextInput();
       }
     }
   }
@@ -342,7 +345,7 @@ void SdlRenderer::drawText(std::string_view text, const TextStyle& style, const 
   ++stats_.texts;
   if (!renderer_) return;
   TextLayout l = layout(text, style, box);
-  const int size = style.fontSize > 0 ? style.fontSize : 1;
+  const int size = clampFontSize(style.fontSize);
   const bool haveFont = font(size) != nullptr;
   for (const PlacedGlyph& pg : l.glyphs) {
     ++stats_.glyphs;

@@ -28,6 +28,8 @@ struct Glyph {
 };
 }  // namespace
 
+int clampFontSize(int size) { return size < 1 ? 1 : size > kMaxFontSize ? kMaxFontSize : size; }
+
 bool parseTextAnchor(std::string_view name, TextAnchor& out) {
   for (size_t i = 0; i < kAnchorNames.size(); ++i) {
     if (kAnchorNames[i] == name) {
@@ -57,7 +59,7 @@ TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF
     addRun(text, style.color);
   }
 
-  const int size = style.fontSize > 0 ? style.fontSize : 1;
+  const int size = clampFontSize(style.fontSize);
   // Lines as [begin, end) glyph ranges with their widths.
   struct Line {
     size_t begin, end;

@@ -18,6 +18,11 @@ enum class TextAnchor {
 // "UpperLeft" ... "LowerRight"; false for any other name.
 bool parseTextAnchor(std::string_view name, TextAnchor& out);
 
+// Font sizes are kept to 1..512 px: an authored 100000 would otherwise ask the
+// font library for a glyph atlas the size of a house.
+inline constexpr int kMaxFontSize = 512;
+int clampFontSize(int size);
+
 struct TextStyle {
   int fontSize = 28;
   Color color = kBlack;

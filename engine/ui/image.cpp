@@ -1,6 +1,7 @@
 #include "engine/ui/image.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -24,7 +25,8 @@ void Image::setSpritePath(const std::string& path) {
   sprite_ = path.empty() ? nullptr : Resources::get().loadSprite(path);
 }
 
-void Image::setFillAmount(float v) { fillAmount_ = std::clamp(v, 0.0f, 1.0f); }
+// A cool-down of length 0 arrives here as 0/0: show it as empty, not as garbage.
+void Image::setFillAmount(float v) { fillAmount_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
 void Image::setNativeSize() {
   RectTransform* rt = sceneObject() ? sceneObject()->rectTransform() : nullptr;

@@ -86,6 +86,21 @@ TEST(TextLayout, WrapsChineseAnywhereAndLatinAtSpaces) {
   EXPECT_FLOAT_EQ(l.glyphs[4].x, 0);
 }
 
+TEST(TextLayout, FontSizesOutsideTheRangeAreClamped) {
+  ApproxGlyphMetrics m;
+  TextStyle s;
+  struct Case {
+    int size;
+    float advance;
+  };
+  for (const Case c : {Case{0, 1}, Case{-20, 1}, Case{100000, 512}, Case{40, 40}}) {
+    s.fontSize = c.size;
+    auto l = layoutText("中", s, {0, 0, 1e6f, 1e6f}, m);
+    ASSERT_EQ(l.glyphs.size(), 1u);
+    EXPECT_EQ(l.glyphs[0].advance, c.advance) << c.size;
+  }
+}
+
 TEST(TextLayout, AlignmentPlacesTheBlockInTheBox) {
   ApproxGlyphMetrics m;
   TextStyle s;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,8 @@ TEST_F(UiFixture, TemplateFieldsReachTheWidgets) {
   EXPECT_EQ(img->fillAmount(), 1);
   EXPECT_EQ(img->fillMethod(), FillMethod::Horizontal);
   EXPECT_EQ(img->color(), (Color{1, 0, 0, 0.5f}));
+  img->setFillAmount(std::nanf(""));  // 0 / 0 from a skill whose cool-down is 0
+  EXPECT_EQ(img->fillAmount(), 0);
   EXPECT_EQ(root->findComponent<Slider>("Volume")->value(), 20);
   PropertyValue v;
   ASSERT_TRUE(root->find("Label")->getComponentByName("Text")->getProperty("text", v));
