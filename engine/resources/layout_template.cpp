@@ -68,7 +68,7 @@ bool parseNode(element e, TemplateNode& out, std::string& error, const std::stri
   PropertyBag bag(v.asObject());
   auto* name = bag.get("name");
   if (!name || !name->isString()) {
-    error = where + ": node without a \"name\" text";
+    error = (where.empty() ? std::string("the root node") : "a child of \"" + where + "\"") + " has no \"name\" text";
     return false;
   }
   out.name = name->asString();
