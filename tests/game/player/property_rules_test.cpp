@@ -241,6 +241,24 @@ TEST_F(DerivationTest, BattlePointTruncatesEachPartSeparately) {
   }
 }
 
+TEST_F(DerivationTest, AddingToTheWorkingTablesAndThePerPropertyPoint) {
+  eng::OrderedMap<int, eng::BigInt> flat, rate;
+  PlyPlayer::addPropertyToVal(1, 4, 10, flat, rate);
+  PlyPlayer::addPropertyToVal(1, 4, 5, flat, rate);
+  PlyPlayer::addPropertyToVal(2, 4, 300, flat, rate);
+  PlyPlayer::addPropertyToVal(0, 9, 7, flat, rate);  // any type but 1 is a rate
+  EXPECT_EQ(flat.at(4), 15);
+  EXPECT_EQ(rate.at(4), 300);
+  EXPECT_EQ(rate.at(9), 7);
+  EXPECT_FALSE(flat.contains(9));
+
+  const struct {
+    int id;
+    long value, point;
+  } cases[] = {{3, 1234, 123}, {3, -15, -1}, {3, 9, 0}, {1, 77, 77}, {16, -5, -5}};
+  for (const auto& c : cases) EXPECT_EQ(player().getPropertyBattlePoint(c.id, c.value), c.point) << c.id;
+}
+
 TEST_F(DerivationTest, HugeValuesSaturateInsteadOfOverflowing) {
   player().property_shop_buy_array.set(10, IdValuePair::Create(10, 1));
   PlyEquip e = worn(0, 0);
