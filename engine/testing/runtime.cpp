@@ -17,6 +17,7 @@
 #include "engine/net/http_client.hpp"
 #include "engine/platform/app_notices.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/sdks.hpp"
 #include "engine/resources/resources.hpp"
 #include "glimmer_settings.hpp"
 
@@ -105,7 +106,11 @@ bool Runtime::boot(const RunOptions& options) {
   if (!options.headless) impl_->pacer = std::make_unique<FramePacer>(cfg.vsync);
 #endif
   impl_->nextDt = options.dt;
-  Engine::get().addFramePoller([] { HttpClient::get().poll(Engine::get().deltaTime()); });
+  // HTTP completions and the SDKs' callbacks arrive in the step slot.
+  Engine::get().addFramePoller([] {
+    HttpClient::get().poll(Engine::get().deltaTime());
+    Sdks::poll(Engine::get().deltaTime());
+  });
 
   if (GameHooks::get().registerComponents) GameHooks::get().registerComponents();
   booted_ = Engine::get().scenes().loadScene(options.sceneIndex);

@@ -10,6 +10,8 @@
 #include "engine/core/input.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/platform/app_notices.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/sdks.hpp"
 #include "engine/testing/runtime.hpp"
 
 namespace eng {
@@ -67,6 +69,8 @@ bool TestHost::boot() {
   http_ = nullptr;
   // The transport goes in before the scene loads: start-up may send requests.
   if (options_.scriptedHttp) http_ = &HttpClient::get().useScripted();
+  Sdks::reset();
+  ads_ = options_.scriptedAds ? &Sdks::useScriptedRewardedVideo() : nullptr;
   return Runtime::get().boot(ro);
 }
 
@@ -239,6 +243,13 @@ ScriptedTransport& TestHost::http() {
   if (!http_) http_ = &HttpClient::get().useScripted();
   return *http_;
 }
+
+ScriptedRewardedVideo& TestHost::ads() {
+  if (!ads_) ads_ = &Sdks::useScriptedRewardedVideo();
+  return *ads_;
+}
+
+SaveStore& TestHost::saveStore() { return Platform::saveStore(); }
 
 void TestHost::advanceClock(int64_t millis) { DeviceClock::advanceFake(millis); }
 

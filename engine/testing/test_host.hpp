@@ -30,6 +30,8 @@ namespace eng {
 
 class SceneObject;
 class ScriptedTransport;
+class ScriptedRewardedVideo;
+class SaveStore;
 
 struct TestHostOptions {
   std::string assetsDir;  // empty: the project's assets
@@ -39,6 +41,7 @@ struct TestHostOptions {
   int64_t clockMillis = 1767196800000;  // 2026-01-01 00:00 at UTC+8
   int64_t zoneOffsetSeconds = 8 * 3600;
   bool scriptedHttp = true;  // replace the network with a scripted transport
+  bool scriptedAds = true;   // replace the rewarded-video provider with a scripted one
   bool boot = true;          // boot at construction
   int sceneIndex = 0;
   // The game binary drives its runs through the same host: a window, the
@@ -109,6 +112,10 @@ class TestHost {
 
   // The scripted network (when options().scriptedHttp).
   ScriptedTransport& http();
+  // The scripted rewarded-video provider (when options().scriptedAds).
+  ScriptedRewardedVideo& ads();
+  // The save store of this run's data folder.
+  SaveStore& saveStore();
 
   // Moves the fake device clock without running frames.
   void advanceClock(int64_t millis);
@@ -121,6 +128,7 @@ class TestHost {
   std::unique_ptr<LogCapture> logs_;
   int strictId_ = 0;
   ScriptedTransport* http_ = nullptr;
+  ScriptedRewardedVideo* ads_ = nullptr;
   bool quit_ = false;
 };
 
