@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -386,6 +387,52 @@ TEST(MasterManager, InitLoadsFromTheAssetsRootAndLogsItsLine) {
   EXPECT_TRUE(log.contains("MasterManager init"));
   EXPECT_TRUE(MasterManager::Instance().isLoaded());
   EXPECT_EQ(MasterManager::Instance().getSkill(301001)->cd, 3000);
+}
+
+}  // namespace
+
+namespace {
+
+// Every key of every fixture table is one its record reads: taking any key out
+// of a table's first row stops the load, naming that row and key.
+TEST(MasterManager, EveryKeyOfEveryTableIsRequired) {
+  const std::string dir = masterdata_test::fixtureRoot() + "/Config";
+  int checkedKeys = 0;
+  eng::Log::setStderrEnabled(false);  // hundreds of expected error lines
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files.insert(entry.path().stem().string());
+  ASSERT_EQ(files.size(), 47u);
+  for (const std::string& file : files) {
+    const std::string path = "Config/" + file;
+    eng::JsonDocument doc;
+    ASSERT_TRUE(doc.parse(*masterdata_test::readFixture(path))) << path;
+    std::optional<eng::JsonValue> first = doc.root().at(0);
+    ASSERT_TRUE(first) << path << " needs a row";
+    std::vector<std::string> rest;
+    for (eng::JsonValue row : doc.root().elements()) rest.push_back(row.toJson());
+    for (const eng::JsonMember& dropped : first->members()) {
+      std::string row = "{";
+      for (const eng::JsonMember& m : first->members()) {
+        if (m.key == dropped.key) continue;
+        if (row.size() > 1) row += ",";
+        row += "\"" + std::string(m.key) + "\":" + m.value.toJson();
+      }
+      row += "}";
+      std::string text = "[" + row;
+      for (size_t i = 1; i < rest.size(); ++i) text += "," + rest[i];
+      text += "]";
+      MasterManager mm;
+      std::string error;
+      EXPECT_FALSE(mm.load(fixtureSource({{path, text}}), &error)) << path << " without " << dropped.key;
+      EXPECT_NE(error.find(path + " row 0 key \"" + std::string(dropped.key) + "\": missing"),
+                std::string::npos)
+          << error;
+      ++checkedKeys;
+    }
+  }
+  eng::Log::setStderrEnabled(true);
+  EXPECT_GT(checkedKeys, 300);
 }
 
 }  // namespace
