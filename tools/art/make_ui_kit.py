@@ -3,7 +3,13 @@
 icons, bars, placeholder) as PNG files. Deterministic: the same script always
 writes the same bytes, so the files can be regenerated and diffed.
 
-    tools/art/make_ui_kit.py [OUT_DIR]     (default: assets/Images/UI)
+    tools/art/make_ui_kit.py [OUT_DIR]          (default: assets/Images/UI)
+    tools/art/make_ui_kit.py --named IMAGES_DIR
+
+--named writes the same look under the sprite paths that game rules name
+(quality frames, claim buttons, tabs, the skill icon, the five monsters alive
+and dead) and a hero, a flying sword and a bullet for the battle templates,
+all relative to IMAGES_DIR (normally assets/Images).
 """
 import math
 import os
@@ -288,16 +294,116 @@ def kit():
     return items
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets", "Images", "UI")
-    items = kit()
+def creature(size, body, dead=False):
+    c = size / 2
+
+    def shade(x, y):
+        # A round body on two stubby feet; dead: grey, squashed, with crossed eyes.
+        sy = 1.6 if dead else 1.0
+        by = c + (size * 0.18 if dead else size * 0.05)
+        d = math.hypot((x - c) / (size * 0.38), (y - by) * sy / (size * 0.34)) - 1
+        for fx in (c - size * 0.17, c + size * 0.17):
+            if not dead and abs(x - fx) < size * 0.08 and by + size * 0.2 < y < by + size * 0.36:
+                return mix(body, (0, 0, 0, 255), 0.45)
+        if d > 0:
+            return None
+        col = mix(body, (120, 120, 120, 255), 0.75) if dead else body
+        if d > -0.08:
+            return mix(col, (0, 0, 0, 255), 0.55)
+        for ex in (c - size * 0.13, c + size * 0.13):
+            ey = by - size * (0.02 if dead else 0.08)
+            if dead:
+                if abs(abs(x - ex) - abs(y - ey)) < 1.6 and abs(x - ex) < size * 0.06:
+                    return (40, 40, 40, 255)
+            else:
+                r = math.hypot(x - ex, y - ey)
+                if r < size * 0.035:
+                    return (30, 30, 30, 255)
+                if r < size * 0.075:
+                    return (250, 250, 250, 255)
+        return mix(col, (255, 255, 255, 255), 0.25 if y < by - size * 0.12 else 0)
+    return size, size, render(size, size, shade)
+
+
+def hero(size, lean):
+    def shade(x, y):
+        c = size / 2
+        # Head, a robe as a trapezoid, and a blade held forward by `lean`.
+        if math.hypot(x - c, y - size * 0.22) < size * 0.12:
+            return hexc("F2D2B0")
+        if size * 0.12 < y < size * 0.18 and abs(x - c) < size * 0.13:
+            return hexc("2B2B3A")
+        t = (y - size * 0.34) / (size * 0.56)
+        if 0 <= t <= 1 and abs(x - c) < size * (0.12 + 0.14 * t):
+            return mix(hexc("4C7BD9"), hexc("2E4C99"), t)
+        bx0, by0 = c + size * 0.12, size * 0.5
+        bx1, by1 = bx0 + size * 0.32 * math.cos(lean), by0 - size * 0.32 * math.sin(lean)
+        vx, vy = bx1 - bx0, by1 - by0
+        k = max(0, min(1, ((x - bx0) * vx + (y - by0) * vy) / (vx * vx + vy * vy)))
+        if math.hypot(x - bx0 - vx * k, y - by0 - vy * k) < size * 0.025:
+            return hexc("E8F4FF")
+        return None
+    return size, size, render(size, size, shade)
+
+
+def blade(w, h):
+    def shade(x, y):
+        t = x / w
+        half = h * 0.5 * (1 - t) if t > 0.25 else h * 0.5 * (0.4 + t * 2.4) * 0.75
+        if abs(y - h / 2) > max(half, 0.5):
+            return None
+        return mix(hexc("FFFFFF"), hexc("7FD3FF"), abs(y - h / 2) / max(half, 0.5))
+    return w, h, render(w, h, shade)
+
+
+def named():
+    k = kit()
+    items = {}
+    frames = ["quality/q1", "quality/q2", "quality/q3", "quality/q4", "quality/q5"]
+    for i, q in enumerate(frames, start=2):
+        items["glimmer_fall/ui/common_icon_bg_l_%d" % i] = k[q]
+    for i, q in enumerate(frames, start=1):
+        items["amber_peak/ui/quality_%d" % i] = k[q]
+    items["Sprites/Component/Button/btn_rectangle_01_n_bluegray"] = k["button_bluegray"]
+    items["Sprites/Component/Button/btn_rectangle_01_n_green"] = k["button_green"]
+    items["Sprites/Component/Button/btn_rectangle_01_n_dark"] = k["button_dark"]
+    items["glimmer_fall/ui/common_btn_median_red"] = k["button_red"]
+    items["glimmer_fall/ui/common_btn_big_green"] = k["button_green"]
+    items["glimmer_fall/ui/common_btn_big_gold"] = k["button_normal"]
+    items["xiangsu/teshu/ui/btn_tab_1"] = k["tab_on"]
+    items["xiangsu/teshu/ui/btn_tab_2"] = k["tab_off"]
+    items["game/material/item/item_skill_0"] = k["icon_star"]
+    colours = ["7BC96F", "E0A04A", "9B7BE0", "E06A6A", "5FB7D9"]
+    for i, col in enumerate(colours, start=1):
+        items["cold_ember/monster%d_1" % i] = creature(96, hexc(col))
+        items["cold_ember/monster%d_2" % i] = creature(96, hexc(col), dead=True)
+    items["Game/hero_idle_0"] = hero(128, 1.2)
+    items["Game/hero_idle_1"] = hero(128, 1.1)
+    for i, lean in enumerate((0.9, 0.3, -0.3)):
+        items["Game/hero_attack_%d" % i] = hero(128, lean)
+    items["Game/sword"] = blade(96, 20)
+    items["Game/bullet"] = disc(24, hexc("FF8A4A"), hexc("8A2E10"))
+    return items
+
+
+def write(items, out_dir):
     for name, (w, h, pixels) in sorted(items.items()):
         path = os.path.join(out_dir, name + ".png")
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(png_bytes(w, h, bytes(pixels)))
     print("wrote %d images to %s" % (len(items), os.path.normpath(out_dir)))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    args = sys.argv[1:]
+    if args[:1] == ["--named"]:
+        if len(args) != 2:
+            sys.exit("usage: make_ui_kit.py --named IMAGES_DIR")
+        write(named(), args[1])
+        return
+    write(kit(), args[0] if args else os.path.join(here, "..", "..", "assets", "Images", "UI"))
 
 
 if __name__ == "__main__":
