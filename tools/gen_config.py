@@ -257,7 +257,7 @@ def gen_map():
     return rows
 
 
-CHALLENGE_STAGES = [300, 1500, 4000, 8000, 13000, 18000]
+CHALLENGE_STAGES = [800, 2500, 5000, 9000, 14000, 19000]
 
 
 def challenge_rewards(kind, level):
@@ -270,7 +270,8 @@ def challenge_rewards(kind, level):
         rnd = [group_entry(1, 1002, 5000, 2 * lv), group_entry(1, 1001, 5000, 300 * lv)]
         fixed = [elem(1, 1001, 500 * lv)]
     elif kind == 3:
-        rnd = [group_entry(1, 1004, 5000, 3 * lv), group_entry(1, 1003, 5000, 20 * lv)]
+        rnd = [group_entry(1, 1004, 4000, 3 * lv), group_entry(1, 1003, 4000, 20 * lv),
+               group_entry(1, 11000 + lv % 5 + 1, 2000, 5 * lv)]
         fixed = [elem(1, 1003, 30 * lv)]
     elif kind == 4:
         sk = skill_ids()
@@ -278,7 +279,8 @@ def challenge_rewards(kind, level):
                group_entry(1, 1, 5000, lv)]
         fixed = [elem(1, 1, lv)]
     else:
-        rnd = [group_entry(2, 1002, 6000, 1), group_entry(2, 1003, 4000, 1)]
+        rnd = [group_entry(2, 1002, 5000, 1), group_entry(2, 1003, 3000, 1),
+               group_entry(1, (100 + lv % 5 + 1) * 1000 + 1, 1000, 2), group_entry(1, (200 + lv % 5 + 1) * 1000 + 1, 1000, 2)]
         fixed = [elem(2, 1001, lv)]
     return rnd, fixed
 
@@ -313,9 +315,13 @@ def gen_tower():
         row = {"id": f, "fire_coin": P.TOWER_FIRE_COIN_BASE + f // 5}
         row.update(boss_stats(s, P.BOSS_HITS + f // 20))
         row.update(monster_side_stats(s, boss=True))
-        reward = [elem(1, 6000, 20 + f // 2), elem(1, 1005, 10 + f)]
+        reward = [elem(1, 6000, 20 + f // 2), elem(1, 1005, 10 + f), elem(1, 1, 1 + f // 20)]
         if f % 10 == 0:
             reward.append(elem(2, 1002 if f < 100 else 1003, 1))
+        if f % 25 == 0:
+            series = (f // 25 - 1) % 5
+            reward.append(elem(1, (101 + series) * 1000 + 1, 5))
+            reward.append(elem(1, (201 + series) * 1000 + 1, 5))
         row["reward_array"] = reward
         rows.append(row)
     return rows
@@ -392,7 +398,7 @@ def gen_bullet():
     for lv in range(1, P.BULLET_LEVELS + 1):
         row = {"id": lv}
         for k in range(1, 6):
-            row["cost_%d" % k] = i32(lv * (k + 1) * 2)
+            row["cost_%d" % k] = i32(lv * (k + 1) // 2 + 1)
             row["param_%d" % k] = i32(lv * 100 * k)
         rows.append(row)
     return rows
@@ -405,7 +411,7 @@ def gen_sword():
     for lv in range(1, P.SWORD_LEVELS + 1):
         s = lv * P.STAGES / P.SWORD_LEVELS
         rows.append({"id": lv, "cost_coin": big(0 if lv == 1 else price_at(s, 0.5)),
-                     "cost_item": i32(0 if lv == 1 else 5 + lv * 2),
+                     "cost_item": i32(0 if lv == 1 else 2 + lv // 3),
                      "health_point": big(attack_at(s) * 5), "attack_point": big(armor_at(s) * 0.05 + 10),
                      "armor_point": big(attack_at(s) * 0.2)})
     return rows
@@ -604,7 +610,7 @@ def gen_advertise_property():
     for n in range(1, P.ADVERTISE_LEVELS + 1):
         pt, pid, v = AD_PROPS[(n - 1) % len(AD_PROPS)]
         s = n * P.STAGES * 0.8 / P.ADVERTISE_LEVELS
-        rows.append({"id": n, "need_count": 2 * n, "cost_item": n, "cost_coin": big(price_at(s, 0.5)),
+        rows.append({"id": n, "need_count": 2 * n, "cost_item": 1 + n // 10, "cost_coin": big(price_at(s, 0.5)),
                      "property": triple(pt, pid, v)})
     return rows
 
@@ -619,10 +625,12 @@ SHOPS = {
     2: [(5, 6000, 100, 1, 1004, 5), (5, 6000, 100, 1, 1002, 5), (3, 6000, 200, 1, 1331, 5),
         (2, 6000, 300, 1, 1332, 3), (1, 6000, 800, 1, 1333, 1), (3, 6000, 150, 1, 1301, 1),
         (1, 6000, 500, 1, 5102, 1), (2, 6000, 300, 2, 1002, 1), (1, 6000, 1000, 1, 5103, 1),
-        (10, 6000, 50, 1, 1006, 1)],
+        (10, 6000, 50, 1, 1006, 1), (5, 6000, 200, 1, 1, 5)],
     # shop 3: tower coins
     3: [(0, 1005, 50, 1, 1003, 10), (10, 1005, 100, 1, 1004, 2), (5, 1005, 300, 1, 1002, 3),
-        (3, 1005, 500, 1, 1007, 5), (2, 1005, 800, 2, 1003, 1), (1, 1005, 1000, 1, 1302, 1)],
+        (3, 1005, 500, 1, 1007, 5), (2, 1005, 800, 2, 1003, 1), (1, 1005, 1000, 1, 1302, 1),
+        (5, 1005, 100, 1, 1, 1), (5, 1005, 200, 1, 11001, 10), (5, 1005, 200, 1, 11002, 10),
+        (5, 1005, 200, 1, 11003, 10), (5, 1005, 200, 1, 11004, 10), (5, 1005, 200, 1, 11005, 10)],
 }
 
 
@@ -709,6 +717,12 @@ def gen_lottery():
         entries.append((1, sid, 1 + (3 - min(idx, 3)), min(7, [2, 3, 4, 5, 6, 7][idx])))
     for aid, _n, prefix, idx in series_ids(T.ARTIFACTS):
         entries.append((1, aid, 2, min(7, (prefix - 401) // 2 + 3)))
+    for wid, _n, prefix, idx in series_ids(T.ANCIENT_WEAPONS):
+        entries.append((1, wid, 1, min(7, prefix - 101 + 3)))
+    for cid, _n, prefix, idx in series_ids(T.ANCIENT_CLOTHS):
+        entries.append((1, cid, 1, min(7, prefix - 201 + 3)))
+    for bid, _n, _d in T.BULLETS:
+        entries.append((1, bid, 5, 3))
     rows = []
     rid = 1
     for lib in (1, 2, 3):
@@ -727,7 +741,7 @@ def gen_lottery_level():
 
 def gen_sign():
     rows = []
-    mats = [(1, 1001, 200), (1, 1003, 30), (1, 1004, 3), (1, 1002, 5), (1, 1331, 2), (1, 1301, 1)]
+    mats = [(1, 1001, 200), (1, 1003, 30), (1, 1004, 3), (1, 1002, 5), (1, 1331, 2), (1, 1301, 1), (1, 1, 5)]
     for d in range(1, 31):
         dia = P.SIGN_DIAMONDS[(d - 1) % 7]
         reward = [elem(1, 6000, dia), elem(*mats[(d - 1) % len(mats)])]

@@ -11,7 +11,7 @@ STAGES = MAP_COUNT * MAP_LEVELS
 
 # Growth per main-line stage of monster armour, monster attack and income.
 ARMOR_GROWTH = 1.00085
-ARMOR_SCALE = 600.0          # armour(s) = ARMOR_SCALE * (ARMOR_GROWTH**s - 1)
+ARMOR_SCALE = 100000.0     # armour(s) = ARMOR_SCALE * (ARMOR_GROWTH**s - 1)
 ATTACK_BASE = 4.0
 ATTACK_GROWTH = 1.00080
 INCOME_GROWTH = 1.00088      # coins and experience per kill
@@ -24,7 +24,7 @@ BOSS_ATTACK_INTERVAL = 1500
 # Kills one role-property level is priced at, at stage s: grows so that later
 # levels take longer to afford.
 KILLS_PER_PURCHASE = 40.0
-PURCHASE_SLOWDOWN = 1.6       # exponent of (1 + s / 1000)
+PURCHASE_SLOWDOWN = 2.0       # exponent of (1 + s / 1000)
 
 # Character levels.
 LEVEL_COUNT = 3000            # rows 0 .. LEVEL_COUNT - 1
