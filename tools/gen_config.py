@@ -188,7 +188,7 @@ def gen_item():
         q = [2, 3, 4, 5, 5, 5][_]
         add(i, name + "残页", "记载功法《%s》的残页，集齐可参悟或精进。" % name, q, 1, {"value": 1}, bag_type=3)
     for i, name, prefix, _ in series_ids(T.ANCIENT_WEAPONS):
-        add(i, name + "碎片", "上古神兵%s的碎片。" % name, series_quality(prefix, 101), 1, {"value": 1}, bag_type=3)
+        add(i, name + "灵符碎片", "封印上古神兵%s的灵符碎片。" % name, series_quality(prefix, 101), 1, {"value": 1}, bag_type=3)
     for i, name, prefix, _ in series_ids(T.ANCIENT_CLOTHS):
         add(i, name + "碎片", "上古仙衣%s的碎片。" % name, series_quality(prefix, 201), 1, {"value": 1}, bag_type=3)
     for i, name, prefix, _ in series_ids(T.ARTIFACTS):
@@ -767,8 +767,8 @@ def gen_accumulative_advertise():
             for i, n in enumerate(P.AD_MILESTONES, start=1)]
 
 
-TASK_TARGETS = {1: (100000, 5000000), 2: (100, 500), 3: (1000, 10000), 4: (1, 10), 5: (1, 1),
-                6: (600, 3600), 7: (1, 5), 8: (1, 5), 9: (1, 5)}
+TASK_TARGETS = {1: (10000, 1000000), 2: (100, 500), 3: (1000, 10000), 4: (1, 10), 5: (1, 1),
+                6: (1, 4), 7: (5, 50), 8: (1, 5), 9: (1, 5)}
 
 
 def gen_task():
