@@ -378,7 +378,7 @@ def gen_skill():
                      "skill_desc": "%s系功法。施展时对前方妖兽造成%s属性伤害。" % (elem_prop[prefix], elem_prop[prefix]),
                      "quality": q, "group": prefix - 300,
                      "normal_rate": 1000 + 500 * idx, "normal_level_rate": 50 + 25 * idx,
-                     "cd": 8000 + 2000 * idx, "skill_param_1": 500 + 250 * idx,
+                     "cd": 8000 + 2000 * idx, "skill_param_1": 10000 + 5000 * idx,
                      "skill_param_2": 0, "skill_param_3": 0})
     return rows
 
@@ -393,13 +393,19 @@ def gen_skill_upgrade():
              "attack_point": 5 * i, "armor_point": 2 * i} for i in range(1, P.SKILL_UPGRADE_ROWS + 1)]
 
 
+# Effect of energy bullet 11001 .. 11005 at level lv: damage, speed and the two
+# chances in ten-thousandths; the split count as a whole number.
+BULLET_EFFECTS = [lambda lv: 100 * lv, lambda lv: 100 * lv, lambda lv: 50 * lv, lambda lv: 30 * lv,
+                  lambda lv: (lv + 9) // 10]
+
+
 def gen_bullet():
     rows = []
     for lv in range(1, P.BULLET_LEVELS + 1):
         row = {"id": lv}
         for k in range(1, 6):
             row["cost_%d" % k] = i32(lv * (k + 1) // 2 + 1)
-            row["param_%d" % k] = i32(lv * 100 * k)
+            row["param_%d" % k] = i32(BULLET_EFFECTS[k - 1](lv))
         rows.append(row)
     return rows
 
