@@ -3,7 +3,9 @@
 key each record reads is present with the JSON kind it is read as, and every
 cross reference, fixed id, count and id run that the game's rules rely on.
 
-    python3 tools/check_config.py [folder] [--screens file-with-names]
+    python3 tools/check_config.py [folder] [--screens file-with-names] [--scan-code source-folder]
+
+--scan-code adds every screen name that the code passes to OpenUI as a literal.
 
 Prints one line per fault and exits 1 when there is any.
 """
@@ -568,14 +570,31 @@ class Checker:
         return self.faults
 
 
+OPEN_UI = re.compile(r'OpenUI\(\s*"(UI[A-Za-z0-9_]*)"\s*\)')
+
+
+def screens_opened_in_code(root):
+    """Screen names passed as literals to OpenUI anywhere under root."""
+    names = set()
+    for dirpath, _dirs, files in os.walk(root):
+        for f in files:
+            if f.endswith((".cpp", ".hpp", ".h")):
+                with open(os.path.join(dirpath, f), encoding="utf-8", errors="replace") as fh:
+                    names.update(OPEN_UI.findall(fh.read()))
+    return sorted(names)
+
+
 def main(argv):
     folder = None
     screens_file = None
+    code_root = None
     args = argv[1:]
     while args:
         a = args.pop(0)
         if a == "--screens":
             screens_file = args.pop(0)
+        elif a == "--scan-code":
+            code_root = args.pop(0)
         else:
             folder = a
     if folder is None:
@@ -584,6 +603,8 @@ def main(argv):
     if screens_file:
         with open(screens_file, encoding="utf-8") as f:
             names = [ln.strip() for ln in f if ln.strip() and not ln.startswith("#")]
+    if code_root:
+        names += screens_opened_in_code(code_root)
     faults = Checker(folder).run(names)
     for f in faults:
         print(f)

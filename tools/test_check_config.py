@@ -156,6 +156,19 @@ class CheckerFindsFaults(unittest.TestCase):
     def test_committed_set_is_clean(self):
         self.assertEqual([], self.run_checker(self.data))
 
+    def test_screens_opened_by_code_need_rows(self):
+        tmp = tempfile.mkdtemp()
+        try:
+            with open(os.path.join(tmp, "a.cpp"), "w", encoding="utf-8") as fh:
+                fh.write('UIManager::Instance().OpenUI("UIShop");\nUIManager::Instance().OpenUI( "UIFreshPopup" );\n'
+                         'OpenUI(name);\n')
+            names = check_config.screens_opened_in_code(tmp)
+            self.assertEqual(["UIFreshPopup", "UIShop"], names)
+            faults = check_config.Checker(None, self.data, list(self.data)).run(names)
+            self.assertEqual(["GameUI: no row for screen UIFreshPopup"], faults)
+        finally:
+            shutil.rmtree(tmp)
+
     def test_each_broken_rule_is_reported(self):
         for desc, mutate, expected in CASES:
             with self.subTest(desc):

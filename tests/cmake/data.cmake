@@ -6,7 +6,7 @@ if(Python3_Interpreter_FOUND)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/gen_config.py --verify ${CMAKE_SOURCE_DIR}/assets/Config)
   add_test(NAME config_cross_references
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_config.py ${CMAKE_SOURCE_DIR}/assets/Config
-            --screens ${CMAKE_SOURCE_DIR}/tools/config_src/screen_names.txt)
+            --screens ${CMAKE_SOURCE_DIR}/tools/config_src/screen_names.txt --scan-code ${CMAKE_SOURCE_DIR}/game)
   add_test(NAME config_checker_self_test
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/test_check_config.py)
   set_tests_properties(config_regenerate_matches config_cross_references config_checker_self_test
