@@ -103,6 +103,8 @@ def trial_stage(t):
 # ---------------------------------------------------------------- screen table
 
 # Grouped by subsystem; the table has no id, so this order is the file order.
+# Side screens go on NormalLayer; screens opened over a side screen on
+# InfoLayer (the lottery too, since the ancient-cloth popup opens it).
 SCREENS = [
     # shell and online services
     ("UIStart", "NormalLayer"), ("UIVersion", "NormalLayer"), ("UILogin", "NormalLayer"),
@@ -123,7 +125,7 @@ SCREENS = [
     # growth, equipment and shops
     ("UIEquip", "NormalLayer"), ("UIEquipLevel", "NormalLayer"), ("UIShop", "NormalLayer"),
     ("UIBag", "NormalLayer"), ("UIGoldFinger", "NormalLayer"), ("UIGamble", "NormalLayer"),
-    ("UILottery", "NormalLayer"), ("UIPropertyShop", "NormalLayer"),
+    ("UILottery", "InfoLayer"), ("UIPropertyShop", "NormalLayer"),
     ("UIArtifact", "NormalLayer"), ("UICollect", "NormalLayer"),
     ("UIAncientEquip", "NormalLayer"), ("UIAncientWeapon", "InfoLayer"),
     ("UIAncientCloth", "InfoLayer"), ("UITalent", "NormalLayer"),
