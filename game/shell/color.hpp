@@ -1,11 +1,6 @@
 #pragma once
-// A colour as the game's rules write it: red, green, blue, alpha in 0..1.
-struct Color {
-  float r = 1.0f;
-  float g = 1.0f;
-  float b = 1.0f;
-  float a = 1.0f;
+// The game's colours are the engine's: red, green, blue, alpha in 0..1.
+#include "engine/core/math.hpp"
 
-  friend bool operator==(const Color&, const Color&) = default;
-  static constexpr Color white() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
-};
+using Color = eng::Color;
+inline constexpr Color kColorWhite{1.0f, 1.0f, 1.0f, 1.0f};

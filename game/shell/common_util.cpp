@@ -194,13 +194,13 @@ int hexDigit(char c) {
 }  // namespace
 
 Color CommonUtil::GetColor(std::string_view html) {
-  if (html.size() != 7 && html.size() != 9) return Color::white();
-  if (html[0] != '#') return Color::white();
+  if (html.size() != 7 && html.size() != 9) return kColorWhite;
+  if (html[0] != '#') return kColorWhite;
   std::array<float, 4> ch{1.0f, 1.0f, 1.0f, 1.0f};
   size_t n = (html.size() - 1) / 2;
   for (size_t i = 0; i < n; ++i) {
     int hi = hexDigit(html[1 + 2 * i]), lo = hexDigit(html[2 + 2 * i]);
-    if (hi < 0 || lo < 0) return Color::white();
+    if (hi < 0 || lo < 0) return kColorWhite;
     ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
   }
   return {ch[0], ch[1], ch[2], ch[3]};

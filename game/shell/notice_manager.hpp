@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "engine/core/big_int.hpp"
+#include "game/shell/scene_singleton.hpp"
 
 class UINoticeView;
 
-class NoticeManager {
+class NoticeManager : public SceneSingleton<NoticeManager> {
  public:
-  static NoticeManager& Instance();
-
-  void Init();
+  // Logs "NoticeManager init" and opens the toast screen "UINotice".
+  void Init() override;
 
   // Queues a text for an ordinary toast.
   void addMessage(const std::string& text);
@@ -29,13 +29,15 @@ class NoticeManager {
   // Removes the ordinary toasts on screen; queued texts stay queued.
   void clearAll();
 
-  // Frame step: releases the oldest queued text every 0.5 s while two or fewer
-  // ordinary toasts are shown.
-  void onUpdate(float delta);
-
+  // Set by the toast screen when it starts.
   UINoticeView* noticeView = nullptr;
   std::vector<std::string> noticeArray;
   float interval = 0.5f;
   float timer = 0.0f;
   bool isInit = false;
+
+ protected:
+  // Releases the oldest queued text at each 0.5-s mark while two or fewer
+  // ordinary toasts are shown.
+  void update(float dt) override;
 };

@@ -158,7 +158,7 @@ TEST(Colors, ParseQualityAndRichText) {
   EXPECT_EQ(CommonUtil::GetColor("#FF0000"), (Color{1, 0, 0, 1}));
   EXPECT_EQ(CommonUtil::GetColor("#00FF0080").a, 128.0f / 255.0f);
   for (const char* bad : {"", "FF0000", "#FF00", "#GG0000", "#FF0000F"})
-    EXPECT_EQ(CommonUtil::GetColor(bad), Color::white()) << bad;
+    EXPECT_EQ(CommonUtil::GetColor(bad), kColorWhite) << bad;
   struct Case {
     int quality;
     const char* tag;

@@ -1,0 +1,125 @@
+#include "game/shell/game_boot.hpp"
+
+#include <ostream>
+
+#include "engine/core/component_registry.hpp"
+#include "engine/testing/runtime.hpp"
+#include "engine/testing/script_runner.hpp"
+#include "game/shell/audio_source_component.hpp"
+#include "game/shell/game_clock.hpp"
+#include "game/shell/game_launch.hpp"
+#include "game/shell/placeholder_screens.hpp"
+#include "game/shell/singleton.hpp"
+#include "game/shell/ui_notice_view.hpp"
+#include "game/ui/change_scene_anim.hpp"
+#include "game/ui/ui_drag.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_panel.hpp"
+#include "game/ui/ui_scale_button.hpp"
+
+#if __has_include("game/battle/battle_components.hpp")
+#include "game/battle/battle_components.hpp"
+#define GLIMMER_BATTLE_COMPONENTS 1
+#endif
+#if __has_include("game/screens/entry/entry_components.hpp")
+#include "game/screens/entry/entry_components.hpp"
+#define GLIMMER_ENTRY_COMPONENTS 1
+#endif
+#if __has_include("game/screens/lobby/lobby_components.hpp")
+#include "game/screens/lobby/lobby_components.hpp"
+#define GLIMMER_LOBBY_COMPONENTS 1
+#endif
+#if __has_include("game/screens/growth/growth_components.hpp")
+#include "game/screens/growth/growth_components.hpp"
+#define GLIMMER_GROWTH_COMPONENTS 1
+#endif
+
+void registerShellComponents() {
+  using eng::ComponentRegistry;
+  ComponentRegistry::registerType<GameLaunch>("GameLaunch");
+  if (!ComponentRegistry::has("AudioSource"))
+    ComponentRegistry::registerType<AudioSourceComponent>("AudioSource");
+  ComponentRegistry::registerType<UIScaleButton>("UIScaleButton");
+  ComponentRegistry::registerType<UIDrag>("UIDrag");
+  ComponentRegistry::registerType<UIPanel>("UIPanel");
+  ComponentRegistry::registerType<ChangeSceneAnim>("ChangeSceneAnim");
+  ComponentRegistry::registerType<UINoticeView>("UINoticeView");
+  // Stand-in screens go first so that the real ones, registered after them
+  // under the same names, replace them.
+  registerPlaceholderScreens();
+}
+
+void resetGameState() {
+  ReleaseAllSingletons();
+  gameClockState().reset();
+}
+
+namespace {
+void registerAllComponents() {
+  resetGameState();
+  registerShellComponents();
+#ifdef GLIMMER_BATTLE_COMPONENTS
+  registerBattleComponents();
+#endif
+#ifdef GLIMMER_ENTRY_COMPONENTS
+  registerEntryComponents();
+#endif
+#ifdef GLIMMER_LOBBY_COMPONENTS
+  registerLobbyComponents();
+#endif
+#ifdef GLIMMER_GROWTH_COMPONENTS
+  registerGrowthComponents();
+#endif
+}
+
+void registerShellCommands(eng::ScriptRunner& runner) {
+  runner.registerCommand("open", [](eng::TestHost&, const std::vector<std::string>& args, const std::string&,
+                                    std::ostream& out) {
+    if (args.empty()) {
+      out << "error open needs a screen name";
+      return;
+    }
+    UIManager::Instance().OpenUI(args[0]);
+    out << "open " << args[0] << " = " << (UIManager::Instance().getUIView(args[0]) ? "true" : "false");
+  });
+  runner.registerCommand("close", [](eng::TestHost&, const std::vector<std::string>& args, const std::string&,
+                                     std::ostream& out) {
+    if (args.empty()) {
+      out << "error close needs a screen name";
+      return;
+    }
+    UIManager::Instance().CloseUI(args[0]);
+    out << "close " << args[0] << " = " << (UIManager::Instance().getUIView(args[0]) ? "false" : "true");
+  });
+}
+}  // namespace
+
+void installGameHooks() {
+  auto& hooks = eng::GameHooks::get();
+  hooks.registerComponents = registerAllComponents;
+  hooks.screenRoot = [](std::string_view name) -> eng::SceneObject* {
+    UIManager* ui = UIManager::InstanceOrNull();
+    UIBaseView* view = ui ? ui->getUIView(std::string(name)) : nullptr;
+    return view ? view->sceneObject() : nullptr;
+  };
+  // Keep commands other subsystems chained in before us.
+  static bool chained = false;
+  if (!chained) {
+    chained = true;
+    auto previous = hooks.registerCommands;
+    hooks.registerCommands = [previous](eng::ScriptRunner& runner) {
+      registerShellCommands(runner);
+      if (previous) previous(runner);
+    };
+  }
+}
+
+std::unique_ptr<eng::TestHost> bootGameHeadless(eng::TestHostOptions options) {
+  installGameHooks();
+  return std::make_unique<eng::TestHost>(std::move(options));
+}
+
+bool bootGameHeadless(eng::TestHost& host) {
+  installGameHooks();
+  return host.boot();
+}

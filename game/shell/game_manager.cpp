@@ -1,0 +1,91 @@
+#include "game/shell/game_manager.hpp"
+
+#include "engine/core/event_bus.hpp"
+#include "engine/log/log.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/shell/notice_manager.hpp"
+#include "game/ui/ui_manager.hpp"
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::Init() {
+  eng::Log::info("GameManager init");
+  saveListener_ = eng::EventBus::get().addListener("OnSavePlayerData", [this] { onSavePlayerData(); });
+  isInit = true;
+}
+
+void GameManager::update(float dt) {
+  if (!isInit) return;
+  DataManager::Instance().addSystemDeltaTime(dt);
+  if (lobbyScene) lobbyScene->onUpdate(dt);
+  secondTimer += dt;
+  if (secondTimer >= 1.0f) {
+    // The excess is dropped: a long frame gives one tick, not several.
+    secondTimer = 0.0f;
+    onUpdateSecond();
+  }
+}
+
+void GameManager::onUpdateSecond() {
+  ++secondTicks_;
+  if (saveFlag) {
+    saveFlag = false;
+    ++savesDone_;
+    DataManager::Instance().save();
+  }
+  if (lobbyScene) lobbyScene->onUpdateSecond();
+}
+
+void GameManager::onSavePlayerData() { saveFlag = true; }
+
+void GameManager::onApplicationFocus(bool focused) {
+  eng::Log::info(std::string("OnApplicationFocus ") + (focused ? "True" : "False"));
+  eng::EventBus::get().broadcast("OnSavePlayerData");
+}
+
+void GameManager::onApplicationPause(bool paused) {
+  eng::Log::info(std::string("OnApplicationPause ") + (paused ? "True" : "False"));
+}
+
+void GameManager::onApplicationQuit() {
+  eng::Log::info("OnApplicationQuit");
+  // A closed window sends no focus notice first: without this save the last
+  // seconds of play would be lost.
+  if (isInit && !quitSaved_) {
+    quitSaved_ = true;
+    saveFlag = false;
+    ++savesDone_;
+    DataManager::Instance().save();
+  }
+}
+
+void GameManager::onDestroy() {
+  if (saveListener_) eng::EventBus::get().removeListener("OnSavePlayerData", saveListener_);
+  saveListener_ = 0;
+}
+
+void GameManager::switchScene(int scene) { startRoutine(startEnterScene(scene)); }
+
+eng::Routine GameManager::startEnterScene(int scene) {
+  NoticeManager::Instance().clearAll();
+  UIManager::Instance().CloseUI("UIStart");
+  auto load = eng::Engine::get().scenes().loadSceneAsync(scene, false);
+  while (true) {
+    co_await eng::Wait::seconds(0.5f);
+    if (load->failed()) {
+      eng::Log::error("switchScene: scene " + std::to_string(scene) + " could not be loaded");
+      co_return;
+    }
+    if (load->progress() >= 0.9f) load->setAllowSceneActivation(true);
+    if (load->isDone()) break;
+  }
+  co_await eng::Wait::frame();
+  enterLobby();
+}
+
+void GameManager::enterLobby() {
+  lobbyScene = std::make_unique<LobbyScene>();
+  lobbyScene->onEnter();
+  lobbyScene->onComplete();
+}

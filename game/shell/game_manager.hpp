@@ -1,0 +1,49 @@
+#pragma once
+// The one per-frame driver: counts the game clock's seconds, ticks the lobby
+// scene each frame, and runs the one-second tick (the requested save first,
+// then the lobby's rules). It also switches from the launch scene into the
+// lobby scene.
+#include <memory>
+
+#include "engine/core/scene_manager.hpp"
+#include "game/shell/lobby_scene.hpp"
+#include "game/shell/scene_singleton.hpp"
+
+class GameManager : public SceneSingleton<GameManager> {
+ public:
+  GameManager();
+  ~GameManager() override;
+
+  bool isInit = false;
+  std::unique_ptr<LobbyScene> lobbyScene;
+  float secondTimer = 0.0f;
+  bool saveFlag = false;
+
+  void Init() override;
+  void onUpdateSecond();
+  // Records a save request; the next one-second tick saves once.
+  void onSavePlayerData();
+  // Loads scene `scene` in the background and enters the lobby when it is in.
+  void switchScene(int scene);
+
+  // One-second ticks run so far (for tests and the benchmark).
+  int secondTicks() const { return secondTicks_; }
+  // Saves the driver has run (ticks and the quit save).
+  int savesDone() const { return savesDone_; }
+
+ protected:
+  void update(float dt) override;
+  void onApplicationFocus(bool focused) override;
+  void onApplicationPause(bool paused) override;
+  void onApplicationQuit() override;
+  void onDestroy() override;
+
+ private:
+  eng::Routine startEnterScene(int scene);
+  void enterLobby();
+
+  int saveListener_ = 0;
+  int secondTicks_ = 0;
+  int savesDone_ = 0;
+  bool quitSaved_ = false;
+};

@@ -1,0 +1,42 @@
+#include "game/shell/game_module.hpp"
+
+#include "engine/log/log.hpp"
+#include "engine/resources/json_value.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/shell/reply_error.hpp"
+#include "game/shell/standins.hpp"
+
+void GameModule::Init() {
+  eng::Log::info("GameModule init");
+  standin::playerModuleInit();
+}
+
+void GameModule::onUpdate(float delta) {
+  standin::playerModuleOnUpdate(delta);
+  getServerTimeTimer += delta;
+  if (getServerTimeTimer >= 30.0f) {
+    getServerTimeTimer = 0.0f;
+    standin::getServerTime([this](const std::string& r) { onGetServerTimeSuccess(r); },
+                           [this](const std::string& e) { onGetServerTimeFail(e); });
+  }
+}
+
+void GameModule::onUpdateSecond() { standin::playerModuleOnUpdateSecond(); }
+
+void GameModule::onGetServerTimeSuccess(const std::string& reply) {
+  eng::Log::info("onGetServerTimeSuccess " + reply);
+  eng::JsonDocument doc;
+  if (!doc.parse(reply)) throw ReplyError("server time reply is not JSON: " + doc.error());
+  eng::JsonValue root = doc.root();
+  if (root.isNull()) {
+    eng::Log::info("onGetServerTimeSuccess error" + reply);
+    return;
+  }
+  auto time = root.find("time");
+  if (!time || !time->getInt32()) throw ReplyError("server time reply has no 32-bit \"time\"");
+  DataManager::Instance().setServerTime(static_cast<int64_t>(*time->getInt32()));
+}
+
+void GameModule::onGetServerTimeFail(const std::string& error) {
+  eng::Log::info("onGetServerTimeFail " + error);
+}

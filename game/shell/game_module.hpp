@@ -1,0 +1,17 @@
+#pragma once
+// The lobby's game module: runs the player module and asks the server for its
+// time every 30 seconds.
+#include <string>
+
+#include "game/shell/singleton.hpp"
+
+class GameModule : public Singleton<GameModule> {
+ public:
+  float getServerTimeTimer = 0.0f;
+
+  void Init() override;
+  void onUpdate(float delta);
+  void onUpdateSecond();
+  void onGetServerTimeSuccess(const std::string& reply);
+  void onGetServerTimeFail(const std::string& error);
+};

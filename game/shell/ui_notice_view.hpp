@@ -1,0 +1,41 @@
+#pragma once
+// The toast screen "UINotice": ordinary toasts rise from (0, 570) and go at
+// 780; special toasts stand at (0, 670) for one second.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.hpp"
+#include "engine/resources/layout_template.hpp"
+#include "game/masterdata/shared_records.hpp"
+#include "game/ui/ui_base_view.hpp"
+
+class UINoticeView : public UIBaseView {
+ public:
+  eng::SceneObject* NoticePanel = nullptr;
+  std::shared_ptr<const eng::LayoutTemplate> noticePrefab;
+  std::vector<eng::ObjHandle> noticeArray;
+  float moveSpeed = 150.0f;
+  float maxY = 780.0f;
+  std::shared_ptr<const eng::LayoutTemplate> specialPrefab;
+  // Each special toast with its remaining seconds in `value` (`id` is 1).
+  std::vector<std::pair<eng::ObjHandle, IdValuePairFloat>> specialNoticeArray;
+
+  void AddNotice(const std::string& text);
+  void AddSpecialNotice(const std::string& text);
+  // Ordinary toasts on screen.
+  int getNoticeCount() const { return static_cast<int>(noticeArray.size()); }
+  void clearAll();
+
+  void onInit(const std::string& name) override { UIBaseView::onInit(name); }
+  void onUpdateSecond() override {}
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update(float dt) override;
+  void onDestroy() override;
+
+ private:
+  eng::SceneObject* place(const eng::LayoutTemplate& prefab, const std::string& text, float y);
+};

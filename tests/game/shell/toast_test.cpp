@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/testing/runtime.hpp"
+#include "engine/ui/text.hpp"
+#include "game/masterdata/master_manager.hpp"
+#include "game/shell/notice_manager.hpp"
+#include "game/shell/ui_notice_view.hpp"
+#include "shell_test_support.hpp"
+
+using shell_test::bootToTitle;
+
+namespace {
+
+UINoticeView& noticeView() { return *UIManager::Instance().getUIView<UINoticeView>("UINotice"); }
+
+std::string toastText(eng::SceneObject* toast) {
+  return toast->find("Text")->getComponent<eng::Text>()->text();
+}
+
+// Runs frames from the release point at which the test started, recording
+// the most ordinary toasts seen at once and when each new one went up.
+struct ToastRun {
+  explicit ToastRun(eng::TestHost& h) : host(h) {}
+  eng::TestHost& host;
+  int most = 0;
+  std::vector<double> releases;
+  double t = 0;
+  eng::ObjHandle newest;
+  void until(double end) {
+    while (t < end) {
+      host.runFrames(1);
+      t += host.options().dt;
+      auto& list = noticeView().noticeArray;
+      most = std::max(most, noticeView().getNoticeCount());
+      if (!list.empty() && !(list.back() == newest)) {
+        newest = list.back();
+        releases.push_back(t);
+      }
+    }
+  }
+};
+
+TEST(Toasts, NeverMoreThanThreeOrdinaryToastsAtOnce) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToTitle();
+  auto& nm = NoticeManager::Instance();
+  // Line up with a release point, then queue five texts in one frame.
+  host->runUntil([&] { return nm.timer == 0.0f; });
+  for (int i = 1; i <= 5; ++i) nm.addMessage("材料不足 " + std::to_string(i));
+  ToastRun run(*host);
+  run.until(6.0);
+  EXPECT_EQ(run.most, 3);
+  ASSERT_EQ(run.releases.size(), 5u);
+  // One per 0.5-s mark while there is room.
+  for (size_t i = 1; i < run.releases.size(); ++i)
+    EXPECT_GE(run.releases[i] - run.releases[i - 1], 0.5 - 1e-6);
+  EXPECT_TRUE(nm.noticeArray.empty());
+  EXPECT_EQ(noticeView().getNoticeCount(), 0);
+}
+
+TEST(Toasts, AToastRisesFromItsStartAndGoesAtTheTop) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToTitle();
+  auto& nm = NoticeManager::Instance();
+  nm.addMessage("获得 灵石x50");
+  ASSERT_TRUE(host->runUntil([] { return noticeView().getNoticeCount() == 1; }, 40));
+  eng::SceneObject* toast = noticeView().noticeArray.front().get();
+  EXPECT_EQ(toastText(toast), "获得 灵石x50");
+  EXPECT_EQ(toast->parent(), noticeView().NoticePanel);
+  float y0 = toast->localPosition().y;
+  host->runFrames(8);  // 0.25 s at 150 a second
+  EXPECT_NEAR(toast->localPosition().y - y0, 37.5f, 0.01f);
+  // (780 - 570) / 150 = 1.4 s, and gone in the frame that crosses.
+  host->runSeconds(1.2f);
+  EXPECT_EQ(noticeView().getNoticeCount(), 0);
+}
+
+TEST(Toasts, SpecialToastsStandOneSecondAndAreNotQueued) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToTitle();
+  auto& nm = NoticeManager::Instance();
+  nm.addSpecialMessage("战力提升");
+  nm.addSpecialMessage("战力提升");
+  auto& specials = noticeView().specialNoticeArray;
+  ASSERT_EQ(specials.size(), 2u);  // at once, any number
+  eng::SceneObject* tip = specials.front().first.get();
+  EXPECT_EQ(tip->localPosition(), (eng::Vec3{0, 670, 0}));
+  EXPECT_EQ(toastText(tip), "战力提升");
+  EXPECT_EQ(noticeView().getNoticeCount(), 0);
+  EXPECT_TRUE(nm.noticeArray.empty());
+  host->runSeconds(0.96f);
+  EXPECT_EQ(specials.size(), 2u);
+  EXPECT_EQ(tip->localPosition(), (eng::Vec3{0, 670, 0}));
+  host->runSeconds(0.1f);
+  EXPECT_TRUE(specials.empty());
+}
+
+TEST(Toasts, ClearAllRemovesShownToastsAndKeepsTheQueue) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToTitle();
+  auto& nm = NoticeManager::Instance();
+  for (int i = 0; i < 4; ++i) nm.addMessage("t" + std::to_string(i));
+  host->runSeconds(1.1f);
+  nm.addSpecialMessage("s");
+  ASSERT_GE(noticeView().getNoticeCount(), 2);
+  size_t queued = nm.noticeArray.size();
+  ASSERT_GE(queued, 1u);
+  nm.clearAll();
+  EXPECT_EQ(noticeView().getNoticeCount(), 0);
+  EXPECT_EQ(nm.noticeArray.size(), queued);
+  EXPECT_EQ(noticeView().specialNoticeArray.size(), 1u);
+  host->runSeconds(0.6f);
+  EXPECT_EQ(noticeView().getNoticeCount(), 1);
+}
+
+TEST(Toasts, TextsBeforeTheToastScreenStartsAreDropped) {
+  REQUIRE_GAME_DATA();
+  auto host = bootGameHeadless();
+  // Start-up (and with it the toast manager) runs in the first frame; the
+  // screen registers itself when it starts, a frame later.
+  host->runFrames(1);
+  auto& nm = NoticeManager::Instance();
+  ASSERT_TRUE(nm.isInit);
+  if (nm.noticeView == nullptr) {
+    nm.addMessage("too early");
+    EXPECT_TRUE(nm.noticeArray.empty());
+  }
+  host->runFrames(2);
+  ASSERT_NE(nm.noticeView, nullptr);
+  nm.addMessage("in time");
+  EXPECT_EQ(nm.noticeArray.size(), 1u);
+}
+
+TEST(Toasts, GainMessagesNameTheItemInItsColour) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToTitle();
+  auto& nm = NoticeManager::Instance();
+  struct Case {
+    int item;
+    bool announced;
+  };
+  for (Case c : {Case{6000, true}, Case{6001, false}, Case{6003, false}, Case{999999, false}}) {
+    nm.noticeArray.clear();
+    nm.addGainItemMessage(c.item, eng::BigInt(50));
+    if (!c.announced) {
+      EXPECT_TRUE(nm.noticeArray.empty()) << c.item;
+      continue;
+    }
+    ASSERT_EQ(nm.noticeArray.size(), 1u);
+    EXPECT_EQ(nm.noticeArray[0], "获得 " + MasterManager::Instance().getItemNameWithColor(c.item) + "x50");
+    EXPECT_NE(nm.noticeArray[0].find("<color=#"), std::string::npos);
+  }
+}
+
+}  // namespace
