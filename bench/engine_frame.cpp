@@ -27,9 +27,9 @@ void BM_FrameOfObjects(benchmark::State& state) {
   }
   e.runFrame(1.0f / 60.0f);  // start pass
   for (auto _ : state) e.runFrame(1.0f / 60.0f);
-  state.counters["ns_per_object"] = benchmark::Counter(
-      static_cast<double>(count) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] =
+      benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   e.reset();
 }
 BENCHMARK(BM_FrameOfObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -60,9 +60,15 @@ void Engine::deliverNotices() {
       Component* c = components_[i];
       if (!c->isActiveAndEnabled()) continue;
       switch (n.kind) {
-        case Notice::Kind::Focus: c->onApplicationFocus(n.value); break;
-        case Notice::Kind::Pause: c->onApplicationPause(n.value); break;
-        case Notice::Kind::Quit: c->onApplicationQuit(); break;
+        case Notice::Kind::Focus:
+          c->onApplicationFocus(n.value);
+          break;
+        case Notice::Kind::Pause:
+          c->onApplicationPause(n.value);
+          break;
+        case Notice::Kind::Quit:
+          c->onApplicationQuit();
+          break;
       }
     }
   }

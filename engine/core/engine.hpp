@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/core/scene_manager.hpp"
-#include "engine/core/scheduler.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scheduler.hpp"
 
 namespace eng {
 

@@ -63,7 +63,9 @@ struct Rect {
   constexpr Vec2 min() const { return {x, y}; }
   constexpr Vec2 max() const { return {x + width, y + height}; }
   constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  constexpr bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+  constexpr bool contains(Vec2 p) const {
+    return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+  }
 };
 
 // Unit quaternion. Euler angles are degrees applied z, then x, then y (the

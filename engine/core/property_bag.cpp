@@ -13,11 +13,21 @@ void appendJsonString(std::string& out, const std::string& s) {
   out += '"';
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -77,7 +87,8 @@ Color PropertyValue::asColor(Color def) const {
     if (l->size() < 3 || l->size() > 4) return def;
     for (auto& e : *l)
       if (!e.isNumber()) return def;
-    return {(*l)[0].asFloat(), (*l)[1].asFloat(), (*l)[2].asFloat(), l->size() == 4 ? (*l)[3].asFloat() : 1.0f};
+    return {(*l)[0].asFloat(), (*l)[1].asFloat(), (*l)[2].asFloat(),
+            l->size() == 4 ? (*l)[3].asFloat() : 1.0f};
   }
   if (isObject()) {
     auto ch = [&](const char* k, float d) {

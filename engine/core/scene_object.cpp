@@ -123,7 +123,8 @@ void Component::setEnabled(bool enabled) {
 }
 
 bool Component::isActiveAndEnabled() const {
-  return awoken_ && !destroyed_ && enabled_ && owner_ && !owner_->isDestroyed() && owner_->activeInHierarchy();
+  return awoken_ && !destroyed_ && enabled_ && owner_ && !owner_->isDestroyed() &&
+         owner_->activeInHierarchy();
 }
 
 void Component::destroy(Component* c) {
@@ -178,9 +179,7 @@ void ComponentAccess::finalNotice(Component* c) {
 void RectTransform::setCanvasSize(Vec2 size) { g_canvasSize = size; }
 Vec2 RectTransform::canvasSize() { return g_canvasSize; }
 
-Vec2 RectTransform::offsetMin() const {
-  return d_.anchoredPosition - Vec2::scale(d_.sizeDelta, d_.pivot);
-}
+Vec2 RectTransform::offsetMin() const { return d_.anchoredPosition - Vec2::scale(d_.sizeDelta, d_.pivot); }
 
 Vec2 RectTransform::offsetMax() const {
   return d_.anchoredPosition + Vec2::scale(d_.sizeDelta, Vec2{1, 1} - d_.pivot);
@@ -239,8 +238,8 @@ Vec2 RectTransform::pivotLocalPosition() const {
 Rect RectTransform::worldRect() const {
   Rect r = rect();
   WorldXf xf = worldXfOf(owner_);
-  Vec3 corners[4] = {{r.x, r.y, 0}, {r.x + r.width, r.y, 0}, {r.x, r.y + r.height, 0},
-                     {r.x + r.width, r.y + r.height, 0}};
+  Vec3 corners[4] = {
+      {r.x, r.y, 0}, {r.x + r.width, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}};
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   for (int i = 0; i < 4; ++i) {
     Vec3 w = xf.pos + xf.rot.rotate(Vec3::scale(xf.scale, corners[i]));
@@ -395,8 +394,8 @@ bool SceneObject::setParent(SceneObject* newParent) {
     return true;
   }
   if (newParent && (newParent == this || newParent->isChildOf(this))) {
-    Log::engineMessage(LogLevel::Error, "setParent refused: \"" + newParent->path() +
-                                            "\" is inside \"" + path() + "\"; pick a parent outside it");
+    Log::engineMessage(LogLevel::Error, "setParent refused: \"" + newParent->path() + "\" is inside \"" +
+                                            path() + "\"; pick a parent outside it");
     return false;
   }
   Scene* sc = scene();
@@ -464,7 +463,8 @@ SceneObject* SceneObject::probe(std::string_view path) {
   if (path.empty()) return this;
   while (true) {
     size_t slash = path.find('/', pos);
-    std::string_view step = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+    std::string_view step =
+        path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
     SceneObject* next = nullptr;
     if (!step.empty()) {
       for (auto& c : cur->children_) {
@@ -509,7 +509,8 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const char* registe
 Component* SceneObject::getComponentByName(std::string_view className) const {
   for (auto& c : components_) {
     if (c->destroyed_) continue;
-    if ((c->registeredName_ && className == c->registeredName_) || c->className() == className) return c.get();
+    if ((c->registeredName_ && className == c->registeredName_) || c->className() == className)
+      return c.get();
   }
   return nullptr;
 }

@@ -110,7 +110,7 @@ size_t Scheduler::count() const {
 }
 
 void Scheduler::tick(float dt, uint64_t frame) {
-    // Entries added while ticking land at the end and are skipped by their
+  // Entries added while ticking land at the end and are skipped by their
   // frame number; walk by index since the vector may grow.
   size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -140,7 +140,7 @@ void Scheduler::tick(float dt, uint64_t frame) {
   }
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return e->finished; }),
                  entries_.end());
-  }
+}
 
 void Scheduler::clear() {
   for (auto& e : entries_) {

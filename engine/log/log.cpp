@@ -36,8 +36,8 @@ void Log::write(LogLevel level, std::string_view line) {
                    static_cast<int>(line.size()), line.data());
     }
     if (s.file) {
-      std::fprintf(s.file, "%s %.*s\n", level == LogLevel::Error ? "E" : "I",
-                   static_cast<int>(line.size()), line.data());
+      std::fprintf(s.file, "%s %.*s\n", level == LogLevel::Error ? "E" : "I", static_cast<int>(line.size()),
+                   line.data());
       std::fflush(s.file);
     }
     sinks.reserve(s.sinks.size());

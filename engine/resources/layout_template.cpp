@@ -15,30 +15,36 @@ using simdjson::dom::element_type;
 
 PropertyValue toValue(element e) {
   switch (e.type()) {
-    case element_type::NULL_VALUE: return {};
+    case element_type::NULL_VALUE:
+      return {};
     case element_type::BOOL: {
       bool b = false;
-      if (e.get(b) != simdjson::SUCCESS) {}
+      if (e.get(b) != simdjson::SUCCESS) {
+      }
       return PropertyValue(b);
     }
     case element_type::INT64: {
       int64_t i = 0;
-      if (e.get(i) != simdjson::SUCCESS) {}
+      if (e.get(i) != simdjson::SUCCESS) {
+      }
       return PropertyValue(i);
     }
     case element_type::UINT64: {
       uint64_t u = 0;
-      if (e.get(u) != simdjson::SUCCESS) {}
+      if (e.get(u) != simdjson::SUCCESS) {
+      }
       return PropertyValue(double(u));
     }
     case element_type::DOUBLE: {
       double d = 0;
-      if (e.get(d) != simdjson::SUCCESS) {}
+      if (e.get(d) != simdjson::SUCCESS) {
+      }
       return PropertyValue(d);
     }
     case element_type::STRING: {
       std::string_view sv;
-      if (e.get(sv) != simdjson::SUCCESS) {}
+      if (e.get(sv) != simdjson::SUCCESS) {
+      }
       return PropertyValue(sv);
     }
     case element_type::ARRAY: {
@@ -68,7 +74,8 @@ bool parseNode(element e, TemplateNode& out, std::string& error, const std::stri
   PropertyBag bag(v.asObject());
   auto* name = bag.get("name");
   if (!name || !name->isString()) {
-    error = (where.empty() ? std::string("the root node") : "a child of \"" + where + "\"") + " has no \"name\" text";
+    error = (where.empty() ? std::string("the root node") : "a child of \"" + where + "\"") +
+            " has no \"name\" text";
     return false;
   }
   out.name = name->asString();
@@ -101,7 +108,8 @@ bool parseNode(element e, TemplateNode& out, std::string& error, const std::stri
       return false;
     }
     simdjson::dom::array compArr;
-    if (comps.get(compArr) != simdjson::SUCCESS) {}
+    if (comps.get(compArr) != simdjson::SUCCESS) {
+    }
     for (element c : compArr) {
       if (!c.is_object()) {
         error = here + ": a component entry must be an object";
@@ -109,7 +117,8 @@ bool parseNode(element e, TemplateNode& out, std::string& error, const std::stri
       }
       ComponentSpec spec;
       simdjson::dom::object cobj;
-      if (c.get(cobj) != simdjson::SUCCESS) {}
+      if (c.get(cobj) != simdjson::SUCCESS) {
+      }
       for (auto field : cobj) {
         if (field.key == "type") {
           if (!field.value.is_string()) {
@@ -117,11 +126,14 @@ bool parseNode(element e, TemplateNode& out, std::string& error, const std::stri
             return false;
           }
           std::string_view t;
-          if (field.value.get(t) != simdjson::SUCCESS) {}
+          if (field.value.get(t) != simdjson::SUCCESS) {
+          }
           spec.type = std::string(t);
         } else if (field.key == "enabled") {
           bool en = true;
-          if (field.value.is_bool()) if (field.value.get(en) != simdjson::SUCCESS) {}
+          if (field.value.is_bool())
+            if (field.value.get(en) != simdjson::SUCCESS) {
+            }
           spec.enabled = en;
         } else {
           spec.fields.set(field.key, toValue(field.value));
@@ -141,7 +153,8 @@ bool parseNode(element e, TemplateNode& out, std::string& error, const std::stri
       return false;
     }
     simdjson::dom::array kidArr;
-    if (kids.get(kidArr) != simdjson::SUCCESS) {}
+    if (kids.get(kidArr) != simdjson::SUCCESS) {
+    }
     for (element k : kidArr) {
       TemplateNode child;
       if (!parseNode(k, child, error, here)) return false;
@@ -158,8 +171,9 @@ struct Built {
 
 SceneObject* build(const TemplateNode& n, SceneObject* parent, Scene* scene, std::string_view source,
                    const std::string& relPath, std::vector<Built>& order) {
-  SceneObject* o = parent ? (n.rect ? SceneObject::createUI(n.name, parent) : SceneObject::create(n.name, parent))
-                          : SceneObject::createRoot(n.name, scene, n.rect.has_value());
+  SceneObject* o =
+      parent ? (n.rect ? SceneObject::createUI(n.name, parent) : SceneObject::create(n.name, parent))
+             : SceneObject::createRoot(n.name, scene, n.rect.has_value());
   // Inactive before anything else so that no onEnable fires for a node that
   // is authored inactive.
   o->setActive(n.active);
@@ -173,10 +187,11 @@ SceneObject* build(const TemplateNode& n, SceneObject* parent, Scene* scene, std
   for (const ComponentSpec& spec : n.components) {
     auto c = ComponentRegistry::create(spec.type);
     if (!c) {
-      LookupMisses::record(source.empty() ? std::string_view("Template") : source, relPath.empty() ? n.name : relPath,
-                           spec.type);
+      LookupMisses::record(source.empty() ? std::string_view("Template") : source,
+                           relPath.empty() ? n.name : relPath, spec.type);
       Log::engineMessage(LogLevel::Error, "template " + std::string(source) + ": unknown component class \"" +
-                                              spec.type + "\" on \"" + (relPath.empty() ? n.name : relPath) + "\"");
+                                              spec.type + "\" on \"" + (relPath.empty() ? n.name : relPath) +
+                                              "\"");
       continue;
     }
     c->configure(spec.fields);

@@ -68,7 +68,7 @@ std::optional<TemplateNode> parseTemplateNode(std::string_view json, std::string
 // whole copy exists every component is woken, in pre-order, inactive nodes
 // included. Unknown component classes are skipped and recorded as misses
 // (base = the template path).
-SceneObject* instantiateTemplate(const TemplateNode& node, SceneObject* parent, std::string_view sourcePath = {},
-                                 Scene* scene = nullptr);
+SceneObject* instantiateTemplate(const TemplateNode& node, SceneObject* parent,
+                                 std::string_view sourcePath = {}, Scene* scene = nullptr);
 
 }  // namespace eng

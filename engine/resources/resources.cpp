@@ -26,7 +26,8 @@ bool safeRelative(std::string_view path) {
   size_t pos = 0;
   while (pos <= path.size()) {
     size_t slash = path.find('/', pos);
-    std::string_view step = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+    std::string_view step =
+        path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
     if (step == ".." || step == "." || step.empty()) return false;
     if (slash == std::string_view::npos) break;
     pos = slash + 1;
@@ -54,11 +55,13 @@ void Resources::setRoot(const std::filesystem::path& root) {
     simdjson::padded_string padded(*text);
     simdjson::dom::element doc, roots;
     if (parser.parse(padded).get(doc) || !doc.is_object() || doc["roots"].get(roots) || !roots.is_array()) {
-      Log::engineMessage(LogLevel::Error, "scene file Scenes/" + *name + " is not a scene object with \"roots\"");
+      Log::engineMessage(LogLevel::Error,
+                         "scene file Scenes/" + *name + " is not a scene object with \"roots\"");
       return std::nullopt;
     }
     simdjson::dom::array rootArr;
-    if (roots.get(rootArr) != simdjson::SUCCESS) {}
+    if (roots.get(rootArr) != simdjson::SUCCESS) {
+    }
     for (simdjson::dom::element r : rootArr) {
       std::string error;
       auto node = parseTemplateNode(simdjson::minify(r), error);
@@ -90,7 +93,8 @@ std::optional<std::string> Resources::sceneName(int index) {
   }
   int i = 0;
   simdjson::dom::array names;
-  if (doc.get(names) != simdjson::SUCCESS) {}
+  if (doc.get(names) != simdjson::SUCCESS) {
+  }
   for (simdjson::dom::element e : names) {
     if (i++ == index) {
       std::string_view s;

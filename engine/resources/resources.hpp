@@ -34,7 +34,8 @@ struct AudioClip {
 
 class Resources {
  public:
-  using SpriteLoader = std::function<std::shared_ptr<Sprite>(const std::string& path, const std::filesystem::path& file)>;
+  using SpriteLoader =
+      std::function<std::shared_ptr<Sprite>(const std::string& path, const std::filesystem::path& file)>;
   using AudioLoader =
       std::function<std::shared_ptr<AudioClip>(const std::string& path, const std::filesystem::path& file)>;
 

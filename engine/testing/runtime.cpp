@@ -90,9 +90,9 @@ bool Runtime::boot(const RunOptions& options) {
   DeviceClock::setFixedZoneOffset(options.zoneOffsetSeconds);
   Platform::resetForTests();
   if (!options.dataDir.empty()) Platform::setDataDir(options.dataDir);
-  g_server = options.server.empty()
-                 ? std::string(glimmer_settings::kServerHost) + ":" + std::to_string(glimmer_settings::kServerPort)
-                 : options.server;
+  g_server = options.server.empty() ? std::string(glimmer_settings::kServerHost) + ":" +
+                                          std::to_string(glimmer_settings::kServerPort)
+                                    : options.server;
   Resources::get().setSpriteLoader(nullptr);
   Resources::get().setAudioLoader(nullptr);
   Resources::get().setRoot(options.assetsDir.empty() ? findAssetsDir() : options.assetsDir);
@@ -114,7 +114,8 @@ bool Runtime::boot(const RunOptions& options) {
 
   if (GameHooks::get().registerComponents) GameHooks::get().registerComponents();
   booted_ = Engine::get().scenes().loadScene(options.sceneIndex);
-  if (!booted_) Log::engineMessage(LogLevel::Error, "boot scene " + std::to_string(options.sceneIndex) + " missing");
+  if (!booted_)
+    Log::engineMessage(LogLevel::Error, "boot scene " + std::to_string(options.sceneIndex) + " missing");
   if (booted_ && GameHooks::get().afterBoot) GameHooks::get().afterBoot();
   return booted_;
 }
@@ -128,9 +129,15 @@ bool Runtime::step(float dt) {
 #endif
   for (const AppNotice& n : AppNotices::get().drain()) {
     switch (n.kind) {
-      case AppNoticeKind::Focus: Engine::get().postFocus(n.state); break;
-      case AppNoticeKind::Pause: Engine::get().postPause(n.state); break;
-      case AppNoticeKind::Quit: Engine::get().postQuit(); break;
+      case AppNoticeKind::Focus:
+        Engine::get().postFocus(n.state);
+        break;
+      case AppNoticeKind::Pause:
+        Engine::get().postPause(n.state);
+        break;
+      case AppNoticeKind::Quit:
+        Engine::get().postQuit();
+        break;
     }
   }
   Engine::get().runFrame(dt);

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/lookup_misses.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/core/engine.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/test_host.hpp"
 
@@ -52,9 +52,12 @@ std::string afterWords(const std::string& rest, int skip) {
 std::string oneLine(std::string s) {
   std::string out;
   for (char c : s) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
   }
   return out;
 }

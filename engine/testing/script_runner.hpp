@@ -23,8 +23,8 @@ class ScriptRunner {
   // args: the words after the command; rest: everything after the command
   // word, as written. Write exactly one line (without the newline) to out,
   // or several for commands that list things.
-  using Command = std::function<void(TestHost& host, const std::vector<std::string>& args, const std::string& rest,
-                                     std::ostream& out)>;
+  using Command = std::function<void(TestHost& host, const std::vector<std::string>& args,
+                                     const std::string& rest, std::ostream& out)>;
 
   explicit ScriptRunner(TestHost& host);
   void registerCommand(const std::string& name, Command fn);

@@ -99,7 +99,8 @@ bool TestHost::runUntil(const std::function<bool()>& pred, int maxFrames) {
 SceneObject* TestHost::find(std::string_view path) {
   if (!path.empty() && path.front() == '@') {
     size_t slash = path.find('/');
-    std::string_view screen = path.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
+    std::string_view screen =
+        path.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
     SceneObject* root = GameHooks::get().screenRoot ? GameHooks::get().screenRoot(screen) : nullptr;
     if (!root || root->isDestroyed()) {
       LookupMisses::record("Screens", path, "SceneObject");

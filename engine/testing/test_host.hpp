@@ -37,7 +37,7 @@ struct TestHostOptions {
   std::string assetsDir;  // empty: the project's assets
   std::string dataDir;    // empty: a fresh temporary folder, removed afterwards
   uint64_t seed = 12345;
-  float dt = 0.03125f;  // 1/32 s: exact in binary, so time sums stay exact
+  float dt = 0.03125f;                  // 1/32 s: exact in binary, so time sums stay exact
   int64_t clockMillis = 1767196800000;  // 2026-01-01 00:00 at UTC+8
   int64_t zoneOffsetSeconds = 8 * 3600;
   bool scriptedHttp = true;  // replace the network with a scripted transport

@@ -91,7 +91,8 @@ TEST_F(EngineTest, FrameRunsItsSlotsInTheFixedOrder) {
     if (doomed) SceneObject::destroy(doomed), doomed = nullptr;
   };
   e.runFrame(0.1f);
-  std::vector<std::string> expected = {"queue", "input", "update", "step", "poller", "onDestroy", "layout", "draw"};
+  std::vector<std::string> expected = {"queue",  "input",     "update", "step",
+                                       "poller", "onDestroy", "layout", "draw"};
   EXPECT_EQ(order, expected);
   auto trace = take();
   ASSERT_GE(trace.size(), 2u);

@@ -82,7 +82,8 @@ TEST_F(ResourcesTest, TemplatesInstantiateAsDeepCopiesWithAuthoredFields) {
     recorded |= m.base == "Prefabs/UI/Cell" && m.wantedType == "NoSuchWidget";
   EXPECT_TRUE(recorded);
   // Parsed once.
-  EXPECT_EQ(Resources::get().loadTemplate("Prefabs/UI/Cell"), Resources::get().loadTemplate("Prefabs/UI/Cell"));
+  EXPECT_EQ(Resources::get().loadTemplate("Prefabs/UI/Cell"),
+            Resources::get().loadTemplate("Prefabs/UI/Cell"));
 }
 
 TEST_F(ResourcesTest, MissingOrUnsafeResourcesAnswerNoneSilently) {
@@ -93,7 +94,8 @@ TEST_F(ResourcesTest, MissingOrUnsafeResourcesAnswerNoneSilently) {
     const char* type;
   };
   for (Case c : {Case{"Config/Nope", "Text"}, Case{"../etc/passwd", "Text"}, Case{"/etc/passwd", "Text"},
-                 Case{"Prefabs/UI/Nope", "Template"}, Case{"Images/none", "Sprite"}, Case{"Audio/click", "AudioClip"}}) {
+                 Case{"Prefabs/UI/Nope", "Template"}, Case{"Images/none", "Sprite"},
+                 Case{"Audio/click", "AudioClip"}}) {
     LookupMisses::clear();
     bool none = true;
     std::string t = c.type;
@@ -122,7 +124,8 @@ TEST_F(ResourcesTest, BrokenTemplateIsReportedAsAnEngineMessage) {
 TEST_F(ResourcesTest, SceneFilesLoadByIndexAndSingleModeReplacesTheScene) {
   write("Scenes/SceneList.json", R"(["First","Second"])");
   write("Scenes/First.json", R"({"name":"First","roots":[{"name":"Boot"},{"name":"Temp"}]})");
-  write("Scenes/Second.json", R"({"name":"Second","roots":[{"name":"Map","components":[{"type":"Label","text":"m"}]}]})");
+  write("Scenes/Second.json",
+        R"({"name":"Second","roots":[{"name":"Map","components":[{"type":"Label","text":"m"}]}]})");
   SceneManager& sm = Engine::get().scenes();
   ASSERT_TRUE(sm.loadScene(0));
   EXPECT_EQ(sm.activeScene()->name(), "First");

@@ -233,8 +233,12 @@ TEST(AppArgs, ParsesTheFlagsAndRejectsBadValues) {
   EXPECT_FLOAT_EQ(*a.seconds, 2.5f);
   EXPECT_EQ(a.server, "http://h:1");
   EXPECT_EQ(a.script, "s.txt");
-  for (auto bad : std::vector<std::vector<std::string>>{
-           {"--seed"}, {"--seed", "x"}, {"--dt", "0"}, {"--seconds", "-1"}, {"--frobnicate"}, {"--frames", "1.5"}}) {
+  for (auto bad : std::vector<std::vector<std::string>>{{"--seed"},
+                                                        {"--seed", "x"},
+                                                        {"--dt", "0"},
+                                                        {"--seconds", "-1"},
+                                                        {"--frobnicate"},
+                                                        {"--frames", "1.5"}}) {
     AppArgs b;
     EXPECT_FALSE(parseAppArgs(bad, b, err)) << bad[0];
   }
