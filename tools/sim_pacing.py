@@ -122,7 +122,7 @@ class Model:
                     s += 1
                 else:
                     break
-            for name, stage in (("stage 100", 100), ("stage 300 (first challenge)", 300), ("stage 1000", 1000),
+            for name, stage in (("stage 100", 100), ("stage 800 (first challenge)", 800), ("stage 1000", 1000),
                                 ("stage 5000", 5000), ("stage 10000", 10000), ("stage 15000", 15000),
                                 ("last map", self.stages - 99), ("last stage", self.stages)):
                 if s >= stage:

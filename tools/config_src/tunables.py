@@ -12,7 +12,7 @@ STAGES = MAP_COUNT * MAP_LEVELS
 # Growth per main-line stage of monster armour, monster attack and income.
 ARMOR_GROWTH = 1.00085
 ARMOR_SCALE = 100000.0     # armour(s) = ARMOR_SCALE * (ARMOR_GROWTH**s - 1)
-ATTACK_BASE = 4.0
+ATTACK_BASE = 2.0
 ATTACK_GROWTH = 1.00080
 INCOME_GROWTH = 1.00088      # coins and experience per kill
 COIN_PER_KILL = 2.0          # at stage 0
