@@ -82,9 +82,18 @@ std::vector<WindowEvent> pumpWindowEvents() {
   return out;
 }
 
-void setTextInputActive(bool active) {
+void setTextInputActive(bool active, const RectF* area) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   if (active) {
+    SDL_Window* win = SDL_GetKeyboardFocus();
+    SDL_Renderer* r = win ? SDL_GetRenderer(win) : nullptr;
+    if (area && r) {
+      int x0, y0, x1, y1;
+      SDL_RenderLogicalToWindow(r, area->x, area->y, &x0, &y0);
+      SDL_RenderLogicalToWindow(r, area->x + area->w, area->y + area->h, &x1, &y1);
+      SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+      SDL_SetTextInputRect(&rect);
+    }
     SDL_StartTextInput();
   } else {
     SDL_StopTextInput();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/geometry.hpp"
 
 namespace eng {
 
@@ -20,7 +21,9 @@ struct WindowEvent {
 // Drains SDL's queue. Does nothing when SDL video is not running.
 std::vector<WindowEvent> pumpWindowEvents();
 
-// Turns SDL's text input (and so the input method window) on or off.
-void setTextInputActive(bool active);
+// Turns SDL's text input (and so the input method window) on or off. The
+// area (canvas pixels, origin top-left) tells the input method where the
+// field is, so its candidate window opens beside it.
+void setTextInputActive(bool active, const RectF* area = nullptr);
 
 }  // namespace eng

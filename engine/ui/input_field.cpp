@@ -72,7 +72,12 @@ void InputField::activate() {
   if (focused_ || !interactable_ || !isActiveAndEnabled()) return;
   focused_ = true;
   EventSystem::get().setFocusedField(this);
-  setTextInputActive(true);
+  RectF area;
+  if (const RectTransform* rt = sceneObject()->rectTransform()) {
+    Rect r = rt->worldRect();
+    area = {r.x, RectTransform::canvasSize().y - (r.y + r.height), r.width, r.height};
+  }
+  setTextInputActive(true, &area);
 }
 
 void InputField::deactivate() {

@@ -27,6 +27,7 @@ namespace {
 Renderer* gRenderer = nullptr;
 std::string gPendingShot;
 int gLayoutHook = 0;
+std::unique_ptr<SdlRenderer> gOffscreen;  // kept between screenshots: fonts and textures load once
 
 // Marks the scene's input object; the event system itself is engine-wide.
 class EventSystemMarker : public Component {};
@@ -76,6 +77,7 @@ void UiRuntime::installSpriteLoader() {
 
 void UiRuntime::install(Renderer* renderer) {
   gRenderer = renderer;
+  gOffscreen.reset();
   registerComponents();
   installSpriteLoader();
   EventSystem::get().reset();
@@ -89,6 +91,7 @@ void UiRuntime::install(Renderer* renderer) {
     if (!gPendingShot.empty()) {
       std::string file;
       file.swap(gPendingShot);
+      // The frame just drawn, as the window shows it (bars included).
       if (gRenderer->drawsPixels() ? gRenderer->screenshot(file) : screenshot(file)) Log::info("screenshot " + file);
     }
     gRenderer->endFrame();
@@ -124,20 +127,24 @@ void UiRuntime::drawScene(Renderer& r) {
 }
 
 bool UiRuntime::screenshot(const std::string& pngPath) {
-  if (gRenderer && gRenderer->drawsPixels()) {
+  if (gRenderer && gRenderer->kind() == RendererKind::Offscreen) {
     drawScene(*gRenderer);
     return gRenderer->screenshot(pngPath);
   }
-  RendererConfig cfg;
-  cfg.kind = RendererKind::Offscreen;
-  cfg.assetRoot = Resources::get().root().string();
-  SdlRenderer offscreen(cfg);
-  if (!offscreen.ok()) {
+  // Always the canvas at 720x1280, whatever size the window has: headless
+  // runs and windows give reviewers the same picture.
+  if (!gOffscreen) {
+    RendererConfig cfg;
+    cfg.kind = RendererKind::Offscreen;
+    cfg.assetRoot = Resources::get().root().string();
+    gOffscreen = std::make_unique<SdlRenderer>(cfg);
+  }
+  if (!gOffscreen->ok()) {
     Log::error("screenshot failed, no offscreen canvas: " + pngPath);
     return false;
   }
-  drawScene(offscreen);
-  return offscreen.screenshot(pngPath);
+  drawScene(*gOffscreen);
+  return gOffscreen->screenshot(pngPath);
 }
 
 void UiRuntime::requestScreenshot(const std::string& pngPath) { gPendingShot = pngPath; }

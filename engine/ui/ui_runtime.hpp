@@ -31,10 +31,11 @@ class UiRuntime {
   // Lays out every grid and draws the current scene graph (no present).
   static void drawScene(Renderer& renderer);
 
-  // Draws the current scene graph and writes it as PNG now. A renderer that
-  // keeps no pixels (headless runs) is stood in for by an offscreen one.
+  // Draws the current scene graph on an offscreen 720x1280 canvas and writes
+  // it as PNG now: the same picture headless and in a window of any size.
   static bool screenshot(const std::string& pngPath);
-  // Written at the end of the next drawn frame; the result is logged.
+  // The next drawn frame as the renderer shows it (a window: its real output),
+  // written at the end of that frame; the result is logged.
   static void requestScreenshot(const std::string& pngPath);
 
   // Windowed runs: SDL events to Input, the notices and the event system.
