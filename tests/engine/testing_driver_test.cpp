@@ -93,6 +93,7 @@ class DriverTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(assets_); }
   void SetUp() override {
+    saved_ = GameHooks::get();
     GameHooks::get() = {};
     GameHooks::get().registerComponents = [] {
       ComponentRegistry::registerType<CounterPanel>("CounterPanel");
@@ -102,13 +103,14 @@ class DriverTest : public ::testing::Test {
       return name == "Panel" ? CounterPanel::open : nullptr;
     };
   }
-  void TearDown() override { GameHooks::get() = {}; }
+  void TearDown() override { GameHooks::get() = saved_; }
   TestHostOptions opts() {
     TestHostOptions o;
     o.assetsDir = assets_.string();
     return o;
   }
   static fs::path assets_;
+  GameHooks saved_;
 };
 fs::path DriverTest::assets_;
 
