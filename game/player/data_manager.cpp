@@ -117,6 +117,8 @@ void DataManager::load() {
 
 void DataManager::setAsideUnreadableSlot() {
   unreadableSlotPending_ = false;
+  // Gone already (moved or removed by hand): nothing left to keep.
+  if (!SaveManager::Instance().HasSlot(GameConst::SavePath)) return;
   if (auto moved = SaveManager::Instance().SetAside(GameConst::SavePath)) {
     eng::Log::error("unreadable save set aside as " + *moved);
   } else {

@@ -29,6 +29,8 @@ bool SaveManager::SaveData(const std::string& path, const std::string& data) {
   return eng::Platform::saveStore().write(path, data);
 }
 
+bool SaveManager::HasSlot(const std::string& path) { return eng::Platform::saveStore().exists(path); }
+
 std::optional<std::string> SaveManager::SetAside(const std::string& path) {
   return eng::Platform::saveStore().setAside(path);
 }

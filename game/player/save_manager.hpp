@@ -22,6 +22,8 @@ class SaveManager : public Singleton<SaveManager> {
   // Replaces the slot's text; false (logged by the store, the old slot kept)
   // when the write failed.
   bool SaveData(const std::string& path, const std::string& data);
+  // Whether the slot has a file, readable or not.
+  bool HasSlot(const std::string& path);
   // Moves the slot's file to a new name beside it that replaces nothing;
   // the new path, or nullopt when there is no file or the move failed.
   std::optional<std::string> SetAside(const std::string& path);

@@ -444,6 +444,21 @@ TEST_F(SavePipeline, ASecondUnreadableSlotNeverReplacesAnEarlierOne) {
   EXPECT_EQ(contents, (std::set<std::string>{"\"first broken\"", "\"second broken\""}));
 }
 
+TEST_F(SavePipeline, ASlotThatCannotBeMovedIsReportedAndSavingGoesOn) {
+  // A folder in the slot's place can be neither read, moved by a link, nor replaced.
+  fs::create_directories(slotPath() / "inside");
+  eng::LogCapture logs;
+  DataManager& dm = restart();
+  EXPECT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Unreadable);
+  EXPECT_FALSE(dm.save());
+  EXPECT_TRUE(logs.contains("unreadable save could not be set aside; saving goes on"));
+  bool writeTried = false;
+  for (const auto& line : logs.lines())
+    writeTried = writeTried || line.text.find("the save could not be written") != std::string::npos;
+  EXPECT_TRUE(writeTried);
+  EXPECT_TRUE(fs::exists(slotPath() / "inside"));
+}
+
 TEST_F(SavePipeline, FailedWriteKeepsTheOldSaveAndTheNextRequestTriesAgain) {
   DataManager& dm = restart();
   dm.player->level = 3;
