@@ -74,9 +74,10 @@ TextLayout NullRenderer::layout(std::string_view text, const TextStyle& style, c
   return layoutText(text, style, box, metrics_);
 }
 
-void NullRenderer::drawText(std::string_view text, const TextStyle& style, const RectF& box) {
+// Headless frames run by the thousand in tests: counting, not laying out.
+void NullRenderer::drawText(std::string_view text, const TextStyle&, const RectF&) {
   ++stats_.texts;
-  stats_.glyphs += static_cast<int>(layout(text, style, box).glyphs.size());
+  stats_.glyphs += static_cast<int>(text.size());
 }
 
 void NullRenderer::pushClip(const RectF& rect) { clips_.push_back(clips_.empty() ? rect : clips_.back().intersect(rect)); }

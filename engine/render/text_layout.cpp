@@ -54,7 +54,9 @@ TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF
     }
   };
   if (style.richText) {
-    for (const auto& run : parseRichText(text)) addRun(run.text, run.color ? mulColor(*run.color, Color{1, 1, 1, style.color.a}) : style.color);
+    for (const auto& run : parseRichText(text))
+      addRun(run.text, run.color && !style.ignoreRunColors ? mulColor(*run.color, Color{1, 1, 1, style.color.a})
+                                                           : style.color);
   } else {
     addRun(text, style.color);
   }

@@ -30,6 +30,7 @@ struct TextStyle {
   bool wrap = true;       // break lines at the box width
   bool richText = true;   // read <color=...> tags
   float lineSpacing = 1;  // multiple of the font's line height
+  bool ignoreRunColors = false;  // tags are read but every glyph takes `color` (outlines)
 };
 
 class GlyphMetrics {

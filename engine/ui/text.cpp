@@ -17,6 +17,15 @@ void Text::draw(Renderer& r) {
   // A scaled node (a pressed button grows a little) scales its text too.
   float scale = sceneObject() ? sceneObject()->lossyScale().y : 1;
   if (scale > 0 && std::fabs(scale - 1) > 1e-3f) s.fontSize = std::max(1, int(std::lround(s.fontSize * scale)));
+  if (outline_.a > 0 && outlineWidth_ > 0) {
+    TextStyle o = s;
+    o.color = outline_;
+    o.color.a *= s.color.a;
+    o.ignoreRunColors = true;
+    const float w = outlineWidth_;
+    static constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    for (const auto& d : kDirs) r.drawText(text_, o, {box.x + d[0] * w, box.y + d[1] * w, box.w, box.h});
+  }
   r.drawText(text_, s, box);
 }
 
@@ -35,6 +44,8 @@ void Text::configure(const PropertyBag& f) {
   if (f.has("horizontalOverflow")) style_.wrap = f.getString("horizontalOverflow") != "Overflow";
   style_.richText = f.getBool("richText", style_.richText);
   style_.lineSpacing = f.getFloat("lineSpacing", style_.lineSpacing);
+  outline_ = f.getColor("outlineColor", outline_);
+  outlineWidth_ = f.getFloat("outlineWidth", outlineWidth_);
 }
 
 bool Text::getProperty(std::string_view key, PropertyValue& out) const {

@@ -12,6 +12,9 @@
 //   "richText"           bool, default true: <color=#RRGGBB>..</color> and
 //                        <color=#RRGGBBAA>..</color> colour their part
 //   "lineSpacing"        multiple of the line height, default 1
+//   "outlineColor"       colour of an outline drawn around the glyphs (default none);
+//                        keeps numbers readable over the battle
+//   "outlineWidth"       outline thickness in pixels, default 2
 #include <string>
 
 #include "engine/ui/graphic.hpp"
@@ -30,6 +33,7 @@ class Text : public Graphic {
   bool richText() const { return style_.richText; }
   void setRichText(bool v) { style_.richText = v; }
   void setWrap(bool v) { style_.wrap = v; }
+  void setOutline(Color color, float width = 2) { outline_ = color, outlineWidth_ = width; }
 
   // The style as drawn (colour included).
   TextStyle style() const;
@@ -41,6 +45,8 @@ class Text : public Graphic {
  private:
   std::string text_;
   TextStyle style_;
+  Color outline_{0, 0, 0, 0};
+  float outlineWidth_ = 2;
 };
 
 }  // namespace eng

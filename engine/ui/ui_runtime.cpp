@@ -87,7 +87,7 @@ void UiRuntime::install(Renderer* renderer) {
   gLayoutHook = e.addLayoutHook(layoutGrids);
   e.setDrawHook([] {
     if (!gRenderer) return;
-    drawScene(*gRenderer);
+    drawScene(*gRenderer, false);  // the layout step of this frame already ran
     if (!gPendingShot.empty()) {
       std::string file;
       file.swap(gPendingShot);
@@ -100,8 +100,8 @@ void UiRuntime::install(Renderer* renderer) {
 
 Renderer* UiRuntime::renderer() { return gRenderer; }
 
-void UiRuntime::drawScene(Renderer& r) {
-  layoutGrids();
+void UiRuntime::drawScene(Renderer& r, bool layoutFirst) {
+  if (layoutFirst) layoutGrids();
   Camera* cam = Camera::main();
   r.beginFrame(cam ? cam->backgroundColor() : colorFromBytes(0x1E, 0x1E, 0x28));
   DrawList list = collectDrawList();

@@ -28,8 +28,9 @@ class UiRuntime {
   // Makes Resources give sprites their pixel sizes (PNG headers).
   static void installSpriteLoader();
 
-  // Lays out every grid and draws the current scene graph (no present).
-  static void drawScene(Renderer& renderer);
+  // Lays out every grid (unless told not to) and draws the current scene
+  // graph (no present).
+  static void drawScene(Renderer& renderer, bool layoutFirst = true);
 
   // Draws the current scene graph on an offscreen 720x1280 canvas and writes
   // it as PNG now: the same picture headless and in a window of any size.

@@ -47,7 +47,10 @@ TEST_F(UiFixture, HeadlessScreenshotShowsChineseRichTextInTwoColours) {
      "components": [{"type": "Image", "sprite": "Images/UI/popup", "imageType": "Sliced"}],
      "children": [{"name": "Title", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -40]},
        "components": [{"type": "Text", "fontSize": 48, "alignment": "MiddleCenter", "color": "#303030",
-         "text": "<color=#FF2020>暴击</color>造成<color=#20E020FF>双倍伤害</color>\n第二行文字会自动换行显示"}]}]}]})"),
+         "text": "<color=#FF2020>暴击</color>造成<color=#20E020FF>双倍伤害</color>\n第二行文字会自动换行显示"}]}]},
+    {"name": "Damage", "rect": {"anchoredPosition": [0, -320], "sizeDelta": [600, 80]},
+     "components": [{"type": "Text", "text": "-12.5万", "fontSize": 50, "color": "#FFB300",
+                     "alignment": "MiddleCenter", "outlineColor": "#000000", "outlineWidth": 3}]}]})"),
             nullptr);
   std::filesystem::create_directories("screenshots");
   const std::string file = "screenshots/ui_rich_text.png";
