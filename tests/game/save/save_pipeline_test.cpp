@@ -297,6 +297,29 @@ TEST_F(SavePipeline, RichPlayerComesBackFieldByFieldAfterARestart) {
   EXPECT_EQ(after.property_array.size(), before.property_array.size());
 }
 
+TEST_F(SavePipeline, SaveSealedByAStandardToolLoads) {
+  // Zero-padded content sealed with `openssl enc -aes-256-cbc -nopad` under the
+  // default key and vector, then Base64: the same envelope from another writer.
+  if (std::string(GameConst::GameUrlKey1) != "6c3f1a9e0b7d4e2f8a5c9d1b3e7f0a24" ||
+      std::string(GameConst::GameUrlIv) != "g7f2k9m4p1x8c3v6")
+    GTEST_SKIP() << "built with other cipher settings";
+  writeSlotFile(
+      "\xEF\xBB\xBF\"Jl2UStdfq2qppz93h1B3MjH42IMrXuwWhH65Q1/qVruu7fMvyMC/Zhk+ckqMhDk5rhh9r2v5hjF7dXSn3OARa/"
+      "8g473TGi3JsbQm5m7SZA/"
+      "O0ett3oVxz0jEmpYuoWebfuKYCgkfFTQy2syizb72fsE86FOfFcUWiytOaFkx0DVuING7jPkO21WjL7I0M6cTK5DK0vbzuRG+"
+      "zAvMOAhgaIb8hcNxrWL48tDk5GDOVsbDpfbn4rhGUtdE/ppXRhYdtlP17rJeELNsoO+xf0B+iilN9SG1TxlHPR7dus69iPU=\"");
+  DataManager& dm = restart();
+  ASSERT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Loaded);
+  const PlyPlayer& p = *dm.player;
+  EXPECT_EQ(p.level, 3);
+  EXPECT_EQ(p.coin, 12);
+  EXPECT_EQ(p.item_array.at(1001).count, 25);
+  ASSERT_EQ(p.equip_array.at(1).advance_property_array.size(), 1u);
+  EXPECT_EQ(p.equip_array.at(1).advance_property_array[0].value, 6);
+  EXPECT_EQ(p.task_array.at(1).progress, 5);
+  EXPECT_EQ(p.advertise_info.cd_time, 4);
+}
+
 TEST_F(SavePipeline, FirstStartWithoutASave) {
   eng::LogCapture logs;
   DataManager& dm = restart();
