@@ -27,6 +27,7 @@ void TestHost::cleanup() {
   strictId_ = 0;
   Runtime::get().shutdown();
   logs_.reset();
+  if (options_.quietStderr) Log::setStderrEnabled(true);
   if (options_.fakeClock) {
     DeviceClock::clearFake();
     DeviceClock::setFixedZoneOffset(std::nullopt);

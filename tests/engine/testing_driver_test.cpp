@@ -13,6 +13,7 @@
 #include "engine/testing/app_main.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
+#include "engine/testing/strict_lookups.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -116,6 +117,7 @@ fs::path DriverTest::assets_;
 
 TEST_F(DriverTest, PressingAButtonRunsItsHandlerAndTheTextShowsIt) {
   TestHost host(opts());
+  failOnLookupMisses(host);
   host.runFrames(1);  // the opener starts and builds the panel
   ASSERT_TRUE(host.exists("@Panel/Add"));
   EXPECT_EQ(host.text("@Panel/Count"), "次数 0");
