@@ -23,7 +23,9 @@ bool readPngSize(const std::string& file, SizeI& out) {
   for (int i = 0; i < 8; ++i)
     if (h[i] != kSig[i]) return false;
   if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return false;
-  auto be = [&](int at) { return (int(h[at]) << 24) | (int(h[at + 1]) << 16) | (int(h[at + 2]) << 8) | int(h[at + 3]); };
+  auto be = [&](int at) {
+    return (int(h[at]) << 24) | (int(h[at + 1]) << 16) | (int(h[at + 2]) << 8) | int(h[at + 3]);
+  };
   out = {be(16), be(20)};
   return out.w > 0 && out.h > 0;
 }
@@ -37,12 +39,18 @@ Color placeholderColor(std::string_view path) {
   float f = hue - sector, v = 0.85f, s = 0.55f;
   float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (sector % 6) {
-    case 0: return {v, t, p, 1};
-    case 1: return {q, v, p, 1};
-    case 2: return {p, v, t, 1};
-    case 3: return {p, q, v, 1};
-    case 4: return {t, p, v, 1};
-    default: return {v, p, q, 1};
+    case 0:
+      return {v, t, p, 1};
+    case 1:
+      return {q, v, p, 1};
+    case 2:
+      return {p, v, t, 1};
+    case 3:
+      return {p, q, v, 1};
+    case 4:
+      return {t, p, v, 1};
+    default:
+      return {v, p, q, 1};
   }
 }
 
@@ -80,7 +88,9 @@ void NullRenderer::drawText(std::string_view text, const TextStyle&, const RectF
   stats_.glyphs += static_cast<int>(text.size());
 }
 
-void NullRenderer::pushClip(const RectF& rect) { clips_.push_back(clips_.empty() ? rect : clips_.back().intersect(rect)); }
+void NullRenderer::pushClip(const RectF& rect) {
+  clips_.push_back(clips_.empty() ? rect : clips_.back().intersect(rect));
+}
 
 void NullRenderer::popClip() {
   if (!clips_.empty()) clips_.pop_back();

@@ -21,10 +21,11 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 struct ImageDrawOptions {
   Color tint = kWhite;
   FillMethod fillMethod = FillMethod::None;
-  float fillAmount = 1;    // 0..1
-  int fillOrigin = 0;      // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left
+  float fillAmount = 1;  // 0..1
+  int fillOrigin =
+      0;  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left
   bool fillClockwise = true;
-  float angleDeg = 0;      // clockwise on screen, about the centre of the destination
+  float angleDeg = 0;  // clockwise on screen, about the centre of the destination
   bool flipX = false, flipY = false;
 };
 
@@ -48,8 +49,8 @@ enum class RendererKind { Null, Window, Offscreen };
 
 struct RendererConfig {
   RendererKind kind = RendererKind::Null;
-  std::string assetRoot;    // folder holding Images/...; paths are given without extension
-  std::string fontPath;     // empty: $GLIMMER_FONT, else fontconfig's match for 'sans:lang=zh-cn'
+  std::string assetRoot;  // folder holding Images/...; paths are given without extension
+  std::string fontPath;   // empty: $GLIMMER_FONT, else fontconfig's match for 'sans:lang=zh-cn'
   std::string windowTitle = "Glimmerfall";
   int windowWidth = 450, windowHeight = 800;
   bool vsync = true;
@@ -70,7 +71,8 @@ class Renderer {
   // Size of the sprite at a resource path ("Images/UI/panel"); loads it on first use.
   virtual TextureInfo texture(const std::string& path) = 0;
   virtual void drawImage(const std::string& path, const RectF& dst, const ImageDrawOptions& opts) = 0;
-  virtual void drawImageSliced(const std::string& path, const RectF& dst, const SliceBorder& border, Color tint) = 0;
+  virtual void drawImageSliced(const std::string& path, const RectF& dst, const SliceBorder& border,
+                               Color tint) = 0;
   virtual void drawRect(const RectF& dst, Color color) = 0;
   virtual TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) = 0;
   virtual void drawText(std::string_view text, const TextStyle& style, const RectF& box) = 0;

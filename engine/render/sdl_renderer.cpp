@@ -23,7 +23,8 @@ int gLibraryUsers = 0;
 bool acquireLibraries() {
   if (gLibraryUsers++ > 0) return true;
   if (TTF_Init() != 0) Log::error(std::string("SDL_ttf init failed: ") + TTF_GetError());
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::error(std::string("SDL_image init failed: ") + IMG_GetError());
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+    Log::error(std::string("SDL_image init failed: ") + IMG_GetError());
   return true;
 }
 
@@ -106,7 +107,8 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
         kind_ = RendererKind::Offscreen;
       } else {
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0)
+          vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         // The canvas keeps its aspect: bars fill the rest of a resized window,
         // and pointer events arrive in canvas pixels.
         SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
@@ -157,7 +159,8 @@ void SdlRenderer::endFrame() {
 }
 
 SDL_Texture* SdlRenderer::makePlaceholder(const std::string& path) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPlaceholderSize, kPlaceholderSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, kPlaceholderSize, kPlaceholderSize, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   Color c = placeholderColor(path);
   Uint32 fill = SDL_MapRGBA(s->format, colorByte(c.r), colorByte(c.g), colorByte(c.b), 255);
@@ -172,7 +175,8 @@ SDL_Texture* SdlRenderer::makePlaceholder(const std::string& path) {
       float dx = std::fabs(x + 0.5f - r) - (r - corner), dy = std::fabs(y + 0.5f - r) - (r - corner);
       float d = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
       bool inside = d <= corner;
-      bool rim = inside && (d > corner - 3 || x < 3 || y < 3 || x >= kPlaceholderSize - 3 || y >= kPlaceholderSize - 3);
+      bool rim = inside &&
+                 (d > corner - 3 || x < 3 || y < 3 || x >= kPlaceholderSize - 3 || y >= kPlaceholderSize - 3);
       bool cross = std::abs(x - y) < 2 || std::abs(x + y - (kPlaceholderSize - 1)) < 2;
       row[x] = !inside ? none : (rim || cross) ? edge : fill;
     }
@@ -268,7 +272,8 @@ void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const Ima
   }
 }
 
-void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, const SliceBorder& b, Color tint) {
+void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, const SliceBorder& b,
+                                  Color tint) {
   ++stats_.images;
   Texture& t = loadTexture(path);
   if (!t.tex || dst.empty()) return;
@@ -307,7 +312,8 @@ TTF_Font* SdlRenderer::font(int size) {
   if (!fontPath_.empty()) f = TTF_OpenFont(fontPath_.c_str(), size);
   if (!f && !fontFailed_) {
     fontFailed_ = true;
-    Log::error("no font for text, drawing boxes instead: " + (fontPath_.empty() ? std::string("fontconfig found none") : fontPath_));
+    Log::error("no font for text, drawing boxes instead: " +
+               (fontPath_.empty() ? std::string("fontconfig found none") : fontPath_));
   }
   fonts_[size] = f;
   return f;
@@ -351,7 +357,8 @@ void SdlRenderer::drawText(std::string_view text, const TextStyle& style, const 
     ++stats_.glyphs;
     if (!haveFont) {
       if (pg.cp == U' ') continue;
-      SDL_SetRenderDrawColor(renderer_, colorByte(pg.color.r), colorByte(pg.color.g), colorByte(pg.color.b), colorByte(pg.color.a));
+      SDL_SetRenderDrawColor(renderer_, colorByte(pg.color.r), colorByte(pg.color.g), colorByte(pg.color.b),
+                             colorByte(pg.color.a));
       SDL_FRect d{pg.x + 1, pg.y + size * 0.15f, pg.advance - 2, size * 0.9f};
       SDL_RenderFillRectF(renderer_, &d);
       continue;

@@ -37,7 +37,8 @@ class SdlRenderer : public Renderer {
   void endFrame() override;
   TextureInfo texture(const std::string& path) override;
   void drawImage(const std::string& path, const RectF& dst, const ImageDrawOptions& opts) override;
-  void drawImageSliced(const std::string& path, const RectF& dst, const SliceBorder& border, Color tint) override;
+  void drawImageSliced(const std::string& path, const RectF& dst, const SliceBorder& border,
+                       Color tint) override;
   void drawRect(const RectF& dst, Color color) override;
   TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) override;
   void drawText(std::string_view text, const TextStyle& style, const RectF& box) override;

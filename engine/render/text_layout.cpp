@@ -8,9 +8,9 @@
 namespace eng {
 
 namespace {
-constexpr std::array<std::string_view, 9> kAnchorNames = {
-    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr std::array<std::string_view, 9> kAnchorNames = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                          "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                          "LowerLeft",  "LowerCenter",  "LowerRight"};
 
 bool isWide(char32_t cp) {
   return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
@@ -45,7 +45,8 @@ float ApproxGlyphMetrics::advance(char32_t cp, int fontSize) {
   return isWide(cp) ? float(fontSize) : fontSize * 0.55f;
 }
 
-TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF& box, GlyphMetrics& metrics) {
+TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF& box,
+                      GlyphMetrics& metrics) {
   std::vector<Glyph> glyphs;
   auto addRun = [&](std::string_view s, Color c) {
     for (char32_t cp : decodeUtf8(s)) {
@@ -55,8 +56,9 @@ TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF
   };
   if (style.richText) {
     for (const auto& run : parseRichText(text))
-      addRun(run.text, run.color && !style.ignoreRunColors ? mulColor(*run.color, Color{1, 1, 1, style.color.a})
-                                                           : style.color);
+      addRun(run.text, run.color && !style.ignoreRunColors
+                           ? mulColor(*run.color, Color{1, 1, 1, style.color.a})
+                           : style.color);
   } else {
     addRun(text, style.color);
   }
@@ -69,7 +71,8 @@ TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF
   };
   std::vector<Line> lines;
   std::vector<float> adv(glyphs.size());
-  for (size_t i = 0; i < glyphs.size(); ++i) adv[i] = glyphs[i].cp == U'\n' ? 0 : metrics.advance(glyphs[i].cp, size);
+  for (size_t i = 0; i < glyphs.size(); ++i)
+    adv[i] = glyphs[i].cp == U'\n' ? 0 : metrics.advance(glyphs[i].cp, size);
 
   size_t begin = 0;
   float width = 0;

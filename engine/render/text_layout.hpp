@@ -10,9 +10,15 @@
 namespace eng {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // "UpperLeft" ... "LowerRight"; false for any other name.
@@ -27,9 +33,9 @@ struct TextStyle {
   int fontSize = 28;
   Color color = kBlack;
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;       // break lines at the box width
-  bool richText = true;   // read <color=...> tags
-  float lineSpacing = 1;  // multiple of the font's line height
+  bool wrap = true;              // break lines at the box width
+  bool richText = true;          // read <color=...> tags
+  float lineSpacing = 1;         // multiple of the font's line height
   bool ignoreRunColors = false;  // tags are read but every glyph takes `color` (outlines)
 };
 

@@ -12,15 +12,32 @@ namespace eng {
 namespace {
 bool mapKey(SDL_Scancode sc, Key& out) {
   switch (sc) {
-    case SDL_SCANCODE_LEFT: out = Key::Left; return true;
-    case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
-    case SDL_SCANCODE_UP: out = Key::Up; return true;
-    case SDL_SCANCODE_DOWN: out = Key::Down; return true;
-    case SDL_SCANCODE_A: out = Key::A; return true;
-    case SDL_SCANCODE_D: out = Key::D; return true;
-    case SDL_SCANCODE_W: out = Key::W; return true;
-    case SDL_SCANCODE_S: out = Key::S; return true;
-    default: return false;
+    case SDL_SCANCODE_LEFT:
+      out = Key::Left;
+      return true;
+    case SDL_SCANCODE_RIGHT:
+      out = Key::Right;
+      return true;
+    case SDL_SCANCODE_UP:
+      out = Key::Up;
+      return true;
+    case SDL_SCANCODE_DOWN:
+      out = Key::Down;
+      return true;
+    case SDL_SCANCODE_A:
+      out = Key::A;
+      return true;
+    case SDL_SCANCODE_D:
+      out = Key::D;
+      return true;
+    case SDL_SCANCODE_W:
+      out = Key::W;
+      return true;
+    case SDL_SCANCODE_S:
+      out = Key::S;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -58,7 +75,9 @@ std::vector<WindowEvent> pumpWindowEvents() {
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) postPointer(PointerEvent::Type::Up, e.button.x, e.button.y);
         break;
-      case SDL_MOUSEMOTION: postPointer(PointerEvent::Type::Move, e.motion.x, e.motion.y); break;
+      case SDL_MOUSEMOTION:
+        postPointer(PointerEvent::Type::Move, e.motion.x, e.motion.y);
+        break;
       case SDL_MOUSEWHEEL: {
         WindowEvent w = event(WindowEvent::Type::Wheel);
         w.position = Input::get().pointerPosition();
@@ -66,17 +85,21 @@ std::vector<WindowEvent> pumpWindowEvents() {
         out.push_back(w);
         break;
       }
-      case SDL_TEXTINPUT: Input::get().postText(e.text.text); break;
+      case SDL_TEXTINPUT:
+        Input::get().postText(e.text.text);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         Key k;
         if (mapKey(e.key.keysym.scancode, k)) KeyboardAxes::setKey(k, e.type == SDL_KEYDOWN);
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) out.push_back(event(WindowEvent::Type::Backspace));
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE)
+          out.push_back(event(WindowEvent::Type::Backspace));
         if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
           out.push_back(event(WindowEvent::Type::Enter));
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return out;

@@ -84,7 +84,9 @@ void Animator::update(float dt) {
     } else if (s.loop) {
       frame_ = 0;
     } else {
-      std::string next = !s.next.empty() ? s.next : !defaultState_.empty() ? defaultState_ : states_.front().name;
+      std::string next = !s.next.empty()          ? s.next
+                         : !defaultState_.empty() ? defaultState_
+                                                  : states_.front().name;
       if (next == s.name || !play(next)) {
         time_ = 0;  // stays on its last frame
         return;

@@ -32,7 +32,9 @@ class Animator : public Component {
   // False (and nothing changes) when no state answers the trigger.
   bool setTrigger(std::string_view trigger);
   bool play(std::string_view state);
-  const std::string& currentState() const { return current_ < states_.size() ? states_[current_].name : empty_; }
+  const std::string& currentState() const {
+    return current_ < states_.size() ? states_[current_].name : empty_;
+  }
   int currentFrame() const { return frame_; }
   void setSpeed(float s) { speed_ = s; }
   void addState(State s);

@@ -125,7 +125,8 @@ void EventSystem::up(Vec2 p) {
     if (takes(press, kPointerUp)) asHandler(press)->onPointerUp(d);
     // The click goes to the element pressed only if the release is over it.
     Component* again = pressTarget_.getBase();
-    if (again && eligibleForClick_ && handlerFor(hit, kPointerClick) == again) asHandler(again)->onPointerClick(d);
+    if (again && eligibleForClick_ && handlerFor(hit, kPointerClick) == again)
+      asHandler(again)->onPointerClick(d);
   }
   Component* drag = dragTarget_.getBase();
   if (dragging_ && drag) asHandler(drag)->onEndDrag(d);
@@ -139,9 +140,15 @@ void EventSystem::process() {
   Input& in = Input::get();
   for (const PointerEvent& e : in.takePointerEvents()) {
     switch (e.type) {
-      case PointerEvent::Type::Down: down(e.position); break;
-      case PointerEvent::Type::Move: move(e.position); break;
-      case PointerEvent::Type::Up: up(e.position); break;
+      case PointerEvent::Type::Down:
+        down(e.position);
+        break;
+      case PointerEvent::Type::Move:
+        move(e.position);
+        break;
+      case PointerEvent::Type::Up:
+        up(e.position);
+        break;
     }
   }
   std::vector<std::string> typed = in.takeText();

@@ -31,7 +31,8 @@ void GridLayout::layoutNow() {
   if (!rt) return;
   std::vector<RectTransform*> cells;
   for (SceneObject* ch : self->children())
-    if (ch && ch->activeSelf() && !ch->isDestroyed() && ch->rectTransform()) cells.push_back(ch->rectTransform());
+    if (ch && ch->activeSelf() && !ch->isDestroyed() && ch->rectTransform())
+      cells.push_back(ch->rectTransform());
   const int n = static_cast<int>(cells.size());
   if (n == 0) return;
 

@@ -11,14 +11,18 @@ void SpriteRenderer::setSpritePath(const std::string& path) {
   if (!path.empty()) Resources::get().loadSprite(path);  // records a miss for absent art
 }
 
-void SpriteRenderer::setSprite(const std::shared_ptr<Sprite>& sprite) { spritePath_ = sprite ? sprite->path : ""; }
+void SpriteRenderer::setSprite(const std::shared_ptr<Sprite>& sprite) {
+  spritePath_ = sprite ? sprite->path : "";
+}
 
 void SpriteRenderer::setMaterialProperty(std::string_view name, const PropertyValue& value) {
   material_.set(name, value);
   if (name == "_Color" || name == "_TintColor") materialTint_ = value.asColor(materialTint_);
 }
 
-const PropertyValue* SpriteRenderer::materialProperty(std::string_view name) const { return material_.get(name); }
+const PropertyValue* SpriteRenderer::materialProperty(std::string_view name) const {
+  return material_.get(name);
+}
 
 void SpriteRenderer::draw(Renderer& r, const WorldCamera& cam) {
   if (spritePath_.empty()) return;

@@ -16,14 +16,16 @@ void Text::draw(Renderer& r) {
   TextStyle s = style();
   // A scaled node (a pressed button grows a little) scales its text too.
   float scale = sceneObject() ? sceneObject()->lossyScale().y : 1;
-  if (scale > 0 && std::fabs(scale - 1) > 1e-3f) s.fontSize = std::max(1, int(std::lround(s.fontSize * scale)));
+  if (scale > 0 && std::fabs(scale - 1) > 1e-3f)
+    s.fontSize = std::max(1, int(std::lround(s.fontSize * scale)));
   if (outline_.a > 0 && outlineWidth_ > 0) {
     TextStyle o = s;
     o.color = outline_;
     o.color.a *= s.color.a;
     o.ignoreRunColors = true;
     const float w = outlineWidth_;
-    static constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    static constexpr float kDirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                          {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
     for (const auto& d : kDirs) r.drawText(text_, o, {box.x + d[0] * w, box.y + d[1] * w, box.w, box.h});
   }
   r.drawText(text_, s, box);

@@ -21,7 +21,8 @@ void TrailRenderer::update(float dt) {
   if (!emitting_) return;
   Vec3 w = sceneObject()->position();
   Vec2 pos{w.x, w.y};
-  if (points_.empty() || std::hypot(pos.x - points_.back().pos.x, pos.y - points_.back().pos.y) >= minDistance_)
+  if (points_.empty() ||
+      std::hypot(pos.x - points_.back().pos.x, pos.y - points_.back().pos.y) >= minDistance_)
     points_.push_back({pos, 0});
 }
 

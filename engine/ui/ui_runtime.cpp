@@ -92,7 +92,8 @@ void UiRuntime::install(Renderer* renderer) {
       std::string file;
       file.swap(gPendingShot);
       // The frame just drawn, as the window shows it (bars included).
-      if (gRenderer->drawsPixels() ? gRenderer->screenshot(file) : screenshot(file)) Log::info("screenshot " + file);
+      if (gRenderer->drawsPixels() ? gRenderer->screenshot(file) : screenshot(file))
+        Log::info("screenshot " + file);
     }
     gRenderer->endFrame();
   });
@@ -152,9 +153,15 @@ void UiRuntime::requestScreenshot(const std::string& pngPath) { gPendingShot = p
 void UiRuntime::pumpWindow() {
   for (const WindowEvent& e : pumpWindowEvents()) {
     switch (e.type) {
-      case WindowEvent::Type::Wheel: EventSystem::get().postWheel(e.position, e.wheelY); break;
-      case WindowEvent::Type::Backspace: EventSystem::get().postBackspace(); break;
-      case WindowEvent::Type::Enter: EventSystem::get().postEnter(); break;
+      case WindowEvent::Type::Wheel:
+        EventSystem::get().postWheel(e.position, e.wheelY);
+        break;
+      case WindowEvent::Type::Backspace:
+        EventSystem::get().postBackspace();
+        break;
+      case WindowEvent::Type::Enter:
+        EventSystem::get().postEnter();
+        break;
     }
   }
 }

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/core/input.hpp"
+#include "engine/platform/app_notices.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/frame_pacer.hpp"
-#include "engine/core/input.hpp"
 #include "engine/render/keyboard_axes.hpp"
 #include "engine/render/null_renderer.hpp"
-#include "engine/platform/app_notices.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/render/window_events.hpp"
 
@@ -130,12 +130,12 @@ TEST(Renderer, ImageFillAndTintReachThePixels) {
   SDL_FreeSurface(raw);
   auto at = [&](int x, int y) {
     Uint8 c[4];
-    SDL_GetRGBA(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x], s->format, &c[0], &c[1],
-                &c[2], &c[3]);
+    SDL_GetRGBA(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x], s->format, &c[0],
+                &c[1], &c[2], &c[3]);
     return std::array<int, 3>{c[0], c[1], c[2]};
   };
-  EXPECT_EQ(at(50, 50), (std::array<int, 3>{10, 0, 0}));     // tinted, inside the fill
-  EXPECT_EQ(at(150, 50), (std::array<int, 3>{0, 0, 0}));     // beyond the fill
+  EXPECT_EQ(at(50, 50), (std::array<int, 3>{10, 0, 0}));       // tinted, inside the fill
+  EXPECT_EQ(at(150, 50), (std::array<int, 3>{0, 0, 0}));       // beyond the fill
   EXPECT_EQ(at(150, 250), (std::array<int, 3>{10, 200, 30}));  // untinted and full
   SDL_FreeSurface(s);
 }
@@ -145,8 +145,13 @@ TEST(FrameTime, RealTimeIsCappedAtAThirdOfASecond) {
     double real;
     float expected;
   };
-  const Case cases[] = {{1.0 / 60, 1.0f / 60}, {0.25, 0.25f}, {1.0 / 3, 1.0f / 3}, {0.5, 1.0f / 3},
-                        {3600, 1.0f / 3},      {0, 0},         {-1, 0}};
+  const Case cases[] = {{1.0 / 60, 1.0f / 60},
+                        {0.25, 0.25f},
+                        {1.0 / 3, 1.0f / 3},
+                        {0.5, 1.0f / 3},
+                        {3600, 1.0f / 3},
+                        {0, 0},
+                        {-1, 0}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(capFrameTime(c.real), c.expected) << c.real;
 }
 

@@ -66,8 +66,8 @@ TEST(TextLayout, WrapsChineseAnywhereAndLatinAtSpaces) {
       {"一二三四五", 100, true, 1},
       {"一二三四五六", 100, true, 2},
       {"一二三四五六", 100, false, 1},
-      {"aaaa bbbb", 60, true, 2},       // 9 glyphs * 11 = 99 > 60: breaks at the space
-      {"aaaaaaaaaa", 60, true, 2},      // one long word still breaks
+      {"aaaa bbbb", 60, true, 2},   // 9 glyphs * 11 = 99 > 60: breaks at the space
+      {"aaaaaaaaaa", 60, true, 2},  // one long word still breaks
       {"第一行\n第二行", 300, true, 2},
       {"", 100, true, 1},
   };
@@ -112,7 +112,7 @@ TEST(TextLayout, AlignmentPlacesTheBlockInTheBox) {
   };
   // "中文" is 40 px wide and one 25 px line.
   const std::vector<Case> cases = {
-      {"UpperLeft", 10, 20},  {"UpperCenter", 90, 20},  {"UpperRight", 170, 20},
+      {"UpperLeft", 10, 20},     {"UpperCenter", 90, 20},     {"UpperRight", 170, 20},
       {"MiddleLeft", 10, 57.5f}, {"MiddleCenter", 90, 57.5f}, {"LowerRight", 170, 95},
   };
   for (const auto& c : cases) {

@@ -22,7 +22,8 @@ std::string listLayout() {
     cells += R"({"name": "Btn)" + std::to_string(i) + R"(", "rect": {"sizeDelta": [180, 100]},
       "components": [{"type": "Image", "sprite": "Images/UI/button_normal"}, {"type": "Button"}],
       "children": [{"name": "Text", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-        "components": [{"type": "Text", "text": "按钮)" + std::to_string(i) + R"(", "alignment": "MiddleCenter"}]}]})";
+        "components": [{"type": "Text", "text": "按钮)" +
+             std::to_string(i) + R"(", "alignment": "MiddleCenter"}]}]})";
   }
   return R"({"name": "TestLayout", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
     "children": [
@@ -118,7 +119,7 @@ TEST_F(PointerEvents, ScrollingStopsAtTheEndsAndFollowsTheWheel) {
   };
   // Content 1090 high in a 500 high viewport: 0 (top) to 590 (bottom).
   const Case cases[] = {
-      {{355, 610}, {355, 410}, 0},    // dragging down at the top stays at the top
+      {{355, 610}, {355, 410}, 0},     // dragging down at the top stays at the top
       {{355, 500}, {355, 1100}, 590},  // far past the end stops at the end
       {{355, 800}, {355, 600}, 390},
   };

@@ -42,7 +42,9 @@ Pixels readPixels(const std::string& file) {
 }  // namespace
 
 TEST_F(UiFixture, HeadlessScreenshotShowsChineseRichTextInTwoColours) {
-  ASSERT_NE(build(R"({"name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
+  ASSERT_NE(
+      build(
+          R"({"name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
     {"name": "Panel", "rect": {"sizeDelta": [640, 400]},
      "components": [{"type": "Image", "sprite": "Images/UI/popup", "imageType": "Sliced"}],
      "children": [{"name": "Title", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -40]},
@@ -51,7 +53,7 @@ TEST_F(UiFixture, HeadlessScreenshotShowsChineseRichTextInTwoColours) {
     {"name": "Damage", "rect": {"anchoredPosition": [0, -320], "sizeDelta": [600, 80]},
      "components": [{"type": "Text", "text": "-12.5万", "fontSize": 50, "color": "#FFB300",
                      "alignment": "MiddleCenter", "outlineColor": "#000000", "outlineWidth": 3}]}]})"),
-            nullptr);
+      nullptr);
   std::filesystem::create_directories("screenshots");
   const std::string file = "screenshots/ui_rich_text.png";
   std::filesystem::remove(file);
@@ -67,28 +69,32 @@ TEST_F(UiFixture, HeadlessScreenshotShowsChineseRichTextInTwoColours) {
 
 TEST_F(UiFixture, UiKitSpritesAreRealPicturesAndSliceCleanly) {
   const std::vector<std::string> kit = {
-      "panel", "popup", "popup_title", "button_normal", "button_pressed", "button_disabled", "button_green",
-      "button_red", "button_bluegray", "button_dark", "tab_on", "tab_off", "input_bg", "bar_bg", "bar_fill",
-      "bar_fill_red", "slider_handle", "icon_coin", "icon_diamond", "icon_exp", "icon_star", "icon_close",
-      "icon_plus", "icon_back", "icon_lock", "icon_bag", "placeholder", "white", "mask", "quality/q1",
-      "quality/q2", "quality/q3", "quality/q4", "quality/q5", "quality/q6", "quality/q7"};
+      "panel",        "popup",      "popup_title",     "button_normal", "button_pressed", "button_disabled",
+      "button_green", "button_red", "button_bluegray", "button_dark",   "tab_on",         "tab_off",
+      "input_bg",     "bar_bg",     "bar_fill",        "bar_fill_red",  "slider_handle",  "icon_coin",
+      "icon_diamond", "icon_exp",   "icon_star",       "icon_close",    "icon_plus",      "icon_back",
+      "icon_lock",    "icon_bag",   "placeholder",     "white",         "mask",           "quality/q1",
+      "quality/q2",   "quality/q3", "quality/q4",      "quality/q5",    "quality/q6",     "quality/q7"};
   std::string children;
   for (size_t i = 0; i < kit.size(); ++i) {
     EXPECT_FALSE(renderer_->texture("Images/UI/" + kit[i]).placeholder) << kit[i];
     const int x = 20 + int(i % 5) * 140, y = -(170 + int(i / 5) * 130);
     bool sliced = kit[i].rfind("icon", 0) != 0 && kit[i].rfind("quality", 0) != 0;
-    children += std::string(i ? "," : "") + R"({"name": "K)" + std::to_string(i) +
-                R"(", "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [)" +
-                std::to_string(x) + "," + std::to_string(y) +
-                R"(], "sizeDelta": [120, 90]}, "components": [{"type": "Image", "sprite": "Images/UI/)" + kit[i] +
-                R"(", "imageType": ")" + (sliced ? "Sliced" : "Simple") + R"(", "preserveAspect": true}]})";
+    children +=
+        std::string(i ? "," : "") + R"({"name": "K)" + std::to_string(i) +
+        R"(", "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [)" +
+        std::to_string(x) + "," + std::to_string(y) +
+        R"(], "sizeDelta": [120, 90]}, "components": [{"type": "Image", "sprite": "Images/UI/)" + kit[i] +
+        R"(", "imageType": ")" + (sliced ? "Sliced" : "Simple") + R"(", "preserveAspect": true}]})";
   }
-  ASSERT_NE(build(R"({"name": "Kit", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
+  ASSERT_NE(
+      build(
+          R"({"name": "Kit", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
     {"name": "Title", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 160]},
      "components": [{"type": "Text", "text": "界面素材一览", "fontSize": 56, "color": "#F3E7C9",
                      "alignment": "MiddleCenter"}]},)" +
-                  children + "]}"),
-            nullptr);
+          children + "]}"),
+      nullptr);
   std::filesystem::create_directories("screenshots");
   ASSERT_TRUE(UiRuntime::screenshot("screenshots/ui_kit.png"));
   EXPECT_GT(readPixels("screenshots/ui_kit.png").distinct, 500);

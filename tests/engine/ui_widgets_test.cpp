@@ -45,10 +45,12 @@ TEST_F(UiFixture, GridPlacesCellsInSiblingOrderSkippingHiddenAndDestroyed) {
   };
   const std::vector<Case> cases = {
       // Vertical list: three columns, rows below each other.
-      {"columns", cell + R"(, "constraint": "FixedColumnCount", "constraintCount": 3)",
+      {"columns",
+       cell + R"(, "constraint": "FixedColumnCount", "constraintCount": 3)",
        {{5, 7}, {115, 7}, {225, 7}, {5, 77}, {115, 77}}},
       // Horizontal list: two rows, filled column by column.
-      {"rows", cell + R"(, "constraint": "FixedRowCount", "constraintCount": 2)",
+      {"rows",
+       cell + R"(, "constraint": "FixedRowCount", "constraintCount": 2)",
        {{5, 7}, {5, 77}, {115, 7}, {115, 77}, {225, 7}}},
       // Flexible: as many 100 px columns as fit 500 px with 10 px gaps.
       {"flexible", cell, {{5, 7}, {115, 7}, {225, 7}, {335, 7}, {5, 77}}},
@@ -64,7 +66,8 @@ TEST_F(UiFixture, GridPlacesCellsInSiblingOrderSkippingHiddenAndDestroyed) {
   }
 
   // Hidden and destroyed cells leave no hole; moving a cell first moves it to the front.
-  SceneObject* grid = build(gridLayout(cell + R"(, "constraint": "FixedColumnCount", "constraintCount": 3)", 5));
+  SceneObject* grid =
+      build(gridLayout(cell + R"(, "constraint": "FixedColumnCount", "constraintCount": 3)", 5));
   grid->find("C1")->setActive(false);
   SceneObject::destroy(grid->find("C2"));
   grid->find("C4")->setSiblingIndex(0);
@@ -185,7 +188,8 @@ TEST_F(UiFixture, AnimatorPlaysFramesAndTheAttackTrigger) {
 TEST_F(UiFixture, WorldCameraMapsAHundredPixelsToAUnit) {
   SceneObject* cam = build(R"({"name": "Main Camera", "position": [1, 2, -10],
     "components": [{"type": "Camera", "tag": "MainCamera"}]})");
-  build(R"({"name": "UIRoot", "rect": {}, "children": [{"name": "UICamera", "components": [{"type": "Camera"}]}]})");
+  build(
+      R"({"name": "UIRoot", "rect": {}, "children": [{"name": "UICamera", "components": [{"type": "Camera"}]}]})");
   Camera* main = Camera::main();
   ASSERT_EQ(main, cam->getComponent<Camera>());
   EXPECT_FALSE(main->isUi());
