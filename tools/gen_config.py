@@ -69,6 +69,15 @@ def pair(a, b):
     return {"param1": i32(a), "param2": i32(b)}
 
 
+def bonus_text(ptype, pid, value):
+    """How a bonus reads in a description: a rate as a percentage, a flat
+    value as a number."""
+    name = T.PROPERTY_NAMES[pid - 1]
+    if ptype == 1:
+        return "%s+%d" % (name, value)
+    return "%s+%s%%" % (name, ("%.2f" % (value / 100.0)).rstrip("0").rstrip("."))
+
+
 # ---------------------------------------------------------------- pacing curves
 
 def armor_at(s):
@@ -509,7 +518,7 @@ def gen_role_talent():
     for i, (name, q, pid, pt, v) in enumerate(T.ROLE_TALENTS, start=1):
         w1, w2, w3 = ROLE_TALENT_WEIGHTS[q]
         rows.append({"id": i, "name": name, "quality": q, "weight1": w1, "weight2": w2, "weight3": w3,
-                     "desc": "天资：%s" % name, "type": 1, "property": triple(pt, pid, v)})
+                     "desc": "天资加身，%s" % bonus_text(pt, pid, v), "type": 1, "property": triple(pt, pid, v)})
     return rows
 
 
@@ -526,7 +535,7 @@ def gen_talent():
                 name = T.TALENT_GROUPS[g - 1] + "·" + T.TALENT_NAMES[g - 1][f - 1] + T.TALENT_POS[p - 1]
                 rows.append({"id": tid, "name": name, "group": g, "floor": f, "pos": p,
                              "need_point": (f - 1) * 5, "level_limit": 5,
-                             "desc": "每级提升%s" % name, "type": 1,
+                             "desc": "每研习一级，%s" % bonus_text(pt, pid, v * f), "type": 1,
                              "property": triple(pt, pid, v * f)})
     return rows
 
