@@ -166,7 +166,9 @@ void ComponentAccess::wake(Component* c) {
 }
 
 void ComponentAccess::finalNotice(Component* c) {
+  // Once only, even when a component and then its object were both destroyed.
   if (!c->awoken_) return;
+  c->awoken_ = false;
   if (c->enabledNotified_) {
     c->enabledNotified_ = false;
     c->onDisable();

@@ -273,3 +273,42 @@ TEST_F(EngineTest, LookupsThatFindNothingAreRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, ComponentThenItsObjectDestroyedGetsOneDestroyNotice) {
+  SceneObject* o = SceneObject::create("Both");
+  auto* p = o->addComponent<Probe>();
+  auto* q = o->addComponent<Probe>();
+  Engine::get().runFrame(0.1f);
+  take();
+  Component::destroy(p);
+  SceneObject::destroy(o);
+  Engine::get().runFrame(0.1f);
+  auto trace = take();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "destroy Both"), 2) << "one for each component";
+  (void)q;
+}
+
+TEST_F(EngineTest, DisabledComponentStartsWhenEnabledAndObjectsMadeInUpdateStartNextFrame) {
+  SceneObject* o = SceneObject::create("Late");
+  auto* p = o->addComponent<Probe>();
+  p->setEnabled(false);
+  SceneObject* spawner = SceneObject::create("Spawner");
+  auto* s = spawner->addComponent<Probe>();
+  bool spawned = false;
+  s->onUpdate = [&] {
+    if (!spawned) spawned = true, SceneObject::create("Child")->addComponent<Probe>();
+  };
+  take();
+  Engine::get().runFrame(0.1f);
+  // The child was made during updates: woken at once, started next frame.
+  EXPECT_EQ(take(),
+            (std::vector<std::string>{"start Spawner", "update Spawner", "awake Child", "enable Child"}));
+  p->setEnabled(true);
+  Engine::get().runFrame(0.1f);
+  EXPECT_EQ(take(), (std::vector<std::string>{"enable Late", "start Late", "start Child", "update Late",
+                                              "update Spawner", "update Child"}));
+}
+
+}  // namespace
