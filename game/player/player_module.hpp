@@ -30,7 +30,7 @@ class PlayerModule : public Singleton<PlayerModule> {
   // not read. No event and no save request.
   static void doTask(int type, const eng::BigInt& param1, const eng::BigInt& param2);
 
-  // ---- rewarded actions (welfare_rules.cpp) ----
+  // ---- rewarded actions (ad_rules.cpp; videos through game/player/ad_bridge.hpp) ----
   void PlayAd(int adType, bool isFree);
   void WatchAdSuccess(bool isFree, const std::string& adExtraInfo, int adType);
 };
