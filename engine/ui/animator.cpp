@@ -1,5 +1,6 @@
 #include "engine/ui/animator.hpp"
 
+#include "engine/resources/resources.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 
@@ -38,6 +39,10 @@ void Animator::configure(const PropertyBag& f) {
 }
 
 void Animator::start() {
+  // Every frame is looked up once, so missing art is reported once and not
+  // on every frame change.
+  for (const State& s : states_)
+    for (const std::string& f : s.frames) Resources::get().loadSprite(f);
   if (current_ != SIZE_MAX) return;
   if (!play(defaultState_) && !states_.empty()) play(states_.front().name);
 }
@@ -64,7 +69,7 @@ void Animator::show() {
   if (s.frames.empty()) return;
   const std::string& path = s.frames[std::min<size_t>(frame_, s.frames.size() - 1)];
   if (auto* sr = sceneObject()->getComponent<SpriteRenderer>()) {
-    if (sr->spritePath() != path) sr->setSpritePath(path);
+    if (sr->spritePath() != path) sr->setSpritePath(path, false);
   } else if (auto* img = sceneObject()->getComponent<Image>()) {
     if (img->spritePath() != path) img->setSpritePath(path);
   }

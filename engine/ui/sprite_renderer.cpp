@@ -6,9 +6,9 @@
 
 namespace eng {
 
-void SpriteRenderer::setSpritePath(const std::string& path) {
+void SpriteRenderer::setSpritePath(const std::string& path, bool lookup) {
   spritePath_ = path;
-  if (!path.empty()) Resources::get().loadSprite(path);  // records a miss for absent art
+  if (lookup && !path.empty()) Resources::get().loadSprite(path);
 }
 
 void SpriteRenderer::setSprite(const std::shared_ptr<Sprite>& sprite) {

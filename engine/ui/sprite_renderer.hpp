@@ -22,7 +22,10 @@ namespace eng {
 class SpriteRenderer : public Component {
  public:
   const std::string& spritePath() const { return spritePath_; }
-  void setSpritePath(const std::string& path);
+  // Looks the sprite up (a missing picture is recorded as a lookup miss and
+  // drawn as the placeholder); an animator that checked its frames once
+  // switches without the lookup.
+  void setSpritePath(const std::string& path, bool lookup = true);
   void setSprite(const std::shared_ptr<Sprite>& sprite);
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }

@@ -183,6 +183,9 @@ TEST_F(UiFixture, AnimatorPlaysFramesAndTheAttackTrigger) {
   EXPECT_EQ(anim->currentState(), "idle");
   EXPECT_FALSE(anim->setTrigger("jump"));
   EXPECT_EQ(anim->currentState(), "idle");
+  // The five missing frames were reported once each, however often they showed.
+  for (int i = 0; i < 40; ++i) frame(0.1f);
+  EXPECT_EQ(LookupMisses::count(), 5u);
 }
 
 TEST_F(UiFixture, WorldCameraMapsAHundredPixelsToAUnit) {
