@@ -48,7 +48,10 @@ std::string InputField::displayText() const {
 }
 
 void InputField::refresh() {
-  if (Text* t = textComponent_.get()) t->setText(displayText());
+  if (Text* t = textComponent_.get()) {
+    t->setText(displayText());
+    t->setCaretVisible(focused_);
+  }
   if (SceneObject* p = placeholder_.get()) p->setActive(text_.empty());
 }
 
@@ -78,6 +81,7 @@ void InputField::activate() {
     area = {r.x, RectTransform::canvasSize().y - (r.y + r.height), r.width, r.height};
   }
   setTextInputActive(true, &area);
+  refresh();
 }
 
 void InputField::deactivate() {
@@ -85,6 +89,7 @@ void InputField::deactivate() {
   focused_ = false;
   if (EventSystem::get().focusedField() == this) EventSystem::get().setFocusedField(nullptr);
   setTextInputActive(false);
+  refresh();
   onEndEdit.invoke(text_);
 }
 

@@ -1,6 +1,9 @@
 #include "engine/ui/text.hpp"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/core/engine.hpp"
 
 namespace eng {
 
@@ -11,6 +14,7 @@ TextStyle Text::style() const {
 }
 
 void Text::draw(Renderer& r) {
+  if (caret_) drawCaret(r);
   if (text_.empty()) return;
   RectF box = canvasRect();
   TextStyle s = style();
@@ -29,6 +33,18 @@ void Text::draw(Renderer& r) {
     for (const auto& d : kDirs) r.drawText(text_, o, {box.x + d[0] * w, box.y + d[1] * w, box.w, box.h});
   }
   r.drawText(text_, s, box);
+}
+
+void Text::drawCaret(Renderer& r) {
+  // On for half a second, off for half a second.
+  if (std::fmod(Engine::get().time(), 1.0) >= 0.5) return;
+  RectF box = canvasRect();
+  TextStyle s = style();
+  // Measure the text with a stand-in glyph after it: its place is the caret's.
+  TextLayout l = r.layout(text_ + "|", s, box);
+  if (l.glyphs.empty()) return;
+  const PlacedGlyph& g = l.glyphs.back();
+  r.drawRect({g.x, g.y + s.fontSize * 0.1f, std::max(2.0f, s.fontSize / 14.0f), s.fontSize * 1.05f}, s.color);
 }
 
 void Text::configure(const PropertyBag& f) {

@@ -34,6 +34,8 @@ class Text : public Graphic {
   void setRichText(bool v) { style_.richText = v; }
   void setWrap(bool v) { style_.wrap = v; }
   void setOutline(Color color, float width = 2) { outline_ = color, outlineWidth_ = width; }
+  // A blinking caret after the last character (an input field's text while focused).
+  void setCaretVisible(bool v) { caret_ = v; }
 
   // The style as drawn (colour included).
   TextStyle style() const;
@@ -43,10 +45,13 @@ class Text : public Graphic {
   bool setProperty(std::string_view key, const PropertyValue& value) override;
 
  private:
+  void drawCaret(Renderer& r);
+
   std::string text_;
   TextStyle style_;
   Color outline_{0, 0, 0, 0};
   float outlineWidth_ = 2;
+  bool caret_ = false;
 };
 
 }  // namespace eng
