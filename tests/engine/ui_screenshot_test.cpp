@@ -52,8 +52,19 @@ TEST_F(UiFixture, HeadlessScreenshotShowsChineseRichTextInTwoColours) {
          "text": "<color=#FF2020>暴击</color>造成<color=#20E020FF>双倍伤害</color>\n第二行文字会自动换行显示"}]}]},
     {"name": "Damage", "rect": {"anchoredPosition": [0, -320], "sizeDelta": [600, 80]},
      "components": [{"type": "Text", "text": "-12.5万", "fontSize": 50, "color": "#FFB300",
-                     "alignment": "MiddleCenter", "outlineColor": "#000000", "outlineWidth": 3}]}]})"),
+                     "alignment": "MiddleCenter", "outlineColor": "#000000", "outlineWidth": 3}]},
+    {"name": "Code", "rect": {"anchoredPosition": [0, 400], "sizeDelta": [500, 72]},
+     "components": [{"type": "Image", "sprite": "Images/UI/input_bg", "imageType": "Sliced"},
+                    {"type": "InputField", "characterLimit": 12}],
+     "children": [{"name": "Text", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-32, 0]},
+                   "components": [{"type": "Text", "fontSize": 36, "color": "#F3E7C9", "alignment": "MiddleLeft"}]},
+                  {"name": "Placeholder", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-32, 0]},
+                   "components": [{"type": "Text", "text": "请输入兑换码", "fontSize": 36, "color": "#8A90A0",
+                                   "alignment": "MiddleLeft"}]}]}]})"),
       nullptr);
+  tap(360, 640 + 400);  // focus the code field and type into it
+  Input::get().postText("GIFT2026");
+  frame();
   std::filesystem::create_directories("screenshots");
   const std::string file = "screenshots/ui_rich_text.png";
   std::filesystem::remove(file);
