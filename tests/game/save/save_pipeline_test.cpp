@@ -234,6 +234,7 @@ bool sameEquip(const PlyEquip& a, const PlyEquip& b) {
 TEST_F(SavePipeline, RichPlayerComesBackFieldByFieldAfterARestart) {
   DataManager& dm = restart();
   makeRich(*dm.player);
+  dm.player->recalculate(false);
   const PlyPlayer before = *dm.player;
   gameClockState().addSystemDeltaTime(7.9f);
   ASSERT_TRUE(dm.save());
@@ -252,6 +253,8 @@ TEST_F(SavePipeline, RichPlayerComesBackFieldByFieldAfterARestart) {
   expected.battle_point = actual.battle_point = std::string("derived");  // derived again after the load
   EXPECT_EQ(DBPlayerJson::write(actual), DBPlayerJson::write(expected));
 
+  // Derived again from the same inputs, the battle point comes back too.
+  EXPECT_EQ(after.battle_point, before.battle_point);
   EXPECT_EQ(after.coin, before.coin);
   EXPECT_EQ(after.exp, before.exp);
   EXPECT_EQ(after.diamond, eng::BigInt(-12));
