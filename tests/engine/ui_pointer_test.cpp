@@ -15,7 +15,7 @@ namespace {
 // A 600x500 list of 30 buttons (3 columns of 180x100, spacing 10, padding
 // left 15 / top 10) centred on the canvas, and a popup (full-screen mask with
 // its own button, a panel with an OK button) over it, hidden at first.
-std::string listLayout() {
+std::string listLayout(bool inertia = false) {
   std::string cells;
   for (int i = 0; i < 30; ++i) {
     if (i) cells += ",";
@@ -29,7 +29,8 @@ std::string listLayout() {
     "children": [
       {"name": "List", "rect": {"sizeDelta": [600, 500]},
        "components": [{"type": "Image", "color": "#00000020"},
-                      {"type": "ScrollRect", "vertical": true, "inertia": false}],
+                      {"type": "ScrollRect", "vertical": true, "inertia": )" +
+         std::string(inertia ? "true" : "false") + R"(}],
        "children": [
          {"name": "Viewport", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
           "children": [
@@ -202,4 +203,22 @@ TEST_F(UiFixture, AClickHandlerMayDestroyItsOwnScreen) {
   tap(360, 640);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(EventSystem::get().raycast({360, 640}), nullptr);
+}
+
+TEST_F(UiFixture, AFlickGlidesOnAndStopsAtTheEnd) {
+  SceneObject* root = build(listLayout(true));
+  RectTransform* content = root->find("List/Viewport/Content")->rectTransform();
+  auto* sv = root->findComponent<ScrollView>("List");
+  // 100 px a frame upwards, then let go.
+  down(355, 500);
+  for (int y = 600; y <= 800; y += 100) move(355, float(y));
+  up(355, 800);  // the release frame already glides past the 300 px dragged
+  const float atRelease = content->anchoredPosition().y;
+  EXPECT_GT(atRelease, 300);
+  frame();
+  EXPECT_GT(content->anchoredPosition().y, atRelease);  // still moving
+  for (int i = 0; i < 600 && (sv->velocity().y != 0); ++i) frame();
+  EXPECT_EQ(sv->velocity().y, 0);
+  EXPECT_LE(content->anchoredPosition().y, 590);  // never past the end
+  EXPECT_GT(content->anchoredPosition().y, 400);
 }
