@@ -41,6 +41,7 @@ class SceneSingleton : public eng::Component {
 
   // The stored instance if present; never creates one.
   static T* InstanceOrNull() { return stored().get(); }
+  static bool HasInstance() { return stored().get() != nullptr; }
 
   // Forces the creation (and with it Init) at a chosen point of start-up.
   static void Startup() { Instance(); }
