@@ -19,12 +19,15 @@
 #include "engine/log/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/save_store.hpp"
+#include "game/masterdata/config_source.hpp"
 #include "game/masterdata/game_const.hpp"
+#include "game/masterdata/master_manager.hpp"
 #include "game/player/crypto.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/db_json.hpp"
 #include "game/player/db_player.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/player/save_manager.hpp"
 #include "game/shell/game_clock.hpp"
 #include "game/shell/singleton.hpp"
 
@@ -57,8 +60,15 @@ class SavePipeline : public ::testing::Test {
 
   // A new run of the game: every manager made again, the clock set, the save loaded.
   DataManager& restart(bool init = true) {
-    ReleaseAllSingletons();
+    DataManager::Release();
+    SaveManager::Release();
     gameClockState().reset();
+    // The shipped tables, so that the new-game player and the derivation are
+    // the real ones; they stay loaded across restarts.
+    if (!MasterManager::Instance().isLoaded()) {
+      std::string error;
+      EXPECT_TRUE(MasterManager::Instance().load(loadConfigText, &error)) << error;
+    }
     DataManager& dm = DataManager::Instance();
     dm.setServerTime(kServerTime);
     if (init) dm.Init();
