@@ -53,6 +53,7 @@ struct RendererConfig {
   std::string fontPath;   // empty: $GLIMMER_FONT, else fontconfig's match for 'sans:lang=zh-cn'
   std::string windowTitle = "Glimmerfall";
   int windowWidth = 450, windowHeight = 800;
+  bool fitToDisplay = true;  // shrink a window taller than 90% of the screen, keeping the portrait shape
   bool vsync = true;
 };
 

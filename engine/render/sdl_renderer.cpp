@@ -91,9 +91,16 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
       Log::error(std::string("no video device, drawing offscreen: ") + SDL_GetError());
       kind_ = RendererKind::Offscreen;
     } else {
+      // A portrait window that fits the screen it opens on.
+      int w = config.windowWidth, h = config.windowHeight;
+      SDL_Rect usable;
+      if (config.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+          h > usable.h * 9 / 10) {
+        h = usable.h * 9 / 10;
+        w = h * kCanvasWidth / kCanvasHeight;
+      }
       window_ = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 config.windowWidth, config.windowHeight,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                 w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
       if (window_) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         renderer_ = SDL_CreateRenderer(window_, -1, flags);

@@ -195,6 +195,7 @@ TEST(Renderer, WindowPathLetterboxesAndFeedsPointerKeysAndNotices) {
   cfg.kind = RendererKind::Window;
   cfg.windowWidth = 450;
   cfg.windowHeight = 900;  // taller than the canvas: bars above and below
+  cfg.fitToDisplay = false;
   SdlRenderer r(cfg);
   ASSERT_TRUE(r.ok());
   ASSERT_EQ(r.kind(), RendererKind::Window);
