@@ -6,6 +6,9 @@
 // in the scene-activation slot of a later frame, and at that moment the
 // scene-loaded notice fires (listeners of non-permanent events are dropped,
 // then the scene-loaded listeners run), before any waiting step resumes.
+// The notice comes after the new scene's objects have woken, so listeners
+// that those add in awake() to non-permanent events are dropped as well; add
+// them in start() instead. The boot load (loadScene) sends the notice too.
 #include <functional>
 #include <memory>
 #include <optional>
