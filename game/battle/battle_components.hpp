@@ -1,0 +1,3 @@
+#pragma once
+// Component classes that the battle templates name.
+void registerBattleComponents();

@@ -1,0 +1,90 @@
+#pragma once
+// The monsters, the bosses and their homing bullets.
+#include <memory>
+#include <string>
+
+#include "engine/core/handle.hpp"
+#include "game/battle/battle_object.hpp"
+
+namespace eng {
+class Animator;
+class SpriteRenderer;
+}  // namespace eng
+
+class MonsterObject : public BattleObject {
+ public:
+  MonsterObject(eng::SceneObject* parent, eng::Vec3 bornPos, int monsterConfigId, bool isBoss);
+
+  eng::CompHandle<eng::Animator> animator;
+  eng::CompHandle<eng::SpriteRenderer> renderer;
+  eng::Vec3 born_pos{};
+  float attackRange = 4.0f;
+  float moveSpeed = 0.0f;
+  int32_t monsterConfigId = 0;
+  int32_t state = 1;  // 1 walk, 2 wind-up, 3 strike, 4/5 skill pauses, 6 dying
+  float attackTimer = 0.0f;
+  float skill1Timer = 0.0f;
+  float skill2Timer = 0.0f;
+  float attack_anim_interval = 0.05f;
+  float skill_1_anim_interval = 0.0f;
+  float skill_1_interval = 3.0f;
+  float skill_2_anim_interval = 0.0f;
+  float skill_2_interval = 3.0f;
+  float dead_interval = 0.2f;
+  float deadTimer = 0.0f;
+  bool isBoss = false;
+
+  void onUpdate(float delta) override;
+  void Clear() override;
+  void onHealthChange() override { drawHealthBar(); }
+  void onDeath() override;
+  virtual void attack();
+  virtual void useSkill1() {}
+  virtual void useSkill2() {}
+  virtual void prepareUseSkill1() {
+    state = 2;
+    attackTimer = 0;
+  }
+  void realDeath();
+
+  // Alive and dead sprite paths of a config id.
+  static std::string aliveSprite(int configId);
+  static std::string deadSprite(int configId);
+};
+
+class MonsterBoss2001 : public MonsterObject {
+ public:
+  MonsterBoss2001(eng::SceneObject* parent, eng::Vec3 bornPos, int monsterConfigId, bool isBoss);
+};
+
+class BulletObject : public BattleObject {
+ public:
+  BulletObject(eng::SceneObject* parent, BattleObject* owner, eng::Vec3 bornPos, BattleObject* target,
+               const std::string& path);
+
+  eng::Vec3 born_pos{};
+  std::shared_ptr<BattleObject> owner;
+  eng::Vec3 moveDir{};
+  float lifeTime = 3.0f;
+  float moveSpeed = 8.0f;
+  float deadTimer = 0.0f;
+
+  void onUpdate(float delta) override;
+  void Clear() override;
+  virtual void onCreate(eng::SceneObject* parent) { (void)parent; }
+  virtual void OnCreateComplete();
+  virtual void afterAttack() { isDead = true; }
+  virtual void checkAttack(float delta);
+  virtual float getDamageRate() { return 1.0f; }
+  void onDeath() override { isDead = true; }
+
+ protected:
+  // The scene object is made after the derived constructor has run.
+  void create(eng::SceneObject* parent);
+};
+
+class BulletMonster : public BulletObject {
+ public:
+  BulletMonster(eng::SceneObject* parent, BattleObject* owner, eng::Vec3 bornPos, BattleObject* target,
+                const std::string& path);
+};

@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""Draws the battle sprites (hero, monsters, sword light, bullets, hit mark,
+death puff, health bar) as PNGs. Deterministic: the same script gives the
+same bytes. Run from the repository root:
+
+    python3 tools/art_battle/gen_battle_art.py
+"""
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Images")
+SS = 3  # samples per pixel side
+
+
+def hexcol(h, a=1.0):
+    h = h.lstrip("#")
+    return (int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a)
+
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
+
+    def shape(self, inside, box, color):
+        """Blends color over every pixel by the share of samples inside."""
+        x0, y0, x1, y1 = box
+        x0, y0 = max(0, int(math.floor(x0))), max(0, int(math.floor(y0)))
+        x1, y1 = min(self.w, int(math.ceil(x1)) + 1), min(self.h, int(math.ceil(y1)) + 1)
+        r, g, b, a = color
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                n = 0
+                for sy in range(SS):
+                    for sx in range(SS):
+                        if inside(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS):
+                            n += 1
+                if not n:
+                    continue
+                cov = a * n / (SS * SS)
+                p = self.px[y * self.w + x]
+                out_a = cov + p[3] * (1 - cov)
+                if out_a <= 0:
+                    continue
+                for i, c in enumerate((r, g, b)):
+                    p[i] = (c * cov + p[i] * p[3] * (1 - cov)) / out_a
+                p[3] = out_a
+
+    def ellipse(self, cx, cy, rx, ry, color):
+        self.shape(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1, (cx - rx, cy - ry, cx + rx, cy + ry), color)
+
+    def circle(self, cx, cy, r, color):
+        self.ellipse(cx, cy, r, r, color)
+
+    def ring(self, cx, cy, r0, r1, color):
+        def inside(x, y):
+            d = math.hypot(x - cx, y - cy)
+            return r0 <= d <= r1
+
+        self.shape(inside, (cx - r1, cy - r1, cx + r1, cy + r1), color)
+
+    def rect(self, x0, y0, x1, y1, color):
+        self.shape(lambda x, y: x0 <= x <= x1 and y0 <= y <= y1, (x0, y0, x1, y1), color)
+
+    def poly(self, pts, color):
+        def inside(x, y):
+            c = False
+            j = len(pts) - 1
+            for i in range(len(pts)):
+                xi, yi = pts[i]
+                xj, yj = pts[j]
+                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                    c = not c
+                j = i
+            return c
+
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+        self.shape(inside, (min(xs), min(ys), max(xs), max(ys)), color)
+
+    def save(self, rel):
+        path = os.path.join(ROOT, rel + ".png")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        raw = bytearray()
+        for y in range(self.h):
+            raw.append(0)
+            for x in range(self.w):
+                p = self.px[y * self.w + x]
+                raw.extend(int(round(max(0.0, min(1.0, v)) * 255)) for v in p)
+
+        def chunk(tag, data):
+            c = struct.pack(">I", len(data)) + tag + data
+            return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+OUTLINE = hexcol("#1B1B2A")
+
+
+def hero(attack):
+    c = Canvas(96, 120)
+    c.ellipse(48, 112, 30, 6, hexcol("#000000", 0.35))  # shadow
+    c.poly([(26, 108), (70, 108), (62, 58), (34, 58)], OUTLINE)  # robe outline
+    c.poly([(29, 105), (67, 105), (60, 61), (36, 61)], hexcol("#3F7FD9"))
+    c.rect(34, 76, 62, 82, hexcol("#F2C94C"))  # belt
+    c.circle(48, 40, 19, OUTLINE)
+    c.circle(48, 40, 16, hexcol("#F6D7B0"))  # face
+    c.poly([(30, 34), (66, 34), (60, 20), (36, 20)], hexcol("#2B2B3A"))  # hair
+    c.circle(48, 16, 6, hexcol("#2B2B3A"))  # top knot
+    c.circle(42, 42, 2.4, OUTLINE)
+    c.circle(55, 42, 2.4, OUTLINE)
+    # the sword: raised when striking
+    if attack:
+        c.poly([(62, 64), (66, 60), (92, 8), (88, 6)], hexcol("#DDEBFF"))
+        c.rect(58, 62, 70, 67, hexcol("#8A5A2B"))
+    else:
+        c.poly([(68, 70), (72, 70), (74, 112), (70, 112)], hexcol("#DDEBFF"))
+        c.rect(64, 66, 76, 70, hexcol("#8A5A2B"))
+    c.save("Battle/hero_attack" if attack else "Battle/hero")
+
+
+MONSTER_COLOURS = ["#7BC96F", "#E86A5B", "#9B6FD6", "#F2A541", "#5BC0DE"]
+
+
+def monster(kind, dead):
+    col = hexcol(MONSTER_COLOURS[kind - 1])
+    if dead:
+        col = (col[0] * 0.45 + 0.25, col[1] * 0.45 + 0.25, col[2] * 0.45 + 0.25, 1.0)
+    c = Canvas(80, 80)
+    c.ellipse(40, 74, 26, 5, hexcol("#000000", 0.3))
+    if kind == 1:  # slime
+        c.ellipse(40, 50, 30, 24 if not dead else 14, OUTLINE)
+        c.ellipse(40, 50, 27, 21 if not dead else 11, col)
+    elif kind == 2:  # horned imp
+        c.poly([(20, 30), (26, 8), (32, 28)], OUTLINE)
+        c.poly([(48, 28), (54, 8), (60, 30)], OUTLINE)
+        c.circle(40, 46, 26, OUTLINE)
+        c.circle(40, 46, 23, col)
+    elif kind == 3:  # ghost
+        c.poly([(14, 72), (14, 36), (40, 10), (66, 36), (66, 72), (53, 62), (40, 72), (27, 62)], OUTLINE)
+        c.poly([(17, 67), (17, 37), (40, 14), (63, 37), (63, 67), (53, 58), (40, 67), (27, 58)], col)
+    elif kind == 4:  # beetle
+        c.ellipse(40, 48, 30, 22, OUTLINE)
+        c.ellipse(40, 48, 27, 19, col)
+        c.rect(39, 28, 41, 68, OUTLINE)
+    else:  # wisp
+        c.poly([(40, 6), (62, 40), (52, 70), (28, 70), (18, 40)], OUTLINE)
+        c.poly([(40, 11), (58, 40), (50, 66), (30, 66), (22, 40)], col)
+    # eyes facing left, towards the hero; crosses when dead
+    for ex in (29, 45):
+        if dead:
+            c.poly([(ex - 4, 40), (ex - 2, 38), (ex + 4, 46), (ex + 2, 48)], OUTLINE)
+            c.poly([(ex + 2, 38), (ex + 4, 40), (ex - 2, 48), (ex - 4, 46)], OUTLINE)
+        else:
+            c.circle(ex, 43, 5, hexcol("#FFFFFF"))
+            c.circle(ex - 2, 43, 2.5, OUTLINE)
+    c.save("cold_ember/monster%d_%d" % (kind, 2 if dead else 1))
+
+
+def sword_light():
+    c = Canvas(40, 110)  # long along its up axis: it flies that way
+    c.ellipse(20, 55, 12, 52, hexcol("#7FD4FF", 0.35))
+    c.poly([(20, 2), (28, 60), (20, 108), (12, 60)], hexcol("#BFEAFF", 0.9))
+    c.poly([(20, 10), (23, 60), (20, 100), (17, 60)], hexcol("#FFFFFF"))
+    c.save("Battle/sword_light")
+
+
+def bullet():
+    c = Canvas(32, 32)
+    c.circle(16, 16, 15, hexcol("#B04CFF", 0.35))
+    c.circle(16, 16, 10, hexcol("#D08CFF"))
+    c.circle(13, 13, 4, hexcol("#FFFFFF", 0.85))
+    c.save("Battle/bullet_monster")
+
+
+def hit_mark():
+    c = Canvas(96, 96)
+    pts = []
+    for i in range(16):
+        r = 46 if i % 2 == 0 else 16
+        a = math.pi * 2 * i / 16
+        pts.append((48 + r * math.cos(a), 48 + r * math.sin(a)))
+    c.poly(pts, hexcol("#FFE066", 0.9))
+    c.poly([(10, 80), (16, 86), (86, 16), (80, 10)], hexcol("#FFFFFF"))
+    c.save("Battle/hit_mark")
+
+
+def death_frames():
+    for i in range(4):
+        c = Canvas(120, 120)
+        r = 18 + i * 14
+        a = 1.0 - i * 0.22
+        c.ring(60, 60, r - 8, r, hexcol("#FFFFFF", a))
+        for k in range(6):
+            ang = math.pi * 2 * k / 6 + i * 0.3
+            c.circle(60 + (r + 6) * math.cos(ang), 60 + (r + 6) * math.sin(ang), 6 - i, hexcol("#FFD27F", a))
+        c.save("Battle/death_%d" % (i + 1))
+
+
+def bars():
+    c = Canvas(80, 10)
+    c.rect(0, 0, 80, 10, hexcol("#1B1B2A", 0.85))
+    c.save("Battle/health_bg")
+    c = Canvas(76, 6)
+    c.rect(0, 0, 76, 6, hexcol("#E5484D"))
+    c.save("Battle/health_fill")
+    c = Canvas(76, 6)
+    c.rect(0, 0, 76, 6, hexcol("#3DD68C"))
+    c.save("Battle/health_fill_hero")
+
+
+def main():
+    hero(False)
+    hero(True)
+    for k in range(1, 6):
+        monster(k, False)
+        monster(k, True)
+    sword_light()
+    bullet()
+    hit_mark()
+    death_frames()
+    bars()
+
+
+if __name__ == "__main__":
+    main()
