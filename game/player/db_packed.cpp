@@ -46,8 +46,28 @@ eng::BigInt parseBig(std::string_view text, std::string_view what) {
   return std::move(*value);
 }
 
+void appendInt(std::string& out, int64_t value) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  (void)ec;  // 24 characters hold every 64-bit value
+  out.append(buf, end);
+}
+
+void appendBig(std::string& out, const eng::BigInt& value) {
+  // mpz_sizeinbase may be one too large; the terminating NUL tells the length.
+  const size_t room = mpz_sizeinbase(value.get_mpz_t(), 10) + 2;
+  const size_t at = out.size();
+  out.resize(at + room);
+  mpz_get_str(out.data() + at, 10, value.get_mpz_t());
+  out.resize(at + std::char_traits<char>::length(out.data() + at));
+}
+
 std::string packItem(int32_t id, const eng::BigInt& count) {
-  return std::to_string(id) + kSeparator + eng::bigToString(count);
+  std::string s;
+  appendInt(s, id);
+  s += kSeparator;
+  appendBig(s, count);
+  return s;
 }
 
 ItemParts unpackItem(std::string_view s) {
@@ -56,35 +76,6 @@ ItemParts unpackItem(std::string_view s) {
   out.id = parseInt32(parts[0], "item id");
   if (parts.size() >= 2) out.count = parseBig(parts[1], "item count");
   return out;
-}
-
-std::string packEquip(const EquipParts& p) {
-  std::string s;
-  s.reserve(96);
-  auto add = [&s](const std::string& part) {
-    if (!s.empty()) s += kSeparator;
-    s += part;
-  };
-  add(std::to_string(p.id));
-  add(std::to_string(p.type));
-  add(std::to_string(p.level));
-  add(std::to_string(p.quality));
-  add(std::to_string(p.model_id));
-  add(std::to_string(p.img_id));
-  add(std::to_string(p.first_name_id));
-  add(std::to_string(p.is_lock));
-  add(std::to_string(p.upgrade_level));
-  add(std::to_string(p.base_word_id));
-  add(eng::bigToString(p.base_word_value));
-  add(std::to_string(p.base_word_group));
-  add(std::to_string(p.extra_word_id_1));
-  add(eng::bigToString(p.extra_word_value_1));
-  add(std::to_string(p.extra_word_group_1));
-  add(std::to_string(p.extra_word_id_2));
-  add(eng::bigToString(p.extra_word_value_2));
-  add(std::to_string(p.extra_word_group_2));
-  add(std::to_string(p.second_name_id));
-  return s;
 }
 
 EquipParts unpackEquip(std::string_view s) {
@@ -118,9 +109,9 @@ std::string packAdvanceWords(const AdvanceWords& words) {
   std::string a;
   for (const auto& [id, value] : words) {
     if (!a.empty()) a += kSeparator;
-    a += std::to_string(id);
+    appendInt(a, id);
     a += kSeparator;
-    a += eng::bigToString(value);
+    appendBig(a, value);
   }
   return a;
 }

@@ -62,12 +62,64 @@ struct EquipParts {
   int32_t second_name_id = 0;
 };
 constexpr size_t kEquipPartCount = 19;
-std::string packEquip(const EquipParts& parts);
+
+// Decimal text appended in place (no temporary strings: a save packs
+// hundreds of equipment items).
+void appendInt(std::string& out, int64_t value);
+void appendBig(std::string& out, const eng::BigInt& value);
+
+// Packs any record with the 19 fields under these names (EquipParts, or
+// the live equipment record itself, without copying its big numbers).
+template <class Equip>
+std::string packEquip(const Equip& e) {
+  std::string s;
+  s.reserve(128);
+  auto num = [&s](int64_t v) {
+    appendInt(s, v);
+    s += kSeparator;
+  };
+  auto big = [&s](const eng::BigInt& v) {
+    appendBig(s, v);
+    s += kSeparator;
+  };
+  num(e.id);
+  num(e.type);
+  num(e.level);
+  num(e.quality);
+  num(e.model_id);
+  num(e.img_id);
+  num(e.first_name_id);
+  num(e.is_lock);
+  num(e.upgrade_level);
+  num(e.base_word_id);
+  big(e.base_word_value);
+  num(e.base_word_group);
+  num(e.extra_word_id_1);
+  big(e.extra_word_value_1);
+  num(e.extra_word_group_1);
+  num(e.extra_word_id_2);
+  big(e.extra_word_value_2);
+  num(e.extra_word_group_2);
+  appendInt(s, e.second_name_id);
+  return s;
+}
 // Fewer than 19 parts does not parse; parts after the 19th are ignored.
 EquipParts unpackEquip(std::string_view s);
 
 using AdvanceWords = std::vector<std::pair<int32_t, eng::BigInt>>;
 std::string packAdvanceWords(const AdvanceWords& words);
+// The same for any list of records with `id` and `value`.
+template <class List>
+std::string packAdvanceWordsOf(const List& words) {
+  std::string a;
+  for (const auto& word : words) {
+    if (!a.empty()) a += kSeparator;
+    appendInt(a, word.id);
+    a += kSeparator;
+    appendBig(a, word.value);
+  }
+  return a;
+}
 // Pairs of parts in order; fewer than two parts give no words and an odd
 // last part is ignored.
 AdvanceWords unpackAdvanceWords(std::string_view a);

@@ -214,32 +214,9 @@ void PlyItem::LoadFromDB(const DBItem& obj) {
 }
 
 DBEquip PlyEquip::saveToDB() const {
-  db_packed::EquipParts p;
-  p.id = id;
-  p.type = type;
-  p.level = level;
-  p.quality = quality;
-  p.model_id = model_id;
-  p.img_id = img_id;
-  p.first_name_id = first_name_id;
-  p.is_lock = is_lock;
-  p.upgrade_level = upgrade_level;
-  p.base_word_id = base_word_id;
-  p.base_word_value = base_word_value;
-  p.base_word_group = base_word_group;
-  p.extra_word_id_1 = extra_word_id_1;
-  p.extra_word_value_1 = extra_word_value_1;
-  p.extra_word_group_1 = extra_word_group_1;
-  p.extra_word_id_2 = extra_word_id_2;
-  p.extra_word_value_2 = extra_word_value_2;
-  p.extra_word_group_2 = extra_word_group_2;
-  p.second_name_id = second_name_id;
-  db_packed::AdvanceWords words;
-  words.reserve(advance_property_array.size());
-  for (const auto& pair : advance_property_array) words.emplace_back(pair.id, pair.value);
   DBEquip db;
-  db.s = db_packed::packEquip(p);
-  db.a = db_packed::packAdvanceWords(words);
+  db.s = db_packed::packEquip(*this);
+  db.a = db_packed::packAdvanceWordsOf(advance_property_array);
   return db;
 }
 void PlyEquip::LoadFromDB(const DBEquip& obj) {
