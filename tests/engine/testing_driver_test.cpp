@@ -70,7 +70,11 @@ const char* kPanel = R"({
      "components": [{"type": "Image"}, {"type": "Button"}]},
     {"name": "Close", "rect": {"anchoredPosition": [0, -200], "sizeDelta": [200, 80]},
      "components": [{"type": "Image"}, {"type": "Button"}]},
-    {"name": "Hidden", "active": false, "rect": {}}
+    {"name": "Hidden", "active": false, "rect": {}},
+    {"name": "Name", "rect": {"anchoredPosition": [0, -400], "sizeDelta": [300, 80]},
+     "components": [{"type": "Image"}, {"type": "InputField", "characterLimit": 4}],
+     "children": [{"name": "Text", "rect": {}, "components": [{"type": "Text"}]},
+                  {"name": "Placeholder", "rect": {}, "components": [{"type": "Text", "text": "名字"}]}]}
   ]})";
 
 const char* kScene = R"({"name": "Boot", "roots": [
@@ -202,6 +206,28 @@ frames 5
             "focus 0 = ok\n"
             "quit = ok\n");
   EXPECT_TRUE(runner.stopped());
+}
+
+TEST_F(DriverTest, ScriptHoldsAndTypesAndReadsWidgets) {
+  TestHost host(opts());
+  ScriptRunner runner(host);
+  std::ostringstream out;
+  runner.runText(
+      "frames 1\nhold @Panel/Add 0.5\ntext @Panel/Count\ntype @Panel/Name 张三 李四\n"
+      "text @Panel/Name\ntype @Panel/Count x\nhold @Panel/Add soon\n",
+      out);
+  EXPECT_EQ(out.str(),
+            "frames 1 = ok\n"
+            "hold @Panel/Add 0.5 = ok\n"
+            "text @Panel/Count = 次数 1\n"
+            "type @Panel/Name = ok\n"
+            "text @Panel/Name = 张三 李\n"  // the field keeps its limit of 4 characters
+            "type @Panel/Count = ok\n"      // a plain text takes typed text too
+            "error hold: expected PATH SECONDS\n");
+  // 1 + 16 frames held + 1 after release + 1 after each type
+  EXPECT_EQ(Engine::get().frameCount(), 20u);
+  EXPECT_EQ(host.interactable("@Panel/Add"), true);
+  EXPECT_EQ(host.sliderValue("@Panel/Add"), std::nullopt);
 }
 
 TEST_F(DriverTest, BinaryRunsAScriptHeadless) {
