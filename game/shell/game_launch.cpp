@@ -6,6 +6,7 @@
 #include "engine/resources/json_value.hpp"
 #include "game/masterdata/game_const.hpp"
 #include "game/masterdata/master_manager.hpp"
+#include "game/net/http_module.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/shell/audio_manager.hpp"
 #include "game/shell/game_manager.hpp"
@@ -51,8 +52,8 @@ void GameLaunch::start() {
   UIManager::Startup();
   DataManager::Instance().Init();
   NoticeManager::Startup();
-  standin::checkGameVersion([this](const std::string& r) { onCheckGameVersionSuccess(r); },
-                            [this](const std::string& e) { onCheckGameVersionFail(e); });
+  HttpModule::checkGameVersion([this](const std::string& r) { onCheckGameVersionSuccess(r); },
+                               [this](const std::string& e) { onCheckGameVersionFail(e); });
 }
 
 void GameLaunch::onCheckGameVersionSuccess(const std::string& reply) {
@@ -96,7 +97,7 @@ void GameLaunch::StartNormalLogin() {
   std::string deviceId = eng::Platform::deviceId();
   DataManager::Instance().token = deviceId;
   // The answer is never read: the device identifier stays the token.
-  standin::login(deviceId, GameConst::DeviceLoginPassword);
+  HttpModule::login(deviceId, GameConst::DeviceLoginPassword, nullptr, nullptr);
   StartGame();
 }
 

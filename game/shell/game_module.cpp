@@ -2,26 +2,27 @@
 
 #include "engine/log/log.hpp"
 #include "engine/resources/json_value.hpp"
+#include "game/net/http_module.hpp"
 #include "game/player/data_manager.hpp"
+#include "game/player/player_module.hpp"
 #include "game/shell/reply_error.hpp"
-#include "game/shell/standins.hpp"
 
 void GameModule::Init() {
   eng::Log::info("GameModule init");
-  standin::playerModuleInit();
+  PlayerModule::Instance().Init();
 }
 
 void GameModule::onUpdate(float delta) {
-  standin::playerModuleOnUpdate(delta);
+  PlayerModule::Instance().onUpdate(delta);
   getServerTimeTimer += delta;
   if (getServerTimeTimer >= 30.0f) {
     getServerTimeTimer = 0.0f;
-    standin::getServerTime([this](const std::string& r) { onGetServerTimeSuccess(r); },
-                           [this](const std::string& e) { onGetServerTimeFail(e); });
+    HttpModule::getServerTime([this](const std::string& r) { onGetServerTimeSuccess(r); },
+                              [this](const std::string& e) { onGetServerTimeFail(e); });
   }
 }
 
-void GameModule::onUpdateSecond() { standin::playerModuleOnUpdateSecond(); }
+void GameModule::onUpdateSecond() { PlayerModule::Instance().onUpdateSecond(); }
 
 void GameModule::onGetServerTimeSuccess(const std::string& reply) {
   eng::Log::info("onGetServerTimeSuccess " + reply);
