@@ -118,6 +118,7 @@ int runApp(int argc, char** argv) {
   o.fakeClock = false;
   o.scriptedHttp = false;
   o.quietStderr = false;
+  o.captureLogs = scripted;
   o.boot = false;
   TestHost host(o);
   bool booted = host.boot();

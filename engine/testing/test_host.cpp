@@ -52,7 +52,8 @@ bool TestHost::boot() {
       dataDir_ = options_.dataDir;
     }
   }
-  logs_ = std::make_unique<LogCapture>();
+  logs_.reset();
+  if (options_.captureLogs) logs_ = std::make_unique<LogCapture>();
   if (options_.quietStderr) Log::setStderrEnabled(false);
   quit_ = false;
   RunOptions ro;
@@ -73,6 +74,11 @@ bool TestHost::boot() {
   Sdks::reset();
   ads_ = options_.scriptedAds ? &Sdks::useScriptedRewardedVideo() : nullptr;
   return Runtime::get().boot(ro);
+}
+
+LogCapture& TestHost::logs() {
+  if (!logs_) logs_ = std::make_unique<LogCapture>();
+  return *logs_;
 }
 
 void TestHost::runFrames(int n) {

@@ -50,6 +50,7 @@ struct TestHostOptions {
   bool fakeClock = true;
   bool tempDataDir = true;  // an empty dataDir means a fresh temporary folder
   bool quietStderr = true;
+  bool captureLogs = true;  // keep every log line for logs() (a long window run does not)
   std::string server;
 };
 
@@ -103,8 +104,8 @@ class TestHost {
   std::optional<bool> interactable(std::string_view path);
 
   // Logs since boot; take() gives the lines since the previous take().
-  LogCapture& logs() { return *logs_; }
-  bool logged(std::string_view text) const { return logs_->contains(text); }
+  LogCapture& logs();
+  bool logged(std::string_view text) const { return logs_ && logs_->contains(text); }
   std::vector<LookupMiss> lookupMisses() const { return LookupMisses::list(); }
   void clearLookupMisses() { LookupMisses::clear(); }
   // Strict mode: fn runs for every new miss (tests pass ADD_FAILURE here).
