@@ -6,6 +6,7 @@
 #include "engine/resources/json_value.hpp"
 #include "game/masterdata/game_const.hpp"
 #include "game/masterdata/master_manager.hpp"
+#include "game/net/channel_manager.hpp"
 #include "game/net/http_module.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/shell/audio_manager.hpp"
@@ -13,7 +14,6 @@
 #include "game/shell/notice_manager.hpp"
 #include "game/shell/object_pool_manager.hpp"
 #include "game/shell/reply_error.hpp"
-#include "game/shell/standins.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace {
@@ -109,7 +109,7 @@ void GameLaunch::StartTapLogin() {
 void GameLaunch::StartGame() {
   eng::Log::info("StartGame platform:" + std::to_string(DataManager::Instance().platform));
   AudioManager::Startup();
-  standin::channelManagerInit();
+  ChannelManager::Instance().Init();
   GameManager::Startup();
   UIManager::Instance().OpenUI("UIStart");
 }

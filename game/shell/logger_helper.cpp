@@ -1,15 +1,6 @@
 #include "game/shell/logger_helper.hpp"
 
-#include <atomic>
-
 #include "engine/log/log.hpp"
-
-namespace {
-std::atomic<bool> g_builtApp{true};
-}
-
-void LoggerHelper::setBuiltApp(bool built) { g_builtApp = built; }
-bool LoggerHelper::isBuiltApp() { return g_builtApp; }
 
 LoggerHelper::LoggerHelper() {
   backList.reserve(100);
@@ -21,14 +12,14 @@ LoggerHelper::~LoggerHelper() {
 }
 
 void LoggerHelper::Init() {
-  if (!isBuiltApp()) return;
+  if (!eng::Log::isBuiltApp()) return;
   subscription_ = eng::Log::subscribeEngineMessages([this](eng::LogLevel level, std::string_view text) {
     forward(level == eng::LogLevel::Error, std::string(text), std::string());
   });
 }
 
 void LoggerHelper::forward(bool isError, const std::string& text, const std::string& stackTrace) {
-  if (!isError || !isBuiltApp()) return;
+  if (!isError || !eng::Log::isBuiltApp()) return;
   // Written to the game log, not as an engine message, so it never comes back here.
   eng::Log::error(text + " \n" + stackTrace);
 }

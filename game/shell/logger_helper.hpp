@@ -26,11 +26,6 @@ class LoggerHelper : public SceneSingleton<LoggerHelper> {
   // Any thread.
   void LogToMainThread(LOG_TYPE type, const std::string& msg);
 
-  // Whether the engine's messages are forwarded (a built app, not a
-  // development run).
-  static void setBuiltApp(bool built);
-  static bool isBuiltApp();
-
  protected:
   void update(float dt) override;
   void onDestroy() override;

@@ -5,8 +5,8 @@
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
-void PlaceholderStartView::start() {
-  UIBaseView::start();
+void PlaceholderStartView::awake() {
+  UIBaseView::awake();
   if (UIScaleButton* startButton = UIUtil::FindScaleButton(sceneObject(), "ContentRoot/StartButton"))
     startButton->onClick.addListener([] { GameManager::Instance().switchScene(1); });
 }

@@ -9,7 +9,7 @@ class UIScaleButton;
 
 class PlaceholderStartView : public UIBaseView {
  protected:
-  void start() override;
+  void awake() override;
 };
 
 class PlaceholderLobbyView : public UIBaseView {};

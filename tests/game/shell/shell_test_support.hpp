@@ -29,6 +29,7 @@ inline std::unique_ptr<eng::TestHost> bootToTitle(eng::TestHostOptions options =
   auto host = bootGameHeadless(std::move(options));
   bool title = host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 200);
   EXPECT_TRUE(title) << "the title screen never opened";
+  host->runFrames(1);  // the title's start hook runs
   return host;
 }
 

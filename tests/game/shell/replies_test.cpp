@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/platform.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/shell/common_util.hpp"
+#include "game/shell/game_launch.hpp"
+#include "game/shell/game_module.hpp"
+#include "game/shell/reply_error.hpp"
+#include "shell_test_support.hpp"
+
+namespace {
+
+std::string versionReply(const std::string& code, const std::string& version) {
+  return "{\"code\":" + code + ",\"app_version\":" + version +
+         ",\"server_time\":1700000000,\"tap_game_id\":\"id7\",\"tap_game_url\":\"https://store.example/7\"}";
+}
+
+TEST(VersionReply, DecidesWhetherStartUpGoesOn) {
+  REQUIRE_GAME_DATA();
+  auto host = shell_test::bootToTitle();
+  const std::string same = "\"" + std::to_string(eng::Platform::appVersion()) + "\"";
+  const std::string newer = "\"" + std::to_string(eng::Platform::appVersion() + 1) + "\"";
+  struct Case {
+    const char* what;
+    std::string reply;
+    bool login;         // went on to the device login
+    bool handlerFails;  // the request queue logs the failure
+    const char* line;   // logged by the handler
+    bool storesTap;
+  };
+  const Case cases[] = {
+      {"equal version", versionReply("0", same), true, false, nullptr, true},
+      {"newer version", versionReply("0", newer), false, false, nullptr, true},
+      {"non-zero code", versionReply("1", same), false, false, "onCheckGameVersionSuccess error code:1",
+       false},
+      {"no JSON value", "null", false, false, "onCheckGameVersionSuccess errornull", false},
+      {"not JSON", "<html>", false, true, nullptr, false},
+      {"version as a number", versionReply("0", "1"), false, true, nullptr, false},
+      {"version not a whole number", versionReply("0", "\"1.2\""), false, true, nullptr, false},
+      {"code missing", "{\"app_version\":\"1\"}", false, true, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataManager::Instance().gameInfo.tap_game_id = "before";
+    host->logs().take();
+    bool failed = false;
+    try {
+      GameLaunch::Instance().onCheckGameVersionSuccess(c.reply);
+    } catch (const ReplyError&) {
+      failed = true;
+    }
+    auto lines = shell_test::texts(host->logs().take());
+    EXPECT_EQ(failed, c.handlerFails);
+    EXPECT_EQ(lines.at(0), "onCheckGameVersionSuccess " + c.reply);
+    EXPECT_EQ(shell_test::indexOf(lines, "StartNormalLogin ") >= 0, c.login);
+    if (c.line) {
+      EXPECT_GE(shell_test::indexOf(lines, c.line), 0);
+    }
+    EXPECT_EQ(DataManager::Instance().gameInfo.tap_game_id, c.storesTap ? "id7" : "before");
+  }
+}
+
+TEST(ServerTimeReply, RestartsTheGameClockFromTheServer) {
+  REQUIRE_GAME_DATA();
+  auto host = shell_test::bootToTitle();
+  auto& dm = DataManager::Instance();
+  auto& module = GameModule::Instance();
+  dm.setServerTime(1'700'000'000);
+  dm.addSystemDeltaTime(5.5);
+  struct Case {
+    const char* reply;
+    bool fails;
+    int64_t serverTime;
+    double counted;
+  };
+  const Case cases[] = {
+      {"null", false, 1'700'000'000, 5.5},
+      {"nope", true, 1'700'000'000, 5.5},
+      {"{\"time\":\"1800000000\"}", true, 1'700'000'000, 5.5},
+      {"{\"time\":1800000000}", false, 1'800'000'000, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    bool failed = false;
+    try {
+      module.onGetServerTimeSuccess(c.reply);
+    } catch (const ReplyError&) {
+      failed = true;
+    }
+    EXPECT_EQ(failed, c.fails);
+    EXPECT_EQ(dm.serverTime, c.serverTime);
+    EXPECT_EQ(dm.systemDeltaTime, c.counted);
+  }
+  EXPECT_TRUE(host->logged("onGetServerTimeSuccess errornull"));
+  EXPECT_EQ(CommonUtil::GetCurrentTime(), 1'800'000'000);
+}
+
+TEST(ServerTimeRefresh, ALongFramePastThirtySecondsSendsOneRequest) {
+  REQUIRE_GAME_DATA();
+  auto host = shell_test::bootToTitle();
+  auto& module = GameModule::Instance();
+  module.getServerTimeTimer = 29.9f;
+  host->logs().take();
+  module.onUpdate(0.4f);
+  EXPECT_EQ(module.getServerTimeTimer, 0.0f);
+  module.onUpdate(0.4f);
+  EXPECT_FLOAT_EQ(module.getServerTimeTimer, 0.4f);
+  host->runFrames(1);
+  int fails = 0;
+  for (auto& l : host->logs().take()) fails += l.text.rfind("onGetServerTimeFail ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(fails, 1);
+}
+
+}  // namespace
