@@ -129,6 +129,7 @@ SceneObject* SceneManager::findRoot(std::string_view name) const {
 }
 
 SceneObject* SceneManager::findPath(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
   SceneObject* r = nullptr;

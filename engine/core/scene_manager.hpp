@@ -86,7 +86,8 @@ class SceneManager {
 
   // A root object by name in any loaded scene (records a miss).
   SceneObject* findRoot(std::string_view name) const;
-  // A rooted slash path: the first step names a root ("UIRoot/UICamera").
+  // A rooted slash path: the first step names a root ("UIRoot/UICamera"; a
+  // leading "/" is allowed).
   SceneObject* findPath(std::string_view path) const;
   // First enabled component of type T on an active object of the loaded
   // scenes, pre-order, persistent scene first.

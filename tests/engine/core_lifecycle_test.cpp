@@ -265,6 +265,7 @@ TEST_F(EngineTest, LookupsThatFindNothingAreRecorded) {
   EXPECT_EQ(root->findComponent<Probe>("NormalLayer"), nullptr);
   EXPECT_EQ(Engine::get().scenes().findRoot("Map"), nullptr);
   EXPECT_EQ(root->probe("Nope"), nullptr);  // probes are silent
+  EXPECT_EQ(Engine::get().scenes().findPath("/UIRoot/NormalLayer"), layer);
   auto misses = LookupMisses::list();
   ASSERT_EQ(misses.size(), 3u);
   EXPECT_EQ(misses[0], (LookupMiss{"UIRoot", "NormalLayer/Missing", "SceneObject"}));
