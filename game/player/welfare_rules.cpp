@@ -145,6 +145,7 @@ void PlyPlayer::checkHookReward() {
       hook_coin += idleCoins(*this, *map, ref.level, kills);
       for (int i = 0; i < k; ++i) {
         for (const DropConfigElement& e : DropModule::preDrop(map->rewardArray)) {
+          if (e.count <= 0) continue;  // a roll that resolved to nothing
           PlyItem* stored = hook_item_array.find(e.model_id);
           if (stored) {
             stored->count += e.count;
