@@ -276,6 +276,13 @@ class SceneObject {
     for (auto* t : getComponents<T>()) out.push_back(t);
     for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
   }
+  // This object or the nearest ancestor carrying a T.
+  template <class T>
+  T* getComponentInParent() const {
+    for (const SceneObject* n = this; n; n = n->parent_)
+      if (T* t = n->getComponent<T>()) return t;
+    return nullptr;
+  }
   // Component by its registered class name.
   Component* getComponentByName(std::string_view className) const;
   // Component of type T on the node at path; records a miss naming T when the

@@ -123,6 +123,10 @@ TEST_F(TransformTest, SiblingOrderAndReparentingAppendLast) {
   EXPECT_EQ(a->children(), (std::vector<SceneObject*>{c2, c3, c1}));
   c1->setSiblingIndex(0);
   EXPECT_EQ(a->child(0), c1);
+  struct Marker : Component {};
+  auto* m = a->addComponent<Marker>();
+  EXPECT_EQ(c1->getComponentInParent<Marker>(), m);
+  EXPECT_EQ(b->getComponentInParent<Marker>(), nullptr);
   EXPECT_FALSE(a->setParent(c1));  // would make a loop
   EXPECT_EQ(a->parent(), nullptr);
   b->setActive(false);
