@@ -112,3 +112,85 @@ TEST(ServerTimeRefresh, ALongFramePastThirtySecondsSendsOneRequest) {
 }
 
 }  // namespace
+
+#include "engine/net/http_client.hpp"
+#include "game/masterdata/game_const.hpp"
+#include "game/masterdata/master_manager.hpp"
+
+namespace {
+
+TEST(VersionReply, ThroughTheNetworkAtStartUp) {
+  REQUIRE_GAME_DATA();
+  using eng::ScriptedTransport;
+  const std::string same = "\"" + std::to_string(eng::Platform::appVersion()) + "\"";
+  const std::string newer = "\"" + std::to_string(eng::Platform::appVersion() + 1) + "\"";
+  struct Case {
+    const char* what;
+    ScriptedTransport::Reply reply;
+    float seconds;
+    bool title;
+    const char* tapId;
+  };
+  const Case cases[] = {
+      {"equal version", ScriptedTransport::text(versionReply("0", same)), 1.0f, true, "id7"},
+      {"newer version", ScriptedTransport::text(versionReply("0", newer)), 3.0f, false, "id7"},
+      {"refused connection", ScriptedTransport::networkFailure(), 1.0f, true, GameConst::tap_game_id},
+      {"time-out", ScriptedTransport::noAnswer(), 11.0f, true, GameConst::tap_game_id},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto host = bootGameHeadless();
+    host->http().reply("api/app_version/checkgame/", c.reply);
+    host->runSeconds(c.seconds);
+    EXPECT_EQ(UIManager::Instance().getUIView("UIStart") != nullptr, c.title);
+    EXPECT_EQ(GameManager::HasInstance(), c.title);
+    EXPECT_EQ(DataManager::Instance().gameInfo.tap_game_id, c.tapId);
+  }
+}
+
+TEST(ScreenManager, RowsWithABadLayerTemplateOrClassLeaveTheNameClosed) {
+  REQUIRE_GAME_DATA();
+  auto host = shell_test::bootToTitle();
+  auto& rows = MasterManager::Instance().uiConfigDict;
+  auto row = [](const char* name, const char* layer, const char* view, const char* prefab) {
+    auto r = std::make_shared<UIConfig>();
+    r->name = name;
+    r->layer = layer;
+    r->view = view;
+    r->prefab_path = prefab;
+    return std::shared_ptr<const UIConfig>(r);
+  };
+  rows.set("UIBadLayer", row("UIBadLayer", "BackgroundLayer", "UIStartView", "Prefabs/UI/UIStart"));
+  rows.set("UINoTemplate", row("UINoTemplate", "NormalLayer", "UIStartView", "Prefabs/UI/NoSuchTemplate"));
+  rows.set("UINoClass", row("UINoClass", "NormalLayer", "UINoClassView", "Prefabs/UI/UIStart"));
+  struct Case {
+    const char* name;
+    const char* line;  // nullptr: nothing logged
+    eng::LogLevel level;
+  };
+  const Case cases[] = {
+      {"UIBadLayer", "InnerOpenUI uiName layer is nil UIBadLayer layer:BackgroundLayer", eng::LogLevel::Info},
+      {"UINoTemplate", nullptr, eng::LogLevel::Info},
+      {"UINoClass", "OpenUI UINoClass: no screen class UINoClassView", eng::LogLevel::Error},
+  };
+  auto& ui = UIManager::Instance();
+  size_t normalScreens = ui.GetLayer("NormalLayer")->childCount();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host->logs().take();
+    ui.OpenUI(c.name);
+    auto lines = host->logs().take();
+    EXPECT_EQ(ui.getUIView(c.name), nullptr);
+    if (!c.line) {
+      EXPECT_TRUE(lines.empty());
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, c.line);
+    EXPECT_EQ(lines[0].level, c.level);
+  }
+  host->runFrames(1);
+  EXPECT_EQ(ui.GetLayer("NormalLayer")->childCount(), normalScreens);
+}
+
+}  // namespace
