@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/component_registry.hpp"
@@ -310,6 +312,46 @@ TEST_F(EngineTest, DisabledComponentStartsWhenEnabledAndObjectsMadeInUpdateStart
   Engine::get().runFrame(0.1f);
   EXPECT_EQ(take(), (std::vector<std::string>{"enable Late", "start Late", "start Child", "update Late",
                                               "update Spawner", "update Child"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineTest, WorkFromOtherThreadsRunsOnTheMainThreadAtTheNextFrame) {
+  std::thread::id ranOn;
+  std::thread worker([&] { MainThreadQueue::get().post([&] { ranOn = std::this_thread::get_id(); }); });
+  worker.join();
+  EXPECT_EQ(ranOn, std::thread::id());  // nothing runs before the frame
+  Engine::get().runFrame(0.1f);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(EngineTest, NoticesReachActiveComponentsOnly) {
+  struct Notices : Component {
+    std::vector<std::string>* log;
+    void onApplicationFocus(bool f) override { log->push_back(std::string("focus ") + (f ? "1" : "0")); }
+    void onApplicationPause(bool p) override { log->push_back(std::string("pause ") + (p ? "1" : "0")); }
+    void onApplicationQuit() override { log->push_back("quit"); }
+  };
+  std::vector<std::string> on, off;
+  SceneObject::create("On")->addComponent<Notices>()->log = &on;
+  SceneObject* hidden = SceneObject::create("Off");
+  hidden->addComponent<Notices>()->log = &off;
+  hidden->setActive(false);
+  Engine& e = Engine::get();
+  e.postFocus(false);
+  e.postPause(true);
+  e.postFocus(true);
+  EXPECT_TRUE(on.empty());
+  e.runFrame(0.1f);
+  EXPECT_EQ(on, (std::vector<std::string>{"focus 0", "pause 1", "focus 1"}));
+  EXPECT_FALSE(e.quitRequested());
+  e.postQuit();
+  EXPECT_TRUE(e.quitRequested());
+  e.runFrame(0.1f);
+  EXPECT_EQ(on.back(), "quit");
+  EXPECT_TRUE(off.empty());
 }
 
 }  // namespace
