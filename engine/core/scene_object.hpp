@@ -14,8 +14,9 @@
 //                  always before its first update, never later than the next
 //                  frame after its creation (if active).
 //   5. update(dt)- every frame, in creation order, while active and enabled.
-//   6. onApplicationFocus/Pause/Quit - delivered at the start of the frame in
-//                  which the platform reported them, to active components.
+//   6. onApplicationFocus/Pause/Quit - delivered in the notice slot of the
+//                  next frame after the platform reported them, to active
+//                  and enabled components, in creation order.
 //   7. onDestroy()- at the end of the frame in which destroy() was called.
 //
 // Frame order (Engine::runFrame): drain the cross-thread queue -> application
