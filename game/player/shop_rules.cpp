@@ -226,6 +226,7 @@ bool PlyPlayer::beginLottery(int group, int count, std::vector<DropConfigElement
   doTask(kLotteryTask, count);
   addSaturated(history_lottery_count, count);
   if (countedGroup) {
+    if (!lottery_level_array.find(group)) lottery_level_array.set(group, 1);
     int& counted = lottery_level_count_array[group];
     addSaturated(counted, count);
     int& groupLevel = lottery_level_array[group];

@@ -37,7 +37,9 @@ float toSingle(const eng::BigInt& value) {
   return static_cast<float>(std::clamp(d, -3.4028234663852886e38, 3.4028234663852886e38));
 }
 
-bool contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool contains(const std::vector<int>& list, int id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 // The main-line map the idle stores pay for, with its level and seconds per
 // wave (at least 7).
@@ -93,7 +95,8 @@ bool PlyPlayer::getAdvertiseReward(bool isFree) {
 bool PlyPlayer::getEnergyBuff() {
   if (advertise_info.energy_buff_watch_flag == 1) return false;
   const int t = now();
-  const int from = advertise_info.energy_buff_end_time == 0 ? t : std::max(advertise_info.energy_buff_end_time, t);
+  const int from =
+      advertise_info.energy_buff_end_time == 0 ? t : std::max(advertise_info.energy_buff_end_time, t);
   advertise_info.energy_buff_end_time = from + kEnergyBuffSeconds;
   advertise_info.energy_buff_watch_flag = 1;
   history_advertise_count += 1;
@@ -139,7 +142,8 @@ void PlyPlayer::checkHookReward() {
   const int k = std::min(minutes, kHookMaxMinutes - hook_reward_count);
   if (k > 0) {
     const IdleMap ref = idleStoreMap(*this).value_or(IdleMap{1, 1, 10});
-    const float waves = std::floor(static_cast<float>(k) * 60.0f * 0.3f / static_cast<float>(ref.waveSeconds));
+    const float waves =
+        std::floor(static_cast<float>(k) * 60.0f * 0.3f / static_cast<float>(ref.waveSeconds));
     const float kills = 51.0f * waves;
     if (const MstMap* map = MasterManager::Instance().getMap(ref.mapId)) {
       hook_coin += idleCoins(*this, *map, ref.level, kills);
@@ -259,7 +263,8 @@ void PlyPlayer::useActiveCode(const std::string& code) {
 
 bool PlyPlayer::getLevelUpgradeReward() {
   if (level_upgrade_reward >= level) return false;
-  DropModule::dropOne(*this, 1, kDiamond, eng::bigFromInt64(static_cast<int64_t>(level) - level_upgrade_reward) * 10);
+  DropModule::dropOne(*this, 1, kDiamond,
+                      eng::bigFromInt64(static_cast<int64_t>(level) - level_upgrade_reward) * 10);
   level_upgrade_reward = level;
   save();
   return true;

@@ -113,8 +113,8 @@ TEST_F(AdTest, RewardGoesToTheOperationOfItsType) {
     int energyFlag;
   };
   // Auto box and hook store pay three times what they hold.
-  for (const Case& c : {Case{1, 0, 100, 0}, Case{2, 60, 0, 0}, Case{3, 0, 0, 1}, Case{4, 300, 0, 0},
-                        Case{7, 0, 0, 0}}) {
+  for (const Case& c :
+       {Case{1, 0, 100, 0}, Case{2, 60, 0, 0}, Case{3, 0, 0, 1}, Case{4, 300, 0, 0}, Case{7, 0, 0, 0}}) {
     SCOPED_TRACE(c.adType);
     freshPlayer();
     PlyPlayer& p = player();

@@ -17,8 +17,9 @@ TEST(RewardedVideo, WatchedVideoPaysAtTheNextFrameAndStartsTheCoolDown) {
     eng::ScriptedRewardedVideo::Delivery delivery;
     int tapadPercent;  // 0: the mediation path, 10000: the other one
   };
-  for (const Case& c : {Case{"events on the calling thread", eng::ScriptedRewardedVideo::Delivery::Immediate, 0},
-                        Case{"events on the SDK's thread", eng::ScriptedRewardedVideo::Delivery::Worker, 10000}}) {
+  for (const Case& c :
+       {Case{"events on the calling thread", eng::ScriptedRewardedVideo::Delivery::Immediate, 0},
+        Case{"events on the SDK's thread", eng::ScriptedRewardedVideo::Delivery::Worker, 10000}}) {
     SCOPED_TRACE(c.name);
     auto host = shell_test::bootToTitle();
     host->ads().setDelivery(c.delivery);

@@ -55,16 +55,18 @@ Json defaults(const std::string& table) {
     return r;
   }
   if (table == "MstTalent") {
-    return {{"id", 1},         {"name", "天赋"},      {"group", 1}, {"floor", 1},
-            {"pos", 1},        {"need_point", 0},     {"desc", ""}, {"level_limit", 5},
-            {"type", 1},       {"property", triple(1, 1, 0)}};
+    return {
+        {"id", 1},         {"name", "天赋"}, {"group", 1},       {"floor", 1}, {"pos", 1},
+        {"need_point", 0}, {"desc", ""},     {"level_limit", 5}, {"type", 1},  {"property", triple(1, 1, 0)}};
   }
   if (table == "MstRoleTalent") {
-    return {{"id", 1},      {"name", "角色天赋"}, {"quality", 1}, {"weight1", 1}, {"weight2", 1},
-            {"weight3", 1}, {"desc", ""},         {"type", 1},    {"property", triple(1, 1, 0)}};
+    return {{"id", 1},      {"name", "角色天赋"}, {"quality", 1},
+            {"weight1", 1}, {"weight2", 1},       {"weight3", 1},
+            {"desc", ""},   {"type", 1},          {"property", triple(1, 1, 0)}};
   }
   if (table == "MstSpiritTalent") {
-    return {{"id", 1}, {"name", "灵根"}, {"path", ""}, {"level_limit", 3}, {"desc", ""}, {"type", 1}, {"value", 0}};
+    return {{"id", 1},    {"name", "灵根"}, {"path", ""}, {"level_limit", 3},
+            {"desc", ""}, {"type", 1},      {"value", 0}};
   }
   if (table == "MstSpiritTalentPoint") return {{"id", 1}, {"cost_coin", 0}};
   if (table == "MstShop") {
@@ -76,24 +78,40 @@ Json defaults(const std::string& table) {
             {"reward", element(1, 1001, 1)}};
   }
   if (table == "MstPropertyShop") {
-    return {{"id", 1},        {"shop_id", 1},     {"type", 1},  {"desc", ""},
-            {"quality", 1},   {"buy_limit", 0},   {"weight", 1}, {"cost", element(1, 6000, 10)},
+    return {{"id", 1},
+            {"shop_id", 1},
+            {"type", 1},
+            {"desc", ""},
+            {"quality", 1},
+            {"buy_limit", 0},
+            {"weight", 1},
+            {"cost", element(1, 6000, 10)},
             {"reward", triple(1, 1, 0)}};
   }
   if (table == "MstGoldFinger") {
-    return {{"id", 1},           {"name", "金手指"}, {"path", ""},        {"cost_item_id", 1001},
-            {"cost_count", 1},   {"cost_coin", 0},   {"reward_desc", ""},
-            {"random_reward_array", Json::array({{{"type", 1}, {"model_id", 6000}, {"rate", 10000}, {"count", 7}}})}};
+    return {{"id", 1},
+            {"name", "金手指"},
+            {"path", ""},
+            {"cost_item_id", 1001},
+            {"cost_count", 1},
+            {"cost_coin", 0},
+            {"reward_desc", ""},
+            {"random_reward_array",
+             Json::array({{{"type", 1}, {"model_id", 6000}, {"rate", 10000}, {"count", 7}}})}};
   }
   if (table == "MstLottery") {
-    Json r = {{"id", 1}, {"group", 1}, {"lib_type", 1}, {"item_type", 1}, {"item_id", 1001}, {"item_count", 1},
-              {"quality", 1}};
+    Json r = {{"id", 1},         {"group", 1},      {"lib_type", 1}, {"item_type", 1},
+              {"item_id", 1001}, {"item_count", 1}, {"quality", 1}};
     for (int level = 1; level <= 10; ++level) r["weight" + std::to_string(level)] = 1;
     return r;
   }
   if (table == "MstLotteryLevel") return {{"id", 1}, {"need_count", 100}};
   if (table == "MstSign") {
-    return {{"id", 1}, {"desc", ""}, {"forver_desc", ""}, {"reward", Json::array()}, {"forver_reward", Json::array()}};
+    return {{"id", 1},
+            {"desc", ""},
+            {"forver_desc", ""},
+            {"reward", Json::array()},
+            {"forver_reward", Json::array()}};
   }
   if (table == "MstOnlineReward") {
     return {{"id", 1}, {"time", 60}, {"reward_desc", ""}, {"reward_array", Json::array()}};
@@ -127,7 +145,9 @@ int g_toastMarker = 0;
 
 Json row(const std::string& table, const Json& overrides) { return merged(defaults(table), overrides); }
 
-Json triple(int type, int id, long long value) { return {{"param1", type}, {"param2", id}, {"param3", value}}; }
+Json triple(int type, int id, long long value) {
+  return {{"param1", type}, {"param2", id}, {"param3", value}};
+}
 
 Json element(int type, int modelId, long long count) {
   return {{"type", type}, {"model_id", modelId}, {"count", count}};
@@ -196,7 +216,9 @@ void RulesTest::reloadMaster() {
 
 PlyPlayer& RulesTest::player() { return *DataManager::Instance().player; }
 
-void RulesTest::freshPlayer() { DataManager::Instance().player = std::make_unique<PlyPlayer>(PlyPlayer::Create()); }
+void RulesTest::freshPlayer() {
+  DataManager::Instance().player = std::make_unique<PlyPlayer>(PlyPlayer::Create());
+}
 
 std::vector<std::string> RulesTest::toasts() const { return NoticeManager::Instance().noticeArray; }
 

@@ -8,9 +8,10 @@ namespace {
 class ShopTest : public RulesTest {};
 
 TEST_F(ShopTest, DailyLimitCapsTheCountAndRefusesWhenUsedUp) {
-  table("MstShop", {row("MstShop", {{"id", 1}, {"buy_limit", 3}, {"cost", element(1, 6000, 10)},
-                                    {"reward", element(1, 1001, 2)}}),
-                    row("MstShop", {{"id", 2}, {"buy_limit", 0}})});
+  table("MstShop",
+        {row("MstShop",
+             {{"id", 1}, {"buy_limit", 3}, {"cost", element(1, 6000, 10)}, {"reward", element(1, 1001, 2)}}),
+         row("MstShop", {{"id", 2}, {"buy_limit", 0}})});
   PlyPlayer& p = player();
   p.diamond = 1000;
   EXPECT_TRUE(p.buyShopItem(1, 1));
@@ -62,12 +63,17 @@ TEST_F(ShopTest, ShortfallChangesNothing) {
 
 class PropertyShopTest : public RulesTest {
  protected:
-  void offer(int key, int rowId) { player().property_shop_item_array.set(key, PlyPropertyShopItem::Create(key, rowId, 0)); }
+  void offer(int key, int rowId) {
+    player().property_shop_item_array.set(key, PlyPropertyShopItem::Create(key, rowId, 0));
+  }
 };
 
 TEST_F(PropertyShopTest, BonusOfferAddsUnitsUpToItsLimit) {
-  table("MstPropertyShop", {row("MstPropertyShop", {{"id", 40}, {"type", 1}, {"buy_limit", 2},
-                                                    {"cost", element(1, 6000, 30)}, {"reward", triple(1, 1, 5)}})});
+  table("MstPropertyShop", {row("MstPropertyShop", {{"id", 40},
+                                                    {"type", 1},
+                                                    {"buy_limit", 2},
+                                                    {"cost", element(1, 6000, 30)},
+                                                    {"reward", triple(1, 1, 5)}})});
   PlyPlayer& p = player();
   p.diamond = 100;
   offer(1, 40);
@@ -91,12 +97,18 @@ TEST_F(PropertyShopTest, BonusOfferAddsUnitsUpToItsLimit) {
 }
 
 TEST_F(PropertyShopTest, HourPacksPayKillsOnTheReferenceMap) {
-  table("MstMap", {row("MstMap", {{"id", 1}, {"base_exp", 2.0}, {"add_exp", 0.0}, {"base_coin", 1.0},
-                                  {"add_coin", 0.0}}),
-                   row("MstMap", {{"id", 3}, {"total_level", 200}, {"base_exp", 0.0}, {"add_exp", 1.0},
-                                  {"base_coin", 10.0}, {"add_coin", 1.0}})});
-  table("MstPropertyShop", {row("MstPropertyShop", {{"id", 50}, {"type", 2}, {"cost", element(1, 6000, 1)},
-                                                    {"reward", triple(2, 0, 0)}})});
+  table(
+      "MstMap",
+      {row("MstMap", {{"id", 1}, {"base_exp", 2.0}, {"add_exp", 0.0}, {"base_coin", 1.0}, {"add_coin", 0.0}}),
+       row("MstMap", {{"id", 3},
+                      {"total_level", 200},
+                      {"base_exp", 0.0},
+                      {"add_exp", 1.0},
+                      {"base_coin", 10.0},
+                      {"add_coin", 1.0}})});
+  table("MstPropertyShop",
+        {row("MstPropertyShop",
+             {{"id", 50}, {"type", 2}, {"cost", element(1, 6000, 1)}, {"reward", triple(2, 0, 0)}})});
   struct Case {
     const char* name;
     int chooseTime, passTime;
@@ -132,8 +144,9 @@ TEST_F(PropertyShopTest, HourPacksPayKillsOnTheReferenceMap) {
 }
 
 TEST_F(PropertyShopTest, HourPackWithoutItsMapRowStillCharges) {
-  table("MstPropertyShop", {row("MstPropertyShop", {{"id", 50}, {"type", 2}, {"cost", element(1, 6000, 5)},
-                                                    {"reward", triple(3, 0, 0)}})});
+  table("MstPropertyShop",
+        {row("MstPropertyShop",
+             {{"id", 50}, {"type", 2}, {"cost", element(1, 6000, 5)}, {"reward", triple(3, 0, 0)}})});
   PlyPlayer& p = player();
   p.diamond = 5;
   offer(1, 50);
@@ -171,8 +184,8 @@ TEST_F(LotteryTest, PriceIs900ForTenAnd100ForAnyOtherCount) {
     bool ok;
     long left;
   };
-  for (const Case& c : {Case{10, 900, true, 0}, Case{10, 899, false, 899}, Case{5, 100, true, 0},
-                        Case{1, 99, false, 99}}) {
+  for (const Case& c :
+       {Case{10, 900, true, 0}, Case{10, 899, false, 899}, Case{5, 100, true, 0}, Case{1, 99, false, 99}}) {
     SCOPED_TRACE(c.count);
     player().diamond = c.diamonds;
     player().lottery_count_record_1 = 0;
@@ -321,8 +334,8 @@ TEST_F(LotteryTest, DetailSumsTheSevenQualities) {
 // ---- gold finger ----
 
 TEST_F(ShopTest, GoldFingerChecksItemsThenCoinsAndGrantsEachTime) {
-  table("MstGoldFinger", {row("MstGoldFinger", {{"id", 2}, {"cost_item_id", 1001}, {"cost_count", 3},
-                                                {"cost_coin", 40}})});
+  table("MstGoldFinger",
+        {row("MstGoldFinger", {{"id", 2}, {"cost_item_id", 1001}, {"cost_count", 3}, {"cost_coin", 40}})});
   PlyPlayer& p = player();
   EXPECT_FALSE(p.buyGoldFingerReward(9, 1));
   p.addItem(1001, eng::BigInt(5));
@@ -355,11 +368,21 @@ TEST_F(ShopTest, GambleBands) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {1, 0, "谢谢惠顾"},         {500, 0, "谢谢惠顾"},          {501, 50, "恭喜！深渊石x50"},
-      {1000, 50, "恭喜！深渊石x50"},   {1001, 100, "恭喜！深渊石x100"},  {3500, 100, "恭喜！深渊石x100"},
-      {3501, 200, "恭喜！深渊石x200"},  {6000, 200, "恭喜！深渊石x200"},  {6001, 400, "恭喜！深渊石x400"},
-      {8400, 400, "恭喜！深渊石x400"},  {8401, 800, "恭喜！深渊石x800"},  {9400, 800, "恭喜！深渊石x800"},
-      {9401, 2000, "恭喜！深渊石x2000"}, {9900, 2000, "恭喜！深渊石x2000"}, {9901, 5000, "恭喜！深渊石x5000"},
+      {1, 0, "谢谢惠顾"},
+      {500, 0, "谢谢惠顾"},
+      {501, 50, "恭喜！深渊石x50"},
+      {1000, 50, "恭喜！深渊石x50"},
+      {1001, 100, "恭喜！深渊石x100"},
+      {3500, 100, "恭喜！深渊石x100"},
+      {3501, 200, "恭喜！深渊石x200"},
+      {6000, 200, "恭喜！深渊石x200"},
+      {6001, 400, "恭喜！深渊石x400"},
+      {8400, 400, "恭喜！深渊石x400"},
+      {8401, 800, "恭喜！深渊石x800"},
+      {9400, 800, "恭喜！深渊石x800"},
+      {9401, 2000, "恭喜！深渊石x2000"},
+      {9900, 2000, "恭喜！深渊石x2000"},
+      {9901, 5000, "恭喜！深渊石x5000"},
       {10000, 5000, "恭喜！深渊石x5000"},
   };
   for (const Case& c : cases) {

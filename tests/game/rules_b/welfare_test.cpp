@@ -69,12 +69,16 @@ class IdleStoreTest : public RulesTest {
   void SetUp() override {
     RulesTest::SetUp();
     // Each map pays its own coin per kill so that the tests see which one paid.
-    table("MstMap",
-          {row("MstMap", {{"id", 1}, {"total_level", 0}, {"level_range", 100}, {"base_coin", 1.0}}),
-           row("MstMap", {{"id", 2}, {"total_level", 100}, {"level_range", 80}, {"base_coin", 0.0},
-                          {"add_coin", 1.0},
-                          {"random_reward_array",
-                           Json::array({{{"type", 1}, {"model_id", 1001}, {"rate", 10000}, {"count", 2}}})}})});
+    table(
+        "MstMap",
+        {row("MstMap", {{"id", 1}, {"total_level", 0}, {"level_range", 100}, {"base_coin", 1.0}}),
+         row("MstMap", {{"id", 2},
+                        {"total_level", 100},
+                        {"level_range", 80},
+                        {"base_coin", 0.0},
+                        {"add_coin", 1.0},
+                        {"random_reward_array",
+                         Json::array({{{"type", 1}, {"model_id", 1001}, {"rate", 10000}, {"count", 2}}})}})});
     PlyPlayer& p = player();
     p.choose_map_id = 1;
     p.choose_map_level = 60;
@@ -217,7 +221,8 @@ TEST_F(WelfareTest, FirstRewardNeedsTheParameterRow) {
 
 TEST_F(WelfareTest, SignInRunsThroughThirtyDays) {
   std::vector<Json> days;
-  for (int id = 1; id <= 30; ++id) days.push_back(row("MstSign", {{"id", id}, {"reward", Json::array({element(1, 6000, id)})}}));
+  for (int id = 1; id <= 30; ++id)
+    days.push_back(row("MstSign", {{"id", id}, {"reward", Json::array({element(1, 6000, id)})}}));
   table("MstSign", days);
   table("MstTask", {row("MstTask", {{"id", 5}, {"finish_type", 5}})});
   struct Case {
@@ -240,8 +245,9 @@ TEST_F(WelfareTest, SignInRunsThroughThirtyDays) {
 }
 
 TEST_F(WelfareTest, OnlineRewardsCountSecondsOnceADay) {
-  table("MstOnlineReward", {row("MstOnlineReward", {{"id", 3}, {"time", 600},
-                                                    {"reward_array", Json::array({element(1, 6000, 20)})}})});
+  table("MstOnlineReward",
+        {row("MstOnlineReward",
+             {{"id", 3}, {"time", 600}, {"reward_array", Json::array({element(1, 6000, 20)})}})});
   table("MstTask", {row("MstTask", {{"id", 6}, {"finish_type", 6}})});
   PlyPlayer& p = player();
   p.daily_online_time = 599;
@@ -260,8 +266,9 @@ TEST_F(WelfareTest, OnlineRewardsCountSecondsOnceADay) {
 }
 
 TEST_F(WelfareTest, AdMilestonesNeedTodaysCount) {
-  table("MstAccumulativeAdvertise", {row("MstAccumulativeAdvertise", {{"id", 2}, {"need_count", 5},
-                                                                      {"reward", Json::array({element(1, 6000, 30)})}})});
+  table("MstAccumulativeAdvertise",
+        {row("MstAccumulativeAdvertise",
+             {{"id", 2}, {"need_count", 5}, {"reward", Json::array({element(1, 6000, 30)})}})});
   PlyPlayer& p = player();
   p.advertise_info.watch_count = 4;
   EXPECT_FALSE(p.getAccumulativeAdvertiseReward(2));
