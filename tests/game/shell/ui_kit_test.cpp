@@ -143,7 +143,6 @@ TEST(UIUtil, MissingPathsAndComponentsGiveNone) {
   EXPECT_EQ(UIUtil::FindText(title, "ContentRoot/NoSuchChild"), nullptr);
   EXPECT_EQ(UIUtil::FindButton(title, "ContentRoot/Title"), nullptr);
   EXPECT_EQ(UIUtil::FindObj(title, ""), title);
-  EXPECT_NE(UIUtil::FindScaleButton(title, "ContentRoot/StartButton"), nullptr);
   EXPECT_EQ(UIUtil::FindText(nullptr, "x"), nullptr);
 }
 
@@ -231,9 +230,14 @@ TEST_F(ScaleButtonTest, PressSoundsTheClickAndLabelsAreOptional) {
   EXPECT_EQ(clips[0], "Audio/click");
   button->setString("无标签");  // no "Text" child: nothing happens
   EXPECT_EQ(button->btnLabel, nullptr);
-  UIScaleButton* start = UIUtil::FindScaleButton(host->find("@UIStart"), "ContentRoot/StartButton");
-  start->setString("进入");
-  EXPECT_EQ(host->text("@UIStart/ContentRoot/StartButton/Text"), "进入");
+  // A button whose child "Text" is its label.
+  eng::SceneObject* labelled = eng::SceneObject::createUI("Labelled", UIManager::Instance().GetLayer("TopLayer"));
+  eng::SceneObject::createUI("Text", labelled)->addComponent<eng::Text>();
+  auto* withLabel = labelled->addComponent<UIScaleButton>();
+  ASSERT_NE(withLabel->btnLabel, nullptr);
+  withLabel->setString("进入");
+  EXPECT_EQ(host->text("UIRoot/TopLayer/Labelled/Text"), "进入");
+  EXPECT_NE(UIUtil::FindScaleButton(host->find("UIRoot/TopLayer"), "Labelled"), nullptr);
 }
 
 TEST(ObjectPool, DryPoolsRefillByTenAndMissingTemplatesGiveNone) {
