@@ -78,7 +78,9 @@ TEST_F(PropertyShopTest, BonusOfferAddsUnitsUpToItsLimit) {
   p.diamond = 100;
   offer(1, 40);
   offer(2, 40);  // the stock may offer a row twice
+  const eng::BigInt attack = p.getPropertyValue(1);
   EXPECT_TRUE(p.buyPropertyShopItem(1, 1));
+  EXPECT_EQ(p.getPropertyValue(1), attack + 5);  // derived again at once
   EXPECT_TRUE(p.buyPropertyShopItem(2, 1));
   EXPECT_EQ(p.property_shop_buy_array.at(40).value, 2);
   EXPECT_EQ(p.property_shop_item_array.at(1).count, 1);
