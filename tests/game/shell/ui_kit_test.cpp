@@ -231,7 +231,8 @@ TEST_F(ScaleButtonTest, PressSoundsTheClickAndLabelsAreOptional) {
   button->setString("无标签");  // no "Text" child: nothing happens
   EXPECT_EQ(button->btnLabel, nullptr);
   // A button whose child "Text" is its label.
-  eng::SceneObject* labelled = eng::SceneObject::createUI("Labelled", UIManager::Instance().GetLayer("TopLayer"));
+  eng::SceneObject* labelled =
+      eng::SceneObject::createUI("Labelled", UIManager::Instance().GetLayer("TopLayer"));
   eng::SceneObject::createUI("Text", labelled)->addComponent<eng::Text>();
   auto* withLabel = labelled->addComponent<UIScaleButton>();
   ASSERT_NE(withLabel->btnLabel, nullptr);
