@@ -259,10 +259,6 @@ void PlayerRulesTest::clearEvents() { eventCounts_.clear(); }
 
 }  // namespace player_test
 
-// Equipment drops are rolled by the equipment rules. Until those are linked
-// into this suite, kind-2 elements are recorded here; the real rules replace
-// this definition.
+// Equipment drops are rolled by the real equipment rules, so nothing records
+// kind-2 elements here any more and the list stays empty.
 std::vector<std::pair<int, eng::BigInt>> g_droppedEquip;
-[[gnu::weak]] void PlyPlayer::dropEquip(int equipConfigId, const eng::BigInt& count) {
-  g_droppedEquip.emplace_back(equipConfigId, count);
-}
