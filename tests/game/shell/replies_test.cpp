@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/net/http_client.hpp"
 #include "engine/platform/platform.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/shell/common_util.hpp"
@@ -99,16 +100,16 @@ TEST(ServerTimeRefresh, ALongFramePastThirtySecondsSendsOneRequest) {
   REQUIRE_GAME_DATA();
   auto host = shell_test::bootToTitle();
   auto& module = GameModule::Instance();
+  host->http().reply("api/statistic/gettime/", eng::ScriptedTransport::text("{\"time\":1800000000}"));
   module.getServerTimeTimer = 29.9f;
-  host->logs().take();
   module.onUpdate(0.4f);
   EXPECT_EQ(module.getServerTimeTimer, 0.0f);
   module.onUpdate(0.4f);
   EXPECT_FLOAT_EQ(module.getServerTimeTimer, 0.4f);
-  host->runFrames(1);
-  int fails = 0;
-  for (auto& l : host->logs().take()) fails += l.text.rfind("onGetServerTimeFail ", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(fails, 1);
+  ASSERT_TRUE(host->runUntil([] { return DataManager::Instance().serverTime == 1'800'000'000; }, 60));
+  host->runFrames(30);
+  EXPECT_EQ(host->http().requestsTo("api/statistic/gettime/").size(), 1u);
+  EXPECT_TRUE(host->logged("onGetServerTimeSuccess {\"time\":1800000000}"));
 }
 
 }  // namespace
