@@ -60,6 +60,19 @@ TEST(Toasts, NeverMoreThanThreeOrdinaryToastsAtOnce) {
   EXPECT_EQ(noticeView().getNoticeCount(), 0);
 }
 
+TEST(Toasts, ATextQueuedAfterAReleasePointWaitsForTheNextMark) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToTitle();
+  auto& nm = NoticeManager::Instance();
+  host->runUntil([&] { return nm.timer == 0.0f; });
+  host->runFrames(3);  // 3/32 s after the mark
+  nm.addMessage("材料不足");
+  ToastRun run(*host);
+  run.until(1.0);
+  ASSERT_EQ(run.releases.size(), 1u);
+  EXPECT_DOUBLE_EQ(run.releases[0], 0.5 - 3.0 / 32.0);
+}
+
 TEST(Toasts, AToastRisesFromItsStartAndGoesAtTheTop) {
   REQUIRE_GAME_DATA();
   auto host = bootToTitle();
