@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Writes the layout templates of the lobby, the offline-earnings screen and its cell."""
+import json, os
+ROOT = os.path.dirname(os.path.abspath(__file__))
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=None):
+    r = {"anchorMin": list(amin), "anchorMax": list(amax), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if pivot: r["pivot"] = list(pivot)
+    return r
+
+def stretch(l=0, b=0, r=0, t=0):
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [l, b], "offsetMax": [-r, -t]}
+
+def node(name, rc, comps=None, children=None, active=True):
+    n = {"name": name, "rect": rc}
+    if comps: n["components"] = comps
+    if children: n["children"] = children
+    if not active: n["active"] = False
+    return n
+
+def img(sprite=None, color=None, sliced=True, raycast=False):
+    c = {"type": "Image", "raycastTarget": raycast}
+    if sprite: c["sprite"] = sprite
+    if color: c["color"] = color
+    if sprite and sliced: c["imageType"] = "Sliced"
+    return c
+
+def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, rich=True):
+    c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if outline: c["outlineColor"] = outline; c["outlineWidth"] = 2
+    if not rich: c["richText"] = False
+    return c
+
+def button(name, rc, label, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline="#3A2A10", icon=None, active=True):
+    kids = []
+    if icon:
+        kids.append(node("Icon", rect((0.5, 1), (0.5, 1), (0, -30), (44, 44)), [img(icon, sliced=False)]))
+        kids.append(node("Text", stretch(0, 4, 0, 50), [txt(label, size, color, "MiddleCenter", outline)]))
+    else:
+        kids.append(node("Text", stretch(), [txt(label, size, color, "MiddleCenter", outline)]))
+    return node(name, rc, [img(sprite, raycast=True), {"type": "UIScaleButton", "interactable": True}], kids, active)
+
+def save(name, tree, sub=''):
+    p = os.path.join(ROOT, sub, name + '.json')
+    with open(p, 'w', encoding='utf-8') as f:
+        json.dump(tree, f, ensure_ascii=False, indent=1)
+        f.write('\n')
+
+TOP = (0.5, 1)
+# ---------------- lobby ----------------
+top_kids = [
+    node("Banner", stretch(), [img("Images/Lobby/top_banner", sliced=False)]),
+    # currency chips
+    node("CoinBar", rect(TOP, TOP, (-200, -40), (300, 56)), [img("Images/UI/panel", "#00000099")],
+         [node("Icon", rect((0, 0.5), (0, 0.5), (28, 0), (48, 48)), [img("Images/UI/icon_coin", sliced=False)])]),
+    node("PlayerCoin", rect(TOP, TOP, (-180, -40), (220, 50)), [txt("0", 32, "#FFE27A", "MiddleLeft", "#2A1A00")]),
+    node("DiamondBar", rect(TOP, TOP, (150, -40), (300, 56)), [img("Images/UI/panel", "#00000099")],
+         [node("Icon", rect((0, 0.5), (0, 0.5), (28, 0), (48, 48)), [img("Images/UI/icon_diamond", sliced=False)])]),
+    node("PlayerDiamond", rect(TOP, TOP, (170, -40), (220, 50)), [txt("0", 32, "#FFC2F0", "MiddleLeft", "#2A0020")]),
+    node("MapLevelBg", rect(TOP, TOP, (0, -108), (380, 58)), [img("Images/UI/popup_title")]),
+    node("MapLevel", rect(TOP, TOP, (0, -108), (380, 58)), [txt("当前关卡：1", 32, "#4A2A00", "MiddleCenter")]),
+]
+# side-screen buttons: two rows of four down the right and left edges of the top band
+side = [("OpenTaskBtn", "任务"), ("OpenSignBtn", "签到"), ("OpenOnlineRewardBtn", "在线奖励"), ("OpenAdvertiseBtn", "福利"),
+        ("OpenLotteryBtn", "抽奖"), ("OpenActiveCodeBtn", "礼包码"), ("OpenTapRewardBtn", "好评奖励"), ("OpenGmBtn", "GM")]
+sprites = {"OpenGmBtn": "Images/UI/button_red", "OpenLotteryBtn": "Images/UI/button_green", "OpenTapRewardBtn": "Images/UI/button_green"}
+for i, (n, label) in enumerate(side):
+    x = -306 + (i % 8) * 87.5
+    top_kids.append(button(n, rect(TOP, TOP, (x, -178), (82, 64)), label, sprites.get(n, "Images/UI/button_bluegray"), 22 if len(label) < 4 else 19))
+
+top = node("TopPanel", rect(TOP, TOP, (0, -110), (720, 220)), None, top_kids)
+
+stats = [("HealthPoint", "生命值"), ("CriticalDamage", "暴击值"), ("CriticalRate", "暴击率"), ("DodgePoint", "躲闪率"),
+         ("AttackSpeed", "攻速提高"), ("AttackInterval", "攻击速度"), ("ExpRate", "经验增多"), ("CoinRate", "灵石增多"),
+         ("DoubleRate", "连击"), ("TribleRate", "三连击"), ("AttackRange", "范围增强"), ("RangeRate", "攻击范围"),
+         ("AdvertiseRate", "广告增多")]
+prop_kids = [
+    node("Paper", stretch(), [img("Images/Lobby/paper", sliced=False)]),
+    node("PlayerLevel", rect((0, 1), (0, 1), (130, -32), (220, 44)), [txt("<color=#A45000>等级：</color>1", 30, "#3A2000", "MiddleLeft")]),
+    node("PlayerExp", rect((0, 1), (0, 1), (380, -32), (300, 44)), [txt("<color=#A45000>经验：</color>0/0", 26, "#3A2000", "MiddleLeft")]),
+    node("Line", rect((0.5, 1), (0.5, 1), (0, -60), (660, 3)), [img("Images/UI/white", "#A4500066")]),
+]
+for i, (n, label) in enumerate(stats):
+    col, row = i % 2, i // 2
+    x = 20 + 176 + col * 332
+    y = -90 - row * 42
+    prop_kids.append(node(n, rect((0, 1), (0, 1), (x, y), (330, 40)), [txt("<color=#000000>%s：</color>0" % label, 24, "#7A2E00", "MiddleLeft")]))
+prop_kids.append(button("OpenBloodBtn", rect((1, 1), (1, 1), (-150, -32), (120, 48)), "血脉", "Images/UI/button_normal", 24))
+prop_kids.append(button("OpenLevelUpgradeRewardBtn", rect((1, 1), (1, 1), (-70, -380 + 112), (0, 0)), "", "Images/UI/button_normal", 1))
+prop_kids[-1] = button("OpenLevelUpgradeRewardBtn", rect((1, 1), (1, 1), (-50, -32), (80, 48)), "升级礼", "Images/UI/button_green", 22)
+prop = node("PropertyPanel", rect((0.5, 1), (0.5, 1), (0, -50 - 190), (700, 380)), None, prop_kids)
+
+step_labels = ["1关", "10关", "100关", "1千关", "1万关"]
+map_kids = [node("Bg", stretch(), [img("Images/UI/panel", "#1A2233EE")]),
+            node("Title", rect((0.5, 1), (0.5, 1), (0, -24), (300, 36)), [txt("跳关步长", 24, "#C9D4E8")])]
+for i, lab in enumerate(step_labels):
+    map_kids.append(button("ChooseMapTypeBtn%d" % (i + 1), rect((0, 1), (0, 1), (158 + i * 96, -74), (90, 56)), lab, "Images/UI/button_dark", 24))
+map_kids.append(button("ReduceMapBtn", rect((0, 1), (0, 1), (60, -74), (96, 56)), "◀ 降", "Images/UI/button_red", 28))
+map_kids.append(button("AddMapBtn", rect((1, 1), (1, 1), (-60, -74), (96, 56)), "升 ▶", "Images/UI/button_green", 28))
+mapchoose = node("MapChoosePanel", rect((0.5, 1), (0.5, 1), (0, -500), (700, 110)), None, map_kids)
+
+bottom_btns = [("OpenRolePropertyBtn", "修炼"), ("OpenArtifactBtn", "法宝"), ("OpenPropertyShopBtn", "商店"),
+               ("OpenCollectBtn", "收集"), ("OpenBagBtn", "背包")]
+bottom_kids = [node("Frame", stretch(), [img("Images/Lobby/bottom_frame", sliced=False)]), prop, mapchoose]
+bottom_kids.append(button("OpenMapChoosePanelBtn", rect((0.5, 1), (0.5, 1), (0, -470), (240, 52)), "选择关卡 ▲", "Images/UI/button_bluegray", 24))
+bottom_kids.append(button("CloseMapChoosePanelBtn", rect((1, 1), (1, 1), (-40, -440), (56, 40)), "收起", "Images/UI/button_dark", 18))
+icons = {"OpenBagBtn": "Images/UI/icon_bag", "OpenCollectBtn": "Images/UI/icon_star", "OpenRolePropertyBtn": "Images/UI/icon_plus",
+         "OpenArtifactBtn": "Images/UI/icon_diamond", "OpenPropertyShopBtn": "Images/UI/icon_coin"}
+for i, (n, lab) in enumerate(bottom_btns):
+    bottom_kids.append(button(n, rect((0, 0), (0, 0), (74 + i * 143, 62), (132, 104)), lab, "Images/UI/button_normal", 28, icon=icons[n]))
+bottom = node("BottomPanel", rect((0.5, 0), (0.5, 0), (0, 340), (720, 680)), None, bottom_kids)
+
+lobby = node("UILobby", stretch(), None, [node("ContentRoot", stretch(), None, [
+    node("DamagePanel", stretch()), top, bottom])])
+save("UILobby", lobby)
+
+# ---------------- offline ----------------
+cell = node("OfflineRewardCell", rect((0, 1), (0, 1), (0, 0), (130, 150)), None, [
+    node("ItemQaulity", rect((0.5, 1), (0.5, 1), (0, -55), (100, 100)), [img("Images/UI/quality/q1", sliced=False)]),
+    node("ItemImg", rect((0.5, 1), (0.5, 1), (0, -55), (80, 80)), [img("Images/UI/placeholder", sliced=False)]),
+    node("ItemName", rect((0.5, 0), (0.5, 0), (0, 18), (130, 34)), [txt("", 20, "#4A2A00")]),
+])
+save("OfflineRewardCell", cell, "WrapGroup")
+
+C = (0.5, 0.5)
+offline = node("UIOffline", stretch(), None, [node("ContentRoot", stretch(), None, [
+    node("MaskBtn", stretch(), [img("Images/UI/mask", "#000000B0", raycast=True), {"type": "UIScaleButton", "interactable": True}]),
+    node("Panel", rect(C, C, (0, 20), (620, 760)), [img("Images/UI/popup", raycast=True)]),
+    node("TitleBg", rect(C, C, (0, 370), (420, 84)), [img("Images/UI/popup_title")]),
+    node("Title", rect(C, C, (0, 372), (420, 84)), [txt("离线收益", 42, "#4A2A00", outline="#FFF4D0")]),
+    node("Hint", rect(C, C, (0, 270), (540, 44)), [txt("道友离开期间，仙剑仍在斩妖", 26, "#7A5A30")]),
+    node("TimeLabel", rect(C, C, (-150, 200), (200, 56)), [txt("离线时长", 30, "#7A5A30", "MiddleRight")]),
+    node("OfflineTime", rect(C, C, (90, 200), (260, 56)), [txt("0秒", 38, "#A45000", "MiddleLeft")]),
+    node("ExpRow", rect(C, C, (0, 110), (520, 76)), [img("Images/UI/panel", "#4A2A0022")], [
+        node("Icon", rect((0, 0.5), (0, 0.5), (50, 0), (56, 56)), [img("Images/UI/icon_exp", sliced=False)]),
+        node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("经验", 30, "#7A5A30", "MiddleLeft")])]),
+    node("RewardExp", rect(C, C, (110, 110), (260, 60)), [txt("0", 36, "#2E7D32", "MiddleLeft")]),
+    node("CoinRow", rect(C, C, (0, 20), (520, 76)), [img("Images/UI/panel", "#4A2A0022")], [
+        node("Icon", rect((0, 0.5), (0, 0.5), (50, 0), (56, 56)), [img("Images/UI/icon_coin", sliced=False)]),
+        node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("灵石", 30, "#7A5A30", "MiddleLeft")])]),
+    node("RewardCoin", rect(C, C, (110, 20), (260, 60)), [txt("0", 36, "#B8860B", "MiddleLeft")]),
+    node("OfflineRewardList", rect(C, C, (0, -130), (540, 170)), None, [
+        node("OfflineRewardListView", stretch(), [{"type": "ScrollRect", "horizontal": True, "vertical": False, "content": "OfflineRewardListContent", "viewport": ""}], [
+            node("OfflineRewardListContent", rect((0, 1), (0, 1), (0, 0), (540, 160), pivot=(0, 1)),
+                 [{"type": "GridLayoutGroup", "cellSize": [130, 150], "spacing": [6, 6], "constraint": "FixedRowCount", "constraintCount": 1}])])]),
+    button("ConfirmBtn", rect(C, C, (0, -290), (300, 100)), "领取", "Images/UI/button_green", 40, outline="#1A4A10"),
+])])
+save("UIOffline", offline)
