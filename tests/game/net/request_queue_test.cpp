@@ -19,6 +19,7 @@ class RequestQueue : public ::testing::Test {
  protected:
   void SetUp() override {
     ReleaseAllSingletons();  // no queue left over from another test
+    eng::Log::setStderrEnabled(false);
     http = &eng::HttpClient::get().useScripted();
   }
   void poll(float dt = 1.0f / 32) { eng::HttpClient::get().poll(dt); }
