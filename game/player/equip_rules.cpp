@@ -34,8 +34,8 @@ eng::BigInt rollWordValue(int wordId, int level, int lo, int hi) {
   const MstEquipProperty* row = MasterManager::Instance().getEquipProperty(wordId, level);
   if (!row) return 0;
   const int r = CommonUtil::Random(lo, hi);
-  return row->property_value1 +
-         CommonUtil::EnhanceMult(row->property_value2 - row->property_value1, static_cast<float>(r) / kRollScale);
+  return row->property_value1 + CommonUtil::EnhanceMult(row->property_value2 - row->property_value1,
+                                                        static_cast<float>(r) / kRollScale);
 }
 
 const std::vector<IdValuePair>& advanceWords(const MstEquipBase* base) {
@@ -83,9 +83,9 @@ std::vector<PlyEquip> PlyPlayer::randomEquip(int equipConfigId, const eng::BigIn
       const int wordId = CommonUtil::randomWeightArray(advanceWords(base));
       advance.push_back(IdValuePairBig::Create(wordId, rollWordValue(wordId, level, lo, hi)));
     }
-    pieces.push_back(PlyEquip::Create(id, type, level, quality, modelId, imgId, firstNameId, secondNameId, 0, 0,
-                                      baseWordId, baseWordValue, 0, extraWordId, extraWordValue, 0, 0, 0, 0,
-                                      std::move(advance)));
+    pieces.push_back(PlyEquip::Create(id, type, level, quality, modelId, imgId, firstNameId, secondNameId, 0,
+                                      0, baseWordId, baseWordValue, 0, extraWordId, extraWordValue, 0, 0, 0,
+                                      0, std::move(advance)));
   }
   return pieces;
 }

@@ -204,7 +204,8 @@ bool PlyPlayer::upgradeBloodStar(int id) {
     toast("货币不足");
     return false;
   }
-  if (!payChecked(*this, {{kBloodStarItem, itemCost, "材料不足"}, {kCoin, coinCost, "货币不足"}})) return false;
+  if (!payChecked(*this, {{kBloodStarItem, itemCost, "材料不足"}, {kCoin, coinCost, "货币不足"}}))
+    return false;
   if (!blood_array.contains(id)) blood_array.set(id, PlyBlood::Create(id));
   blood_array.at(id).star += 1;
   changed(*this);

@@ -18,7 +18,8 @@ class EquipTest : public RulesATest {
     RulesATest::SetUp();
     table("MstEquipDrop",
           {row("MstEquipDrop", {{"id", 1}, {"equip_type", {1}}, {"quality_pool", {pair(1, 100)}}}),
-           row("MstEquipDrop", {{"id", 2}, {"equip_type", {1, 2}}, {"quality_pool", {pair(1, 50), pair(3, 50)}}}),
+           row("MstEquipDrop",
+               {{"id", 2}, {"equip_type", {1, 2}}, {"quality_pool", {pair(1, 50), pair(3, 50)}}}),
            row("MstEquipDrop", {{"id", 3}, {"equip_type", {1}}, {"quality_pool", {pair(3, 100)}}})});
     table("MstEquipModel", {row("MstEquipModel", {{"id", 1}, {"equip_type", 1}}),
                             row("MstEquipModel", {{"id", 2}, {"equip_type", 2}}),
@@ -240,8 +241,9 @@ TEST_F(EquipTest, SellingAWornPieceEmptiesItsSlotAndDerivesAgain) {
 }
 
 TEST_F(EquipTest, SaleByRuleLeavesLockedAndWornPieces) {
-  table("MstEquipDrop", {row("MstEquipDrop", {{"id", 1}, {"equip_type", {1}}, {"quality_pool", {pair(2, 100)}}}),
-                         row("MstEquipDrop", {{"id", 2}, {"equip_type", {1}}, {"quality_pool", {pair(1, 100)}}})});
+  table("MstEquipDrop",
+        {row("MstEquipDrop", {{"id", 1}, {"equip_type", {1}}, {"quality_pool", {pair(2, 100)}}}),
+         row("MstEquipDrop", {{"id", 2}, {"equip_type", {1}}, {"quality_pool", {pair(1, 100)}}})});
   table("MstEquipBase", {row("MstEquipBase", {{"id", 1}, {"level", 1}, {"quality", 1}, {"sell_coin", 3}}),
                          row("MstEquipBase", {{"id", 2}, {"level", 1}, {"quality", 2}, {"sell_coin", 7}})});
   player().dropEquip(1, 4);  // ids 1..4, quality 2
@@ -309,7 +311,8 @@ TEST_F(EquipTest, UpgradingAWornPieceRaisesTheDerivedAttack) {
 }
 
 TEST_F(EquipTest, WashRerollsTheAdvanceWordsInTheWiderBand) {
-  table("MstEquipDrop", {row("MstEquipDrop", {{"id", 1}, {"equip_type", {1}}, {"quality_pool", {pair(3, 100)}}})});
+  table("MstEquipDrop",
+        {row("MstEquipDrop", {{"id", 1}, {"equip_type", {1}}, {"quality_pool", {pair(3, 100)}}})});
   const int64_t bagPiece = dropOne();
   const int64_t wornPiece = dropOne();
   ASSERT_TRUE(player().equipWear(wornPiece));
@@ -366,10 +369,9 @@ TEST_F(EquipTest, WashFillsUpAPieceCarryingTooFewWords) {
   const int64_t id = dropOne();
   player().getEquip(id)->quality = 2;
   player().getEquip(id)->advance_property_array.clear();
-  table("MstEquipBase", {row("MstEquipBase", {{"id", 1},
-                                              {"level", 1},
-                                              {"quality", 2},
-                                              {"advance_word_array", {pair(3001, 1)}}})});
+  table("MstEquipBase",
+        {row("MstEquipBase",
+             {{"id", 1}, {"level", 1}, {"quality", 2}, {"advance_word_array", {pair(3001, 1)}}})});
   player().addItem(1004, 1);
   ASSERT_TRUE(player().equipWash(id));
   EXPECT_EQ(player().getEquip(id)->advance_property_array.size(), 2u);
@@ -394,14 +396,15 @@ class PacketTest : public RulesATest {
  protected:
   void SetUp() override {
     RulesATest::SetUp();
-    table("MstItem",
-          {row("MstItem", {{"id", 5001}, {"type", 4}, {"param", {element(1, 6000, 20), element(1, 1003, 2)}}}),
-           row("MstItem", {{"id", 5101},
-                           {"type", 5},
-                           {"param",
-                            {{{"type", 1}, {"model_id", 1001}, {"rate", 5000}, {"count", 1}},
-                             {{"type", 1}, {"model_id", 1002}, {"rate", 5000}, {"count", 1}}}}}),
-           row("MstItem", {{"id", 1100}, {"type", 1}})});
+    table(
+        "MstItem",
+        {row("MstItem", {{"id", 5001}, {"type", 4}, {"param", {element(1, 6000, 20), element(1, 1003, 2)}}}),
+         row("MstItem", {{"id", 5101},
+                         {"type", 5},
+                         {"param",
+                          {{{"type", 1}, {"model_id", 1001}, {"rate", 5000}, {"count", 1}},
+                           {{"type", 1}, {"model_id", 1002}, {"rate", 5000}, {"count", 1}}}}}),
+         row("MstItem", {{"id", 1100}, {"type", 1}})});
   }
 };
 

@@ -33,8 +33,8 @@ std::vector<Json> rolePropertyRows(int n) {
   std::vector<Json> rows;
   for (int id = 1; id <= n; ++id) {
     Json r = row("MstRoleProperty", {{"id", id}});
-    for (const char* k : {"attack", "health", "attack_speed", "critical_rate", "critical_damage", "double_skill",
-                          "three_skill"}) {
+    for (const char* k : {"attack", "health", "attack_speed", "critical_rate", "critical_damage",
+                          "double_skill", "three_skill"}) {
       r[std::string(k) + "_cost_coin"] = 10.0 * id;
     }
     r["health_point"] = 100.0 * id;
@@ -92,9 +92,11 @@ TEST_F(RoleTest, ARowWithoutACostOrValueEndsThePurchaseSilently) {
 }
 
 TEST_F(RoleTest, RoleFormUnlockChecksInOrderAndChoosingDerives) {
-  table("MstRoleForm",
-        {row("MstRoleForm", {{"id", 1}, {"need_level", 5}, {"cost_coin", 100}, {"cost_item", 3},
-                             {"property1", triple(1, 1, 999)}})});
+  table("MstRoleForm", {row("MstRoleForm", {{"id", 1},
+                                            {"need_level", 5},
+                                            {"cost_coin", 100},
+                                            {"cost_item", 3},
+                                            {"property1", triple(1, 1, 999)}})});
   struct Case {
     const char* name;
     int level;
@@ -140,7 +142,8 @@ TEST_F(RoleTest, RoleFormUnlockChecksInOrderAndChoosingDerives) {
 }
 
 TEST_F(RoleTest, RoleStarChecksLevelThenItemThenCoins) {
-  table("MstRoleStar", {row("MstRoleStar", {{"id", 1}, {"need_level", 10}, {"cost_coin", 50}, {"cost_item_count", 2}})});
+  table("MstRoleStar",
+        {row("MstRoleStar", {{"id", 1}, {"need_level", 10}, {"cost_coin", 50}, {"cost_item_count", 2}})});
   struct Case {
     const char* name;
     int level;
@@ -277,9 +280,11 @@ TEST_F(RoleTest, BulletsRiseOnTheirOwnItemUntilTheTableEnds) {
 }
 
 TEST_F(RoleTest, TracksAndCollectionsOpenInOrder) {
-  table("MstTimeSystem",
-        {row("MstTimeSystem", {{"id", 1}, {"need_time", 10}, {"cost_coin", 5}, {"property", triple(1, 1, 11)}}),
-         row("MstTimeSystem", {{"id", 2}, {"need_time", 20}, {"cost_coin", 5}, {"property", triple(1, 1, 22)}})});
+  table(
+      "MstTimeSystem",
+      {row("MstTimeSystem", {{"id", 1}, {"need_time", 10}, {"cost_coin", 5}, {"property", triple(1, 1, 11)}}),
+       row("MstTimeSystem",
+           {{"id", 2}, {"need_time", 20}, {"cost_coin", 5}, {"property", triple(1, 1, 22)}})});
   table("MstAdvertiseProperty",
         {row("MstAdvertiseProperty", {{"id", 1}, {"need_count", 3}, {"cost_item", 2}, {"cost_coin", 5}})});
   table("MstCollect", {row("MstCollect", {{"id", 1}, {"type", 2}, {"level", 1}, {"need_coin", 7}}),

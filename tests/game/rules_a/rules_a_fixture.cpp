@@ -25,8 +25,8 @@ Json merged(Json base, const Json& extra) {
 Json defaults(const std::string& table) {
   const Json none = triple(0, 0, 0);
   if (table == "MstItem") {
-    return {{"id", 1},    {"name", "物品"}, {"desc", ""},      {"quality", 1},
-            {"type", 1},  {"bag_type", 1},  {"sell_price", 0}, {"max_stack_size", 0},
+    return {{"id", 1},    {"name", "物品"},         {"desc", ""},      {"quality", 1},
+            {"type", 1},  {"bag_type", 1},          {"sell_price", 0}, {"max_stack_size", 0},
             {"path", ""}, {"param", {{"value", 0}}}};
   }
   if (table == "MstMap") {
@@ -82,32 +82,47 @@ Json defaults(const std::string& table) {
             {"group_rate_value2", 0}};
   }
   if (table == "MstEquipWord") return {{"id", 1001}, {"property_id", 1}, {"property_type", 1}};
-  if (table == "MstEquipModel") return {{"id", 1}, {"equip_type", 1}, {"equip_name", "剑"}, {"equip_path", ""}};
+  if (table == "MstEquipModel")
+    return {{"id", 1}, {"equip_type", 1}, {"equip_name", "剑"}, {"equip_path", ""}};
   if (table == "MstSword") {
-    return {{"id", 1}, {"cost_coin", 0}, {"cost_item", 0}, {"health_point", 0}, {"attack_point", 0},
-            {"armor_point", 0}};
+    return {{"id", 1},           {"cost_coin", 0},    {"cost_item", 0},
+            {"health_point", 0}, {"attack_point", 0}, {"armor_point", 0}};
   }
   if (table == "MstSkill") {
-    return {{"id", 1},      {"name", "功法"},   {"skill_desc", ""},    {"quality", 1},
-            {"group", 1},   {"normal_rate", 0}, {"normal_level_rate", 0}, {"cd", 1000},
-            {"skill_param_1", 0}, {"skill_param_2", 0}, {"skill_param_3", 0}};
+    return {{"id", 1},
+            {"name", "功法"},
+            {"skill_desc", ""},
+            {"quality", 1},
+            {"group", 1},
+            {"normal_rate", 0},
+            {"normal_level_rate", 0},
+            {"cd", 1000},
+            {"skill_param_1", 0},
+            {"skill_param_2", 0},
+            {"skill_param_3", 0}};
   }
   if (table == "MstChipUpgrade") return {{"id", 1}, {"need_chip_count", 1}};
   if (table == "MstArtifact") {
-    return {{"id", 1},           {"name", ""},        {"path", ""}, {"quality", 1},      {"upgrade_chip", 1},
-            {"cost_item", 0},    {"type", 0},         {"property", none}, {"active_property", none}};
+    return {{"id", 1},        {"name", ""}, {"path", ""},       {"quality", 1},           {"upgrade_chip", 1},
+            {"cost_item", 0}, {"type", 0},  {"property", none}, {"active_property", none}};
   }
   if (table == "MstAncientWeapon") {
-    return {{"id", 1}, {"name", ""}, {"quality", 1}, {"upgrade_chip", 1}, {"level_limit", 10}, {"property", none}};
+    return {{"id", 1},           {"name", ""},        {"quality", 1},
+            {"upgrade_chip", 1}, {"level_limit", 10}, {"property", none}};
   }
   if (table == "MstAncientCloth") {
-    return {{"id", 1},           {"name", ""},           {"quality", 1},        {"wear_rate", 0},
-            {"wear_level_rate", 0}, {"normal_rate", 0}, {"normal_level_rate", 0}};
+    return {{"id", 1},
+            {"name", ""},
+            {"quality", 1},
+            {"wear_rate", 0},
+            {"wear_level_rate", 0},
+            {"normal_rate", 0},
+            {"normal_level_rate", 0}};
   }
   if (table == "MstRoleProperty") {
     Json r = {{"id", 1}};
-    for (const char* k : {"attack", "health", "attack_speed", "critical_rate", "critical_damage", "double_skill",
-                          "three_skill"}) {
+    for (const char* k : {"attack", "health", "attack_speed", "critical_rate", "critical_damage",
+                          "double_skill", "three_skill"}) {
       const std::string key = k;
       r[key + "_cost_coin"] = 1.0;
       r[key == "attack" ? "attack_point" : key == "health" ? "health_point" : key] = 1.0;
@@ -115,7 +130,7 @@ Json defaults(const std::string& table) {
     return r;
   }
   if (table == "MstRoleForm") {
-    return {{"id", 1},        {"name", ""},      {"need_level", 0}, {"path", ""},        {"cost_coin", 0},
+    return {{"id", 1},        {"name", ""},        {"need_level", 0},   {"path", ""},       {"cost_coin", 0},
             {"cost_item", 0}, {"property1", none}, {"property2", none}, {"property3", none}};
   }
   if (table == "MstRoleStar") {
@@ -134,8 +149,14 @@ Json defaults(const std::string& table) {
     return {{"id", 1}, {"need_count", 0}, {"cost_item", 0}, {"cost_coin", 0}, {"property", none}};
   }
   if (table == "MstCollect") {
-    return {{"id", 1},         {"type", 1},     {"level", 1},  {"name", ""}, {"need_coin", 0}, {"base_property_1", 0},
-            {"base_property_2", none}, {"base_property_3", none}};
+    return {{"id", 1},
+            {"type", 1},
+            {"level", 1},
+            {"name", ""},
+            {"need_coin", 0},
+            {"base_property_1", 0},
+            {"base_property_2", none},
+            {"base_property_3", none}};
   }
   ADD_FAILURE() << "no fixture row for " << table;
   return Json::object();
@@ -157,7 +178,9 @@ int g_toastMarker = 0;
 
 Json row(const std::string& table, const Json& overrides) { return merged(defaults(table), overrides); }
 
-Json triple(int type, int id, long long value) { return {{"param1", type}, {"param2", id}, {"param3", value}}; }
+Json triple(int type, int id, long long value) {
+  return {{"param1", type}, {"param2", id}, {"param3", value}};
+}
 
 Json element(int type, int modelId, long long count) {
   return {{"type", type}, {"model_id", modelId}, {"count", count}};

@@ -24,16 +24,20 @@ class SwordTest : public RulesATest {
                              row("MstChipUpgrade", {{"id", 3}, {"need_chip_count", 30}}),
                              row("MstChipUpgrade", {{"id", 4}, {"need_chip_count", 40}})});
     std::vector<Json> chips;
-    for (int id : {301001, 301002, 401001, 101001, 101002, 201001, 201002}) chips.push_back(row("MstItem", {{"id", id}}));
+    for (int id : {301001, 301002, 401001, 101001, 101002, 201001, 201002})
+      chips.push_back(row("MstItem", {{"id", id}}));
     table("MstItem", chips);
     table("MstSkill", {row("MstSkill", {{"id", 301001}}), row("MstSkill", {{"id", 301002}})});
-    table("MstAncientCloth", {row("MstAncientCloth", {{"id", 201001}}), row("MstAncientCloth", {{"id", 201002}})});
-    table("MstAncientWeapon", {row("MstAncientWeapon", {{"id", 101001}, {"upgrade_chip", 3}, {"level_limit", 2}}),
-                               row("MstAncientWeapon", {{"id", 101002}, {"level_limit", 0}})});
+    table("MstAncientCloth",
+          {row("MstAncientCloth", {{"id", 201001}}), row("MstAncientCloth", {{"id", 201002}})});
+    table("MstAncientWeapon",
+          {row("MstAncientWeapon", {{"id", 101001}, {"upgrade_chip", 3}, {"level_limit", 2}}),
+           row("MstAncientWeapon", {{"id", 101002}, {"level_limit", 0}})});
     // Activation adds 40 flat attack; each level 7 more.
-    table("MstArtifact",
-          {row("MstArtifact",
-               {{"id", 401001}, {"upgrade_chip", 5}, {"property", triple(1, 1, 7)}, {"active_property", triple(1, 1, 40)}})});
+    table("MstArtifact", {row("MstArtifact", {{"id", 401001},
+                                              {"upgrade_chip", 5},
+                                              {"property", triple(1, 1, 7)},
+                                              {"active_property", triple(1, 1, 40)}})});
     player().recalculate(true);
     clearEvents();
   }
@@ -266,8 +270,9 @@ TEST_F(SwordTest, WearingRelicsAndSkills) {
 }
 
 TEST_F(SwordTest, SkillItemsArePaidPerWholeTenSeconds) {
-  table("MstMap", {row("MstMap", {{"id", 1}, {"level_range", 50}, {"base_skill_item", 2}, {"add_skill_item", 1}}),
-                   row("MstMap", {{"id", 2}, {"total_level", 50}, {"base_skill_item", 100}})});
+  table("MstMap",
+        {row("MstMap", {{"id", 1}, {"level_range", 50}, {"base_skill_item", 2}, {"add_skill_item", 1}}),
+         row("MstMap", {{"id", 2}, {"total_level", 50}, {"base_skill_item", 100}})});
   bestIndex(1, 4);
   player().skill_item_reward_time = 0;
   player().checkSkillItemReward();
