@@ -115,17 +115,17 @@ lobby = node("UILobby", stretch(), None, [node("ContentRoot", stretch(), None, [
 save("UILobby", lobby)
 
 # ---------------- offline ----------------
-cell = node("OfflineRewardCell", rect((0, 1), (0, 1), (0, 0), (130, 150)), None, [
-    node("ItemQaulity", rect((0.5, 1), (0.5, 1), (0, -55), (100, 100)), [img("Images/UI/quality/q1", sliced=False)]),
-    node("ItemImg", rect((0.5, 1), (0.5, 1), (0, -55), (80, 80)), [img("Images/UI/placeholder", sliced=False)]),
-    node("ItemName", rect((0.5, 0), (0.5, 0), (0, 18), (130, 34)), [txt("", 20, "#4A2A00")]),
+cell = node("OfflineRewardCell", rect((0, 1), (0, 1), (0, 0), (100, 112)), None, [
+    node("ItemQaulity", rect((0.5, 1), (0.5, 1), (0, -40), (80, 80)), [img("Images/UI/quality/q1", sliced=False)]),
+    node("ItemImg", rect((0.5, 1), (0.5, 1), (0, -40), (64, 64)), [img("Images/UI/placeholder", sliced=False)]),
+    node("ItemName", rect((0.5, 0), (0.5, 0), (0, 14), (100, 28)), [txt("", 18, "#4A2A00")]),
 ])
 save("OfflineRewardCell", cell, "WrapGroup")
 
 C = (0.5, 0.5)
 offline = node("UIOffline", stretch(), None, [node("ContentRoot", stretch(), None, [
     node("MaskBtn", stretch(), [img("Images/UI/mask", "#000000B0", raycast=True), {"type": "UIScaleButton", "interactable": True}]),
-    node("Panel", rect(C, C, (0, 20), (620, 760)), [img("Images/UI/popup", raycast=True)]),
+    node("Panel", rect(C, C, (0, 60), (620, 660)), [img("Images/UI/popup", raycast=True)]),
     node("TitleBg", rect(C, C, (0, 370), (420, 84)), [img("Images/UI/popup_title")]),
     node("Title", rect(C, C, (0, 372), (420, 84)), [txt("离线收益", 42, "#4A2A00", outline="#FFF4D0")]),
     node("Hint", rect(C, C, (0, 270), (540, 44)), [txt("道友离开期间，仙剑仍在斩妖", 26, "#7A5A30")]),
@@ -139,10 +139,10 @@ offline = node("UIOffline", stretch(), None, [node("ContentRoot", stretch(), Non
         node("Icon", rect((0, 0.5), (0, 0.5), (50, 0), (56, 56)), [img("Images/UI/icon_coin", sliced=False)]),
         node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("灵石", 30, "#7A5A30", "MiddleLeft")])]),
     node("RewardCoin", rect(C, C, (110, 20), (260, 60)), [txt("0", 36, "#B8860B", "MiddleLeft")]),
-    node("OfflineRewardList", rect(C, C, (0, -130), (540, 170)), None, [
+    node("OfflineRewardList", rect(C, C, (0, -80), (540, 116)), None, [
         node("OfflineRewardListView", stretch(), [{"type": "ScrollRect", "horizontal": True, "vertical": False, "content": "OfflineRewardListContent", "viewport": ""}], [
-            node("OfflineRewardListContent", rect((0, 1), (0, 1), (0, 0), (540, 160), pivot=(0, 1)),
-                 [{"type": "GridLayoutGroup", "cellSize": [130, 150], "spacing": [6, 6], "constraint": "FixedRowCount", "constraintCount": 1}])])]),
-    button("ConfirmBtn", rect(C, C, (0, -290), (300, 100)), "领取", "Images/UI/button_green", 40, outline="#1A4A10"),
+            node("OfflineRewardListContent", rect((0, 1), (0, 1), (0, 0), (540, 112), pivot=(0, 1)),
+                 [{"type": "GridLayoutGroup", "cellSize": [100, 112], "spacing": [6, 6], "constraint": "FixedRowCount", "constraintCount": 1}])])]),
+    button("ConfirmBtn", rect(C, C, (0, -190), (300, 96)), "领取", "Images/UI/button_green", 40, outline="#1A4A10"),
 ])])
 save("UIOffline", offline)
