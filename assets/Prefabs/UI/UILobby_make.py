@@ -124,7 +124,7 @@ save("OfflineRewardCell", cell, "WrapGroup")
 
 C = (0.5, 0.5)
 offline = node("UIOffline", stretch(), None, [node("ContentRoot", stretch(), None, [
-    node("MaskBtn", stretch(), [img("Images/UI/mask", "#000000B0", raycast=True), {"type": "UIScaleButton", "interactable": True}]),
+    node("MaskBtn", stretch(), [img("Images/UI/white", "#000000A0", raycast=True), {"type": "UIScaleButton", "interactable": True}]),
     node("Panel", rect(C, C, (0, 60), (620, 660)), [img("Images/UI/popup", raycast=True)]),
     node("TitleBg", rect(C, C, (0, 370), (420, 84)), [img("Images/UI/popup_title")]),
     node("Title", rect(C, C, (0, 372), (420, 84)), [txt("离线收益", 42, "#4A2A00", outline="#FFF4D0")]),
