@@ -392,6 +392,22 @@ TEST_F(EquipTest, LockingFindsPiecesInTheBagAndTheWornSet) {
   EXPECT_TRUE(player().equipWear(kept)) << "nor wearing";
 }
 
+TEST_F(EquipTest, APieceWornUnderAnotherSlotKeyIsFoundAndRemovedWhereItSits) {
+  // A save may hold a worn piece under a key other than its type: lookups and
+  // removal act on the entry that holds the piece, never on a neighbour.
+  const int64_t stray = dropOne();
+  const int64_t proper = dropOne();
+  PlyEquip piece = *player().getEquip(stray);
+  player().equip_array.erase(stray);
+  player().wear_equip_array.set(3, piece);
+  ASSERT_TRUE(player().equipWear(proper));  // slot 1
+  ASSERT_NE(player().getEquip(stray), nullptr);
+  EXPECT_EQ(player().getEquip(stray)->id, stray);
+  player().removeEquip(stray);
+  EXPECT_FALSE(player().wear_equip_array.contains(3));
+  EXPECT_TRUE(player().isEquipInWear(proper));
+}
+
 class PacketTest : public RulesATest {
  protected:
   void SetUp() override {
