@@ -41,6 +41,8 @@ void BattleModule::createHero() {
 
 void BattleModule::onUpdate(float delta) {
   if (!battlePlayer) return;
+  cameraLooked_ = false;
+  inFrame_ = true;
   checkMapOver();
 
   removeIdArray.clear();
@@ -90,6 +92,7 @@ void BattleModule::onUpdate(float delta) {
   for (size_t i = 0; i < deathEffectArray.size(); ++i) deathEffectArray[i]->onUpdate(delta);
   if (map) map->onUpdate(delta);
   battleTime += delta;
+  inFrame_ = false;
 }
 
 void BattleModule::checkMapOver() {
@@ -299,7 +302,12 @@ eng::SceneObject* BattleModule::getBattlePanelTransform() const {
 }
 
 eng::Vec3 BattleModule::worldToScreenPoint(eng::Vec3 world) const {
-  if (eng::Camera* cam = eng::Camera::main()) return cam->worldToScreenPoint(world);
+  if (!inFrame_ || !cameraLooked_) {
+    camera_ = eng::Camera::main();
+    cameraLooked_ = inFrame_;
+  }
+  eng::Camera* cam = camera_.get();
+  if (cam) return cam->worldToScreenPoint(world);
   eng::Vec2 s = eng::WorldCamera{}.worldToScreenPoint(world.xy());
   return {s.x, s.y, world.z};
 }

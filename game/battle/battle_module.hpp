@@ -21,6 +21,9 @@
 #include "game/shell/singleton.hpp"
 
 class UIBaseView;
+namespace eng {
+class Camera;
+}
 
 class BattleModule : public Singleton<BattleModule> {
  public:
@@ -77,6 +80,11 @@ class BattleModule : public Singleton<BattleModule> {
 
  private:
   std::shared_ptr<PlayerObject> hero_;
+  // The world camera, looked up at most once a frame and only when a text
+  // needs it: the lookup walks the whole scene.
+  mutable eng::CompHandle<eng::Camera> camera_;
+  mutable bool cameraLooked_ = false;
+  bool inFrame_ = false;
   void createHero();
   void clearAll();
 };

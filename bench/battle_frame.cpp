@@ -1,0 +1,46 @@
+// One frame of the lobby with the battle running, at rising numbers of live
+// monsters. The monsters walk in, wind up and shoot; the hero dodges every
+// bullet and hits nothing, so the count holds. Large counts come from a
+// synthetic field: waves stopped, monsters placed at spawn positions.
+#include <benchmark/benchmark.h>
+
+#include "engine/testing/test_host.hpp"
+#include "game/battle/battle_module.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/player/ply_player.hpp"
+#include "game/player/ply_property.hpp"
+#include "game/shell/game_boot.hpp"
+#include "game/shell/game_manager.hpp"
+#include "game/shell/lobby_scene.hpp"
+#include "game/ui/ui_manager.hpp"
+
+namespace {
+
+void setProp(int id, long value) {
+  DataManager::Instance().player->property_array.set(id, PlyProperty::Create(id, eng::BigInt(value)));
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+  eng::TestHostOptions options;
+  options.dt = 0.0625f;
+  auto host = bootGameHeadless(options);
+  host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 400);
+  GameManager::Instance().switchScene(1);
+  host->runUntil([] { return GameManager::Instance().lobbyScene && GameManager::Instance().lobbyScene->isInit; }, 400);
+  setProp(16, 0);
+  setProp(10, 10000);
+  setProp(3, 1000);
+  auto& battle = BattleModule::Instance();
+  battle.changeMap(1, 1, 1);
+  battle.map->wave_refresh_interval = 1e9f;
+  const int count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) battle.createMonster(1001 + i % 5, battle.map->randomMonsterPos());
+  host->runSeconds(3.0f);  // into the walk, the wind-ups and the first bullets
+  for (auto _ : state) host->runFrames(1);
+  state.counters["monsters"] = static_cast<double>(battle.getMonsterCount());
+  state.counters["bullets"] = static_cast<double>(battle.bulletArray.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
