@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/event_bus.hpp"
 #include "game/masterdata/master_manager.hpp"
@@ -267,4 +269,63 @@ TEST(Lobby, MusicFollowsThePlayersSwitch) {
       EXPECT_EQ(bgm->source().volume(), 0.0f);
     }
   }
+}
+
+// Each side button opens its own screen by name and no other; a screen that
+// is not built yet opens nothing.
+TEST(Lobby, SideButtonsOpenTheirOwnScreens) {
+  REQUIRE_LOBBY_DATA();
+  auto host = bootToLobby();
+  quietField();
+  auto& hub = DataManager::Instance();
+  hub.gameInfo.is_gm = 1;
+  hub.gameInfo.tap_score_state = 1;
+  hub.gameInfo.tap_score_map_id = 0;
+  player().tap_reward_flag = 0;
+  lobby()->onRefresh();
+  host->runFrames(1);
+
+  const struct {
+    const char* button;
+    const char* screen;
+  } buttons[] = {{"TopPanel/OpenGmBtn", "UIGm"},
+                 {"TopPanel/OpenTapRewardBtn", "UITapReward"},
+                 {"TopPanel/OpenActiveCodeBtn", "UIActiveCode"},
+                 {"TopPanel/OpenTaskBtn", "UITask"},
+                 {"TopPanel/OpenSignBtn", "UISign"},
+                 {"TopPanel/OpenOnlineRewardBtn", "UIOnlineReward"},
+                 {"TopPanel/OpenAdvertiseBtn", "UIAdvertise"},
+                 {"TopPanel/OpenLotteryBtn", "UILottery"},
+                 {"BottomPanel/OpenArtifactBtn", "UIArtifact"},
+                 {"BottomPanel/OpenRolePropertyBtn", "UIPlayer"},
+                 {"BottomPanel/OpenPropertyShopBtn", "UIPropertyShop"},
+                 {"BottomPanel/OpenCollectBtn", "UICollect"},
+                 {"BottomPanel/PropertyPanel/OpenBloodBtn", "UIBlood"},
+                 {"BottomPanel/PropertyPanel/OpenLevelUpgradeRewardBtn", "UILevelUpgradeReward"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.screen);
+    std::vector<std::string> before;
+    for (const auto& [name, view] : UIManager::Instance().uiList) before.push_back(name);
+    ASSERT_TRUE(host->press(std::string("@UILobby/ContentRoot/") + b.button));
+    host->runFrames(1);
+    for (const auto& [name, view] : UIManager::Instance().uiList)
+      if (std::find(before.begin(), before.end(), name) == before.end()) {
+        EXPECT_EQ(name, b.screen) << "opened by the wrong button";
+      }
+    if (UIManager::Instance().getUIView(b.screen)) UIManager::Instance().CloseUI(b.screen);
+    host->runFrames(1);
+  }
+
+  // The gift-code screen is built: its button really opens it.
+  ASSERT_TRUE(host->press("@UILobby/ContentRoot/TopPanel/OpenActiveCodeBtn"));
+  host->runFrames(1);
+  EXPECT_NE(UIManager::Instance().getUIView("UIActiveCode"), nullptr);
+  UIManager::Instance().CloseUI("UIActiveCode");
+  host->runFrames(1);
+
+  // A press on the game-master button while the switch is off opens nothing.
+  hub.gameInfo.is_gm = 0;
+  host->press("@UILobby/ContentRoot/TopPanel/OpenGmBtn");  // still shown until the next redraw
+  host->runFrames(1);
+  EXPECT_EQ(UIManager::Instance().getUIView("UIGm"), nullptr);
 }
