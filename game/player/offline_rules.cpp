@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/event_bus.hpp"
 #include "engine/log/log.hpp"
@@ -15,6 +16,13 @@ namespace {
 constexpr int kOfflineCap = 43200;
 constexpr int kShortestWave = 5;
 constexpr int kKillsPerWave = 100;
+
+// Seconds pile up over years of a moved clock; they stop at the 32-bit top
+// instead of wrapping to a negative count.
+void addSaturated(int32_t& total, int32_t add) {
+  int64_t sum = static_cast<int64_t>(total) + add;
+  total = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
+}
 
 void requestSave() { eng::EventBus::get().broadcast(GameEvent::OnSavePlayerData); }
 
@@ -45,9 +53,10 @@ void PlyPlayer::reculateOfflineTime() {
                    std::to_string(last_save_time));
     return;
   }
-  int32_t d = now - last_save_time;
-  offline_time += d;
-  history_offline_time += d;
+  int64_t away = static_cast<int64_t>(now) - last_save_time;
+  int32_t d = away > INT32_MAX ? INT32_MAX : static_cast<int32_t>(away);
+  addSaturated(offline_time, d);
+  addSaturated(history_offline_time, d);
   offline_calculate_time = now;
   eng::Log::info("计算出本次离线时间:" + std::to_string(d) + " 累积未领奖时间 " + std::to_string(offline_time));
   requestSave();

@@ -11,6 +11,7 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/player_module.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/lobby/ui_offline_view.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/game_manager.hpp"
 #include "net_test_support.hpp"
@@ -230,32 +231,44 @@ TEST_F(PlayerTicks, OfflineEarningsAreCappedAtTwelveHoursAndHandedToTheScreen) {
     const eng::BigInt coinBefore = p.coin;
     const int killsBefore = p.history_kill_monster;
     p.getOfflineReward();
+    // What the hand-over carried: the open screen has taken it over, else it
+    // still waits in the data hub.
+    auto* screen = UIManager::Instance().getUIView<UIOfflineView>("UIOffline");
     auto param = DataManager::Instance().viewCallBackParam;
     if (!c.pays) {
+      EXPECT_EQ(screen, nullptr);
       EXPECT_EQ(param, nullptr);
       EXPECT_EQ(p.offline_time, c.offline);
       continue;
     }
-    ASSERT_NE(param, nullptr);
-    EXPECT_EQ(param->intParam1, c.paidSeconds);
-    EXPECT_EQ(param->intParam2, c.waves);
-    EXPECT_TRUE(param->arrayParam1.empty());
+    ParamInfo handed;
+    if (screen) {
+      handed.intParam1 = screen->rewardTime;
+      handed.intParam2 = screen->rewardCount;
+      handed.bigParam1 = screen->rewardExp;
+      handed.bigParam2 = screen->rewardCoin;
+    } else {
+      ASSERT_NE(param, nullptr);
+      handed = *param;
+      // Only while the screen's class is not linked in.
+      EXPECT_TRUE(host->logged("OpenUI UIOffline"));
+    }
+    EXPECT_EQ(handed.intParam1, c.paidSeconds);
+    EXPECT_EQ(handed.intParam2, c.waves);
+    EXPECT_TRUE(handed.arrayParam1.empty());
     EXPECT_EQ(p.offline_time, 0);
     const int kills = c.waves * 100;
     EXPECT_EQ(p.history_kill_monster, killsBefore + kills);
-    EXPECT_EQ(p.coin, coinBefore + param->bigParam2);
-    // The factor is single precision: at the cap 777600 × 100000 is not a
-    // float, so the grant differs from the exact product.
+    EXPECT_EQ(p.coin, coinBefore + handed.bigParam2);
+    // The rate factor is worked out in single precision.
     auto grant = [&](const eng::BigInt& perKill, int property) -> eng::BigInt {
       volatile float rate = static_cast<float>(eng::bigToDouble(p.getPropertyValue(property)));
       volatile float factor = (rate / 10000.0f + 1.0f) * static_cast<float>(kills);
       volatile float scaled = factor * 100000.0f;
       return eng::BigInt(perKill * eng::bigFromDouble(scaled)) / 100000;
     };
-    EXPECT_EQ(param->bigParam1, grant(map->base_exp + map->add_exp * 3, BattleProperty::exp_rate));
-    EXPECT_EQ(param->bigParam2, grant(map->base_coin + map->add_coin * 3, BattleProperty::coin_rate));
-    // The screen opens (or, while its class is not linked in, was asked for).
-    EXPECT_TRUE(UIManager::Instance().getUIView("UIOffline") != nullptr || host->logged("OpenUI UIOffline"));
+    EXPECT_EQ(handed.bigParam1, grant(map->base_exp + map->add_exp * 3, BattleProperty::exp_rate));
+    EXPECT_EQ(handed.bigParam2, grant(map->base_coin + map->add_coin * 3, BattleProperty::coin_rate));
     UIManager::Instance().CloseUI("UIOffline");
   }
 }
@@ -294,6 +307,15 @@ TEST_F(PlayerTicks, OfflineTimeIsCountedOnlyForAClockThatWentForward) {
   player().reculateOfflineTime();
   EXPECT_TRUE(host->logged("玩家修改了时间2，直接返回 上一次存储时间:1799999700 上一次计算时间 1800000000"));
   EXPECT_EQ(player().offline_time, 320);
+
+  // Unclaimed seconds stop at the 32-bit top rather than turning negative.
+  player().offline_calculate_time = N - 400;
+  player().last_save_time = N - 300;
+  player().offline_time = INT32_MAX - 10;
+  player().history_offline_time = INT32_MAX - 10;
+  player().reculateOfflineTime();
+  EXPECT_EQ(player().offline_time, INT32_MAX);
+  EXPECT_EQ(player().history_offline_time, INT32_MAX);
 }
 
 TEST_F(PlayerTicks, TheLobbyTicksThePlayerModule) {
