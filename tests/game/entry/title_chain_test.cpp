@@ -66,6 +66,7 @@ TEST(TitleChain, CompletesInTheLobbyAgainstALocalServer) {
   server.reply(base + "gettime/", R"({"time":1767300000})");
   eng::TestHostOptions options;
   options.scriptedHttp = false;
+  eng::HttpClient::get().setTransport(std::make_unique<eng::CurlTransport>());
   options.server = server.baseUrl();
   auto host = bootToTitle([](eng::TestHost&) {}, options);
 
@@ -97,6 +98,7 @@ TEST(TitleChain, AFailureEndsTheChainWithItsLogLine) {
   server.reply(base + "getAdInfo/", {500, "", "text/plain", 0});
   eng::TestHostOptions options;
   options.scriptedHttp = false;
+  eng::HttpClient::get().setTransport(std::make_unique<eng::CurlTransport>());
   options.server = server.baseUrl();
   auto host = bootToTitle([](eng::TestHost&) {}, options);
   ASSERT_TRUE(waitFor(*host, [&] { return loggedPrefix(*host, "onGetAdInfoFail "); }));

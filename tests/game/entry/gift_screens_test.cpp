@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/sdks.hpp"
+#include "engine/platform/store_provider.hpp"
+#include "entry_test_support.hpp"
+#include "game/net/channel_manager.hpp"
+
+using namespace entry_test;
+
+namespace {
+
+constexpr int kDiamond = 6000;
+constexpr int kCoin = 6001;
+
+std::string codeReply(int code, const std::string& key, const std::string& rewardJson) {
+  std::string quoted;
+  for (char ch : rewardJson) {
+    if (ch == '"') quoted += '\\';
+    quoted += ch;
+  }
+  return R"({"code":)" + std::to_string(code) + R"(,"key":")" + key + R"(","reward":")" + quoted + "\"}";
+}
+
+std::unique_ptr<eng::TestHost> openGiftCode() {
+  auto host = bootToTitle();
+  EXPECT_TRUE(open(*host, "UIActiveCode"));
+  clearToasts();
+  return host;
+}
+
+void send(eng::TestHost& host, const std::string& code) {
+  host.type("@UIActiveCode/ContentRoot/CodeInput", code);
+  host.press("@UIActiveCode/ContentRoot/GetRewardBtn");
+}
+
+TEST(GiftCode, ARedeemedCodeGrantsItsRewardsOnceWithTheirToasts) {
+  REQUIRE_GAME_DATA();
+  auto host = openGiftCode();
+  PlyPlayer& p = player();
+  const auto diamonds = p.diamond, coins = p.coin;
+  p.create_time = 1700000123;
+  host->http().replyOnce("activecode/", json(codeReply(0, "GIFT2026",
+                                                        R"([{"type":1,"model_id":6000,"count":300},)"
+                                                        R"({"type":1,"model_id":1002,"count":5}])")));
+  send(*host, "GIFT2026");
+  auto req = host->http().requests().back();
+  EXPECT_NE(req.query.find("active_code=GIFT2026"), std::string::npos);
+  EXPECT_NE(req.query.find("create_time=1700000123"), std::string::npos);
+  host->runFrames(2);
+  EXPECT_EQ(p.diamond, diamonds + 300);
+  EXPECT_EQ(p.coin, coins);
+  EXPECT_FALSE(p.canUseActiveCode("GIFT2026"));
+  auto shown = toasts();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find("x300"), std::string::npos);
+  EXPECT_NE(shown[1].find("x5"), std::string::npos);
+
+  clearToasts();
+  send(*host, "GIFT2026");
+  EXPECT_EQ(toasts(), (std::vector<std::string>{"已使用过"}));
+  send(*host, "gift2026");  // the comparison is exact
+  EXPECT_EQ(countPath(*host, "activecode/"), 2);
+}
+
+TEST(GiftCode, RefusedWhenEmptyOrAlreadyUnderWay) {
+  REQUIRE_GAME_DATA();
+  auto host = openGiftCode();
+  auto slowFailure = eng::ScriptedTransport::networkFailure("down");
+  slowFailure.delayFrames = 5;
+  host->http().reply("activecode/", slowFailure);
+  send(*host, "");
+  EXPECT_EQ(toasts(), (std::vector<std::string>{"激活码不能为空"}));
+  clearToasts();
+  send(*host, "CODE1");
+  send(*host, "CODE1");
+  EXPECT_EQ(toasts(), (std::vector<std::string>{"正在使用中"}));
+  EXPECT_EQ(countPath(*host, "activecode/"), 1);
+  // A failed request frees the code again.
+  host->runFrames(8);
+  EXPECT_TRUE(host->logged("onActiveCodeFail "));
+  EXPECT_EQ(player().tmp_active_code.value_or("?"), "");
+  send(*host, "CODE1");
+  EXPECT_EQ(countPath(*host, "activecode/"), 2);
+}
+
+// Replies that grant nothing, and rewards that are skipped.
+TEST(GiftCode, OutsideInputIsCheckedBeforeAnythingIsGranted) {
+  REQUIRE_GAME_DATA();
+  const struct {
+    const char* what;
+    std::string reply;
+    int diamondGain;
+    bool marked;
+  } cases[] = {
+      {"refused by the server", codeReply(2, "K", R"([{"type":1,"model_id":6000,"count":300}])"), 0, false},
+      {"empty list", codeReply(0, "K", "[]"), 0, true},
+      {"null list", codeReply(0, "K", "null"), 0, false},
+      {"negative and unknown kinds skipped",
+       codeReply(0, "K",
+                 R"([{"type":1,"model_id":6000,"count":-500},{"type":7,"model_id":6000,"count":50},)"
+                 R"({"type":1,"model_id":6000,"count":0},{"type":1,"model_id":6000,"count":20}])"),
+       20, true},
+      {"a broken element grants none",
+       codeReply(0, "K", R"([{"type":1,"model_id":6000,"count":20},{"type":1,"model_id":6000}])"), 0, false},
+      {"reward not JSON", codeReply(0, "K", "[{"), 0, false},
+      {"reply lacks key", R"({"code":0})", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto host = openGiftCode();
+    PlyPlayer& p = player();
+    const auto diamonds = p.diamond;
+    host->http().reply("activecode/", json(c.reply));
+    send(*host, "CODE");
+    host->runFrames(2);
+    EXPECT_EQ(p.diamond, diamonds + c.diamondGain);
+    EXPECT_EQ(!p.canUseActiveCode("K"), c.marked);
+    EXPECT_EQ(p.tmp_active_code.value_or("?"), "");
+  }
+}
+
+TEST(GiftCode, AReplyAfterTheScreenClosedIsStillGranted) {
+  REQUIRE_GAME_DATA();
+  auto host = openGiftCode();
+  const auto diamonds = player().diamond;
+  host->http().reply("activecode/", [] {
+    auto r = json(codeReply(0, "LATE", R"([{"type":1,"model_id":6000,"count":10}])"));
+    r.delayFrames = 5;
+    return r;
+  }());
+  send(*host, "LATE");
+  // A press beside the popup lands on the mask.
+  host->pointerAt({360, 60}, true);
+  host->pointerAt({360, 60}, false);
+  host->runFrames(1);
+  EXPECT_EQ(UIManager::Instance().getUIView("UIActiveCode"), nullptr);
+  host->runFrames(10);
+  EXPECT_EQ(player().diamond, diamonds + 10);
+  EXPECT_FALSE(player().canUseActiveCode("LATE"));
+}
+
+TEST(StoreReward, ThreeStates) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToTitle();
+  UrlRecorder urls;
+  eng::Sdks::setStore(
+      std::make_unique<eng::UrlStoreProvider>("https://store.example/{id}/review", "https://store.example/{id}"));
+  DataManager::Instance().gameInfo.tap_game_id = "248613";
+  PlyPlayer& p = player();
+  const auto diamonds = p.diamond;
+  const char* label = "@UITapReward/ContentRoot/GetRewardBtn/Text";
+  ASSERT_TRUE(open(*host, "UITapReward"));
+  EXPECT_EQ(host->text(label), "前往");
+  ASSERT_TRUE(host->press("@UITapReward/ContentRoot/GetRewardBtn"));
+  EXPECT_EQ(urls.urls, (std::vector<std::string>{"https://store.example/248613/review"}));
+  EXPECT_EQ(p.tap_reward_flag, 0);
+  host->runSeconds(1.1f);  // the once-a-second refresh follows the store's answer
+  EXPECT_EQ(p.tap_reward_flag, 1);
+  EXPECT_EQ(host->text(label), "领取");
+  ASSERT_TRUE(host->press("@UITapReward/ContentRoot/GetRewardBtn"));
+  EXPECT_EQ(p.tap_reward_flag, 2);
+  EXPECT_EQ(p.diamond, diamonds + 3000);
+  EXPECT_EQ(host->text(label), "已领取");
+  ASSERT_TRUE(host->press("@UITapReward/ContentRoot/GetRewardBtn"));
+  EXPECT_EQ(p.diamond, diamonds + 3000);
+  EXPECT_EQ(host->text(label), "已领取");
+  EXPECT_EQ(urls.urls.size(), 1u);
+}
+
+TEST(StoreReward, APageOpenedEarlierShowsClaimAtTheFirstRefresh) {
+  REQUIRE_GAME_DATA();
+  const struct {
+    bool pageOpens;
+    const char* label;
+    int flag;
+  } cases[] = {{true, "领取", 1}, {false, "前往", 0}};
+  for (const auto& c : cases) {
+    auto host = bootToTitle();
+    UrlRecorder urls(c.pageOpens);
+    eng::Sdks::setStore(std::make_unique<eng::UrlStoreProvider>("https://store.example/{id}/review", ""));
+    ChannelManager::Instance().OpenTapTalk("248613");
+    ASSERT_TRUE(open(*host, "UITapReward"));
+    EXPECT_EQ(host->text("@UITapReward/ContentRoot/GetRewardBtn/Text"), c.label);
+    EXPECT_EQ(player().tap_reward_flag, c.flag);
+  }
+}
+
+}  // namespace
