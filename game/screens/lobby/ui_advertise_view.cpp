@@ -1,0 +1,83 @@
+#include "game/screens/lobby/ui_advertise_view.hpp"
+
+#include <string>
+
+#include "engine/ui/text.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/player/player_module.hpp"
+#include "game/player/ply_player.hpp"
+#include "game/shell/common_util.hpp"
+#include "game/shell/notice_manager.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_scale_button.hpp"
+#include "game/ui/ui_util.hpp"
+
+namespace {
+constexpr int kWatchAd = 1;
+constexpr int kFreeFromWatch = 30;
+
+int toInt32(const eng::BigInt& v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int>(v.get_si());
+}
+}  // namespace
+
+int UIAdvertiseView::dailyCap() {
+  const PlyPlayer* player = DataManager::Instance().player.get();
+  const int bonus = player ? toInt32(player->getPropertyValue(14)) : 0;
+  return 50 + bonus;
+}
+
+void UIAdvertiseView::awake() {
+  UIBaseView::awake();
+  eng::SceneObject* root = sceneObject();
+  MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
+  AdvertiseCount = UIUtil::FindText(root, "ContentRoot/AdvertiseCount");
+  WatchAdvertiseBtn = UIUtil::FindScaleButton(root, "ContentRoot/WatchAdvertiseBtn");
+  if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
+  if (WatchAdvertiseBtn) WatchAdvertiseBtn->onClick.addListener([this] { onWatchAdvertiseBtnClick(); });
+}
+
+void UIAdvertiseView::start() {
+  UIBaseView::start();
+  refreshListener = eng::EventBus::get().addListener("OnUIAdvertiseRefresh", [this] { onRefresh(); });
+  listening = true;
+  onRefresh();
+}
+
+void UIAdvertiseView::onDestroy() {
+  UIBaseView::onDestroy();
+  if (listening) eng::EventBus::get().removeListener("OnUIAdvertiseRefresh", refreshListener);
+  listening = false;
+}
+
+void UIAdvertiseView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIAdvertise"); }
+
+void UIAdvertiseView::onRefresh() {
+  const PlyPlayer* player = DataManager::Instance().player.get();
+  if (!player || !AdvertiseCount) return;
+  AdvertiseCount->setText("今日剩余次数 " + std::to_string(player->advertise_info.watch_count) + "/" +
+                          std::to_string(dailyCap()));
+}
+
+void UIAdvertiseView::onWatchAdvertiseBtnClick() {
+  DataManager& hub = DataManager::Instance();
+  const PlyPlayer* player = hub.player.get();
+  if (!player) return;
+  const int now = CommonUtil::GetCurrentTime();
+  const PlyAdvertiseInfo& ad = player->advertise_info;
+  if (now < ad.cd_time) {
+    NoticeManager::Instance().addMessage("广告冷却中 " + std::to_string(ad.cd_time - now) + "秒");
+    return;
+  }
+  if (ad.watch_count >= dailyCap()) {
+    NoticeManager::Instance().addMessage("次数不足");
+    return;
+  }
+  if (!hub.isOpenAd()) {
+    NoticeManager::Instance().addMessage("广告暂未开放");
+    return;
+  }
+  PlayerModule::Instance().PlayAd(kWatchAd, ad.watch_count >= kFreeFromWatch);
+}

@@ -1,0 +1,50 @@
+#include "game/screens/lobby/ui_energy_view.hpp"
+
+#include "engine/ui/text.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/player/player_module.hpp"
+#include "game/player/ply_player.hpp"
+#include "game/shell/common_util.hpp"
+#include "game/shell/notice_manager.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_scale_button.hpp"
+#include "game/ui/ui_util.hpp"
+
+namespace {
+constexpr int kEnergyAd = 3;
+}
+
+void UIEnergyView::awake() {
+  UIBaseView::awake();
+  eng::SceneObject* root = sceneObject();
+  MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
+  GetRewardBtn = UIUtil::FindScaleButton(root, "ContentRoot/GetRewardBtn");
+  EndTime = UIUtil::FindText(root, "ContentRoot/EndTime");
+  if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
+  if (GetRewardBtn) GetRewardBtn->onClick.addListener([this] { onGetRewardBtnClick(); });
+}
+
+void UIEnergyView::start() {
+  UIBaseView::start();
+  onRefresh();
+}
+
+void UIEnergyView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIEnergy"); }
+
+void UIEnergyView::onRefresh() {
+  const PlyPlayer* player = DataManager::Instance().player.get();
+  if (!player || !EndTime) return;
+  const int now = CommonUtil::GetCurrentTime();
+  const int end = player->advertise_info.energy_buff_end_time;
+  EndTime->setText(end < now ? "" : CommonUtil::FormatTime(end - now));
+}
+
+void UIEnergyView::onGetRewardBtnClick() {
+  const PlyPlayer* player = DataManager::Instance().player.get();
+  if (!player) return;
+  if (player->advertise_info.energy_buff_watch_flag == 1) {
+    NoticeManager::Instance().addMessage("今日已看过");
+    return;
+  }
+  PlayerModule::Instance().PlayAd(kEnergyAd, false);
+}

@@ -1,0 +1,11 @@
+#include "game/screens/lobby/ui_mail_view.hpp"
+
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_scale_button.hpp"
+#include "game/ui/ui_util.hpp"
+
+void UIMailView::awake() {
+  UIBaseView::awake();
+  MaskBtn = UIUtil::FindScaleButton(sceneObject(), "ContentRoot/MaskBtn");
+  if (MaskBtn) MaskBtn->onClick.addListener([] { UIManager::Instance().CloseUI("UIMail"); });
+}
