@@ -168,6 +168,7 @@ TEST_F(HitPipeline, HeroMarksShowDodgeCriticalAndPlainNumbers) {
       {"critical", {5001, 5000}, CommonUtil::FormatNumber(eng::BigInt(24690)), 50, "#FFB300"},
       {"plain", {5001, 5001}, CommonUtil::FormatNumber(eng::BigInt(12345)), 39, "#FFF17A"},
   };
+  ASSERT_NE(battle().getBattlePanelTransform(), nullptr) << "the lobby's damage panel holds the texts";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     eng::Random::get().clearScript();
@@ -184,6 +185,7 @@ TEST_F(HitPipeline, HeroMarksShowDodgeCriticalAndPlainNumbers) {
     EXPECT_EQ(ui->text(), c.text);
     EXPECT_EQ(ui->fontSize(), c.size);
     EXPECT_EQ(ui->color(), CommonUtil::GetColor(c.colour));
+    EXPECT_EQ(t->sceneNode->parent(), battle().getBattlePanelTransform());
     eng::Vec3 screen = battle().worldToScreenPoint(hero->position());
     EXPECT_EQ(t->sceneNode->rectTransform()->anchoredPosition(), eng::Vec2(screen.x, screen.y + 50));
   }
