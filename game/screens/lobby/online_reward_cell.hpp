@@ -1,0 +1,25 @@
+#pragma once
+// A reward for seconds online today, with its claim button.
+#include "game/ui/wrap_group_cell.hpp"
+
+class UIOnlineRewardView;
+class UIScaleButton;
+namespace eng {
+class Text;
+}
+
+class OnlineRewardCell : public WrapGroupCell {
+ public:
+  OnlineRewardCell(int id, UIOnlineRewardView* mainView);
+
+  int id;
+  UIOnlineRewardView* mainView;
+  UIScaleButton* GetRewardBtn = nullptr;
+  eng::Text* Time = nullptr;
+  eng::Text* Reward = nullptr;
+
+  void OnCreateComplete() override;
+  void onRefresh() override;
+  void onGetRewardBtnClick();
+  int RealCompareTo(const WrapGroupCell& other) const override;
+};

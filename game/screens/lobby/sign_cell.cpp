@@ -1,0 +1,80 @@
+#include "game/screens/lobby/sign_cell.hpp"
+
+#include <string>
+
+#include "engine/core/big_int.hpp"
+#include "engine/ui/text.hpp"
+#include "game/masterdata/master_manager.hpp"
+#include "game/masterdata/shared_records.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/player/ply_player.hpp"
+#include "game/ui/ui_scale_button.hpp"
+#include "game/ui/ui_util.hpp"
+
+namespace {
+constexpr int kCycleDays = 30;
+}  // namespace
+
+void applyClaimLook(UIScaleButton* button, const ClaimLook& look) {
+  if (!button) return;
+  button->setString(look.label);
+  auto sprite = eng::Resources::get().loadSprite(look.sprite);
+  if (!sprite) sprite = UIUtil::LoadSprite(look.kitSprite);
+  button->setImage(std::move(sprite));
+  button->setInteractable(look.interactable);
+}
+
+std::string rewardLabel(const DropConfigElement& element) {
+  const MstItem* item = MasterManager::Instance().getItem(element.model_id);
+  if (!item) return {};
+  return item->name + " x" + eng::bigToString(element.count);
+}
+
+SignCell::SignCell(int id, UISignView* mainView) : id(id), mainView(mainView) {
+  path = "Prefabs/UI/WrapGroup/SignCell";
+}
+
+void SignCell::OnCreateComplete() {
+  WrapGroupCell::OnCreateComplete();
+  eng::SceneObject* obj = gameObject.get();
+  // Numbered, so that each cell of the list has a path of its own.
+  obj->setName("SignCell" + std::to_string(id));
+  RewardBtn = UIUtil::FindScaleButton(obj, "RewardBtn");
+  Day = UIUtil::FindText(obj, "Day");
+  RewardName = UIUtil::FindText(obj, "RewardName");
+  if (RewardBtn) RewardBtn->onClick.addListener([this] { onRewardBtnClick(); });
+  onRefresh();
+}
+
+void SignCell::onRefresh() {
+  PlyPlayer* player = DataManager::Instance().player.get();
+  if (!gameObject || !player) return;
+  const MstSign* row = MasterManager::Instance().getSign(id);
+  if (!row) return;
+  if (Day) Day->setText("第" + std::to_string(id) + "天");
+  // A row without rewards still shows its day and its claim button.
+  if (!row->rewardArray.empty()) {
+    const std::string label = rewardLabel(row->rewardArray.front());
+    if (label.empty()) return;
+    if (RewardName) RewardName->setText(label);
+  } else if (RewardName) {
+    RewardName->setText("");
+  }
+  const int claimed = player->sign_reward_count % kCycleDays;
+  const ClaimLook* look = &claim_looks::kNotClaimed;
+  if (id <= claimed)
+    look = &claim_looks::kClaimed;
+  else if (id == claimed + 1 && player->sign_reward_flag == 0)
+    look = &claim_looks::kClaimable;
+  if (RewardBtn) RewardBtn->sceneObject()->setActive(true);
+  applyClaimLook(RewardBtn, *look);
+}
+
+void SignCell::onRewardBtnClick() {
+  PlyPlayer* player = DataManager::Instance().player.get();
+  if (player && player->signReward()) onRefresh();
+}
+
+int SignCell::RealCompareTo(const WrapGroupCell& other) const {
+  return id < static_cast<const SignCell&>(other).id ? -1 : 1;
+}

@@ -1,0 +1,71 @@
+#include "game/screens/lobby/ui_map_reward_view.hpp"
+
+#include <algorithm>
+
+#include "engine/ui/text.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/player/player_module.hpp"
+#include "game/player/ply_player.hpp"
+#include "game/shell/common_util.hpp"
+#include "game/shell/notice_manager.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_scale_button.hpp"
+#include "game/ui/ui_util.hpp"
+
+namespace {
+constexpr int kBoxPeriodSeconds = 600;
+constexpr int kBoxAdType = 4;
+
+// False (with the toast) when the box holds nothing to pay.
+bool boxHasCoin(const PlyPlayer& player) {
+  if (player.auto_box_coin != 0) return true;
+  NoticeManager::Instance().addMessage("暂无灵石可领取");
+  return false;
+}
+}  // namespace
+
+void UIMapRewardView::awake() {
+  UIBaseView::awake();
+  eng::SceneObject* root = sceneObject();
+  MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
+  GetRewardBtn = UIUtil::FindScaleButton(root, "ContentRoot/GetRewardBtn");
+  WatchAdvertiseBtn = UIUtil::FindScaleButton(root, "ContentRoot/WatchAdvertiseBtn");
+  RewardCoin = UIUtil::FindText(root, "ContentRoot/RewardCoin");
+  RewardTime = UIUtil::FindText(root, "ContentRoot/RewardTime");
+  if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
+  if (GetRewardBtn) GetRewardBtn->onClick.addListener([this] { onGetRewardBtnClick(); });
+  if (WatchAdvertiseBtn) WatchAdvertiseBtn->onClick.addListener([this] { onWatchAdvertiseBtnClick(); });
+}
+
+void UIMapRewardView::start() {
+  UIBaseView::start();
+  onRefresh();
+}
+
+void UIMapRewardView::onRefresh() {
+  PlyPlayer* player = DataManager::Instance().player.get();
+  if (!player) return;
+  const int now = CommonUtil::GetCurrentTime();
+  if (RewardTime) {
+    if (player->auto_box_time == 0)
+      RewardTime->setText("");
+    else
+      RewardTime->setText(CommonUtil::FormatTime(std::max(0, player->auto_box_time + kBoxPeriodSeconds - now)));
+  }
+  if (RewardCoin) RewardCoin->setText(CommonUtil::FormatNumber(player->auto_box_coin));
+}
+
+void UIMapRewardView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIMapReward"); }
+
+void UIMapRewardView::onGetRewardBtnClick() {
+  PlyPlayer* player = DataManager::Instance().player.get();
+  if (!player || !boxHasCoin(*player)) return;
+  player->getAutoBoxReward(1);
+  onRefresh();
+}
+
+void UIMapRewardView::onWatchAdvertiseBtnClick() {
+  PlyPlayer* player = DataManager::Instance().player.get();
+  if (!player || !boxHasCoin(*player)) return;
+  PlayerModule::Instance().PlayAd(kBoxAdType, false);
+}
