@@ -39,9 +39,9 @@ inline void setProp(int id, const eng::BigInt& value) {
   fixedProps()[id] = value;
   applyProps();
 }
-inline std::unique_ptr<eng::TestHost> bootToLobby(eng::TestHostOptions options = {}) {
+inline std::unique_ptr<eng::TestHost> bootToLobby(eng::TestHostOptions options = {}, float dt = kDt) {
   fixedProps().clear();
-  options.dt = kDt;
+  options.dt = dt;
   auto host = bootGameHeadless(std::move(options));
   EXPECT_TRUE(host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 400));
   // What the title's start button does; the title screen itself is not under test here.

@@ -16,7 +16,8 @@ struct RunResult {
 RunResult tenMinutes() {
   eng::TestHostOptions options;
   options.seed = 20261218;
-  auto host = bootToLobby(options);
+  // 1/8 s frames keep the two runs within a few seconds.
+  auto host = bootToLobby(options, 0.125f);
   host->runSeconds(600.0f);
   return {DataManager::Instance().getSaveJson(), battle().elementId};
 }
