@@ -42,6 +42,8 @@ TEST(Lobby, ColdStartPlaysTheBattleAndStepsTheMap) {
   int level0 = player().level;
   host->runSeconds(30);
   EXPECT_GT(player().coin, coin0) << "kills pay spirit stones";
+  ASSERT_NE(lobby()->DamagePanel, nullptr);
+  EXPECT_GT(lobby()->DamagePanel->childCount(), 0u) << "the battle's floating texts live under the damage panel";
   EXPECT_TRUE(player().exp > exp0 || player().level > level0) << "kills pay experience";
   EXPECT_EQ(text(*host, "TopPanel/PlayerCoin"), CommonUtil::FormatNumber(player().coin));
   EXPECT_EQ(stat(*host, "PlayerLevel"), "<color=#A45000>等级：</color>" + std::to_string(player().level));
