@@ -7,10 +7,15 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/sdks.hpp"
 #include "engine/platform/json_text.hpp"
+#include "engine/platform/store_provider.hpp"
+#include "engine/testing/runtime.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/player_module.hpp"
 
 namespace {
+constexpr const char* kReviewPagePattern = "https://www.taptap.cn/app/{id}/review";
+constexpr const char* kUpdatePagePattern = "https://www.taptap.cn/app/{id}";
+
 // Posted after each queued reward; an earlier drain may already have taken it.
 void drainOnMainThread() {
   eng::MainThreadQueue::get().post([] {
@@ -30,6 +35,11 @@ ChannelManager::~ChannelManager() {
     link_->owner = nullptr;
   }
   if (AdBridge::current() == this) AdBridge::install(nullptr);
+}
+
+void ChannelManager::Init() {
+  if (eng::Runtime::get().windowed())
+    eng::Sdks::setStore(std::make_unique<eng::UrlStoreProvider>(kReviewPagePattern, kUpdatePagePattern));
 }
 
 eng::AdPairs ChannelManager::adPairs(int type) const {

@@ -56,6 +56,10 @@ class ChannelManager : public Singleton<ChannelManager>, public AdBridge {
   const std::string& getSaveDataPath() const { return saveDataPath; }
   void setSaveDataPath(const std::string& v) { saveDataPath = v; }
 
+  // In a windowed run, points the store SDK at the store's pages for this
+  // game; headless runs keep the engine's default (no review page).
+  void Init() override;
+
   void InitAD(const std::string& appIdStr, const std::string& appKeyStr, const std::string& placementStr);
   void InitializeAds(const std::string& appIdStr, const std::string& appKeyStr, const std::string& placementStr);
   void PlayAd(int adType) override;
