@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""Writes the layout templates of the equipment, equipment-tier, shop, bag,
+gold-finger, gamble and lottery screens and their list cells."""
+import json, os
+ROOT = os.path.dirname(os.path.abspath(__file__))
+C = (0.5, 0.5)
+TOP = (0.5, 1)
+TL = (0, 1)
+
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=None):
+    r = {"anchorMin": list(amin), "anchorMax": list(amax), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if pivot: r["pivot"] = list(pivot)
+    return r
+
+
+def at(x, y, w, h, anchor=C):
+    return rect(anchor, anchor, (x, y), (w, h))
+
+
+def stretch(l=0, b=0, r=0, t=0):
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [l, b], "offsetMax": [-r, -t]}
+
+
+def node(name, rc, comps=None, children=None, active=True):
+    n = {"name": name, "rect": rc}
+    if comps: n["components"] = comps
+    if children: n["children"] = children
+    if not active: n["active"] = False
+    return n
+
+
+def img(sprite=None, color=None, sliced=True, raycast=False):
+    c = {"type": "Image", "raycastTarget": raycast}
+    if sprite: c["sprite"] = sprite
+    if color: c["color"] = color
+    if sprite and sliced: c["imageType"] = "Sliced"
+    return c
+
+
+def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None):
+    c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if outline: c["outlineColor"] = outline; c["outlineWidth"] = 2
+    return c
+
+
+def label(name, rc, text, size=28, color="#4A2A00", align="MiddleCenter", outline=None, active=True):
+    return node(name, rc, [txt(text, size, color, align, outline)], active=active)
+
+
+def button(name, rc, text, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline="#3A2A10"):
+    kids = [node("Text", stretch(), [txt(text, size, color, "MiddleCenter", outline)])]
+    return node(name, rc, [img(sprite, raycast=True), {"type": "UIScaleButton", "interactable": True}], kids)
+
+
+def hit(name="ClickBtn"):
+    """A see-through button over the whole cell, drawn last so it takes the press."""
+    return node(name, stretch(), [img(color="#00000000", raycast=True), {"type": "UIScaleButton", "interactable": True}])
+
+
+def mask(name="MaskBtn", color="#000000B0"):
+    return node(name, stretch(), [img("Images/UI/mask", color, raycast=True), {"type": "UIScaleButton", "interactable": True}])
+
+
+def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None):
+    layout = {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": list(spacing)}
+    if columns: layout.update(constraint="FixedColumnCount", constraintCount=columns)
+    if rows: layout.update(constraint="FixedRowCount", constraintCount=rows)
+    horizontal = rows is not None
+    return node(name, rc, None, [
+        node(name + "View", stretch(), [{"type": "ScrollRect", "horizontal": horizontal, "vertical": not horizontal,
+                                         "content": name + "Content", "viewport": ""}], [
+            node(name + "Content", rect(TL, TL, (0, 0), (rc["sizeDelta"][0], rc["sizeDelta"][1]), pivot=(0, 1)), [layout])])])
+
+
+def title(text, y, width=420):
+    return [node("TitleBg", at(0, y, width, 84), [img("Images/UI/popup_title")]),
+            label("Title", at(0, y + 2, width, 84), text, 40, "#4A2A00", outline="#FFF4D0")]
+
+
+def save(name, tree, sub=''):
+    with open(os.path.join(ROOT, sub, name + '.json'), 'w', encoding='utf-8') as f:
+        json.dump(tree, f, ensure_ascii=False, indent=1)
+        f.write('\n')
+
+
+def screen(name, content):
+    return node(name, stretch(), None, [node("ContentRoot", stretch(), None, content)])
+
+
+def panel(y, w, h):
+    return node("Panel", at(0, y, w, h), [img("Images/UI/popup", raycast=True)])
+
+
+# ---------------- equipment ----------------
+def equip_face(lock_active):
+    """Frame, picture, level, upgrade level and lock mark of a piece."""
+    return [
+        node("EquipBg", at(0, 12, 104, 104), [img("Images/UI/quality/q1", sliced=False)]),
+        node("EquipImg", at(0, 12, 80, 80), [img("Images/UI/placeholder", sliced=False)]),
+        label("EquipLevel", rect((0.5, 0), (0.5, 0), (0, 16), (120, 30)), "1级", 22, "#4A2A00"),
+        label("UpgradeLevel", at(34, 50, 50, 28), "", 22, "#FF6EF0", "MiddleRight", "#2A0020"),
+        label("LockState", at(-36, 50, 40, 28), "锁", 20, "#FFE27A", outline="#3A2A10", active=lock_active),
+    ]
+
+
+save("EquipCell", node("EquipCell", rect(TL, TL, (0, 0), (122, 152)), [img("Images/UI/panel", "#FFF4D0")],
+                       equip_face(False) + [hit()]), "WrapGroup")
+
+slot_names = ["武器", "头盔", "衣服", "鞋子", "腰带", "护手"]
+slots = []
+for n in range(1, 7):
+    col, row = (n - 1) % 3, (n - 1) // 3
+    x, y = -220 + col * 220, 400 - row * 170
+    kids = [node("Empty", stretch(), [img("Images/UI/panel", "#4A2A0033")]),
+            label("SlotName", rect((0.5, 0), (0.5, 0), (0, 74), (120, 30)), slot_names[n - 1], 24, "#7A5A30")]
+    kids += equip_face(True) + [hit()]
+    slots.append(node("WearEquipCell%d" % n, at(x, y, 130, 156), None, kids))
+
+tabs = [("EquipTypeBtn0", "全部")] + [("EquipTypeBtn%d" % n, s) for n, s in enumerate(slot_names, 1)]
+lie = []
+for i, (n, s) in enumerate(tabs):
+    x = -297 + i * 99
+    lie.append(button(n, at(x, 24, 92, 64), s, "Images/UI/button_bluegray", 24))
+    lie.append(label("EquipTypeCount%d" % i, at(x, -28, 96, 32), "0", 22, "#4A2A00"))
+
+words = [label("BaseValue", at(0, 40, 540, 40), "", 26, "#3A2000", "MiddleLeft"),
+         label("ExtraValue1", at(0, 0, 540, 40), "", 26, "#2E6DB4", "MiddleLeft")]
+words += [label("AdvanceProperty%d" % k, at(0, -40 - (k - 1) * 38, 540, 36), "", 24, "#8A3AB9", "MiddleLeft")
+          for k in range(1, 6)]
+detail = node("EquipDetialPanel", stretch(), None, [
+    mask("EquipDetialPanelMaskBtn"),
+    node("EquipDetialContent", at(0, 0, 640, 1000), [img("Images/UI/popup", raycast=True)], [
+        node("EquipDetialEquipBg", at(-200, 360, 140, 140), [img("Images/UI/quality/q1", sliced=False)]),
+        node("EquipDetialEquipImg", at(-200, 360, 112, 112), [img("Images/UI/placeholder", sliced=False)]),
+        label("EquipDetialEquipName", at(70, 410, 360, 44), "", 32, "#4A2A00", "MiddleLeft"),
+        label("EquipDetialUpgradeLevel", at(270, 410, 90, 44), "", 28, "#FF6EF0", "MiddleLeft"),
+        label("EquipDetialEquipLevel", at(70, 360, 360, 40), "", 28, "#7A5A30", "MiddleLeft"),
+        label("EquipDetialQualityName", at(70, 312, 360, 40), "", 28, "#FFFFFF", "MiddleLeft", "#3A2A10"),
+        node("WordsBg", at(0, 0, 580, 360), [img("Images/UI/panel", "#4A2A0022")]), *words,
+        label("SellCoin", at(-150, -220, 280, 36), "", 24, "#7A5A30"),
+        label("WashItemCount", at(0, -220, 0, 0), "", 1),
+        label("UpgradeItemCount", at(150, -220, 280, 36), "", 24, "#7A5A30"),
+        button("EquipDetialWearBtn", at(-200, -300, 180, 72), "穿戴", "Images/UI/button_green", 30),
+        button("EquipDetialSellBtn", at(0, -300, 180, 72), "出售", "Images/UI/button_red", 30),
+        button("EquipDetialLockBtn", at(200, -300, 180, 72), "加锁", "Images/UI/button_normal", 30),
+        button("EquipWashBtn", at(-110, -400, 200, 72), "洗炼", "Images/UI/button_bluegray", 30),
+        button("EquipUpgradeBtn", at(110, -400, 200, 72), "强化", "Images/UI/button_bluegray", 30),
+    ])])
+# the wash stock sits above its button
+for i, c in enumerate(detail["children"][1]["children"]):
+    if c["name"] == "WashItemCount": detail["children"][1]["children"][i] = label("WashItemCount", at(-110, -350, 240, 30), "", 22, "#7A5A30")
+    if c["name"] == "UpgradeItemCount": detail["children"][1]["children"][i] = label("UpgradeItemCount", at(110, -350, 240, 30), "", 22, "#7A5A30")
+    if c["name"] == "SellCoin": detail["children"][1]["children"][i] = label("SellCoin", at(0, -220, 400, 36), "", 24, "#7A5A30")
+
+quality_names = ["白色", "绿色", "蓝色", "紫色", "橙色"]
+rows = []
+for q in range(1, 6):
+    y = 250 - (q - 1) * 96
+    rows.append(label("QualityName%d" % q, at(-190, y, 160, 64), quality_names[q - 1] + "品质", 28, "#4A2A00"))
+    rows.append(node("StateBg%d" % q, at(0, y, 150, 52), [img("Images/UI/panel", "#00000099")]))
+    rows.append(label("OpenAutoState%d" % q, at(0, y, 150, 52), "关闭中", 26, "#FFFFFF"))
+    rows.append(button("OpenAutoBtn%d" % q, at(180, y, 150, 72), "切换", "Images/UI/button_bluegray", 28))
+autosell = node("AutoSellPanel", stretch(), None, [
+    mask("AutoSellPanelMaskBtn"),
+    node("AutoSellContent", at(0, 0, 600, 760), [img("Images/UI/popup", raycast=True)],
+         title("自动出售", 340) + [label("Hint", at(0, 300 + 40 - 12, 0, 0), "", 1)] + rows + [
+             label("Hint", at(0, -210, 520, 40), "开启后掉落的该品质仙器将自动出售", 22, "#7A5A30"),
+             button("SellAllEquipBtn", at(0, -290, 320, 80), "一键出售", "Images/UI/button_red", 34)])])
+autosell["children"][1]["children"] = [c for c in autosell["children"][1]["children"] if c["rect"]["sizeDelta"] != [0, 0]]
+
+equip_panel = node("EquipPanel", stretch(), None, [
+    node("Bg", at(0, 0, 700, 1220), [img("Images/UI/popup", raycast=True)]),
+    *title("仙器", 580),
+    *slots,
+    node("LieBiao", at(0, 60, 700, 120), None, lie),
+    node("ListBg", at(0, -262, 660, 490), [img("Images/UI/panel", "#4A2A0022")]),
+    grid_list("EquipList", at(0, -262, 650, 480), (122, 152), (8, 8), columns=5),
+    button("OpenAutoSellPanelBtn", at(0, -550, 260, 72), "自动出售", "Images/UI/button_green", 30),
+    detail, autosell])
+save("UIEquip", screen("UIEquip", [mask(), equip_panel]))
+
+# ---------------- equipment tier ----------------
+save("UIEquipLevel", screen("UIEquipLevel", [
+    mask(), panel(0, 620, 520), *title("仙器阶级", 230),
+    label("NowLevel", at(0, 110, 560, 50), "当前掉落仙器阶级：Lv0", 32, "#4A2A00"),
+    label("NextLevel", at(0, 20, 560, 90), "", 26, "#7A5A30"),
+    button("UpgradeBtn", at(0, -140, 300, 88), "挑战下一阶", "Images/UI/button_green", 34)]))
+
+# ---------------- shop ----------------
+save("ShopItemCell", node("ShopItemCell", rect(TL, TL, (0, 0), (200, 300)), [img("Images/UI/panel", "#FFF4D0")], [
+    node("Quality", at(0, 76, 110, 110), [img("Images/UI/quality/q1", sliced=False)]),
+    node("Img", at(0, 76, 84, 84), [img("Images/UI/placeholder", sliced=False)]),
+    label("Reward", at(0, 0, 190, 34), "", 22, "#4A2A00"),
+    label("Cost", at(0, -36, 190, 30), "", 20, "#A45000"),
+    label("Limit", at(0, -68, 190, 28), "", 20, "#7A5A30"),
+    button("BuyBtn", at(0, -114, 160, 64), "购买", "Images/UI/button_green", 26)]), "WrapGroup")
+save("UIShop", screen("UIShop", [
+    mask(), panel(0, 700, 1160), *title("商店", 540),
+    button("OpenCoinBtn", at(-220, 440, 200, 72), "灵石商店", "Images/UI/tab_on", 28, "#000000", None),
+    button("OpenDiamondBtn", at(0, 440, 200, 72), "钻石商店", "Images/UI/tab_on", 28, "#000000", None),
+    button("OpenTowerCoinBtn", at(220, 440, 200, 72), "碎片商店", "Images/UI/tab_on", 28, "#000000", None),
+    node("BalanceBg", at(0, 362, 660, 56), [img("Images/UI/panel", "#00000066")]),
+    label("Coin", at(-220, 362, 210, 50), "灵石 0", 24, "#FFE27A"),
+    label("Diamond", at(0, 362, 210, 50), "钻石 0", 24, "#FFC2F0"),
+    label("TowerCoin", at(220, 362, 210, 50), "怨灵碎片 0", 24, "#C9D4E8"),
+    grid_list("ShopItemList", at(0, -160, 640, 960), (200, 300), (20, 16), columns=3)]))
+
+# ---------------- bag ----------------
+save("BagItemCell", node("BagItemCell", rect(TL, TL, (0, 0), (140, 180)), [img("Images/UI/panel", "#FFF4D0")], [
+    node("ItemBg", at(0, 22, 108, 108), [img("Images/UI/quality/q1", sliced=False)]),
+    node("ItemImg", at(0, 22, 84, 84), [img("Images/UI/placeholder", sliced=False)]),
+    label("ItemName", at(0, -50, 136, 28), "", 20, "#4A2A00"),
+    label("ItemCount", at(0, -74, 136, 24), "", 18, "#7A5A30"),
+    hit()]), "WrapGroup")
+save("UIBag", screen("UIBag", [
+    mask(), panel(0, 700, 1160), *title("背包", 540),
+    grid_list("BagList", at(0, -40, 640, 1020), (140, 180), (20, 14), columns=4),
+    node("ItemDetialPanel", stretch(), None, [
+        mask("ItemDetialPanelMaskBtn"),
+        node("ItemDetialContent", at(0, 0, 600, 640), [img("Images/UI/popup", raycast=True)], [
+            node("ItemQuality", at(0, 200, 140, 140), [img("Images/UI/quality/q1", sliced=False)]),
+            node("ItemImg", at(0, 200, 110, 110), [img("Images/UI/placeholder", sliced=False)]),
+            label("ItemDetialItemName", at(0, 96, 520, 48), "", 34, "#4A2A00"),
+            label("ItemDetialItemCount", at(0, 48, 520, 40), "", 26, "#A45000"),
+            label("ItemDetialItemDesc", at(0, -40, 520, 120), "", 24, "#7A5A30"),
+            button("ItemDetialUseItemBtn1", at(-130, -220, 220, 80), "使用一个", "Images/UI/button_green", 30),
+            button("ItemDetialUseItemBtn2", at(130, -220, 220, 80), "全部使用", "Images/UI/button_normal", 30)])])]))
+
+# ---------------- gold finger ----------------
+offers = []
+for n in range(1, 5):
+    y = 330 - (n - 1) * 230
+    offers.append(node("GoldFinger%d" % n, at(0, y, 640, 210), [img("Images/UI/panel", "#4A2A0022")], [
+        label("Desc", at(-150, 66, 320, 44), "", 30, "#4A2A00", "MiddleLeft"),
+        label("RewardDesc", at(-150, 18, 320, 40), "", 24, "#A45000", "MiddleLeft"),
+        node("PriceBg", at(-150, -48, 320, 80), [img("Images/UI/panel", "#00000099")]),
+        label("NeedChipLabel", at(-255, -28, 100, 36), "材料", 22, "#C9D4E8"),
+        label("NeedChip", at(-120, -28, 220, 36), "0 / 0", 24, "#FFFFFF"),
+        label("NeedCoinLabel", at(-255, -68, 100, 36), "灵石", 22, "#C9D4E8"),
+        label("NeedCoin", at(-120, -68, 220, 36), "0 / 0", 24, "#FFFFFF"),
+        button("BuyBtn", at(210, 0, 180, 80), "兑换", "Images/UI/button_green", 32)]))
+save("UIGoldFinger", screen("UIGoldFinger", [mask(), panel(0, 700, 1080), *title("金手指", 500)] + offers))
+
+# ---------------- gamble ----------------
+save("UIGamble", screen("UIGamble", [
+    mask(), panel(0, 620, 600), *title("赌石", 270),
+    label("Hint", at(0, 170, 540, 40), "每次消耗深渊石x100", 26, "#7A5A30"),
+    node("RewardBg", at(0, 70, 540, 110), [img("Images/UI/panel", "#00000099")]),
+    label("Reward", at(0, 70, 520, 100), "", 34, "#FFE27A", outline="#3A2A10"),
+    label("CountLabel", at(-70, -40, 200, 44), "今日次数", 28, "#7A5A30", "MiddleRight"),
+    label("Count", at(90, -40, 160, 44), "0/5", 30, "#A45000", "MiddleLeft"),
+    button("StartBtn", at(0, -160, 300, 96), "开始", "Images/UI/button_green", 40, outline="#1A4A10")]))
+
+# ---------------- lottery ----------------
+save("RewardItemCell", node("RewardItemCell", rect(TL, TL, (0, 0), (140, 170)), None, [
+    node("ItemQaulity", at(0, 20, 110, 110), [img("Images/UI/quality/q1", sliced=False)]),
+    node("ItemImg", at(0, 20, 86, 86), [img("Images/UI/placeholder", sliced=False)]),
+    label("ItemName", at(0, -62, 140, 34), "", 20, "#4A2A00")]), "WrapGroup")
+rates = []
+for q in range(1, 8):
+    y = 170 - (q - 1) * 58
+    rates.append(node("RateFrame%d" % q, at(-140, y, 48, 48), [img("Images/UI/quality/q%d" % q, sliced=False)]))
+    rates.append(label("RateName%d" % q, at(-40, y, 140, 48), "品质%d" % q, 26, "#4A2A00", "MiddleLeft"))
+    rates.append(label("QualityRate%d" % q, at(140, y, 180, 48), "0.00%", 28, "#A45000", "MiddleRight"))
+save("UILottery", screen("UILottery", [
+    mask(),
+    node("Panel1", at(0, 0, 660, 760), [img("Images/UI/popup", raycast=True)], [
+        *title("抽奖", 340),
+        label("Hint", at(0, 220, 560, 44), "消耗钻石抽取奖励", 28, "#7A5A30"),
+        node("Icon", at(0, 60, 200, 200), [img("Images/UI/icon_diamond", sliced=False)]),
+        button("OpenGroupDetialPanelBtn", at(240, 220, 120, 64), "概率", "Images/UI/button_bluegray", 26),
+        button("LotteryTenBtn", at(-150, -220, 240, 96), "抽一次", "Images/UI/button_green", 34, outline="#1A4A10"),
+        button("LotteryThreeBtn", at(150, -220, 240, 96), "抽十次", "Images/UI/button_red", 34)]),
+    node("RewardPanel", stretch(), None, [
+        mask("RewardPanelMask", "#000000C8"),
+        node("RewardPanelContent", at(0, 0, 660, 720), [img("Images/UI/popup", raycast=True)], [
+            *title("获得奖励", 320),
+            grid_list("RewardList", at(0, 20, 600, 460), (140, 170), (10, 10), columns=4),
+            button("GetRewardBtn", at(0, -280, 280, 88), "确定", "Images/UI/button_green", 36)])]),
+    node("GroupDetialPanel", stretch(), None, [
+        mask("GroupDetialPanelMaskBtn"),
+        node("GroupDetialPanelContent", at(0, 0, 560, 760), [img("Images/UI/popup", raycast=True)], [
+            *title("抽奖概率", 340),
+            button("ReduceGroupLevelBtn", at(-190, 250, 96, 72), "◀", "Images/UI/button_bluegray", 30),
+            label("GroupLevel", at(0, 250, 240, 60), "等级 1", 34, "#4A2A00"),
+            button("AddGroupLevelBtn", at(190, 250, 96, 72), "▶", "Images/UI/button_bluegray", 30)] + rates)])]))

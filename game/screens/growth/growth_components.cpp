@@ -1,0 +1,21 @@
+#include "game/screens/growth/growth_components.hpp"
+
+#include "engine/core/component_registry.hpp"
+#include "game/screens/growth/ui_bag_view.hpp"
+#include "game/screens/growth/ui_equip_level_view.hpp"
+#include "game/screens/growth/ui_equip_view.hpp"
+#include "game/screens/growth/ui_gamble_view.hpp"
+#include "game/screens/growth/ui_gold_finger_view.hpp"
+#include "game/screens/growth/ui_lottery_view.hpp"
+#include "game/screens/growth/ui_shop_view.hpp"
+
+void registerGrowthComponents() {
+  using eng::ComponentRegistry;
+  ComponentRegistry::registerType<UIEquipView>("UIEquipView");
+  ComponentRegistry::registerType<UIEquipLevelView>("UIEquipLevelView");
+  ComponentRegistry::registerType<UIShopView>("UIShopView");
+  ComponentRegistry::registerType<UIBagView>("UIBagView");
+  ComponentRegistry::registerType<UIGoldFingerView>("UIGoldFingerView");
+  ComponentRegistry::registerType<UIGambleView>("UIGambleView");
+  ComponentRegistry::registerType<UILotteryView>("UILotteryView");
+}

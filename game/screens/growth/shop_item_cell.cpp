@@ -1,0 +1,62 @@
+#include "game/screens/growth/shop_item_cell.hpp"
+
+#include <string>
+
+#include "game/masterdata/master_manager.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/player/ply_player.hpp"
+#include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/growth/ui_shop_view.hpp"
+#include "game/shell/common_util.hpp"
+#include "game/ui/ui_scale_button.hpp"
+#include "game/ui/ui_util.hpp"
+
+using namespace growth_ui;
+
+ShopItemCell::ShopItemCell(int id, UIShopView* mainView) : id(id), mainView(mainView) {
+  path = "Prefabs/UI/WrapGroup/ShopItemCell";
+}
+
+void ShopItemCell::OnCreateComplete() {
+  WrapGroupCell::OnCreateComplete();
+  eng::SceneObject* obj = gameObject.get();
+  BuyBtn = UIUtil::FindScaleButton(obj, "BuyBtn");
+  Quality = UIUtil::FindImage(obj, "Quality");
+  Img = UIUtil::FindImage(obj, "Img");
+  Reward = UIUtil::FindText(obj, "Reward");
+  Cost = UIUtil::FindText(obj, "Cost");
+  Limit = UIUtil::FindText(obj, "Limit");
+  if (BuyBtn) BuyBtn->onClick.addListener([this] { onBuyBtnClick(); });
+  onRefresh();
+}
+
+void ShopItemCell::onRefresh() {
+  const MasterManager& mst = MasterManager::Instance();
+  const MstShop* row = mst.getShop(id);
+  PlyPlayer* p = DataManager::Instance().player.get();
+  if (!row || !p) return;
+  const PlyShopItem* bought = p->shop_item_array.find(id);
+  const int b = bought ? bought->count : 0;
+  if (BuyBtn) BuyBtn->setInteractable(true);
+  if (row->buy_limit <= 0) {
+    setShown(Limit, false);
+  } else {
+    setShown(Limit, true);
+    setText(Limit, std::to_string(b) + "/" + std::to_string(row->buy_limit));
+    if (b >= row->buy_limit && BuyBtn) BuyBtn->setInteractable(false);
+  }
+  if (const MstItem* item = mst.getItem(row->reward_id)) {
+    setSprite(Quality, MasterManager::getItemQualityPath(item->quality));
+    setSprite(Img, item->path);
+  }
+  setText(Reward, mst.getItemName(row->reward_id) + " x" + CommonUtil::FormatNumber(eng::BigInt(row->reward_count)));
+  setText(Cost, mst.getItemName(row->cost_id) + " x" + CommonUtil::FormatNumber(eng::BigInt(row->cost_count)));
+}
+
+void ShopItemCell::onBuyBtnClick() {
+  if (mainView) mainView->onShopItemBtnClick(id);
+}
+
+int ShopItemCell::RealCompareTo(const WrapGroupCell& other) const {
+  return id < static_cast<const ShopItemCell&>(other).id ? -1 : 1;
+}

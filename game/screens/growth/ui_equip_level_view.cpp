@@ -1,0 +1,54 @@
+#include "game/screens/growth/ui_equip_level_view.hpp"
+
+#include <string>
+
+#include "game/masterdata/master_manager.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/player/ply_player.hpp"
+#include "game/screens/growth/growth_widgets.hpp"
+#include "game/shell/notice_manager.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_scale_button.hpp"
+#include "game/ui/ui_util.hpp"
+
+using namespace growth_ui;
+
+void UIEquipLevelView::awake() {
+  UIBaseView::awake();
+  eng::SceneObject* root = sceneObject();
+  MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
+  if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
+  UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
+  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
+  NowLevel = UIUtil::FindText(root, "ContentRoot/NowLevel");
+  NextLevel = UIUtil::FindText(root, "ContentRoot/NextLevel");
+}
+
+void UIEquipLevelView::start() {
+  UIBaseView::start();
+  onRefresh();
+}
+
+void UIEquipLevelView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIEquipLevel"); }
+
+void UIEquipLevelView::onRefresh() {
+  PlyPlayer* p = DataManager::Instance().player.get();
+  if (!p) return;
+  setText(NowLevel, "当前掉落仙器阶级：Lv" + std::to_string(p->equip_level));
+  // The trial opens once the best global level reaches need_max_map_id; with
+  // the maps laid out end to end, that is the last floor of the map before it.
+  const MstEquipLevel* tier = MasterManager::Instance().getEquipLevel(p->equip_level);
+  const MstMap* map = tier ? MasterManager::Instance().getMap(tier->need_max_map_id - 1) : nullptr;
+  if (!map) {
+    setText(NextLevel, "已达最大阶级");
+    return;
+  }
+  setText(NextLevel, "下一阶挑战需要通关地图：" + map->map_name + std::to_string(map->level_range) + "层");
+}
+
+void UIEquipLevelView::onUpgradeBtnClick() {
+  PlyPlayer* p = DataManager::Instance().player.get();
+  if (!p || !p->challengeEquipLevel()) return;
+  NoticeManager::Instance().addMessage("发起挑战");
+  onMaskBtnClick();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The lottery screen ("UILottery"): one draw or ten for diamonds, a popup
+// listing what was drawn, and an odds popup of one group's quality rates per
+// lottery level.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "game/masterdata/shared_records.hpp"
+#include "game/screens/growth/eng_fwd_growth.hpp"
+#include "game/ui/ui_base_view.hpp"
+#include "game/ui/ui_wrap_group.hpp"
+
+class UIScaleButton;
+
+class UILotteryView : public UIBaseView {
+ public:
+  static constexpr int kQualityCount = 7;
+
+  std::vector<DropConfigElement> lotteryRewardArray;
+  std::vector<std::unique_ptr<WrapGroupCell>> RewardList;
+  std::unique_ptr<UIWrapGroup> RewardGroup;
+  int choose_group_type = 1;
+  int choose_group_level = 1;
+
+  void onMaskBtnClick();
+  void onLotteryBtnClick(int group, int count);
+  void showLotteryReward();
+  void onOpenGroupDetialPanelBtnClick(int group);
+  void onGroupDetialPanelRefresh();
+  void onReduceGroupLevelBtnClick();
+  void onAddGroupLevelBtnClick();
+
+ protected:
+  void awake() override;
+  void update(float dt) override { UIBaseView::update(dt); }
+
+ private:
+  UIScaleButton* MaskBtn = nullptr;
+  UIScaleButton* LotteryTenBtn = nullptr;
+  UIScaleButton* LotteryThreeBtn = nullptr;
+  UIScaleButton* OpenGroupDetialPanelBtn = nullptr;
+  eng::SceneObject* RewardPanel = nullptr;
+  UIScaleButton* GetRewardBtn = nullptr;
+  eng::SceneObject* GroupDetialPanel = nullptr;
+  UIScaleButton* GroupDetialPanelMaskBtn = nullptr;
+  UIScaleButton* ReduceGroupLevelBtn = nullptr;
+  UIScaleButton* AddGroupLevelBtn = nullptr;
+  eng::Text* GroupLevel = nullptr;
+  std::array<eng::Text*, kQualityCount> QualityRate{};
+};

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/random.hpp"
+#include "equip_screens_support.hpp"
+#include "game/masterdata/master_manager.hpp"
+#include "game/screens/growth/ui_lottery_view.hpp"
+#include "game/shell/common_util.hpp"
+
+using namespace equip_screens;
+
+namespace {
+
+constexpr const char* kRewardList =
+    "ContentRoot/RewardPanel/RewardPanelContent/RewardList/RewardListView/RewardListContent";
+constexpr const char* kOdds = "ContentRoot/GroupDetialPanel/GroupDetialPanelContent/";
+
+class PurchaseScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+    host = bootToTitle();
+  }
+  std::unique_ptr<eng::TestHost> host;
+};
+
+TEST_F(PurchaseScreens, GoldFingerPricesTurnGreenWhenHeldAndWhiteAfterTheBuy) {
+  PlyPlayer& p = player();
+  const MstGoldFinger* row = MasterManager::Instance().getGoldFinger(1);
+  ASSERT_NE(row, nullptr);
+  p.item_array.set(row->cost_item_id, PlyItem::Create(row->cost_item_id, eng::BigInt(row->cost_count)));
+  p.coin = row->cost_coin;
+  ASSERT_TRUE(open(*host, "UIGoldFinger"));
+  Screen s{*host, "UIGoldFinger"};
+  const eng::Color green = CommonUtil::GetColor("#3EFF00"), white = CommonUtil::GetColor("#FFFFFF");
+  const std::string need = std::to_string(row->cost_count);
+  EXPECT_EQ(s.text("ContentRoot/GoldFinger1/Desc"), row->name);
+  EXPECT_EQ(s.text("ContentRoot/GoldFinger1/RewardDesc"), row->reward_desc);
+  EXPECT_EQ(s.text("ContentRoot/GoldFinger1/NeedChip"), need + " / " + need);
+  EXPECT_EQ(host->color(s.at("ContentRoot/GoldFinger1/NeedChip")), green);
+  EXPECT_EQ(host->color(s.at("ContentRoot/GoldFinger1/NeedCoin")), green);
+  // Offer 2 costs more chips than are held.
+  EXPECT_EQ(host->color(s.at("ContentRoot/GoldFinger2/NeedChip")), white);
+
+  // Offer 2 refuses; offer 1 goes through and leaves nothing of its price.
+  clearToasts();
+  s.press("ContentRoot/GoldFinger2/BuyBtn");
+  EXPECT_EQ(toasts(), std::vector<std::string>{"材料不足"});
+  s.press("ContentRoot/GoldFinger1/BuyBtn");
+  EXPECT_EQ(s.text("ContentRoot/GoldFinger1/NeedChip"), "0 / " + need);
+  EXPECT_EQ(host->color(s.at("ContentRoot/GoldFinger1/NeedChip")), white);
+  if (p.coin < row->cost_coin) {
+    EXPECT_EQ(host->color(s.at("ContentRoot/GoldFinger1/NeedCoin")), white);
+  }
+}
+
+TEST_F(PurchaseScreens, GambleCountsAgainstTheDailyLimitAndRefusalsClearTheResult) {
+  PlyPlayer& p = player();
+  struct Limit {
+    int level;
+    std::string shown;
+  };
+  for (const Limit& c : std::vector<Limit>{{1, "0/5"}, {999, "0/5"}, {2500, "0/7"}}) {
+    p.level = c.level;
+    p.gamble_count = 0;
+    ASSERT_TRUE(open(*host, "UIGamble"));
+    EXPECT_EQ(host->text("@UIGamble/ContentRoot/Count"), c.shown) << "level " << c.level;
+    UIManager::Instance().CloseUI("UIGamble");
+    host->runFrames(1);
+  }
+
+  p.level = 1;
+  p.diamond = 1000;
+  ASSERT_TRUE(open(*host, "UIGamble"));
+  Screen s{*host, "UIGamble"};
+  for (int i = 1; i <= 5; ++i) {
+    s.press("ContentRoot/StartBtn");
+    EXPECT_EQ(s.text("ContentRoot/Count"), std::to_string(i) + "/5");
+    EXPECT_FALSE(s.text("ContentRoot/Reward").empty());
+  }
+  clearToasts();
+  const eng::BigInt diamonds = p.diamond;
+  s.press("ContentRoot/StartBtn");
+  EXPECT_EQ(toasts(), std::vector<std::string>{"次数不足"});
+  EXPECT_EQ(s.text("ContentRoot/Reward"), "");
+  EXPECT_EQ(s.text("ContentRoot/Count"), "5/5");
+  EXPECT_EQ(p.diamond, diamonds);
+
+  p.gamble_count = 0;
+  p.diamond = 99;
+  clearToasts();
+  s.press("ContentRoot/StartBtn");
+  EXPECT_EQ(toasts(), std::vector<std::string>{"货币不足"});
+  EXPECT_EQ(s.text("ContentRoot/Count"), "0/5");
+}
+
+TEST_F(PurchaseScreens, LotteryButtonsDrawOnceAndTenTimesAndListTheRewardsInDrawOrder) {
+  PlyPlayer& p = player();
+  p.diamond = 150;
+  ASSERT_TRUE(open(*host, "UILottery"));
+  Screen s{*host, "UILottery"};
+  EXPECT_FALSE(s.shown("ContentRoot/RewardPanel"));
+  EXPECT_FALSE(s.shown("ContentRoot/GroupDetialPanel"));
+
+  // Enough for one draw, not for ten.
+  clearToasts();
+  s.press("ContentRoot/Panel1/LotteryThreeBtn");
+  EXPECT_EQ(toasts(), std::vector<std::string>{"材料不足"});
+  EXPECT_FALSE(s.shown("ContentRoot/RewardPanel"));
+  s.press("ContentRoot/Panel1/LotteryTenBtn");
+  EXPECT_EQ(p.diamond, 50);
+  ASSERT_TRUE(s.shown("ContentRoot/RewardPanel"));
+  EXPECT_EQ(s.cells(kRewardList).size(), 1u);
+  s.press("ContentRoot/RewardPanel/RewardPanelContent/GetRewardBtn");
+  EXPECT_FALSE(s.shown("ContentRoot/RewardPanel"));
+
+  p.diamond = 900;
+  s.press("ContentRoot/Panel1/LotteryThreeBtn");
+  auto* view = UIManager::Instance().getUIView<UILotteryView>("UILottery");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->lotteryRewardArray.size(), 10u);
+  const auto cells = s.cells(kRewardList);
+  ASSERT_EQ(cells.size(), 10u);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const DropConfigElement& e = view->lotteryRewardArray[i];
+    const MstItem* item = MasterManager::Instance().getItem(e.model_id);
+    if (!item) continue;
+    EXPECT_EQ(cellText(cells[i], "ItemName"), item->name + " x" + e.count.get_str()) << "draw " << i + 1;
+  }
+}
+
+TEST_F(PurchaseScreens, LotteryOddsPopupStepsBetweenLevelOneAndOneAboveTheLastLevelRow) {
+  PlyPlayer& p = player();
+  p.lottery_level_array.set(1, 1);
+  ASSERT_TRUE(open(*host, "UILottery"));
+  Screen s{*host, "UILottery"};
+  s.press("ContentRoot/Panel1/OpenGroupDetialPanelBtn");
+  ASSERT_TRUE(s.shown("ContentRoot/GroupDetialPanel"));
+  EXPECT_EQ(s.text(std::string(kOdds) + "GroupLevel"), "等级 1");
+  const auto weights = p.getLotteryWeightArray(1, 1, 1);
+  for (int q = 1; q <= 7; ++q) {
+    const int* w = weights.find(q);
+    EXPECT_EQ(s.text(std::string(kOdds) + "QualityRate" + std::to_string(q)),
+              CommonUtil::FormatNumberPercent(eng::BigInt(w ? *w : 0), 2))
+        << "quality " << q;
+  }
+
+  clearToasts();
+  s.press(std::string(kOdds) + "ReduceGroupLevelBtn");
+  EXPECT_EQ(toasts(), std::vector<std::string>{"已达最低等级"});
+  EXPECT_EQ(s.text(std::string(kOdds) + "GroupLevel"), "等级 1");
+
+  int top = 1;
+  while (MasterManager::Instance().getLotteryLevel(top)) ++top;
+  for (int level = 2; level <= top; ++level) s.press(std::string(kOdds) + "AddGroupLevelBtn");
+  EXPECT_EQ(s.text(std::string(kOdds) + "GroupLevel"), "等级 " + std::to_string(top));
+  clearToasts();
+  s.press(std::string(kOdds) + "AddGroupLevelBtn");
+  EXPECT_EQ(toasts(), std::vector<std::string>{"已达最大等级"});
+  EXPECT_EQ(s.text(std::string(kOdds) + "GroupLevel"), "等级 " + std::to_string(top));
+
+  s.tapOutside();
+  EXPECT_FALSE(s.shown("ContentRoot/GroupDetialPanel"));
+  EXPECT_TRUE(isOpen("UILottery"));
+}
+
+}  // namespace

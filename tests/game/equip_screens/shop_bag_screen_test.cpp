@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "equip_screens_support.hpp"
+#include "game/masterdata/master_manager.hpp"
+#include "game/shell/common_util.hpp"
+
+using namespace equip_screens;
+
+namespace {
+
+constexpr const char* kShopGrid = "ContentRoot/ShopItemList/ShopItemListView/ShopItemListContent";
+constexpr const char* kBagGrid = "ContentRoot/BagList/BagListView/BagListContent";
+constexpr const char* kItemPanel = "ContentRoot/ItemDetialPanel";
+constexpr const char* kItemContent = "ContentRoot/ItemDetialPanel/ItemDetialContent/";
+
+class ShopBagScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+    host = bootToTitle();
+  }
+  // Row ids of the shop's cells, read back from the rows whose reward text they show.
+  std::vector<std::string> rewards(const Screen& s) {
+    std::vector<std::string> out;
+    for (auto* c : s.cells(kShopGrid)) out.push_back(cellText(c, "Reward"));
+    return out;
+  }
+  std::unique_ptr<eng::TestHost> host;
+};
+
+std::vector<std::string> expectedRewards(int shop) {
+  std::vector<std::string> out;
+  for (const MstShop* row : MasterManager::Instance().getShopArrayByType(shop))
+    out.push_back(MasterManager::Instance().getItemName(row->reward_id) + " x" +
+                  CommonUtil::FormatNumber(eng::BigInt(row->reward_count)));
+  return out;
+}
+
+TEST_F(ShopBagScreens, ShopTabsListTheirOwnOffersAndColourTheChosenTab) {
+  ASSERT_TRUE(open(*host, "UIShop"));
+  Screen s{*host, "UIShop"};
+  struct Case {
+    const char* tab;
+    int shop;
+  };
+  for (const Case& c : std::vector<Case>{{nullptr, 1}, {"OpenDiamondBtn", 2}, {"OpenTowerCoinBtn", 3}, {"OpenTowerCoinBtn", 3}, {"OpenCoinBtn", 1}}) {
+    if (c.tab) s.press(std::string("ContentRoot/") + c.tab);
+    SCOPED_TRACE("shop " + std::to_string(c.shop));
+    EXPECT_EQ(rewards(s), expectedRewards(c.shop));
+    const char* tabs[] = {"OpenCoinBtn", "OpenDiamondBtn", "OpenTowerCoinBtn"};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(host->color(s.at(std::string("ContentRoot/") + tabs[i] + "/Text")).value_or(eng::Color{}),
+                CommonUtil::GetColor(i + 1 == c.shop ? "#FF3400" : "#000000"))
+          << tabs[i];
+  }
+}
+
+TEST_F(ShopBagScreens, BuyingPaysCountsTheLimitAndARefusalChangesNothing) {
+  PlyPlayer& p = player();
+  p.diamond = 0;
+  ASSERT_TRUE(open(*host, "UIShop"));
+  Screen s{*host, "UIShop"};
+  s.press("ContentRoot/OpenDiamondBtn");
+  // The second diamond offer (row 7: 100 diamonds, five a day).
+  auto cells = s.cells(kShopGrid);
+  ASSERT_GE(cells.size(), 2u);
+  EXPECT_EQ(cellText(cells[1], "Limit"), "0/5");
+
+  clearToasts();
+  clickCell(*host, cells[1], "BuyBtn");
+  EXPECT_EQ(p.shop_item_array.find(7), nullptr);
+  EXPECT_EQ(toasts(), std::vector<std::string>{"货币不足"});
+  EXPECT_EQ(cellText(cells[1], "Limit"), "0/5");
+
+  p.diamond = 450;
+  for (int i = 0; i < 4; ++i) clickCell(*host, cells[1], "BuyBtn");
+  EXPECT_EQ(s.text("ContentRoot/Diamond"), "钻石 " + CommonUtil::FormatNumber(eng::BigInt(50)));
+  EXPECT_EQ(cellText(cells[1], "Limit"), "4/5");
+
+  // The last unit of the day leaves a button that cannot be pressed.
+  p.diamond = 1000;
+  p.shop_item_array.set(7, PlyShopItem::Create(7, 4));
+  clickCell(*host, cells[1], "BuyBtn");
+  EXPECT_EQ(cellText(cells[1], "Limit"), "5/5");
+  EXPECT_FALSE(UIUtil::FindScaleButton(cells[1], "BuyBtn")->interactable());
+
+  // Coin offers without a limit show no limit text and stay pressable.
+  s.press("ContentRoot/OpenCoinBtn");
+  cells = s.cells(kShopGrid);
+  ASSERT_FALSE(cells.empty());
+  EXPECT_FALSE(cells[0]->find("Limit")->activeSelf());
+  EXPECT_TRUE(UIUtil::FindScaleButton(cells[0], "BuyBtn")->interactable());
+}
+
+TEST_F(ShopBagScreens, BagOpensPacketsOneOrAllAndDropsUsedUpItems) {
+  PlyPlayer& p = player();
+  p.item_array.clear();
+  p.addItem(5002, eng::BigInt(5));
+  p.addItem(5001, eng::BigInt(1));
+  p.addItem(1004, eng::BigInt(3));
+  p.addItem(1003, eng::BigInt(0));
+  ASSERT_TRUE(open(*host, "UIBag"));
+  Screen s{*host, "UIBag"};
+  auto cells = s.cells(kBagGrid);
+  std::vector<std::string> names;
+  for (auto* c : cells) names.push_back(cellText(c, "ItemName"));
+  // Ascending item id; an item held 0 times has no cell.
+  EXPECT_EQ(names, (std::vector<std::string>{"洗炼石", MasterManager::Instance().getItemName(5001),
+                                             MasterManager::Instance().getItemName(5002)}));
+  ASSERT_FALSE(s.shown(kItemPanel));
+
+  // A plain material shows its popup without use buttons.
+  clickCell(*host, cells[0], "ClickBtn");
+  EXPECT_TRUE(s.shown(kItemPanel));
+  EXPECT_FALSE(s.shown(std::string(kItemContent) + "ItemDetialUseItemBtn1"));
+  EXPECT_FALSE(s.shown(std::string(kItemContent) + "ItemDetialUseItemBtn2"));
+  s.tapOutside();
+  EXPECT_FALSE(s.shown(kItemPanel));
+
+  // One of five packets: the popup stays with 4.
+  clickCell(*host, cells[2], "ClickBtn");
+  s.press(std::string(kItemContent) + "ItemDetialUseItemBtn1");
+  EXPECT_EQ(p.getItemCount(5002), 4);
+  EXPECT_TRUE(s.shown(kItemPanel));
+  EXPECT_EQ(s.text(std::string(kItemContent) + "ItemDetialItemCount"), "4");
+  EXPECT_EQ(cellText(cells[2], "ItemCount"), "数量：4");
+  // All at once: used up, the popup closes and the cell is gone.
+  s.press(std::string(kItemContent) + "ItemDetialUseItemBtn2");
+  EXPECT_EQ(p.getItemCount(5002), 0);
+  EXPECT_FALSE(s.shown(kItemPanel));
+  names.clear();
+  for (auto* c : s.cells(kBagGrid)) names.push_back(cellText(c, "ItemName"));
+  EXPECT_EQ(std::count(names.begin(), names.end(), MasterManager::Instance().getItemName(5002)), 0);
+}
+
+}  // namespace
