@@ -15,7 +15,8 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:
   using TextCallback = std::function<void(const std::string&)>;
 
-  HttpClient(std::string url, std::optional<HttpForm> formData, TextCallback onSuccess, TextCallback onFailed);
+  HttpClient(std::string url, std::optional<HttpForm> formData, TextCallback onSuccess,
+             TextCallback onFailed);
 
   void Get();
   void Post();

@@ -13,7 +13,8 @@
 namespace {
 constexpr int kDefaultPort = 8020;
 
-void sendGet(const std::string& path, HttpForm form, HttpModule::TextCallback ok, HttpModule::TextCallback fail) {
+void sendGet(const std::string& path, HttpForm form, HttpModule::TextCallback ok,
+             HttpModule::TextCallback fail) {
   std::make_shared<HttpClient>(HttpModule::AppPath() + path, std::move(form), std::move(ok), std::move(fail))
       ->Get();
 }
@@ -139,8 +140,8 @@ void HttpModule::rankReport(TextCallback onSuccess, TextCallback onFailed) {
   form.set("job", std::to_string(hub.gameInfo.is_gm));
   form.set("max_auto_map_level", "1");
   for (const char* key : {"kill_boss", "devil_tower_level", "advertise_count", "is_init_job", "vip_level",
-                          "advertise_coin", "magic_coin", "lottery_item", "artifact_upgrade_item", "forver_item_1",
-                          "forver_item_2", "forver_item_3", "forver_item_4", "device_id"})
+                          "advertise_coin", "magic_coin", "lottery_item", "artifact_upgrade_item",
+                          "forver_item_1", "forver_item_2", "forver_item_3", "forver_item_4", "device_id"})
     form.set(key, "0");
   sendGet("api/statistic/rankreport/", std::move(form), std::move(onSuccess), std::move(onFailed));
 }

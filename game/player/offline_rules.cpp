@@ -58,7 +58,8 @@ void PlyPlayer::reculateOfflineTime() {
   addSaturated(offline_time, d);
   addSaturated(history_offline_time, d);
   offline_calculate_time = now;
-  eng::Log::info("计算出本次离线时间:" + std::to_string(d) + " 累积未领奖时间 " + std::to_string(offline_time));
+  eng::Log::info("计算出本次离线时间:" + std::to_string(d) + " 累积未领奖时间 " +
+                 std::to_string(offline_time));
   requestSave();
 }
 

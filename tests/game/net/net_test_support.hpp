@@ -22,7 +22,8 @@
 namespace net_test {
 
 inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() && loadConfigText("Config/MstItemConfig").has_value();
+  return loadConfigText("Config/GameUIConfig").has_value() &&
+         loadConfigText("Config/MstItemConfig").has_value();
 }
 
 #define REQUIRE_GAME_DATA() \
@@ -59,7 +60,8 @@ inline std::unique_ptr<eng::TestHost> bootAgainst(const fake_server::FakeServer&
 }
 
 // Boots with a scripted transport prepared before start-up sends anything.
-inline std::unique_ptr<eng::TestHost> bootScripted(const std::function<void(eng::ScriptedTransport&)>& script) {
+inline std::unique_ptr<eng::TestHost> bootScripted(
+    const std::function<void(eng::ScriptedTransport&)>& script) {
   eng::TestHostOptions o;
   o.scriptedHttp = false;
   o.boot = false;

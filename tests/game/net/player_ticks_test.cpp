@@ -4,6 +4,7 @@
 
 #include "engine/core/device_clock.hpp"
 #include "engine/core/event_bus.hpp"
+#include "engine/ui/text.hpp"
 #include "game/masterdata/game_const.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/masterdata/shared_records.hpp"
@@ -14,6 +15,7 @@
 #include "game/screens/lobby/ui_offline_view.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/game_manager.hpp"
+#include "game/shell/ui_notice_view.hpp"
 #include "net_test_support.hpp"
 
 namespace {
@@ -22,7 +24,9 @@ constexpr int32_t kNow = 1'800'000'000;
 constexpr int64_t kZone = 8 * 3600;  // the test driver's fixed zone
 
 // One second after the local midnight that follows t.
-int32_t nextBoundary(int64_t t) { return static_cast<int32_t>(((t + kZone) / 86400) * 86400 - kZone + 86401); }
+int32_t nextBoundary(int64_t t) {
+  return static_cast<int32_t>(((t + kZone) / 86400) * 86400 - kZone + 86401);
+}
 
 class PlayerTicks : public ::testing::Test {
  protected:
@@ -152,7 +156,8 @@ TEST_F(PlayerTicks, TheTowerPaysWholePeriodsAndCarriesTheRest) {
     int32_t stamp;
     long paidPeriods;  // in total
   };
-  const Step steps[] = {{0, 0, 0}, {299, 0, 0}, {600, 600, 2}, {1250, 1200, 4}, {1499, 1200, 4}, {1500, 1500, 5}};
+  const Step steps[] = {{0, 0, 0},       {299, 0, 0},     {600, 600, 2},
+                        {1250, 1200, 4}, {1499, 1200, 4}, {1500, 1500, 5}};
   for (const Step& s : steps) {
     setClock(kNow + s.at);
     tick();
@@ -316,6 +321,38 @@ TEST_F(PlayerTicks, OfflineTimeIsCountedOnlyForAClockThatWentForward) {
   player().reculateOfflineTime();
   EXPECT_EQ(player().offline_time, INT32_MAX);
   EXPECT_EQ(player().history_offline_time, INT32_MAX);
+}
+
+TEST_F(PlayerTicks, TheBattlePointToastShowsTheChangeAfterItsDelay) {
+  struct Case {
+    long before, after;
+    const char* toast;  // "" for none
+  };
+  const Case cases[] = {
+      {1000, 1500, "<color=#4EFF00>战力提高  500</color>"},
+      {1500, 1200, "<color=#FF1100>战力降低  300</color>"},
+      {1200, 1200, ""},
+  };
+  auto& specials = UIManager::Instance().getUIView<UINoticeView>("UINotice")->specialNoticeArray;
+  auto& module = PlayerModule::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toast);
+    specials.clear();
+    player().battle_point = c.before;
+    module.battlePointChange();
+    player().battle_point = c.after;
+    module.battlePointChange();  // already armed: the first value stays
+    module.onUpdate(0.05f);
+    EXPECT_TRUE(specials.empty());
+    module.onUpdate(0.05f);
+    EXPECT_FALSE(module.specialTipsState);
+    if (*c.toast == '\0') {
+      EXPECT_TRUE(specials.empty());
+      continue;
+    }
+    ASSERT_EQ(specials.size(), 1u);
+    EXPECT_EQ(specials.front().first.get()->find("Text")->getComponent<eng::Text>()->text(), c.toast);
+  }
 }
 
 TEST_F(PlayerTicks, TheLobbyTicksThePlayerModule) {

@@ -74,7 +74,8 @@ TEST_F(RequestQueue, GetAddressesCarryThePairsInOrderWithTheTrailingAmpersand) {
 
 TEST_F(RequestQueue, PostsSendAFormBodyOrAnEmptyOneAndAreNotLogged) {
   auto ok = [](const std::string&) {};
-  std::make_shared<HttpClient>("http://h:1/post/", form({{"token", "t+k/="}, {"type", "2"}}), ok, nullptr)->Post();
+  std::make_shared<HttpClient>("http://h:1/post/", form({{"token", "t+k/="}, {"type", "2"}}), ok, nullptr)
+      ->Post();
   poll();
   std::make_shared<HttpClient>("http://h:1/empty/", std::nullopt, ok, nullptr)->Post();
   poll();
@@ -83,7 +84,8 @@ TEST_F(RequestQueue, PostsSendAFormBodyOrAnEmptyOneAndAreNotLogged) {
   EXPECT_EQ(sent[0].method, eng::HttpMethod::Post);
   EXPECT_EQ(sent[0].url, "http://h:1/post/");
   ASSERT_TRUE(sent[0].form);
-  EXPECT_EQ(pairsOf(*sent[0].form), (std::vector<std::pair<std::string, std::string>>{{"token", "t+k/="}, {"type", "2"}}));
+  EXPECT_EQ(pairsOf(*sent[0].form),
+            (std::vector<std::pair<std::string, std::string>>{{"token", "t+k/="}, {"type", "2"}}));
   EXPECT_FALSE(sent[1].form);
   EXPECT_FALSE(logs.contains("http get url:"));
 }
@@ -94,16 +96,19 @@ TEST_F(RequestQueue, OneRequestInFlightAndFollowUpsSentRightAfterTheCallback) {
   http->reply("/three/", eng::ScriptedTransport::text("3"));
   std::vector<std::string> order;
   size_t sentDuringFirst = 0;
-  get("http://h:1/one/", std::nullopt,
+  get(
+      "http://h:1/one/", std::nullopt,
       [&](const std::string& r) {
         order.push_back(r);
         sentDuringFirst = http->requests().size();
         // Queued from inside a callback: waits until this one returns.
-        get("http://h:1/three/", std::nullopt, [&](const std::string& r3) { order.push_back(r3); }, nullptr);
+        get(
+            "http://h:1/three/", std::nullopt, [&](const std::string& r3) { order.push_back(r3); }, nullptr);
         EXPECT_EQ(http->requests().size(), sentDuringFirst);
       },
       nullptr);
-  get("http://h:1/two/", std::nullopt, [&](const std::string& r) { order.push_back(r); }, nullptr);
+  get(
+      "http://h:1/two/", std::nullopt, [&](const std::string& r) { order.push_back(r); }, nullptr);
   EXPECT_EQ(http->requests().size(), 1u);
   poll();
   EXPECT_EQ(sentDuringFirst, 1u);
@@ -134,7 +139,8 @@ TEST_F(RequestQueue, FailuresReachExactlyOneCallbackWithoutTheQuery) {
     http->reply("/fail/", c.reply);
     int successes = 0;
     std::vector<std::string> errors;
-    get("http://h:1/fail/", form({{"token", "secret-device-id"}}), [&](const std::string&) { ++successes; },
+    get(
+        "http://h:1/fail/", form({{"token", "secret-device-id"}}), [&](const std::string&) { ++successes; },
         [&](const std::string& e) { errors.push_back(e); });
     for (int i = 0; i < 12; ++i) poll(1.0f);
     EXPECT_EQ(successes, 0);
@@ -147,7 +153,8 @@ TEST_F(RequestQueue, FailuresReachExactlyOneCallbackWithoutTheQuery) {
 TEST_F(RequestQueue, ATimeOutWithoutAFailureCallbackLogsOneErrorLine) {
   http->reply("/quiet/", eng::ScriptedTransport::noAnswer());
   int successes = 0;
-  get("http://h:1/quiet/", form({{"account", "dev"}}), [&](const std::string&) { ++successes; }, nullptr);
+  get(
+      "http://h:1/quiet/", form({{"account", "dev"}}), [&](const std::string&) { ++successes; }, nullptr);
   for (int i = 0; i < 9; ++i) poll(1.0f);
   EXPECT_FALSE(logs.contains("HttpClient _onFailed"));
   for (int i = 0; i < 3; ++i) poll(1.0f);
@@ -165,9 +172,11 @@ TEST_F(RequestQueue, AFailingReplyHandlerIsLoggedTwiceAndTheQueueGoesOn) {
   http->reply("/bad/", eng::ScriptedTransport::text("{}"));
   http->reply("/next/", eng::ScriptedTransport::text("ok"));
   std::string next;
-  get("http://h:1/bad/", std::nullopt, [](const std::string&) { throw ReplyError("reply has no \"time\""); },
+  get(
+      "http://h:1/bad/", std::nullopt, [](const std::string&) { throw ReplyError("reply has no \"time\""); },
       nullptr);
-  get("http://h:1/next/", std::nullopt, [&](const std::string& r) { next = r; }, nullptr);
+  get(
+      "http://h:1/next/", std::nullopt, [&](const std::string& r) { next = r; }, nullptr);
   for (int i = 0; i < 3; ++i) poll();
   EXPECT_EQ(next, "ok");
   std::vector<eng::LogCapture::Line> failures;

@@ -26,7 +26,8 @@ const std::string kTimePath = kBase + "api/statistic/gettime/";
 
 std::string versionReply(const std::string& appVersion, int code = 0) {
   return "{\"code\":" + std::to_string(code) + ",\"app_version\":" + appVersion +
-         ",\"server_time\":1800000000,\"tap_game_id\":\"777\",\"tap_game_url\":\"https://store.example/777\"}";
+         ",\"server_time\":1800000000,\"tap_game_id\":\"777\",\"tap_game_url\":\"https://store.example/"
+         "777\"}";
 }
 
 std::string appVersionPlus(int delta) {
@@ -89,7 +90,8 @@ TEST(StartUpWire, VersionRepliesGateTheStart) {
   };
   const Case cases[] = {
       {"equal version", versionReply("\"" + appVersionPlus(0) + "\""), true, false, "StartNormalLogin "},
-      {"older server version", versionReply("\"" + appVersionPlus(-1) + "\""), true, false, "StartNormalLogin "},
+      {"older server version", versionReply("\"" + appVersionPlus(-1) + "\""), true, false,
+       "StartNormalLogin "},
       {"newer server version", versionReply("\"" + appVersionPlus(1) + "\""), false, true,
        "onCheckGameVersionSuccess {"},
       {"non-zero code", versionReply("\"" + appVersionPlus(0) + "\"", 1), false, false,
@@ -152,7 +154,8 @@ TEST(LobbyClock, TheServerTimeIsAskedEveryThirtySecondsAndSetsTheClock) {
   auto& gm = GameManager::Instance();
   gm.switchScene(1);
   ASSERT_TRUE(host->runUntil([&] { return gm.lobbyScene != nullptr; }, 200));
-  pumpUntil(*host, [] { return false; }, 0);
+  pumpUntil(
+      *host, [] { return false; }, 0);
   size_t before = server.requestsTo(kTimePath).size();
   host->runSeconds(29.0f);
   EXPECT_EQ(server.requestsTo(kTimePath).size(), before);
