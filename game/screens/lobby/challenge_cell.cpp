@@ -12,6 +12,11 @@
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
+std::shared_ptr<eng::Sprite> stagePicture(const MstChallenge& row) {
+  if (auto sprite = UIUtil::LoadSprite(row.path)) return sprite;
+  return UIUtil::LoadSprite("Images/UI/placeholder");
+}
+
 ChallengeCell::ChallengeCell(int id, UIChallengeView* mainView) : id(id), mainView(mainView) {
   path = "Prefabs/UI/WrapGroup/ChallengeCell";
 }
@@ -34,7 +39,7 @@ void ChallengeCell::onRefresh() {
   const int count = UIChallengeView::winsToday(id);
   const MstChallenge* row = MasterManager::Instance().getChallenge(id);
   if (!row) return;
-  if (Path) Path->setSprite(UIUtil::LoadSprite(row->path));
+  if (Path) Path->setSprite(stagePicture(*row));
   if (Count) Count->setText(std::to_string(count) + "/" + std::to_string(row->limit_count));
   if (Name) {
     Name->setText(row->name);

@@ -84,7 +84,7 @@ void UIChallengeView::onClickItemBtn(int id) {
 void UIChallengeView::onDetialPanelRefresh() {
   const MstChallenge* row = MasterManager::Instance().getChallenge(choose_challenge_id);
   if (!row) return;
-  if (Path) Path->setSprite(UIUtil::LoadSprite(row->path));
+  if (Path) Path->setSprite(stagePicture(*row));
   if (Count) Count->setText(std::to_string(winsToday(choose_challenge_id)) + "/" + std::to_string(row->limit_count));
   if (Name) Name->setText(row->name);
   if (Level) {
