@@ -15,7 +15,10 @@ set(GLIMMER_LOGIN_KEY_PREFIX "d41e8b2c7f9a0356e1b4c8d2f7a9e305" CACHE STRING "Lo
 set(GLIMMER_DEVICE_LOGIN_PASSWORD "472913" CACHE STRING "Device-login password: 6 decimal digits")
 set(GLIMMER_TAP_CLIENT_KEY "gf3k8m2q7w9x4z1c6v" CACHE STRING "Store login kit client id: 18 lowercase letters and digits")
 set(GLIMMER_TAP_GAME_ID "248613" CACHE STRING "The game's identifier at the app store")
-set(GLIMMER_TAP_GAME_URL "https://www.taptap.cn/app/248613" CACHE STRING "The game's page at the app store")
+set(GLIMMER_TAP_GAME_URL "https://store.example.com/app/248613" CACHE STRING "The game's page at the app store")
+# The store's review and update pages; {id} stands for the store identifier.
+set(GLIMMER_STORE_REVIEW_PATTERN "https://store.example.com/app/{id}/review" CACHE STRING "Store review page address")
+set(GLIMMER_STORE_UPDATE_PATTERN "https://store.example.com/app/{id}" CACHE STRING "Store update page address")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/glimmer_settings.hpp.in
                ${CMAKE_BINARY_DIR}/generated/glimmer_settings.hpp @ONLY)

@@ -8,13 +8,14 @@
 #include "engine/platform/sdks.hpp"
 #include "engine/platform/json_text.hpp"
 #include "engine/platform/store_provider.hpp"
+#include "glimmer_settings.hpp"
 #include "engine/testing/runtime.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/player_module.hpp"
 
 namespace {
-constexpr const char* kReviewPagePattern = "https://www.taptap.cn/app/{id}/review";
-constexpr const char* kUpdatePagePattern = "https://www.taptap.cn/app/{id}";
+constexpr const char* kReviewPagePattern = glimmer_settings::kStoreReviewPattern;
+constexpr const char* kUpdatePagePattern = glimmer_settings::kStoreUpdatePattern;
 
 // Posted after each queued reward; an earlier drain may already have taken it.
 void drainOnMainThread() {
