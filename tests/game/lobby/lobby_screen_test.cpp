@@ -244,6 +244,19 @@ TEST(Lobby, ButtonsAndTheirGates) {
   EXPECT_TRUE(shown(*host, "BottomPanel/CloseMapChoosePanelBtn"));
   EXPECT_FALSE(shown(*host, "BottomPanel/OpenMapChoosePanelBtn"));
 
+  // A step kind outside 1 to 5 moves nothing and recolours nothing.
+  ASSERT_TRUE(host->press("@UILobby/ContentRoot/BottomPanel/MapChoosePanel/ChooseMapTypeBtn3"));
+  player().addMapType = 0;
+  int index = player().getMapIndex();
+  auto green = host->color("@UILobby/ContentRoot/BottomPanel/MapChoosePanel/ChooseMapTypeBtn3/Text");
+  for (const char* btn : {"AddMapBtn", "ReduceMapBtn"}) {
+    SCOPED_TRACE(btn);
+    ASSERT_TRUE(host->press(std::string("@UILobby/ContentRoot/BottomPanel/MapChoosePanel/") + btn));
+    EXPECT_EQ(player().getMapIndex(), index);
+    EXPECT_EQ(host->color("@UILobby/ContentRoot/BottomPanel/MapChoosePanel/ChooseMapTypeBtn3/Text"), green);
+  }
+  player().addMapType = 1;
+
   clearToasts();
   size_t open = UIManager::Instance().uiList.size();
   ASSERT_TRUE(host->press("@UILobby/ContentRoot/BottomPanel/OpenBagBtn"));
