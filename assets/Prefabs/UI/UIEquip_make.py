@@ -98,13 +98,13 @@ def equip_face(lock_active):
     return [
         node("EquipBg", at(0, 12, 104, 104), [img("Images/UI/quality/q1", sliced=False)]),
         node("EquipImg", at(0, 12, 80, 80), [img("Images/UI/placeholder", sliced=False)]),
-        label("EquipLevel", rect((0.5, 0), (0.5, 0), (0, 16), (120, 30)), "1级", 22, "#4A2A00"),
+        label("EquipLevel", rect((0.5, 0), (0.5, 0), (0, 16), (120, 30)), "1级", 22, "#FFFFFF", outline="#3A2A10"),
         label("UpgradeLevel", at(34, 50, 50, 28), "", 22, "#FF6EF0", "MiddleRight", "#2A0020"),
         label("LockState", at(-36, 50, 40, 28), "锁", 20, "#FFE27A", outline="#3A2A10", active=lock_active),
     ]
 
 
-save("EquipCell", node("EquipCell", rect(TL, TL, (0, 0), (122, 152)), [img("Images/UI/panel", "#FFF4D0")],
+save("EquipCell", node("EquipCell", rect(TL, TL, (0, 0), (122, 152)), [img("Images/UI/white", "#F3E3C0")],
                        equip_face(False) + [hit()]), "WrapGroup")
 
 slot_names = ["武器", "头盔", "衣服", "鞋子", "腰带", "护手"]
@@ -124,9 +124,9 @@ for i, (n, s) in enumerate(tabs):
     lie.append(button(n, at(x, 24, 92, 64), s, "Images/UI/button_bluegray", 24))
     lie.append(label("EquipTypeCount%d" % i, at(x, -28, 96, 32), "0", 22, "#4A2A00"))
 
-words = [label("BaseValue", at(0, 40, 540, 40), "", 26, "#3A2000", "MiddleLeft"),
-         label("ExtraValue1", at(0, 0, 540, 40), "", 26, "#2E6DB4", "MiddleLeft")]
-words += [label("AdvanceProperty%d" % k, at(0, -40 - (k - 1) * 38, 540, 36), "", 24, "#8A3AB9", "MiddleLeft")
+words = [label("BaseValue", at(0, 140, 540, 40), "", 26, "#3A2000", "MiddleLeft"),
+         label("ExtraValue1", at(0, 100, 540, 40), "", 26, "#2E6DB4", "MiddleLeft")]
+words += [label("AdvanceProperty%d" % k, at(0, 54 - (k - 1) * 40, 540, 38), "", 24, "#8A3AB9", "MiddleLeft")
           for k in range(1, 6)]
 detail = node("EquipDetialPanel", stretch(), None, [
     mask("EquipDetialPanelMaskBtn"),
@@ -188,7 +188,7 @@ save("UIEquipLevel", screen("UIEquipLevel", [
     button("UpgradeBtn", at(0, -140, 300, 88), "挑战下一阶", "Images/UI/button_green", 34)]))
 
 # ---------------- shop ----------------
-save("ShopItemCell", node("ShopItemCell", rect(TL, TL, (0, 0), (200, 300)), [img("Images/UI/panel", "#FFF4D0")], [
+save("ShopItemCell", node("ShopItemCell", rect(TL, TL, (0, 0), (200, 300)), [img("Images/UI/white", "#F3E3C0")], [
     node("Quality", at(0, 76, 110, 110), [img("Images/UI/quality/q1", sliced=False)]),
     node("Img", at(0, 76, 84, 84), [img("Images/UI/placeholder", sliced=False)]),
     label("Reward", at(0, 0, 190, 34), "", 22, "#4A2A00"),
@@ -204,10 +204,10 @@ save("UIShop", screen("UIShop", [
     label("Coin", at(-220, 362, 210, 50), "灵石 0", 24, "#FFE27A"),
     label("Diamond", at(0, 362, 210, 50), "钻石 0", 24, "#FFC2F0"),
     label("TowerCoin", at(220, 362, 210, 50), "怨灵碎片 0", 24, "#C9D4E8"),
-    grid_list("ShopItemList", at(0, -160, 640, 960), (200, 300), (20, 16), columns=3)]))
+    grid_list("ShopItemList", at(0, -115, 640, 890), (200, 300), (20, 16), columns=3)]))
 
 # ---------------- bag ----------------
-save("BagItemCell", node("BagItemCell", rect(TL, TL, (0, 0), (140, 180)), [img("Images/UI/panel", "#FFF4D0")], [
+save("BagItemCell", node("BagItemCell", rect(TL, TL, (0, 0), (140, 180)), [img("Images/UI/white", "#F3E3C0")], [
     node("ItemBg", at(0, 22, 108, 108), [img("Images/UI/quality/q1", sliced=False)]),
     node("ItemImg", at(0, 22, 84, 84), [img("Images/UI/placeholder", sliced=False)]),
     label("ItemName", at(0, -50, 136, 28), "", 20, "#4A2A00"),
@@ -215,7 +215,7 @@ save("BagItemCell", node("BagItemCell", rect(TL, TL, (0, 0), (140, 180)), [img("
     hit()]), "WrapGroup")
 save("UIBag", screen("UIBag", [
     mask(), panel(0, 700, 1160), *title("背包", 540),
-    grid_list("BagList", at(0, -40, 640, 1020), (140, 180), (20, 14), columns=4),
+    grid_list("BagList", at(0, -50, 640, 1000), (140, 180), (20, 14), columns=4),
     node("ItemDetialPanel", stretch(), None, [
         mask("ItemDetialPanelMaskBtn"),
         node("ItemDetialContent", at(0, 0, 600, 640), [img("Images/UI/popup", raycast=True)], [
@@ -274,10 +274,10 @@ save("UILottery", screen("UILottery", [
         button("LotteryThreeBtn", at(150, -220, 240, 96), "抽十次", "Images/UI/button_red", 34)]),
     node("RewardPanel", stretch(), None, [
         mask("RewardPanelMask", "#000000C8"),
-        node("RewardPanelContent", at(0, 0, 660, 720), [img("Images/UI/popup", raycast=True)], [
-            *title("获得奖励", 320),
-            grid_list("RewardList", at(0, 20, 600, 460), (140, 170), (10, 10), columns=4),
-            button("GetRewardBtn", at(0, -280, 280, 88), "确定", "Images/UI/button_green", 36)])]),
+        node("RewardPanelContent", at(0, 0, 660, 800), [img("Images/UI/popup", raycast=True)], [
+            *title("获得奖励", 360),
+            grid_list("RewardList", at(0, 20, 600, 540), (140, 170), (10, 10), columns=4),
+            button("GetRewardBtn", at(0, -320, 280, 88), "确定", "Images/UI/button_green", 36)])]),
     node("GroupDetialPanel", stretch(), None, [
         mask("GroupDetialPanelMaskBtn"),
         node("GroupDetialPanelContent", at(0, 0, 560, 760), [img("Images/UI/popup", raycast=True)], [

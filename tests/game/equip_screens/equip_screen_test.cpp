@@ -247,3 +247,40 @@ TEST_F(EquipScreen, AutoSellRulesToggleAndSellAllKeepsLockedAndWornPieces) {
   s.tapOutside();
   EXPECT_FALSE(s.shown(kAutoSell));
 }
+
+TEST_F(EquipScreen, TierTrialRefusesAtTheLastTierAndBelowTheRequirementAndStartsOtherwise) {
+  const MstEquipLevel* tier = MasterManager::Instance().getEquipLevel(1);
+  ASSERT_NE(tier, nullptr);
+  const MstMap* before = MasterManager::Instance().getMap(tier->need_max_map_id - 1);
+  const std::string requirement =
+      before ? "下一阶挑战需要通关地图：" + before->map_name + std::to_string(before->level_range) + "层" : "已达最大阶级";
+  struct Case {
+    int equipLevel;
+    int bestLevel;  // on map 1
+    std::string nextLevel, toast;
+    bool staysOpen;
+  };
+  const std::vector<Case> cases = {
+      {100000, 1, "已达最大阶级", "已达最大等级", true},
+      {1, tier->need_max_map_id - 1, requirement, "条件不满足", true},
+      {1, tier->need_max_map_id, requirement, "发起挑战", false},
+  };
+  const MstMap* first = MasterManager::Instance().getMap(1);
+  ASSERT_NE(first, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("tier " + std::to_string(c.equipLevel) + ", best level " + std::to_string(c.bestLevel));
+    player().equip_level = c.equipLevel;
+    player().pass_max_map_id = 1;
+    player().pass_max_map_level = c.bestLevel - first->total_level;
+    ASSERT_TRUE(open(*host, "UIEquipLevel"));
+    Screen s{*host, "UIEquipLevel"};
+    EXPECT_EQ(s.text("ContentRoot/NowLevel"), "当前掉落仙器阶级：Lv" + std::to_string(c.equipLevel));
+    EXPECT_EQ(s.text("ContentRoot/NextLevel"), c.nextLevel);
+    s.press("ContentRoot/UpgradeBtn");
+    host->runFrames(1);
+    EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+    EXPECT_EQ(isOpen("UIEquipLevel"), c.staysOpen);
+    UIManager::Instance().CloseUI("UIEquipLevel");
+    host->runFrames(1);
+  }
+}
