@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/event_bus.hpp"
 #include "game/battle/battle_module.hpp"
 #include "game/screens/lobby/ui_gm_view.hpp"
 #include "welfare_test_support.hpp"
@@ -113,6 +114,39 @@ TEST(GmPanel, MapButtonMovesTheChosenMapAndRestartsTheBattle) {
   EXPECT_LT(BattleModule::Instance().battleTime, 1.0f);
   pressBeside(*host);
   EXPECT_FALSE(isOpen("UIGm"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GmPanel, TheLobbyOffersThePanelOnlyWhileTheServerSwitchIsOn) {
+  REQUIRE_GAME_DATA();
+  auto host = boot(true);
+  auto* lobby = UIManager::Instance().getUIView("UILobby");
+  ASSERT_NE(lobby, nullptr);
+  const std::string button = "@UILobby/ContentRoot/TopPanel/OpenGmBtn";
+  const eng::BigInt coins = player().coin;
+
+  DataManager::Instance().gameInfo.is_gm = 2;
+  eng::EventBus::get().broadcast("OnUILobbyRefresh");
+  host->runFrames(2);
+  ASSERT_TRUE(host->active(button).has_value());
+  EXPECT_FALSE(*host->active(button));
+  EXPECT_FALSE(host->press(button));
+  EXPECT_FALSE(isOpen("UIGm"));
+
+  DataManager::Instance().gameInfo.is_gm = 1;
+  eng::EventBus::get().broadcast("OnUILobbyRefresh");
+  host->runFrames(2);
+  EXPECT_TRUE(host->active(button).value_or(false));
+  ASSERT_TRUE(host->press(button));
+  host->runFrames(1);
+  ASSERT_TRUE(isOpen("UIGm"));
+  // The panel itself checks nothing: with the switch off again its buttons still grant.
+  DataManager::Instance().gameInfo.is_gm = 0;
+  ASSERT_TRUE(host->press(kGm + "TestBtn13"));
+  EXPECT_EQ(player().coin - coins, 100000);
 }
 
 }  // namespace
