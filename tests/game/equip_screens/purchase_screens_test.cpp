@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/random.hpp"
 #include "equip_screens_support.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/screens/growth/ui_lottery_view.hpp"

@@ -23,7 +23,7 @@ class ShopBagScreens : public ::testing::Test {
     if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
     host = bootToTitle();
   }
-  // Row ids of the shop's cells, read back from the rows whose reward text they show.
+  // The reward texts of the listed offers, in list order.
   std::vector<std::string> rewards(const Screen& s) {
     std::vector<std::string> out;
     for (auto* c : s.cells(kShopGrid)) out.push_back(cellText(c, "Reward"));
