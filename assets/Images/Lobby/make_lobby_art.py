@@ -40,16 +40,18 @@ def ridge(x, seed, base, amp, scale):
 
 
 def battle_bg():
-    w, h = 720, 420
+    # Wider and deeper than the band it fills, so that any camera framing
+    # close to the default keeps it covered; the grass line is world height 1.4.
+    w, h = 800, 560
     rnd = random.Random(7)
-    stars = {(rnd.randrange(w), rnd.randrange(150)) for _ in range(90)}
+    stars = {(rnd.randrange(w), 80 + rnd.randrange(150)) for _ in range(90)}
     ground = 300
 
     def px(x, y):
         if y < ground:
             c = mix((18, 24, 58), (92, 60, 110), y / ground)
             # moon
-            d = math.hypot(x - 560, y - 70)
+            d = math.hypot(x - 600, y - 150)
             if d < 34:
                 c = mix((255, 246, 210), c, max(0.0, (d - 30) / 4))
             elif d < 90:
@@ -126,7 +128,6 @@ def bottom_frame():
 
 
 if __name__ == '__main__':
-    battle_bg()
-    top_banner()
-    paper()
-    bottom_frame()
+    import sys
+    for name in sys.argv[1:] or ['battle_bg', 'top_banner', 'paper', 'bottom_frame']:
+        globals()[name]()

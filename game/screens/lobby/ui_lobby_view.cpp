@@ -15,6 +15,8 @@
 #include "game/player/ply_player.hpp"
 #include "game/shell/audio_manager.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/shell/game_manager.hpp"
+#include "game/shell/lobby_scene.hpp"
 #include "game/shell/notice_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
@@ -35,24 +37,31 @@ void setShown(UIScaleButton* button, bool shown) {
 
 std::string pct(const eng::BigInt& v) { return CommonUtil::FormatNumberPercent(v, 2); }
 
-// The lobby scene brings no world camera of its own yet; without one the
-// battle under the lobby is not drawn. Builds one looking at the field, with
-// the lobby's backdrop behind the fighters, whenever none is active.
-eng::SceneObject* ensureBattleCamera() {
-  if (eng::Camera::main()) return nullptr;
+// The battle needs a world camera; the lobby scene normally brings one. When
+// it still has none once it has started, one is built looking at the field.
+eng::Camera* ensureBattleCamera(eng::ObjHandle& own) {
+  if (eng::Camera* cam = eng::Camera::main()) return cam;
+  auto& gm = GameManager::Instance();
+  if (!gm.lobbyScene || !gm.lobbyScene->isInit) return nullptr;
   eng::SceneObject* obj = eng::SceneObject::create("LobbyBattleCamera");
   obj->setPosition({0, 0, 0});
   auto* cam = obj->addComponent<eng::Camera>();
   eng::PropertyBag camFields;
   camFields.set("backgroundColor", "#16213A");
-  camFields.set("tag", "MainCamera");
   cam->configure(camFields);
-  eng::SceneObject* backdrop = eng::SceneObject::create("Backdrop", obj);
-  backdrop->setPosition({0, 2.3f, 0});
+  own = obj;
+  return cam;
+}
+
+// The lobby's backdrop behind the fighters, fixed in the world with its grass
+// line under their feet and drawn under every battle sprite.
+eng::SceneObject* makeBackdrop() {
+  eng::SceneObject* backdrop = eng::SceneObject::create("LobbyBackdrop");
+  backdrop->setPosition({0, 1.6f, 0});
   auto* sprite = backdrop->addComponent<eng::SpriteRenderer>();
   sprite->setSpritePath("Images/Lobby/battle_bg");
   sprite->setSortingOrder(-100);
-  return obj;
+  return backdrop;
 }
 
 }  // namespace
@@ -133,7 +142,8 @@ void UILobbyView::start() {
   UIBaseView::start();
   refreshListener_ = eng::EventBus::get().addListener(kRefreshEvent, [this] { onRefresh(); });
   layoutHook_ = eng::Engine::get().addLayoutHook([this] {
-    if (eng::SceneObject* cam = ensureBattleCamera()) battleCamera_ = cam;
+    if (!backdrop_.get())
+      if (ensureBattleCamera(battleCamera_)) backdrop_ = makeBackdrop();
     if (dirty_) redraw();
   });
   onRefresh();
@@ -151,6 +161,7 @@ void UILobbyView::onDestroy() {
   refreshListener_ = -1;
   layoutHook_ = -1;
   if (eng::SceneObject* cam = battleCamera_.get()) eng::SceneObject::destroy(cam);
+  if (eng::SceneObject* backdrop = backdrop_.get()) eng::SceneObject::destroy(backdrop);
   UIBaseView::onDestroy();
 }
 
