@@ -8,8 +8,15 @@
 #include "game/screens/growth/ui_gold_finger_view.hpp"
 #include "game/screens/growth/ui_lottery_view.hpp"
 #include "game/screens/growth/ui_shop_view.hpp"
+#include "game/screens/growth/relic_components.hpp"
+#include "game/screens/growth/sword_components.hpp"
+
+void registerTalentComponents();
 
 void registerGrowthComponents() {
+  registerTalentComponents();
+  registerRelicComponents();
+  registerSwordComponents();
   using eng::ComponentRegistry;
   ComponentRegistry::registerType<UIEquipView>("UIEquipView");
   ComponentRegistry::registerType<UIEquipLevelView>("UIEquipLevelView");

@@ -35,15 +35,18 @@ void UIEquipLevelView::onRefresh() {
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
   setText(NowLevel, "当前掉落仙器阶级：Lv" + std::to_string(p->equip_level));
-  // The trial opens once the best global level reaches need_max_map_id; with
-  // the maps laid out end to end, that is the last floor of the map before it.
+  // The trial opens once the best global level reaches need_max_map_id, so
+  // the line names the map and floor of that global level.
   const MstEquipLevel* tier = MasterManager::Instance().getEquipLevel(p->equip_level);
-  const MstMap* map = tier ? MasterManager::Instance().getMap(tier->need_max_map_id - 1) : nullptr;
-  if (!map) {
-    setText(NextLevel, "已达最大阶级");
-    return;
-  }
-  setText(NextLevel, "下一阶挑战需要通关地图：" + map->map_name + std::to_string(map->level_range) + "层");
+  if (tier)
+    for (const auto& [id, map] : MasterManager::Instance().getMapArray()) {
+      const int floor = tier->need_max_map_id - map->total_level;
+      if (floor >= 1 && floor <= map->level_range) {
+        setText(NextLevel, "下一阶挑战需要通关地图：" + map->map_name + std::to_string(floor) + "层");
+        return;
+      }
+    }
+  setText(NextLevel, "已达最大阶级");
 }
 
 void UIEquipLevelView::onUpgradeBtnClick() {

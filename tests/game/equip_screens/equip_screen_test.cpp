@@ -251,9 +251,11 @@ TEST_F(EquipScreen, AutoSellRulesToggleAndSellAllKeepsLockedAndWornPieces) {
 TEST_F(EquipScreen, TierTrialRefusesAtTheLastTierAndBelowTheRequirementAndStartsOtherwise) {
   const MstEquipLevel* tier = MasterManager::Instance().getEquipLevel(1);
   ASSERT_NE(tier, nullptr);
-  const MstMap* before = MasterManager::Instance().getMap(tier->need_max_map_id - 1);
-  const std::string requirement =
-      before ? "下一阶挑战需要通关地图：" + before->map_name + std::to_string(before->level_range) + "层" : "已达最大阶级";
+  // The line names the map and floor of the global level the rule asks for.
+  std::string requirement = "?";
+  for (const auto& [id, map] : MasterManager::Instance().getMapArray())
+    if (tier->need_max_map_id > map->total_level && tier->need_max_map_id <= map->total_level + map->level_range)
+      requirement = "下一阶挑战需要通关地图：" + map->map_name + std::to_string(tier->need_max_map_id - map->total_level) + "层";
   struct Case {
     int equipLevel;
     int bestLevel;  // on map 1
