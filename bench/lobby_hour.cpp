@@ -30,7 +30,8 @@ void BM_LobbyHour(benchmark::State& state) {
     host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 400);
     host->runFrames(1);
     host->press("@UIStart/ContentRoot/StartGameBtn");
-    host->runUntil([] { return GameManager::Instance().lobbyScene && GameManager::Instance().lobbyScene->isInit; }, 400);
+    host->runUntil(
+        [] { return GameManager::Instance().lobbyScene && GameManager::Instance().lobbyScene->isInit; }, 400);
     auto* lobby = UIManager::Instance().getUIView<UILobbyView>("UILobby");
     int redraws0 = lobby ? lobby->redrawCount() : 0;
     state.ResumeTiming();
@@ -43,7 +44,8 @@ void BM_LobbyHour(benchmark::State& state) {
     state.counters["wall_s"] = wall;
     state.counters["game_s_per_wall_s"] = kGameSeconds / wall;
     if (lobby) state.counters["lobby_redraws"] = lobby->redrawCount() - redraws0;
-    state.counters["player_level"] = DataManager::Instance().player ? DataManager::Instance().player->level : 0;
+    state.counters["player_level"] =
+        DataManager::Instance().player ? DataManager::Instance().player->level : 0;
     host.reset();
     state.ResumeTiming();
   }

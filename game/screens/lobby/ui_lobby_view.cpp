@@ -4,8 +4,8 @@
 
 #include "engine/core/big_int.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/platform/platform.hpp"
 #include "engine/core/property_bag.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/ui/camera.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "engine/ui/text.hpp"
@@ -117,7 +117,8 @@ void UILobbyView::awake() {
         button(fmt::format("ContentRoot/BottomPanel/MapChoosePanel/ChooseMapTypeBtn{}", type),
                [this, type] { onChooseMapTypeBtnClick(type); });
   }
-  ReduceMapBtn = button("ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn", [this] { onReduceMapBtnClick(); });
+  ReduceMapBtn =
+      button("ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn", [this] { onReduceMapBtnClick(); });
   AddMapBtn = button("ContentRoot/BottomPanel/MapChoosePanel/AddMapBtn", [this] { onAddMapBtnClick(); });
   OpenMapChoosePanelBtn =
       button("ContentRoot/BottomPanel/OpenMapChoosePanelBtn", [this] { showMapChoosePanel(true); });
@@ -125,7 +126,8 @@ void UILobbyView::awake() {
       button("ContentRoot/BottomPanel/CloseMapChoosePanelBtn", [this] { showMapChoosePanel(false); });
   OpenArtifactBtn = opener("ContentRoot/BottomPanel/OpenArtifactBtn", "UIArtifact");
   OpenRolePropertyBtn = opener("ContentRoot/BottomPanel/OpenRolePropertyBtn", "UIPlayer");
-  OpenBagBtn = button("ContentRoot/BottomPanel/OpenBagBtn", [] { NoticeManager::Instance().addMessage("暂未开放"); });
+  OpenBagBtn =
+      button("ContentRoot/BottomPanel/OpenBagBtn", [] { NoticeManager::Instance().addMessage("暂未开放"); });
   OpenPropertyShopBtn = opener("ContentRoot/BottomPanel/OpenPropertyShopBtn", "UIPropertyShop");
   OpenCollectBtn = opener("ContentRoot/BottomPanel/OpenCollectBtn", "UICollect");
   OpenBloodBtn = opener("ContentRoot/BottomPanel/PropertyPanel/OpenBloodBtn", "UIBlood");
@@ -174,7 +176,8 @@ void UILobbyView::redraw() {
   auto p = [&player](int id) { return player.getPropertyValue(id); };
 
   setShown(OpenGmBtn, hub.isGm());
-  setShown(OpenTapRewardBtn, hub.isTapScoreOpen() && player.pass_max_map_id >= hub.gameInfo.tap_score_map_id &&
+  setShown(OpenTapRewardBtn, hub.isTapScoreOpen() &&
+                                 player.pass_max_map_id >= hub.gameInfo.tap_score_map_id &&
                                  player.tap_reward_flag != 2);
   setShown(OpenActiveCodeBtn, true);
 

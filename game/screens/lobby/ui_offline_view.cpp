@@ -27,7 +27,8 @@ void OfflineRewardCell::OnCreateComplete() {
 void OfflineRewardCell::onRefresh() {
   const MstItem* item = MasterManager::Instance().getItem(itemId);
   if (!item) return;
-  if (ItemQaulity) ItemQaulity->setSprite(UIUtil::LoadSprite(MasterManager::getItemQualityPath(item->quality)));
+  if (ItemQaulity)
+    ItemQaulity->setSprite(UIUtil::LoadSprite(MasterManager::getItemQualityPath(item->quality)));
   if (ItemImg) ItemImg->setSprite(UIUtil::LoadSprite(item->path));
   if (ItemName) ItemName->setText(item->name + " x" + CommonUtil::FormatNumber(itemCount));
 }

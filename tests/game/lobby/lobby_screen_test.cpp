@@ -14,9 +14,10 @@ using namespace lobby_test;
 
 namespace {
 
-const char* kStepButtons[5] = {"BottomPanel/MapChoosePanel/ChooseMapTypeBtn1", "BottomPanel/MapChoosePanel/ChooseMapTypeBtn2",
-                               "BottomPanel/MapChoosePanel/ChooseMapTypeBtn3", "BottomPanel/MapChoosePanel/ChooseMapTypeBtn4",
-                               "BottomPanel/MapChoosePanel/ChooseMapTypeBtn5"};
+const char* kStepButtons[5] = {
+    "BottomPanel/MapChoosePanel/ChooseMapTypeBtn1", "BottomPanel/MapChoosePanel/ChooseMapTypeBtn2",
+    "BottomPanel/MapChoosePanel/ChooseMapTypeBtn3", "BottomPanel/MapChoosePanel/ChooseMapTypeBtn4",
+    "BottomPanel/MapChoosePanel/ChooseMapTypeBtn5"};
 
 std::string stepLabelColour(eng::TestHost& host, int i) {
   auto c = host.color(std::string("@UILobby/ContentRoot/") + kStepButtons[i] + "/Text");
@@ -35,7 +36,8 @@ TEST(Lobby, ColdStartPlaysTheBattleAndStepsTheMap) {
   REQUIRE_LOBBY_DATA();
   auto host = bootToLobby();
   ASSERT_NE(lobby(), nullptr);
-  EXPECT_EQ(BattleModule::Instance().battleView.get(), lobby()) << "the battle must take the lobby as its view";
+  EXPECT_EQ(BattleModule::Instance().battleView.get(), lobby())
+      << "the battle must take the lobby as its view";
   EXPECT_NE(BattleModule::Instance().getBattlePanelTransform(), nullptr);
 
   eng::BigInt coin0 = player().coin, exp0 = player().exp;
@@ -43,13 +45,15 @@ TEST(Lobby, ColdStartPlaysTheBattleAndStepsTheMap) {
   host->runSeconds(30);
   EXPECT_GT(player().coin, coin0) << "kills pay spirit stones";
   ASSERT_NE(lobby()->DamagePanel, nullptr);
-  EXPECT_GT(lobby()->DamagePanel->childCount(), 0u) << "the battle's floating texts live under the damage panel";
+  EXPECT_GT(lobby()->DamagePanel->childCount(), 0u)
+      << "the battle's floating texts live under the damage panel";
   EXPECT_TRUE(player().exp > exp0 || player().level > level0) << "kills pay experience";
   EXPECT_EQ(text(*host, "TopPanel/PlayerCoin"), CommonUtil::FormatNumber(player().coin));
   EXPECT_EQ(stat(*host, "PlayerLevel"), "<color=#A45000>等级：</color>" + std::to_string(player().level));
   ASSERT_NE(MasterManager::Instance().getLevel(player().level), nullptr);
-  EXPECT_EQ(stat(*host, "PlayerExp"), "<color=#A45000>经验：</color>" + CommonUtil::FormatNumber(player().exp) + "/" +
-                                          CommonUtil::FormatNumber(MasterManager::Instance().getLevel(player().level)->need_exp));
+  EXPECT_EQ(stat(*host, "PlayerExp"),
+            "<color=#A45000>经验：</color>" + CommonUtil::FormatNumber(player().exp) + "/" +
+                CommonUtil::FormatNumber(MasterManager::Instance().getLevel(player().level)->need_exp));
 
   // A new game steps by one level; button 1 is green, the rest white.
   EXPECT_EQ(player().addMapType, 1);
@@ -64,7 +68,8 @@ TEST(Lobby, ColdStartPlaysTheBattleAndStepsTheMap) {
 
   ASSERT_TRUE(host->press("@UILobby/ContentRoot/BottomPanel/MapChoosePanel/AddMapBtn"));
   EXPECT_EQ(text(*host, "TopPanel/MapLevel"), "当前关卡：2");
-  EXPECT_EQ(BattleModule::Instance().choose_map_level, player().choose_map_level) << "the battle restarts there";
+  EXPECT_EQ(BattleModule::Instance().choose_map_level, player().choose_map_level)
+      << "the battle restarts there";
 
   const struct {
     int button;
@@ -114,7 +119,8 @@ TEST(Lobby, StatRowsFollowTheirFormulas) {
       {"crit under armor", 16, armor - 2000, "CriticalRate", "<color=#000000>暴击率：</color>0.00%"},
       {"crit far over armor", 16, armor + 25000, "CriticalRate", "<color=#000000>暴击率：</color>100.00%"},
       {"crit just over armor", 16, armor + 250, "CriticalRate", "<color=#000000>暴击率：</color>2.50%"},
-      {"crit value unclamped", 16, eng::BigInt(3000), "CriticalDamage", "<color=#000000>暴击值：</color>3000"},
+      {"crit value unclamped", 16, eng::BigInt(3000), "CriticalDamage",
+       "<color=#000000>暴击值：</color>3000"},
       {"health in 万", 3, eng::BigInt(10000000), "HealthPoint", "<color=#000000>生命值：</color>1000万"},
       {"health plain", 3, eng::BigInt(9999999), "HealthPoint", "<color=#000000>生命值：</color>9999999"},
       {"no speed bonus", 4, eng::BigInt(0), "AttackInterval", "<color=#000000>攻击速度：</color>1.50秒"},
@@ -142,7 +148,8 @@ TEST(Lobby, StatRowsFollowTheirFormulas) {
     const char* what;
     eng::BigInt coin;
     std::string expected;
-  } coins[] = {{"ten million", eng::BigInt(10000000), "1000万"}, {"just under", eng::BigInt(9999999), "9999999"}};
+  } coins[] = {{"ten million", eng::BigInt(10000000), "1000万"},
+               {"just under", eng::BigInt(9999999), "9999999"}};
   for (const auto& c : coins) {
     SCOPED_TRACE(c.what);
     player().coin = c.coin;
@@ -155,7 +162,8 @@ TEST(Lobby, StatRowsFollowTheirFormulas) {
   player().level = 999999;
   eng::EventBus::get().broadcast("OnUILobbyRefresh");
   host->runFrames(1);
-  EXPECT_EQ(stat(*host, "PlayerExp"), "<color=#A45000>经验：</color>" + CommonUtil::FormatNumber(player().exp) + "/0");
+  EXPECT_EQ(stat(*host, "PlayerExp"),
+            "<color=#A45000>经验：</color>" + CommonUtil::FormatNumber(player().exp) + "/0");
 }
 
 // However many broadcasts a frame brings, the texts are written once, at the

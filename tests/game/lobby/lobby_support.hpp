@@ -26,7 +26,8 @@
 namespace lobby_test {
 
 inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() && loadConfigText("Config/MstMapConfig").has_value();
+  return loadConfigText("Config/GameUIConfig").has_value() &&
+         loadConfigText("Config/MstMapConfig").has_value();
 }
 
 #define REQUIRE_LOBBY_DATA() \
@@ -93,7 +94,9 @@ inline void clearToasts() {
   NoticeManager::Instance().clearAll();
 }
 
-inline void setProp(int id, const eng::BigInt& value) { player().property_array.set(id, PlyProperty::Create(id, value)); }
+inline void setProp(int id, const eng::BigInt& value) {
+  player().property_array.set(id, PlyProperty::Create(id, value));
+}
 
 // Main-line map 1 without new waves: nothing is killed, nothing changes by itself.
 inline void quietField() {

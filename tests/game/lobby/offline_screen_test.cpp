@@ -38,7 +38,8 @@ TEST(Offline, LobbyStartPaysAndShowsTheEarnings) {
   auto host = bootToLobby([&](eng::TestHost&) {
     std::string why;
     ASSERT_TRUE(DataManager::Instance().loadFromJson(
-        R"({"offline_time": 3725, "pass_max_map_id": 1, "pass_max_map_level": 5, "pass_max_map_time": 20})", &why))
+        R"({"offline_time": 3725, "pass_max_map_id": 1, "pass_max_map_level": 5, "pass_max_map_time": 20})",
+        &why))
         << why;
     coinBefore = player().coin;
     expBefore = player().exp;
@@ -140,7 +141,8 @@ TEST(Offline, DropCellsAreSortedAndNamed) {
   EXPECT_EQ(view->OfflineRewardList[0]->itemId, known);
   EXPECT_EQ(view->OfflineRewardList[1]->itemId, 999999);
   ASSERT_NE(view->OfflineRewardList[0]->ItemName, nullptr);
-  EXPECT_EQ(view->OfflineRewardList[0]->ItemName->text(), MasterManager::Instance().getItem(known)->name + " x2000万");
+  EXPECT_EQ(view->OfflineRewardList[0]->ItemName->text(),
+            MasterManager::Instance().getItem(known)->name + " x2000万");
   ASSERT_NE(view->OfflineRewardList[1]->ItemName, nullptr);
   EXPECT_EQ(view->OfflineRewardList[1]->ItemName->text(), "") << "no row: the template's look stays";
 }
