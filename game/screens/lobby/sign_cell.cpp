@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/big_int.hpp"
+#include "engine/core/lookup_misses.hpp"
+#include "engine/resources/resources.hpp"
 #include "engine/ui/text.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/masterdata/shared_records.hpp"
@@ -18,7 +20,13 @@ constexpr int kCycleDays = 30;
 void applyClaimLook(UIScaleButton* button, const ClaimLook& look) {
   if (!button) return;
   button->setString(look.label);
-  auto sprite = eng::Resources::get().loadSprite(look.sprite);
+  std::shared_ptr<eng::Sprite> sprite;
+  {
+    // Probing: a build without the sprite uses the kit's button; the online
+    // list redraws every second, so a missing sprite must not be recorded each time.
+    eng::LookupMisses::Suppress probing;
+    sprite = eng::Resources::get().loadSprite(look.sprite);
+  }
   if (!sprite) sprite = UIUtil::LoadSprite(look.kitSprite);
   button->setImage(std::move(sprite));
   button->setInteractable(look.interactable);

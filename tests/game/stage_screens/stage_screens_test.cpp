@@ -4,7 +4,9 @@
 
 #include "engine/core/big_int.hpp"
 #include "engine/render/color.hpp"
+#include "engine/platform/rewarded_video.hpp"
 #include "game/battle/battle_module.hpp"
+#include "game/net/channel_manager.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/screens/lobby/ui_challenge_view.hpp"
 #include "game/shell/common_util.hpp"
@@ -309,4 +311,35 @@ TEST(StageTowerScreen, OutputsCountdownAndStart) {
   EXPECT_FALSE(isOpen("UITower"));
   EXPECT_FALSE(isOpen("UIActivity"));
   EXPECT_EQ(BattleModule::Instance().map->mapInfo.mapType, 3);
+}
+
+TEST(StageTreasureBox, RewardedAdPaysThreeTimesOnlyWhileAdsAreOn) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToLobby();
+  PlyPlayer& p = player();
+  auto& info = DataManager::Instance().gameInfo;
+  info.tapad_percent = 0;
+  ChannelManager::Instance().InitAD("app", "key", "place");
+  host->ads().setDelivery(eng::ScriptedRewardedVideo::Delivery::Immediate);
+  DataManager::Instance().token = "tok";
+  struct Case {
+    int openAd;
+    int paid;  // times the box's content
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 3}}) {
+    SCOPED_TRACE(c.openAd);
+    info.open_ad = c.openAd;
+    p.auto_box_coin = 500;
+    const eng::BigInt coins = p.getItemCount(6001);
+    ASSERT_TRUE(open(*host, "UIMapReward"));
+    clearToasts();
+    ASSERT_TRUE(host->press("@UIMapReward/ContentRoot/WatchAdvertiseBtn"));
+    host->runFrames(2);
+    EXPECT_EQ(p.getItemCount(6001), coins + 500 * c.paid);
+    EXPECT_EQ(p.auto_box_coin, c.paid ? 0 : 500);
+    EXPECT_EQ(countToast("暂无灵石可领取"), 0);
+    host->runSeconds(1.05f);
+    EXPECT_EQ(text(*host, "@UIMapReward/ContentRoot/RewardCoin"), c.paid ? "0" : "500");
+    close(*host, "UIMapReward");
+  }
 }
