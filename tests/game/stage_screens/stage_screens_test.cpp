@@ -343,3 +343,26 @@ TEST(StageTreasureBox, RewardedAdPaysThreeTimesOnlyWhileAdsAreOn) {
     close(*host, "UIMapReward");
   }
 }
+
+// The mask closes each screen; a press on the board it frames does not.
+TEST(StageScreens, MaskClosesBoardDoesNot) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToLobby();
+  struct Case {
+    const char* screen;
+    const char* board;
+  };
+  const Case cases[] = {{"UIMap", "ContentRoot/ContentPanel/Board"},  {"UIMapReward", "ContentRoot/Board"},
+                        {"UIActivity", "ContentRoot/TitleBg"},        {"UIChallenge", "ContentRoot/TitleBg"},
+                        {"UITower", "ContentRoot/Board"},             {"UISign", "ContentRoot/TitleBg"},
+                        {"UIOnlineReward", "ContentRoot/TitleBg"},    {"UITask", "ContentRoot/TitleBg"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    ASSERT_TRUE(open(*host, c.screen));
+    ASSERT_TRUE(host->press(std::string("@") + c.screen + "/" + c.board));
+    host->runFrames(1);
+    EXPECT_TRUE(isOpen(c.screen));
+    pressBeside(*host);
+    EXPECT_FALSE(isOpen(c.screen));
+  }
+}
