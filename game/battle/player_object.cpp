@@ -8,6 +8,8 @@
 #include "engine/ui/camera.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "game/battle/battle_module.hpp"
+#include "game/battle/spell_object.hpp"
+#include "game/battle/sword_object.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
@@ -80,10 +82,62 @@ void PlayerObject::syncSkill() {
   swordCount = static_cast<int32_t>(p->sword_array.size());
   swordSplitCount = eng::saturateToInt32(p->getPropertyValue(37));
   bulletRangeRate = static_cast<float>(eng::saturateToInt64(p->getPropertyValue(35))) / 10000.0f + 1.0f;
+  syncSwords();
+}
+
+void PlayerObject::syncSwords() {
+  // Inside the hero's own construction there is no shared owner yet; the
+  // first update catches up.
+  if (weak_from_this().expired()) return;
+  size_t want = swordCount > 0 ? static_cast<size_t>(swordCount) : 0;
+  while (swordArray.size() > want) {
+    swordArray.back()->Clear();
+    swordArray.pop_back();
+  }
+  eng::SceneObject* parent = BattleModule::Instance().mapTransform.get();
+  while (swordArray.size() < want) {
+    eng::Vec3 rest = position() + swordRestOffset(static_cast<int>(swordArray.size()));
+    swordArray.push_back(std::make_shared<SwordObject>(parent, this, rest, "Prefabs/Game/Sword"));
+  }
+}
+
+void PlayerObject::useSkill(int skillId) {
+  auto& battle = BattleModule::Instance();
+  eng::SceneObject* root = battle.mapTransform.get();
+  auto cast = [&](auto make, auto countOf) {
+    for (int64_t i = 0; i < countOf(); ++i) {
+      BattleObject* enemy = battle.getRandomEnemy(1);
+      if (!enemy) continue;
+      std::shared_ptr<SkillObject> spell = make(root, enemy);
+      battle.skillArray[spell->id] = spell;
+    }
+  };
+  switch (skillId) {
+    case 11001:
+      cast([this](eng::SceneObject* r, BattleObject* e) { return std::make_shared<SkillFeng>(r, this, e); },
+           [this] { return getSkillFengCount(); });
+      break;
+    case 11002:
+      cast([this](eng::SceneObject* r, BattleObject* e) { return std::make_shared<SkillFireBall>(r, this, e); },
+           [this] { return getSkillHuoCount(); });
+      break;
+    case 11003:
+      cast([this](eng::SceneObject* r, BattleObject* e) { return std::make_shared<SkillIce>(r, this, e); },
+           [this] { return getSkillBingCount(); });
+      break;
+    case 11004:
+      cast([this](eng::SceneObject* r, BattleObject* e) { return std::make_shared<SkillThor>(r, this, e); },
+           [this] { return getSkillLeiCount(); });
+      break;
+    default:
+      break;
+  }
 }
 
 void PlayerObject::onUpdate(float delta) {
   if (!isInit) return;
+  if (swordArray.size() != static_cast<size_t>(std::max(swordCount, 0))) syncSwords();
+  for (size_t i = 0; i < swordArray.size(); ++i) swordArray[i]->onUpdate(delta);
   if (target && (target->isDead || !target->sceneNode.get())) target.reset();
   auto& battle = BattleModule::Instance();
   if (!target) {

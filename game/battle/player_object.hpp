@@ -13,11 +13,15 @@ class Animator;
 class SpriteRenderer;
 }  // namespace eng
 
-// A skill cooldown slot of the hero.
+// A skill cooldown slot of the hero; its cell shows use_timer against the
+// skill's cooldown.
 struct SkillInfo {
-  int skillId = 0;
-  float timer = 0.0f;
+  int32_t skill_id = 0;
+  float skill_cd = 0.0f;
+  float use_timer = 0.0f;
 };
+
+class SwordObject;
 
 // Base of the sword light and the spells.
 class SkillObject : public BattleObject {
@@ -39,6 +43,8 @@ class PlayerObject : public BattleObject {
   int32_t swordCount = 1;
   int32_t swordSplitCount = 0;
   std::vector<SkillInfo> skillArray;
+  // One hidden flying sword per sword the player owns, resting behind the hero.
+  std::vector<std::shared_ptr<SwordObject>> swordArray;
   eng::Vec3 cameraOffset{};
 
   void onUpdate(float delta) override;
@@ -71,8 +77,11 @@ class PlayerObject : public BattleObject {
   void syncSkill();
   void attack();
   float getSkillCd(int skillId);
-  // Spells are not in the battle yet: casting creates nothing.
-  void useSkill(int skillId) { (void)skillId; }
+  // Casts the spell of the id once per count, each on a random monster.
+  void useSkill(int skillId);
+  // Brings the flying swords to swordCount; runs once the hero is shared.
+  void syncSwords();
+  static eng::Vec3 swordRestOffset(int index) { return {-0.6f - 0.35f * static_cast<float>(index), 0.9f, 0.0f}; }
   void afterMove();
   int64_t getAttackCount() { return I(34); }
   bool canDoubleSkill();

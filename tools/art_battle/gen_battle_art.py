@@ -215,6 +215,47 @@ def bars():
     c.save("Battle/health_fill_hero")
 
 
+def spells():
+    # Wind, ice and thunder: one burst each, 2 units across like their area.
+    for name, outer, inner in (("feng", "#9BF2C8", "#E6FFF4"), ("ice", "#8FD8FF", "#F0FBFF"), ("thor", "#C9A8FF", "#FFF6B0")):
+        for i in range(2):
+            c = Canvas(200, 200)
+            r = 70 + i * 25
+            c.ring(100, 100, r - 14, r, hexcol(outer, 0.75 - i * 0.25))
+            for k in range(8):
+                ang = math.pi * 2 * k / 8 + i * 0.4
+                c.circle(100 + (r - 30) * math.cos(ang), 100 + (r - 30) * math.sin(ang), 10 - i * 3, hexcol(inner, 0.9))
+            c.circle(100, 100, 30 - i * 8, hexcol(inner, 0.8))
+            c.save("Battle/skill_%s_%d" % (name, i + 1))
+    c = Canvas(60, 60)
+    c.circle(30, 30, 28, hexcol("#FF7A2E", 0.45))
+    c.circle(30, 30, 18, hexcol("#FFB347"))
+    c.circle(26, 26, 8, hexcol("#FFF1B0"))
+    c.save("Battle/skill_fire")
+    for i in range(3):
+        c = Canvas(200, 200)
+        r = 50 + i * 25
+        c.circle(100, 100, r, hexcol("#FF6A1F", 0.7 - i * 0.2))
+        c.circle(100, 100, r * 0.5, hexcol("#FFD27F", 0.8 - i * 0.2))
+        c.save("Battle/skill_fire_boom_%d" % (i + 1))
+    c = Canvas(120, 120)
+    c.ring(60, 60, 52, 58, hexcol("#FF4D4D", 0.8))
+    c.save("Battle/skill_forward")
+
+
+def sword():
+    c = Canvas(24, 90)  # points along its up axis
+    c.poly([(12, 0), (18, 14), (15, 66), (9, 66), (6, 14)], hexcol("#DDF3FF"))
+    c.poly([(12, 4), (14, 14), (12, 64), (10, 14)], hexcol("#FFFFFF"))
+    c.rect(2, 66, 22, 71, hexcol("#E6B84C"))
+    c.rect(9, 71, 15, 88, hexcol("#7A4B2A"))
+    c.save("Battle/flying_sword")
+    c = Canvas(28, 28)
+    c.circle(14, 14, 13, hexcol("#7FD4FF", 0.4))
+    c.circle(14, 14, 8, hexcol("#DFF6FF"))
+    c.save("Battle/sword_bullet")
+
+
 def main():
     hero(False)
     hero(True)
@@ -226,6 +267,8 @@ def main():
     hit_mark()
     death_frames()
     bars()
+    spells()
+    sword()
 
 
 if __name__ == "__main__":

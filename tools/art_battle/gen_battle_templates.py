@@ -158,6 +158,65 @@ def marks():
     )
 
 
+def effect_img(frames, order, loop, death=None, scale=None):
+    fx = {"type": "MySpriteEffect", "FPS": 10, "SpriteFrames": frames, "Loop": loop}
+    if death:
+        fx["DeathFPS"] = 12
+        fx["DeathSpriteFrames"] = death
+    img = {"name": "Img", "components": [sprite(frames[0], order), fx]}
+    if scale:
+        img["scale"] = scale
+    return img
+
+
+def spells():
+    # The burst art is 2 units across; the area has radius 2.
+    for name, art in (("SkillFeng", "feng"), ("SkillIce", "ice"), ("SkillThor", "thor")):
+        frames = ["Images/Battle/skill_%s_%d" % (art, i) for i in (1, 2)]
+        write(
+            "Bullets/" + name,
+            {"name": name, "components": [TAG], "children": [effect_img(frames, 32, True, scale=[2, 2, 1])]},
+        )
+    boom = ["Images/Battle/skill_fire_boom_%d" % i for i in (1, 2, 3)]
+    write(
+        "Bullets/SkillFire",
+        {
+            "name": "SkillFire",
+            "components": [TAG],
+            "children": [effect_img(["Images/Battle/skill_fire"], 32, True, death=boom)],
+        },
+    )
+    write(
+        "SkillForward",
+        {"name": "SkillForward", "scale": [4, 4, 1], "components": [sprite("Images/Battle/skill_forward", 9)]},
+    )
+
+
+def swords():
+    write("Sword", {"name": "Sword", "components": [TAG, sprite("Images/Battle/flying_sword", 33)]})
+    write(
+        "Bullets/SwordBullet",
+        {
+            "name": "SwordBullet",
+            "components": [TAG, sprite("Images/Battle/sword_bullet", 33)],
+            "children": [
+                {
+                    "name": "Trail",
+                    "components": [
+                        {
+                            "type": "TrailRenderer",
+                            "time": 0.25,
+                            "width": 0.18,
+                            "startColor": "#BFEAFF",
+                            "endColor": "#BFEAFF00",
+                        }
+                    ],
+                }
+            ],
+        },
+    )
+
+
 def main():
     player()
     for base in (1000, 2000):
@@ -165,6 +224,8 @@ def main():
             monster(base + k)
     bullets()
     marks()
+    spells()
+    swords()
 
 
 if __name__ == "__main__":
