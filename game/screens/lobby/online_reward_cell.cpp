@@ -33,7 +33,8 @@ void OnlineRewardCell::onRefresh() {
   const MstOnlineReward* row = MasterManager::Instance().getOnlineReward(id);
   if (!row) return;
   if (Time)
-    Time->setText("累计在线 " + std::to_string(player->daily_online_time) + "/" + std::to_string(row->time) + " 秒");
+    Time->setText("累计在线 " + std::to_string(player->daily_online_time) + "/" + std::to_string(row->time) +
+                  " 秒");
   if (!row->rewardArray.empty()) {
     const std::string label = rewardLabel(row->rewardArray.front());
     if (label.empty()) return;

@@ -26,7 +26,8 @@ inline constexpr ClaimLook kClaimed{"已领取", "Images/Sprites/Component/Butto
                                     "Images/UI/button_dark", false};
 inline constexpr ClaimLook kClaimable{"可领取", "Images/Sprites/Component/Button/btn_rectangle_01_n_green",
                                       "Images/UI/button_green", true};
-inline constexpr ClaimLook kNotClaimed{"未领取", "Images/Sprites/Component/Button/btn_rectangle_01_n_bluegray",
+inline constexpr ClaimLook kNotClaimed{"未领取",
+                                       "Images/Sprites/Component/Button/btn_rectangle_01_n_bluegray",
                                        "Images/UI/button_bluegray", false};
 inline constexpr ClaimLook kNotDone{"未完成", "Images/Sprites/Component/Button/btn_rectangle_01_n_bluegray",
                                     "Images/UI/button_bluegray", false};

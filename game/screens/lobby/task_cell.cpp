@@ -13,12 +13,12 @@
 
 namespace {
 // Task cells wear the game's own buttons.
-constexpr ClaimLook kTaskClaimed{"已领取", "Images/glimmer_fall/ui/common_btn_median_red", "Images/UI/button_red",
-                                 false};
+constexpr ClaimLook kTaskClaimed{"已领取", "Images/glimmer_fall/ui/common_btn_median_red",
+                                 "Images/UI/button_red", false};
 constexpr ClaimLook kTaskClaimable{"可领取", "Images/glimmer_fall/ui/common_btn_big_green",
                                    "Images/UI/button_green", true};
-constexpr ClaimLook kTaskNotDone{"未完成", "Images/glimmer_fall/ui/common_btn_big_gold", "Images/UI/button_normal",
-                                 false};
+constexpr ClaimLook kTaskNotDone{"未完成", "Images/glimmer_fall/ui/common_btn_big_gold",
+                                 "Images/UI/button_normal", false};
 }  // namespace
 
 TaskCell::TaskCell(int id, UITaskView* mainView) : id(id), mainView(mainView) {

@@ -11,7 +11,8 @@ void UIActivityView::awake() {
   OpenChallengeBtn = UIUtil::FindScaleButton(root, "ContentRoot/OpenChallengeBtn");
   OpenTowerBtn = UIUtil::FindScaleButton(root, "ContentRoot/OpenTowerBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  if (OpenChallengeBtn) OpenChallengeBtn->onClick.addListener([this] { onOpenSystemBtnClick("UIChallenge"); });
+  if (OpenChallengeBtn)
+    OpenChallengeBtn->onClick.addListener([this] { onOpenSystemBtnClick("UIChallenge"); });
   if (OpenTowerBtn) OpenTowerBtn->onClick.addListener([this] { onOpenSystemBtnClick("UITower"); });
 }
 

@@ -35,8 +35,9 @@ void UIChallengeView::awake() {
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   ChallengeList.clear();
-  ChallengeGroup = std::make_unique<UIWrapGroup>(root, "ContentRoot/ChallengeList/ChallengeListView/ChallengeListContent",
-                                                 "Prefabs/UI/WrapGroup/ChallengeCell");
+  ChallengeGroup =
+      std::make_unique<UIWrapGroup>(root, "ContentRoot/ChallengeList/ChallengeListView/ChallengeListContent",
+                                    "Prefabs/UI/WrapGroup/ChallengeCell");
   ChallengeDetialPanel = UIUtil::FindTrans(root, "ContentRoot/ChallengeDetialPanel");
   ChallengeDetialPanelMaskBtn =
       UIUtil::FindScaleButton(root, "ContentRoot/ChallengeDetialPanel/ChallengeDetialPanelMaskBtn");
@@ -85,7 +86,8 @@ void UIChallengeView::onDetialPanelRefresh() {
   const MstChallenge* row = MasterManager::Instance().getChallenge(choose_challenge_id);
   if (!row) return;
   if (Path) Path->setSprite(stagePicture(*row));
-  if (Count) Count->setText(std::to_string(winsToday(choose_challenge_id)) + "/" + std::to_string(row->limit_count));
+  if (Count)
+    Count->setText(std::to_string(winsToday(choose_challenge_id)) + "/" + std::to_string(row->limit_count));
   if (Name) Name->setText(row->name);
   if (Level) {
     Level->setText(StringManager::GetChallengeLevelString(row->level));

@@ -50,7 +50,8 @@ void UIMapRewardView::onRefresh() {
     if (player->auto_box_time == 0)
       RewardTime->setText("");
     else
-      RewardTime->setText(CommonUtil::FormatTime(std::max(0, player->auto_box_time + kBoxPeriodSeconds - now)));
+      RewardTime->setText(
+          CommonUtil::FormatTime(std::max(0, player->auto_box_time + kBoxPeriodSeconds - now)));
   }
   if (RewardCoin) RewardCoin->setText(CommonUtil::FormatNumber(player->auto_box_coin));
 }

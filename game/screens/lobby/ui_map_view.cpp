@@ -82,7 +82,8 @@ void UIMapView::onRefresh() {
   setText(PerCoinReward, "预估灵石收益：" + CommonUtil::FormatNumber(player->coinPerSec) + "/每分钟");
   setText(EquipLevel, std::to_string(player->equip_level) + "级");
   const MstEquipLevel* trial = MasterManager::Instance().getEquipLevel(player->equip_level);
-  setText(EquipChallengeNeedLevel, trial ? "通关" + std::to_string(trial->need_max_map_id) + "关解锁" : "已达最大等级");
+  setText(EquipChallengeNeedLevel,
+          trial ? "通关" + std::to_string(trial->need_max_map_id) + "关解锁" : "已达最大等级");
 }
 
 void UIMapView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIMap"); }

@@ -11,8 +11,9 @@ void UIOnlineRewardView::awake() {
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   OnlineRewardList.clear();
-  OnlineRewardGroup = std::make_unique<UIWrapGroup>(root, "ContentRoot/OnlineRewardList/OnlineRewardListView/OnlineRewardListContent",
-                                            "Prefabs/UI/WrapGroup/OnlineRewardCell");
+  OnlineRewardGroup = std::make_unique<UIWrapGroup>(
+      root, "ContentRoot/OnlineRewardList/OnlineRewardListView/OnlineRewardListContent",
+      "Prefabs/UI/WrapGroup/OnlineRewardCell");
 }
 
 void UIOnlineRewardView::start() {

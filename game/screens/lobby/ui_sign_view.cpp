@@ -27,7 +27,8 @@ void UISignView::clearSignList() {
 
 void UISignView::initSignList() {
   clearSignList();
-  for (const auto& [id, row] : MasterManager::Instance().MstSignDict) SignList.push_back(std::make_unique<SignCell>(id, this));
+  for (const auto& [id, row] : MasterManager::Instance().MstSignDict)
+    SignList.push_back(std::make_unique<SignCell>(id, this));
   WrapGroupCell::sortCells(SignList);
   if (SignGroup) SignGroup->reset(SignList);
 }

@@ -55,7 +55,8 @@ void UITowerView::onRefresh() {
   const MstTower* won = master.getTower(player->tower_level);
   setText(NowRewardCount, outputLine(won ? won->fire_coin : 0));
   setText(ItemCount, "当前拥有怨灵碎片：" + eng::bigToString(player->getItemCount(kFragmentItem)));
-  const int left = std::max(0, player->tower_reward_time + kOutputPeriodSeconds - CommonUtil::GetCurrentTime());
+  const int left =
+      std::max(0, player->tower_reward_time + kOutputPeriodSeconds - CommonUtil::GetCurrentTime());
   setText(Time, "下一次获得倒计时：" + CommonUtil::FormatTime(left));
   if (ChallengeBtn)
     ChallengeBtn->setString(next ? "挑战难度" + std::to_string(player->tower_level + 1) : "已达最大难度");

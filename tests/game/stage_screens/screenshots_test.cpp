@@ -20,7 +20,8 @@ using namespace stage_test;
 namespace {
 std::string outDir() {
   const char* dir = std::getenv("GLIMMER_SCREENSHOT_DIR");
-  std::filesystem::path p = dir && *dir ? dir : std::filesystem::temp_directory_path() / "stage_screens_shots";
+  std::filesystem::path p =
+      dir && *dir ? dir : std::filesystem::temp_directory_path() / "stage_screens_shots";
   std::filesystem::create_directories(p);
   return p.string();
 }
@@ -72,10 +73,14 @@ TEST(StageScreenshots, EveryScreenDraws) {
     const char* screen;
     const char* file;
   };
-  const Shot shots[] = {{"UIMap", "stage_map"},       {"UIMapReward", "stage_map_reward"},
-                        {"UIActivity", "stage_activity"}, {"UIChallenge", "stage_challenge"},
-                        {"UITower", "stage_tower"},   {"UISign", "stage_sign"},
-                        {"UIOnlineReward", "stage_online_reward"}, {"UITask", "stage_task"}};
+  const Shot shots[] = {{"UIMap", "stage_map"},
+                        {"UIMapReward", "stage_map_reward"},
+                        {"UIActivity", "stage_activity"},
+                        {"UIChallenge", "stage_challenge"},
+                        {"UITower", "stage_tower"},
+                        {"UISign", "stage_sign"},
+                        {"UIOnlineReward", "stage_online_reward"},
+                        {"UITask", "stage_task"}};
   const std::string dir = outDir();
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.screen);

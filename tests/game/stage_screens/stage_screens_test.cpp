@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/big_int.hpp"
-#include "engine/render/color.hpp"
 #include "engine/platform/rewarded_video.hpp"
+#include "engine/render/color.hpp"
 #include "game/battle/battle_module.hpp"
-#include "game/net/channel_manager.hpp"
 #include "game/masterdata/master_manager.hpp"
+#include "game/net/channel_manager.hpp"
 #include "game/screens/lobby/ui_challenge_view.hpp"
 #include "game/shell/common_util.hpp"
 #include "stage_test_support.hpp"
@@ -352,10 +352,14 @@ TEST(StageScreens, MaskClosesBoardDoesNot) {
     const char* screen;
     const char* board;
   };
-  const Case cases[] = {{"UIMap", "ContentRoot/ContentPanel/Board"},  {"UIMapReward", "ContentRoot/Board"},
-                        {"UIActivity", "ContentRoot/TitleBg"},        {"UIChallenge", "ContentRoot/TitleBg"},
-                        {"UITower", "ContentRoot/Board"},             {"UISign", "ContentRoot/TitleBg"},
-                        {"UIOnlineReward", "ContentRoot/TitleBg"},    {"UITask", "ContentRoot/TitleBg"}};
+  const Case cases[] = {{"UIMap", "ContentRoot/ContentPanel/Board"},
+                        {"UIMapReward", "ContentRoot/Board"},
+                        {"UIActivity", "ContentRoot/TitleBg"},
+                        {"UIChallenge", "ContentRoot/TitleBg"},
+                        {"UITower", "ContentRoot/Board"},
+                        {"UISign", "ContentRoot/TitleBg"},
+                        {"UIOnlineReward", "ContentRoot/TitleBg"},
+                        {"UITask", "ContentRoot/TitleBg"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
     ASSERT_TRUE(open(*host, c.screen));

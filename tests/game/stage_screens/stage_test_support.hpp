@@ -26,7 +26,8 @@
 namespace stage_test {
 
 inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() && loadConfigText("Config/MstItemConfig").has_value();
+  return loadConfigText("Config/GameUIConfig").has_value() &&
+         loadConfigText("Config/MstItemConfig").has_value();
 }
 
 #define REQUIRE_GAME_DATA() \
@@ -84,7 +85,9 @@ inline void pressBeside(eng::TestHost& host) {
   host.runFrames(2);
 }
 
-inline std::string text(eng::TestHost& host, const std::string& path) { return host.text(path).value_or("<none>"); }
+inline std::string text(eng::TestHost& host, const std::string& path) {
+  return host.text(path).value_or("<none>");
+}
 
 // Toasts on screen (oldest first), then the queued ones.
 inline std::vector<std::string> toasts() {

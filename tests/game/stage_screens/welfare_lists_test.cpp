@@ -21,7 +21,9 @@ Look lookOf(eng::TestHost& host, const std::string& button) {
 
 constexpr const char* kSignContent = "@UISign/ContentRoot/SignList/SignListView/SignListContent";
 
-std::string signButton(int day) { return std::string(kSignContent) + "/SignCell" + std::to_string(day) + "/RewardBtn"; }
+std::string signButton(int day) {
+  return std::string(kSignContent) + "/SignCell" + std::to_string(day) + "/RewardBtn";
+}
 
 std::vector<std::string> signLabels(eng::TestHost& host) {
   std::vector<std::string> out;
@@ -52,7 +54,8 @@ TEST(WelfareSignList, CycleLooksForCountAndFlag) {
     int claimedShown;
     bool claimable;
   };
-  const Case cases[] = {{0, 0, 0, true}, {0, 1, 0, false}, {29, 0, 29, true}, {47, 0, 17, true}, {30, 1, 0, false}};
+  const Case cases[] = {
+      {0, 0, 0, true}, {0, 1, 0, false}, {29, 0, 29, true}, {47, 0, 17, true}, {30, 1, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     player().sign_reward_count = c.count;
@@ -85,7 +88,9 @@ TEST(WelfareSignList, ClaimRedrawsThePressedDayOnly) {
     EXPECT_EQ(text(*host, std::string(kSignContent) + "/SignCell1/Day"), "第1天");
     if (c.day > 12) {
       // Scrolled down to the end of the cycle, as a player would.
-      host->find("@UISign/ContentRoot/SignList")->getComponent<eng::ScrollView>()->setVerticalNormalizedPosition(0);
+      host->find("@UISign/ContentRoot/SignList")
+          ->getComponent<eng::ScrollView>()
+          ->setVerticalNormalizedPosition(0);
       host->runFrames(1);
     }
     ASSERT_TRUE(host->press(signButton(c.day)));
@@ -125,13 +130,14 @@ TEST(WelfareOnlineList, LooksClaimAndSecondTick) {
       host->find("@UIOnlineReward/ContentRoot/OnlineRewardList/OnlineRewardListView/OnlineRewardListContent");
   ASSERT_NE(content, nullptr);
   ASSERT_EQ(content->childCount(), master().MstOnlineRewardDict.size());
-  const std::string list = "@UIOnlineReward/ContentRoot/OnlineRewardList/OnlineRewardListView/OnlineRewardListContent";
+  const std::string list =
+      "@UIOnlineReward/ContentRoot/OnlineRewardList/OnlineRewardListView/OnlineRewardListContent";
   const std::string first = list + "/OnlineRewardCell1";
   EXPECT_EQ(text(*host, first + "/Time"), "累计在线 615/600 秒");
   const MstOnlineReward* row = master().getOnlineReward(1);
-  EXPECT_EQ(text(*host, first + "/Reward"),
-            "奖励：" + master().getItemName(row->rewardArray.front().model_id) + " x" +
-                eng::bigToString(row->rewardArray.front().count));
+  EXPECT_EQ(text(*host, first + "/Reward"), "奖励：" +
+                                                master().getItemName(row->rewardArray.front().model_id) +
+                                                " x" + eng::bigToString(row->rewardArray.front().count));
   Look look = lookOf(*host, first + "/GetRewardBtn");
   EXPECT_EQ(look.label, "可领取");
   EXPECT_TRUE(look.interactable);
