@@ -189,6 +189,7 @@ TEST(StageChallengeScreen, CellsDetailAndStart) {
   EXPECT_EQ(content->childCount(), master().MstChallengeDict.size());
   EXPECT_EQ(text(*host, list + "ChallengeCell1/Count"), "2/3");
   EXPECT_EQ(text(*host, list + "ChallengeCell1/Name"), master().getChallenge(1)->name);
+  EXPECT_EQ(host->color(list + "ChallengeCell1/Name"), eng::parseHexColor("#2BFF00"));  // level 1
 
   ASSERT_TRUE(host->press(list + "ChallengeCell1/ClickBtn"));
   EXPECT_EQ(host->active(detail), std::optional<bool>(true));
