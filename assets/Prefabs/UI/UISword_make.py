@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Writes the layout templates of the sword, sword-star, sword-advance,
+bloodline, energy-bullet and skill screens and their list cells."""
+import json, os
+ROOT = os.path.dirname(os.path.abspath(__file__))
+C = (0.5, 0.5)
+TOP = (0.5, 1)
+TL = (0, 1)
+
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=None):
+    r = {"anchorMin": list(amin), "anchorMax": list(amax), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if pivot: r["pivot"] = list(pivot)
+    return r
+
+
+def at(x, y, w, h, anchor=C):
+    return rect(anchor, anchor, (x, y), (w, h))
+
+
+def stretch(l=0, b=0, r=0, t=0):
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [l, b], "offsetMax": [-r, -t]}
+
+
+def node(name, rc, comps=None, children=None, active=True):
+    n = {"name": name, "rect": rc}
+    if comps: n["components"] = comps
+    if children: n["children"] = children
+    if not active: n["active"] = False
+    return n
+
+
+def img(sprite=None, color=None, sliced=True, raycast=False):
+    c = {"type": "Image", "raycastTarget": raycast}
+    if sprite: c["sprite"] = sprite
+    if color: c["color"] = color
+    if sprite and sliced: c["imageType"] = "Sliced"
+    return c
+
+
+def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None):
+    c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if outline: c["outlineColor"] = outline; c["outlineWidth"] = 2
+    return c
+
+
+def label(name, rc, text, size=28, color="#4A2A00", align="MiddleCenter", outline=None, active=True):
+    return node(name, rc, [txt(text, size, color, align, outline)], active=active)
+
+
+def button(name, rc, text, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline="#3A2A10"):
+    kids = [node("Text", stretch(), [txt(text, size, color, "MiddleCenter", outline)])]
+    return node(name, rc, [img(sprite, raycast=True), {"type": "UIScaleButton", "interactable": True}], kids)
+
+
+def hit(name="ClickBtn"):
+    """A see-through button over the whole cell, drawn last so it takes the press."""
+    return node(name, stretch(), [img(color="#00000000", raycast=True), {"type": "UIScaleButton", "interactable": True}])
+
+
+def mask(name="MaskBtn", color="#000000B0"):
+    return node(name, stretch(), [img("Images/UI/mask", color, raycast=True), {"type": "UIScaleButton", "interactable": True}])
+
+
+def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None):
+    layout = {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": list(spacing)}
+    if columns: layout.update(constraint="FixedColumnCount", constraintCount=columns)
+    if rows: layout.update(constraint="FixedRowCount", constraintCount=rows)
+    horizontal = rows is not None
+    return node(name, rc, None, [
+        node(name + "View", stretch(), [{"type": "ScrollRect", "horizontal": horizontal, "vertical": not horizontal,
+                                         "content": name + "Content", "viewport": ""}], [
+            node(name + "Content", rect(TL, TL, (0, 0), (rc["sizeDelta"][0], rc["sizeDelta"][1]), pivot=(0, 1)), [layout])])])
+
+
+def title(text, y, width=420):
+    return [node("TitleBg", at(0, y, width, 84), [img("Images/UI/popup_title")]),
+            label("Title", at(0, y + 2, width, 84), text, 40, "#4A2A00", outline="#FFF4D0")]
+
+
+def save(name, tree, sub=''):
+    with open(os.path.join(ROOT, sub, name + '.json'), 'w', encoding='utf-8') as f:
+        json.dump(tree, f, ensure_ascii=False, indent=1)
+        f.write('\n')
+
+
+def screen(name, content):
+    return node(name, stretch(), None, [node("ContentRoot", stretch(), None, content)])
+
+
+def panel(y, w, h):
+    return node("Panel", at(0, y, w, h), [img("Images/UI/popup", raycast=True)])
+
+
+def slider(name, rc, value=0.0):
+    return node(name, rc, [img("Images/UI/bar_bg"),
+                           {"type": "Slider", "value": value, "interactable": False, "fillRect": "Fill Area/Fill",
+                            "handleRect": ""}],
+                [node("Fill Area", stretch(4, 4, 4, 4), None, [node("Fill", stretch(), [img("Images/UI/bar_fill")])])])
+
+
+INK = "#4A2A00"
+SOFT = "#7A5A30"
+
+# ---------------- swords ----------------
+save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/panel", "#F3E3C0")], [
+    label("Level", at(-160, 86, 300, 44), "", 30, INK, "MiddleLeft"),
+    label("StarLevel", at(130, 86, 260, 40), "", 24, "#C0306A", "MiddleLeft"),
+    label("HealthPoint", at(-160, 40, 300, 36), "", 24, "#3A2000", "MiddleLeft"),
+    label("AttackPoint", at(-160, 4, 300, 36), "", 24, "#3A2000", "MiddleLeft"),
+    label("ArmorPoint", at(-160, -32, 300, 36), "", 24, "#3A2000", "MiddleLeft"),
+    label("CostItem", at(130, 40, 260, 34), "", 22, SOFT, "MiddleLeft"),
+    label("CostCoin", at(130, 6, 260, 34), "", 22, SOFT, "MiddleLeft"),
+    label("CostTips", at(130, -28, 260, 30), "升级消耗灵魂石与灵石", 20, SOFT, "MiddleLeft"),
+    label("UnlockTips", at(150, 20, 280, 40), "", 26, "#B03A00"),
+    button("UpgradeBtn1", at(-200, -82, 170, 64), "升1级", "Images/UI/button_green", 26),
+    button("UpgradeBtn2", at(0, -82, 170, 64), "升2级", "Images/UI/button_green", 26),
+    button("OpenStarPanelBtn", at(200, -82, 170, 64), "强化", "Images/UI/button_bluegray", 26),
+    button("UnlockBtn", at(150, -70, 220, 68), "解锁", "Images/UI/button_red", 28)]), "WrapGroup")
+
+save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (310, 220)), [img("Images/UI/panel", "#F3E3C0")], [
+    node("Img", at(-100, 40, 90, 90), [img("Images/UI/placeholder", sliced=False)]),
+    label("Name", at(50, 66, 200, 40), "", 24, INK, "MiddleLeft"),
+    label("Value", at(50, 24, 200, 36), "", 20, "#2E6DB4", "MiddleLeft"),
+    label("Cost", at(0, -38, 290, 32), "", 20, SOFT),
+    button("UpgradeBtn", at(0, -84, 180, 64), "升级", "Images/UI/button_green", 26)]), "WrapGroup")
+
+star_panel = node("SwordStarPanel", stretch(), None, [
+    mask("SwordStarPanelMaskBtn"),
+    node("SwordStarContent", at(0, 0, 560, 440), [img("Images/UI/popup", raycast=True)], title("飞剑强化", 190) + [
+        label("SwordStarLevel", at(0, 70, 480, 50), "", 32, INK),
+        label("SwordStarCost", at(0, 0, 480, 44), "", 26, SOFT),
+        button("UpgradeSwordStarBtn", at(0, -120, 260, 84), "强化", "Images/UI/button_green", 32)])])
+save("UISword", screen("UISword", [
+    mask(), panel(0, 700, 1220), *title("飞剑", 580),
+    node("SwordListBg", at(0, 150, 670, 820), [img("Images/UI/panel", "#4A2A0022")]),
+    grid_list("SwordList", at(0, 150, 660, 810), (640, 230), (10, 10), columns=1),
+    label("AncientTitle", at(0, -290, 400, 44), "上古神兵", 30, INK),
+    node("AncientListBg", at(0, -450, 670, 250), [img("Images/UI/panel", "#4A2A0022")]),
+    grid_list("AncientWeaponList", at(0, -450, 660, 240), (310, 220), (10, 10), rows=1),
+    star_panel]))
+
+# ---------------- sword star ----------------
+def props(prefix):
+    return [label("%s%d" % (prefix, k), at(0, 100 - k * 44, 300, 40), "", 22, "#3A2000", "MiddleLeft")
+            for k in range(1, 8)]
+
+
+save("UISwordStar", screen("UISwordStar", [
+    mask(), panel(0, 700, 900), *title("剑灵", 420),
+    node("NowPanel", at(-170, 120, 320, 460), [img("Images/UI/panel", "#4A2A0022")],
+         [label("NowLevel", at(0, 190, 300, 44), "", 28, INK)] + props("NowProperty")),
+    node("NextPanel", at(170, 120, 320, 460), [img("Images/UI/panel", "#2E6DB422")],
+         [label("NextLevel", at(0, 190, 300, 44), "", 28, "#2E6DB4")] + props("NextProperty")),
+    label("UpgradeCostItem", at(0, -170, 600, 40), "", 26, SOFT),
+    label("UpgradeCostCoin", at(0, -216, 600, 40), "", 26, SOFT),
+    button("UpgradeBtn", at(0, -320, 280, 88), "升级", "Images/UI/button_green", 34)]))
+
+# ---------------- sword advance ----------------
+save("SwordAdvanceCell", node("SwordAdvanceCell", rect(TL, TL, (0, 0), (640, 170)), [img("Images/UI/white", "#FFFFFF")], [
+    node("Face", stretch(4, 4, 4, 4), [img("Images/UI/panel", "#F3E3C0")]),
+    label("Level", at(-200, 50, 200, 44), "", 30, INK, "MiddleLeft"),
+    label("Property", at(40, 50, 380, 40), "", 22, "#2E6DB4", "MiddleLeft"),
+    label("SwordLevel", at(-200, 0, 200, 34), "", 22, SOFT, "MiddleLeft"),
+    label("ItemCount", at(-10, 0, 180, 34), "", 22, SOFT, "MiddleLeft"),
+    label("CoinCount", at(-200, -44, 380, 34), "", 22, SOFT, "MiddleLeft"),
+    label("FinishState", at(220, -30, 160, 50), "已完成", 28, "#2E8B2E"),
+    button("UpgradeBtn", at(220, -30, 170, 68), "化圣", "Images/UI/button_green", 28)]), "WrapGroup")
+save("UISwordAdvance", screen("UISwordAdvance", [
+    mask(), panel(0, 700, 1160), *title("化圣", 550),
+    node("ListBg", at(0, -20, 670, 1040), [img("Images/UI/panel", "#4A2A0022")]),
+    grid_list("SwordAdvanceList", at(0, -20, 660, 1030), (640, 170), (10, 10), columns=1)]))
+
+# ---------------- bloodline ----------------
+bloods = []
+for k in range(1, 7):
+    y = 330 - (k - 1) * 130
+    bloods.append(node("Blood%d" % k, at(0, y, 640, 120), [img("Images/UI/panel", "#F3E3C0")], [
+        label("Name", at(-180, 28, 260, 40), "", 28, INK, "MiddleLeft"),
+        label("Value", at(-180, -18, 260, 34), "", 22, SOFT, "MiddleLeft"),
+        label("TotalValue", at(60, 0, 240, 40), "", 24, "#2E6DB4", "MiddleLeft"),
+        button("UpgradeBtn", at(240, 0, 130, 72), "加点", "Images/UI/button_green", 28)]))
+save("UIBlood", screen("UIBlood", [
+    mask(), panel(0, 700, 1120), *title("血脉", 530),
+    label("TotalPoint", at(0, 440, 500, 50), "", 32, INK)] + bloods + [
+    button("ResetBtn", at(0, -460, 300, 84), "遗忘天赋", "Images/UI/button_red", 30),
+    label("ResetTips", at(0, -400, 500, 30), "遗忘消耗300仙玉", 22, SOFT)]))
+
+# ---------------- energy bullet ----------------
+rows = []
+for k in range(1, 6):
+    rows.append(node("Blood%d" % k, rect(TL, TL, (0, 0), (640, 150)), [img("Images/UI/panel", "#F3E3C0")], [
+        label("Name", at(-160, 40, 300, 40), "", 30, INK, "MiddleLeft"),
+        label("Desc", at(-60, -6, 500, 36), "", 22, "#2E6DB4", "MiddleLeft"),
+        label("CostItem", at(-60, -46, 500, 32), "", 22, SOFT, "MiddleLeft"),
+        button("UpgradeBtn", at(240, 30, 130, 72), "升级", "Images/UI/button_green", 28)]))
+bl = grid_list("BulletList", at(0, -30, 660, 860), (640, 150), (10, 10), columns=1)
+bl["children"][0]["children"][0]["children"] = rows
+save("UIBullet", screen("UIBullet", [
+    mask(), panel(0, 700, 1000), *title("元气弹", 470),
+    node("ListBg", at(0, -30, 670, 870), [img("Images/UI/panel", "#4A2A0022")]), bl]))
+
+# ---------------- skills ----------------
+save("SkillCell", node("SkillCell", rect(TL, TL, (0, 0), (150, 200)), [img("Images/UI/white", "#FFFFFF")], [
+    node("Face", stretch(4, 4, 4, 4), [img("Images/UI/panel", "#F3E3C0")]),
+    node("Quality", at(0, 30, 110, 110), [img("Images/UI/quality/q1", sliced=False)]),
+    node("Img", at(0, 30, 84, 84), [img("Images/UI/placeholder", sliced=False)]),
+    label("Level", at(40, 74, 50, 28), "", 22, "#FFFFFF", "MiddleRight", "#3A2A10"),
+    slider("Progress", at(0, -50, 130, 26)),
+    label("Chip", at(0, -50, 130, 26), "", 18, "#FFFFFF", outline="#3A2A10"),
+    hit()]), "WrapGroup")
+save("SkillStateCell", node("SkillStateCell", rect(TL, TL, (0, 0), (96, 96)), None, [
+    node("SkillBg", stretch(), [img("Images/UI/placeholder", "#FFFFFF66", sliced=False)]),
+    node("SkillImg", stretch(), [{"type": "Image", "raycastTarget": False, "sprite": "Images/UI/placeholder",
+                                  "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 1}])]), "WrapGroup")
+save("UISkill", screen("UISkill", [
+    mask(), panel(0, 700, 1220), *title("功法", 580),
+    node("QualityImg", at(-230, 400, 150, 150), [img("Images/UI/quality/q1", sliced=False)]),
+    node("Img", at(-230, 400, 116, 116), [img("Images/UI/placeholder", sliced=False)]),
+    label("Name", at(20, 460, 300, 44), "", 32, INK, "MiddleLeft"),
+    label("Quality", at(230, 460, 120, 40), "", 26, "#FFFFFF", "MiddleLeft", "#3A2A10"),
+    label("Level", at(20, 416, 200, 36), "", 26, SOFT, "MiddleLeft"),
+    slider("Progress", at(60, 370, 360, 32)),
+    label("ChipCount", at(60, 370, 360, 32), "", 22, "#FFFFFF", outline="#3A2A10"),
+    label("NormalRateLabel", at(-230, 290, 150, 36), "攻击加成", 24, SOFT),
+    label("NormalRate", at(-230, 254, 150, 36), "", 26, "#2E6DB4"),
+    label("CoolDownLabel", at(0, 290, 150, 36), "冷却", 24, SOFT),
+    label("CoolDown", at(0, 254, 150, 36), "", 26, INK),
+    label("DamageLabel", at(200, 290, 150, 36), "伤害", 24, SOFT),
+    label("Damage", at(200, 254, 150, 36), "", 26, INK),
+    label("Desc", at(0, 180, 620, 80), "", 22, "#3A2000"),
+    label("TotalRate", at(0, 110, 620, 40), "", 28, "#B03A00"),
+    node("ListBg", at(0, -250, 670, 620), [img("Images/UI/panel", "#4A2A0022")]),
+    grid_list("SkillList", at(0, -250, 660, 610), (150, 200), (10, 10), columns=4),
+    button("UpgradeBtn", at(-220, -530, 190, 80), "升级", "Images/UI/button_green", 30),
+    button("UpgradeAllBtn", at(0, -530, 190, 80), "一键升级", "Images/UI/button_green", 30),
+    button("OpenLotteryBtn", at(220, -530, 190, 80), "抽取", "Images/UI/button_red", 30)]))
