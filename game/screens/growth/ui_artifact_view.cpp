@@ -14,9 +14,9 @@
 
 using namespace growth_ui;
 
-int32_t artifactChipsNeeded(int32_t upgradeChip, int32_t level) {
-  // Kept in 32 bits like the rule that pays the chips; wraps the same way.
-  return static_cast<int32_t>(static_cast<uint32_t>(upgradeChip) * static_cast<uint32_t>(level + 1));
+int64_t artifactChipsNeeded(int32_t upgradeChip, int32_t level) {
+  // In 64 bits like the rule that pays the chips, so the shown need is the one charged.
+  return static_cast<int64_t>(upgradeChip) * (static_cast<int64_t>(level) + 1);
 }
 
 void UIArtifactView::awake() {

@@ -47,4 +47,4 @@ class UIArtifactView : public UIBaseView {
 };
 
 // Chips the next level of an artifact at level `level` needs.
-int32_t artifactChipsNeeded(int32_t upgradeChip, int32_t level);
+int64_t artifactChipsNeeded(int32_t upgradeChip, int32_t level);
