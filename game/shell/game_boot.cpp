@@ -17,22 +17,10 @@
 #include "game/ui/ui_panel.hpp"
 #include "game/ui/ui_scale_button.hpp"
 
-#if __has_include("game/battle/battle_components.hpp")
 #include "game/battle/battle_components.hpp"
-#define GLIMMER_BATTLE_COMPONENTS 1
-#endif
-#if __has_include("game/screens/entry/entry_components.hpp")
 #include "game/screens/entry/entry_components.hpp"
-#define GLIMMER_ENTRY_COMPONENTS 1
-#endif
-#if __has_include("game/screens/lobby/lobby_components.hpp")
 #include "game/screens/lobby/lobby_components.hpp"
-#define GLIMMER_LOBBY_COMPONENTS 1
-#endif
-#if __has_include("game/screens/growth/growth_components.hpp")
 #include "game/screens/growth/growth_components.hpp"
-#define GLIMMER_GROWTH_COMPONENTS 1
-#endif
 
 void registerShellComponents() {
   using eng::ComponentRegistry;
@@ -58,18 +46,10 @@ namespace {
 void registerAllComponents() {
   resetGameState();
   registerShellComponents();
-#ifdef GLIMMER_BATTLE_COMPONENTS
   registerBattleComponents();
-#endif
-#ifdef GLIMMER_ENTRY_COMPONENTS
   registerEntryComponents();
-#endif
-#ifdef GLIMMER_LOBBY_COMPONENTS
   registerLobbyComponents();
-#endif
-#ifdef GLIMMER_GROWTH_COMPONENTS
   registerGrowthComponents();
-#endif
 }
 
 void registerShellCommands(eng::ScriptRunner& runner) {
