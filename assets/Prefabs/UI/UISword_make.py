@@ -94,8 +94,7 @@ def panel(y, w, h):
 
 def slider(name, rc, value=0.0):
     return node(name, rc, [img("Images/UI/bar_bg"),
-                           {"type": "Slider", "value": value, "interactable": False, "fillRect": "Fill Area/Fill",
-                            "handleRect": ""}],
+                           {"type": "Slider", "value": value, "interactable": False, "fillRect": "Fill Area/Fill"}],
                 [node("Fill Area", stretch(4, 4, 4, 4), None, [node("Fill", stretch(), [img("Images/UI/bar_fill")])])])
 
 
@@ -103,7 +102,7 @@ INK = "#4A2A00"
 SOFT = "#7A5A30"
 
 # ---------------- swords ----------------
-save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/panel", "#F3E3C0")], [
+save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#F3E3C0")], [
     label("Level", at(-160, 86, 300, 44), "", 30, INK, "MiddleLeft"),
     label("StarLevel", at(130, 86, 260, 40), "", 24, "#C0306A", "MiddleLeft"),
     label("HealthPoint", at(-160, 40, 300, 36), "", 24, "#3A2000", "MiddleLeft"),
@@ -118,7 +117,7 @@ save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Imag
     button("OpenStarPanelBtn", at(200, -82, 170, 64), "强化", "Images/UI/button_bluegray", 26),
     button("UnlockBtn", at(150, -70, 220, 68), "解锁", "Images/UI/button_red", 28)]), "WrapGroup")
 
-save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (310, 220)), [img("Images/UI/panel", "#F3E3C0")], [
+save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (310, 220)), [img("Images/UI/white", "#F3E3C0")], [
     node("Img", at(-100, 40, 90, 90), [img("Images/UI/placeholder", sliced=False)]),
     label("Name", at(50, 66, 200, 40), "", 24, INK, "MiddleLeft"),
     label("Value", at(50, 24, 200, 36), "", 20, "#2E6DB4", "MiddleLeft"),
@@ -158,7 +157,7 @@ save("UISwordStar", screen("UISwordStar", [
 
 # ---------------- sword advance ----------------
 save("SwordAdvanceCell", node("SwordAdvanceCell", rect(TL, TL, (0, 0), (640, 170)), [img("Images/UI/white", "#FFFFFF")], [
-    node("Face", stretch(4, 4, 4, 4), [img("Images/UI/panel", "#F3E3C0")]),
+    node("Face", stretch(4, 4, 4, 4), [img("Images/UI/white", "#F3E3C0")]),
     label("Level", at(-200, 50, 200, 44), "", 30, INK, "MiddleLeft"),
     label("Property", at(40, 50, 380, 40), "", 22, "#2E6DB4", "MiddleLeft"),
     label("SwordLevel", at(-200, 0, 200, 34), "", 22, SOFT, "MiddleLeft"),
@@ -175,7 +174,7 @@ save("UISwordAdvance", screen("UISwordAdvance", [
 bloods = []
 for k in range(1, 7):
     y = 330 - (k - 1) * 130
-    bloods.append(node("Blood%d" % k, at(0, y, 640, 120), [img("Images/UI/panel", "#F3E3C0")], [
+    bloods.append(node("Blood%d" % k, at(0, y, 640, 120), [img("Images/UI/white", "#F3E3C0")], [
         label("Name", at(-180, 28, 260, 40), "", 28, INK, "MiddleLeft"),
         label("Value", at(-180, -18, 260, 34), "", 22, SOFT, "MiddleLeft"),
         label("TotalValue", at(60, 0, 240, 40), "", 24, "#2E6DB4", "MiddleLeft"),
@@ -189,7 +188,7 @@ save("UIBlood", screen("UIBlood", [
 # ---------------- energy bullet ----------------
 rows = []
 for k in range(1, 6):
-    rows.append(node("Blood%d" % k, rect(TL, TL, (0, 0), (640, 150)), [img("Images/UI/panel", "#F3E3C0")], [
+    rows.append(node("Blood%d" % k, rect(TL, TL, (0, 0), (640, 150)), [img("Images/UI/white", "#F3E3C0")], [
         label("Name", at(-160, 40, 300, 40), "", 30, INK, "MiddleLeft"),
         label("Desc", at(-60, -6, 500, 36), "", 22, "#2E6DB4", "MiddleLeft"),
         label("CostItem", at(-60, -46, 500, 32), "", 22, SOFT, "MiddleLeft"),
@@ -202,7 +201,7 @@ save("UIBullet", screen("UIBullet", [
 
 # ---------------- skills ----------------
 save("SkillCell", node("SkillCell", rect(TL, TL, (0, 0), (150, 200)), [img("Images/UI/white", "#FFFFFF")], [
-    node("Face", stretch(4, 4, 4, 4), [img("Images/UI/panel", "#F3E3C0")]),
+    node("Face", stretch(4, 4, 4, 4), [img("Images/UI/white", "#F3E3C0")]),
     node("Quality", at(0, 30, 110, 110), [img("Images/UI/quality/q1", sliced=False)]),
     node("Img", at(0, 30, 84, 84), [img("Images/UI/placeholder", sliced=False)]),
     label("Level", at(40, 74, 50, 28), "", 22, "#FFFFFF", "MiddleRight", "#3A2A10"),
