@@ -5,6 +5,7 @@
 #include "engine/core/component_registry.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/property_bag.hpp"
+#include "engine/ui/animator.hpp"
 #include "engine/ui/camera.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/sprite_renderer.hpp"
@@ -126,6 +127,10 @@ void BattleUtils::SetAllLayer(eng::SceneObject* obj, int layer) {
   obj->setLayer(layer);
   for (eng::SceneObject* c : obj->children())
     if (c->activeSelf()) SetAllLayer(c, layer);
+}
+
+void BattleUtils::SetAnimationSpeed(eng::Animator* animation, float speed) {
+  if (animation) animation->setSpeed(speed);
 }
 
 void BattleUtils::SetRendererMaterialPropertyBlockInt(eng::SpriteRenderer* r, const std::string& name, int value) {

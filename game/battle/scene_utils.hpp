@@ -10,6 +10,7 @@
 #include "engine/ui/pointer.hpp"
 
 namespace eng {
+class Animator;
 class Camera;
 class SpriteRenderer;
 }  // namespace eng
@@ -74,6 +75,8 @@ class BattleUtils {
   static eng::Vec3 WorldToViewportPoint(const eng::Camera* camera, float x, float y, float z);
   // The object and every active node below it.
   static void SetAllLayer(eng::SceneObject* obj, int layer);
+  // Our animator plays one state at a time: the speed is its playback speed.
+  static void SetAnimationSpeed(eng::Animator* animation, float speed);
 
   // Per-renderer values: the renderer's other values stay, its material is
   // not copied.

@@ -3,6 +3,7 @@
 #include "../battle/battle_fixture.hpp"
 #include "engine/core/input.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/sprite_renderer.hpp"
 #include "game/battle/scene_utils.hpp"
 
 using namespace battle_test;
@@ -109,6 +110,32 @@ TEST(SceneUtils, RotateSpinsAHundredDegreesASecondAboutY) {
   host->runFrames(17);  // the first frame starts it, then 16 updates of 1/16 s
   EXPECT_NEAR(r->angle.y, 100.0f, 7.0f);
   EXPECT_NEAR(n->eulerAngles().y, r->angle.y, 0.01f);
+}
+
+TEST(SceneUtils, RendererValuesAreSetOneByOneAndTheOthersSurvive) {
+  auto host = bootToLobby();
+  eng::SceneObject* n = eng::SceneObject::create("Painted", battle().mapTransform.get());
+  auto* r = n->addComponent<eng::SpriteRenderer>();
+  BattleUtils::SetRendererMaterialPropertyBlockFloat(r, "_Fade", 0.25f);
+  BattleUtils::SetRendererMaterialPropertyBlockInt(r, "_Mode", 3);
+  BattleUtils::SetRendererMaterialPropertyBlockColor2(r, "_Color", 1, 0, 0, 0.5f);
+  BattleUtils::SetRendererMaterialPropertyBlockVector2(r, "_Offset", 1, 2, 3, 4);
+  ASSERT_NE(r->materialProperty("_Fade"), nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(r->materialProperty("_Fade")->asFloat(0)), 0.25f);
+  ASSERT_NE(r->materialProperty("_Mode"), nullptr);
+  EXPECT_EQ(r->materialProperty("_Mode")->asInt(0), 3);
+  ASSERT_NE(r->materialProperty("_Color"), nullptr);
+  EXPECT_NEAR(r->materialProperty("_Color")->asColor({}).a, 0.5f, 0.01f);
+  EXPECT_NE(r->materialProperty("_Offset"), nullptr);
+  BattleUtils::SetRendererMaterialPropertyBlockFloat(nullptr, "_Fade", 1);  // no renderer: nothing happens
+
+  eng::SceneObject* child = eng::SceneObject::create("Child", n);
+  eng::SceneObject* off = eng::SceneObject::create("Off", n);
+  off->setActive(false);
+  BattleUtils::SetAllLayer(n, 5);
+  EXPECT_EQ(n->layer(), 5);
+  EXPECT_EQ(child->layer(), 5);
+  EXPECT_EQ(off->layer(), 0) << "inactive nodes keep their layer";
 }
 
 }  // namespace
