@@ -162,7 +162,7 @@ save("SwordAdvanceCell", node("SwordAdvanceCell", rect(TL, TL, (0, 0), (640, 170
     label("Property", at(40, 50, 380, 40), "", 22, "#2E6DB4", "MiddleLeft"),
     label("SwordLevel", at(-200, 0, 200, 34), "", 22, SOFT, "MiddleLeft"),
     label("ItemCount", at(-10, 0, 180, 34), "", 22, SOFT, "MiddleLeft"),
-    label("CoinCount", at(-200, -44, 380, 34), "", 22, SOFT, "MiddleLeft"),
+    label("CoinCount", at(-110, -44, 380, 34), "", 22, SOFT, "MiddleLeft"),
     label("FinishState", at(220, -30, 160, 50), "已完成", 28, "#2E8B2E"),
     button("UpgradeBtn", at(220, -30, 170, 68), "化圣", "Images/UI/button_green", 28)]), "WrapGroup")
 save("UISwordAdvance", screen("UISwordAdvance", [
