@@ -70,6 +70,9 @@ void ChannelManager::PlayAd(int type) {
   }
   auto& sdk = eng::Sdks::rewardedVideo();
   if (sdk.isReady(placement)) {
+    // A video can be ready before our first load (the SDK preloads); its
+    // reward would be lost if the events were not hooked yet.
+    subscribeAdEvents();
     sdk.show(placement, adPairs(type));
     return;
   }
@@ -85,7 +88,7 @@ void ChannelManager::PlayTapAD(int type) {
   PlayAd(type);
 }
 
-void ChannelManager::LoadVideo(const std::string& placementStr, int type) {
+void ChannelManager::subscribeAdEvents() {
   auto& sdk = eng::Sdks::rewardedVideo();
   if (!initAdCallback) {
     initAdCallback = true;
@@ -110,7 +113,11 @@ void ChannelManager::LoadVideo(const std::string& placementStr, int type) {
     events.onPlayedToEnd = [withOwner] { withOwner([](ChannelManager& c) { c.onAdVideoEndEvent(); }); };
     sdk.subscribe(std::move(events));
   }
-  sdk.load(placementStr, adPairs(type));
+}
+
+void ChannelManager::LoadVideo(const std::string& placementStr, int type) {
+  subscribeAdEvents();
+  eng::Sdks::rewardedVideo().load(placementStr, adPairs(type));
 }
 
 void ChannelManager::RealPlayAd(const std::string& p) {

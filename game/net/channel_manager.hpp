@@ -65,6 +65,8 @@ class ChannelManager : public Singleton<ChannelManager>, public AdBridge {
   void PlayAd(int adType) override;
   void PlayTapAD(int adType) override;
   void LoadVideo(const std::string& placementStr, int adType);
+  // Hooks the SDK's six events once; every show must come after it.
+  void subscribeAdEvents();
   void RealPlayAd(const std::string& p);
   void LoadAD(const std::string& extraInfo, int adType);
   void WatchADSuccess();

@@ -67,6 +67,20 @@ TEST(AdBridge, AReadyVideoIsShownWithTheTokenAndType) {
   EXPECT_EQ(countOps(*host, "load"), 0);
 }
 
+// The SDK may have a video ready before the game ever asked for one; showing it
+// must still pay the reward.
+TEST(AdBridge, AVideoReadyBeforeAnyLoadStillPays) {
+  REQUIRE_GAME_DATA();
+  auto host = bootWithAds(ScriptedRewardedVideo::Delivery::Immediate);
+  host->ads().setReady("place", true);
+  PlyPlayer& p = player();
+  const int watched = p.advertise_info.watch_count;
+  PlayerModule::Instance().PlayAd(1, false);
+  host->runFrames(2);
+  EXPECT_EQ(p.advertise_info.watch_count, watched + 1);
+  EXPECT_EQ(countLines(*host, "begin initAdCallback"), 1);
+}
+
 // A reward reported from the SDK's own thread waits for the next frame start
 // and is applied once, for the type of the latest play.
 TEST(AdBridge, ARewardFromAnotherThreadIsAppliedOnceAtTheNextFrame) {
