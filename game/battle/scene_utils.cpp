@@ -117,7 +117,8 @@ void BattleUtils::SetLocalScale(eng::SceneObject* node, float x, float y, float 
   if (node) node->setLocalScale({x, y, z});
 }
 void BattleUtils::SetAnchoredPosition(eng::SceneObject* rectNode, float x, float y) {
-  if (eng::RectTransform* rt = rectNode ? rectNode->rectTransform() : nullptr) rt->setAnchoredPosition({x, y});
+  if (eng::RectTransform* rt = rectNode ? rectNode->rectTransform() : nullptr)
+    rt->setAnchoredPosition({x, y});
 }
 eng::Vec3 BattleUtils::WorldToViewportPoint(const eng::Camera* camera, float x, float y, float z) {
   return camera ? camera->worldToViewportPoint({x, y, z}) : eng::Vec3{};
@@ -133,7 +134,8 @@ void BattleUtils::SetAnimationSpeed(eng::Animator* animation, float speed) {
   if (animation) animation->setSpeed(speed);
 }
 
-void BattleUtils::SetRendererMaterialPropertyBlockInt(eng::SpriteRenderer* r, const std::string& name, int value) {
+void BattleUtils::SetRendererMaterialPropertyBlockInt(eng::SpriteRenderer* r, const std::string& name,
+                                                      int value) {
   if (r) r->setMaterialProperty(name, eng::PropertyValue(value));
 }
 void BattleUtils::SetRendererMaterialPropertyBlockFloat(eng::SpriteRenderer* r, const std::string& name,
@@ -144,16 +146,16 @@ void BattleUtils::SetRendererMaterialPropertyBlockVector(eng::SpriteRenderer* r,
                                                          eng::Vec4 value) {
   SetRendererMaterialPropertyBlockVector2(r, name, value.x, value.y, value.z, value.w);
 }
-void BattleUtils::SetRendererMaterialPropertyBlockVector2(eng::SpriteRenderer* r, const std::string& name, float x,
-                                                          float y, float z, float w) {
+void BattleUtils::SetRendererMaterialPropertyBlockVector2(eng::SpriteRenderer* r, const std::string& name,
+                                                          float x, float y, float z, float w) {
   if (r) r->setMaterialProperty(name, eng::PropertyValue(eng::PropertyValue::List{x, y, z, w}));
 }
 void BattleUtils::SetRendererMaterialPropertyBlockColor(eng::SpriteRenderer* r, const std::string& name,
                                                         eng::Color value) {
   if (r) r->setMaterialProperty(name, eng::PropertyValue(value));
 }
-void BattleUtils::SetRendererMaterialPropertyBlockColor2(eng::SpriteRenderer* r, const std::string& name, float red,
-                                                         float green, float blue, float alpha) {
+void BattleUtils::SetRendererMaterialPropertyBlockColor2(eng::SpriteRenderer* r, const std::string& name,
+                                                         float red, float green, float blue, float alpha) {
   SetRendererMaterialPropertyBlockColor(r, name, eng::Color{red, green, blue, alpha});
 }
 

@@ -81,13 +81,16 @@ class BattleUtils {
   // Per-renderer values: the renderer's other values stay, its material is
   // not copied.
   static void SetRendererMaterialPropertyBlockInt(eng::SpriteRenderer* r, const std::string& name, int value);
-  static void SetRendererMaterialPropertyBlockFloat(eng::SpriteRenderer* r, const std::string& name, float value);
-  static void SetRendererMaterialPropertyBlockVector(eng::SpriteRenderer* r, const std::string& name, eng::Vec4 value);
-  static void SetRendererMaterialPropertyBlockVector2(eng::SpriteRenderer* r, const std::string& name, float x, float y,
-                                                      float z, float w);
-  static void SetRendererMaterialPropertyBlockColor(eng::SpriteRenderer* r, const std::string& name, eng::Color value);
-  static void SetRendererMaterialPropertyBlockColor2(eng::SpriteRenderer* r, const std::string& name, float red,
-                                                     float green, float blue, float alpha);
+  static void SetRendererMaterialPropertyBlockFloat(eng::SpriteRenderer* r, const std::string& name,
+                                                    float value);
+  static void SetRendererMaterialPropertyBlockVector(eng::SpriteRenderer* r, const std::string& name,
+                                                     eng::Vec4 value);
+  static void SetRendererMaterialPropertyBlockVector2(eng::SpriteRenderer* r, const std::string& name,
+                                                      float x, float y, float z, float w);
+  static void SetRendererMaterialPropertyBlockColor(eng::SpriteRenderer* r, const std::string& name,
+                                                    eng::Color value);
+  static void SetRendererMaterialPropertyBlockColor2(eng::SpriteRenderer* r, const std::string& name,
+                                                     float red, float green, float blue, float alpha);
 };
 
 void registerSceneUtilComponents();

@@ -23,7 +23,8 @@ void playEffect(eng::SceneObject* obj, bool death) {
 }
 
 void returnToPool(BattleObject& self, const std::string& path) {
-  if (eng::SceneObject* obj = self.sceneObject.get()) ObjectPoolManager::Instance().recycleGameObject(path, obj);
+  if (eng::SceneObject* obj = self.sceneObject.get())
+    ObjectPoolManager::Instance().recycleGameObject(path, obj);
   self.sceneObject.reset();
   self.sceneNode.reset();
 }
@@ -37,8 +38,8 @@ void spellStrikeArea(BattleObject* owner, eng::Vec3 spot, float rate) {
     if (!e->isDead) e->onAttackHurt(owner, rate);
 }
 
-SkillStrike::SkillStrike(eng::SceneObject* parent_, BattleObject* owner_, BattleObject* target_, std::string path,
-                         float deadInterval)
+SkillStrike::SkillStrike(eng::SceneObject* parent_, BattleObject* owner_, BattleObject* target_,
+                         std::string path, float deadInterval)
     : skillPath(std::move(path)), dead_interval(deadInterval) {
   if (owner_) owner = owner_->shared_from_this();
   parent = parent_;

@@ -16,7 +16,8 @@ int64_t swordProp(int id) {
 
 }  // namespace
 
-SwordObject::SwordObject(eng::SceneObject* parent, BattleObject* owner_, eng::Vec3 bornPos, const std::string& path) {
+SwordObject::SwordObject(eng::SceneObject* parent, BattleObject* owner_, eng::Vec3 bornPos,
+                         const std::string& path) {
   isInit = false;
   if (owner_) owner = owner_->shared_from_this();
   templatePath = path;
@@ -120,14 +121,15 @@ void SwordObject::onUpdate(float delta) {
 }
 
 void SwordObject::Clear() {
-  if (eng::SceneObject* obj = sceneObject.get()) ObjectPoolManager::Instance().recycleGameObject(templatePath, obj);
+  if (eng::SceneObject* obj = sceneObject.get())
+    ObjectPoolManager::Instance().recycleGameObject(templatePath, obj);
   sceneObject.reset();
   sceneNode.reset();
   target.reset();
 }
 
-BulletPlayer::BulletPlayer(eng::SceneObject* parent, BattleObject* owner_, eng::Vec3 bornPos, BattleObject* target_,
-                           int32_t splitCount, const std::string& path)
+BulletPlayer::BulletPlayer(eng::SceneObject* parent, BattleObject* owner_, eng::Vec3 bornPos,
+                           BattleObject* target_, int32_t splitCount, const std::string& path)
     : BulletObject(parent, owner_, bornPos, target_, path) {
   special_split_count = splitCount;
   moveSpeed = 10.0f;

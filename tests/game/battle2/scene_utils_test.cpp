@@ -1,10 +1,11 @@
 // The touch joystick, driven by pointer drags through the UI event system,
 // and the spinning component.
+#include "game/battle/scene_utils.hpp"
+
 #include "../battle/battle_fixture.hpp"
 #include "engine/core/input.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/sprite_renderer.hpp"
-#include "game/battle/scene_utils.hpp"
 
 using namespace battle_test;
 

@@ -87,7 +87,8 @@ TEST_F(Spells, CastCountsAndUnknownIds) {
     long count;
     size_t spells;
   } cases[] = {
-      {11001, 24, 2, 3}, {11002, 27, 0, 1}, {11003, 30, 1, 2}, {11004, 33, 3, 4}, {1, 24, 5, 0}, {99999, 24, 5, 0},
+      {11001, 24, 2, 3}, {11002, 27, 0, 1}, {11003, 30, 1, 2},
+      {11004, 33, 3, 4}, {1, 24, 5, 0},     {99999, 24, 5, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skillId);

@@ -1,7 +1,7 @@
 // The hero's flying swords and the sword bullet.
 #include "../battle/battle_fixture.hpp"
-#include "game/battle/sword_object.hpp"
 #include "engine/ui/trail_renderer.hpp"
+#include "game/battle/sword_object.hpp"
 #include "game/player/ply_sword.hpp"
 
 using namespace battle_test;
@@ -34,8 +34,8 @@ class Swords : public ::testing::Test {
     hero().syncSkill();
   }
   std::shared_ptr<BulletPlayer> shoot(MonsterObject* target, int split) {
-    auto b = std::make_shared<BulletPlayer>(battle().mapTransform.get(), &hero(), eng::Vec3{0, 1.71f, 0}, target, split,
-                                            "Prefabs/Game/Bullets/SwordBullet");
+    auto b = std::make_shared<BulletPlayer>(battle().mapTransform.get(), &hero(), eng::Vec3{0, 1.71f, 0},
+                                            target, split, "Prefabs/Game/Bullets/SwordBullet");
     battle().bulletArray[b->id] = b;
     return b;
   }
@@ -111,10 +111,12 @@ TEST_F(SwordsFineFrames, SortieHitsOneMoreTimeThanTheChaseCountThenFliesBack) {
     SwordObject& s = *hero().swordArray[0];
     s.show();
     EXPECT_TRUE(s.node()->activeSelf());
-    ASSERT_TRUE(until(*host, [&] { return s.swordState == 2; }, 200));
+    ASSERT_TRUE(until(
+        *host, [&] { return s.swordState == 2; }, 200));
     EXPECT_EQ(s.attackCount, c.hits);
     EXPECT_EQ(hitsOn(m), c.hits);
-    ASSERT_TRUE(until(*host, [&] { return s.swordState == 0; }, 200));
+    ASSERT_TRUE(until(
+        *host, [&] { return s.swordState == 0; }, 200));
     EXPECT_EQ(s.position().x, s.leftBornPos.x) << "back exactly at its resting place";
     EXPECT_EQ(s.position().y, s.leftBornPos.y);
     EXPECT_EQ(hitsOn(m), c.hits);
@@ -133,13 +135,18 @@ TEST_F(Swords, SortieWithoutATargetOrTooLongTurnsBack) {
   frames(*host, 1);
   EXPECT_EQ(s.swordState, 2);
 
-  ASSERT_TRUE(until(*host, [&] { return s.swordState == 0; }, 40));
+  ASSERT_TRUE(until(
+      *host, [&] { return s.swordState == 0; }, 40));
   setProp(19, 0);
   MonsterObject* m = tough({4.5f, 1.71f, 0});
   s.moveSpeed = 0.01f;  // never catches it
-  ASSERT_TRUE(until(*host, [&] { return s.swordState == 1; }, 40));
-  EXPECT_FALSE(until(*host, [&] { return s.swordState == 2; }, 158));
-  EXPECT_TRUE(until(*host, [&] { return s.swordState == 2; }, 3)) << "10 s into the sortie";
+  ASSERT_TRUE(until(
+      *host, [&] { return s.swordState == 1; }, 40));
+  EXPECT_FALSE(until(
+      *host, [&] { return s.swordState == 2; }, 158));
+  EXPECT_TRUE(until(
+      *host, [&] { return s.swordState == 2; }, 3))
+      << "10 s into the sortie";
   EXPECT_EQ(hitsOn(m), 0);
 }
 
@@ -159,7 +166,8 @@ TEST_F(Swords, SwordBulletJumpsUpToItsSplitCount) {
     ASSERT_TRUE(b->isInit);
     ASSERT_NE(b->trailRenderer.get(), nullptr);
     EXPECT_TRUE(b->trailRenderer->emitting());
-    ASSERT_TRUE(until(*host, [&] { return b->isDead; }, 60));
+    ASSERT_TRUE(until(
+        *host, [&] { return b->isDead; }, 60));
     EXPECT_LT(b->deadTimer, 3.0f) << "died of its last hit, not of age";
     long total = 0;
     for (MonsterObject* m : ms) total += hitsOn(m);
@@ -181,7 +189,8 @@ TEST_F(Swords, SwordBulletAreaGrowsWithTheRangeProperty) {
     MonsterObject* target = tough({4.0f, 1.71f, 0});
     MonsterObject* neighbour = tough({4.0f, 2.91f, 0});  // 1.2 away: inside 1.6, outside 0.8
     auto b = shoot(target, 0);
-    ASSERT_TRUE(until(*host, [&] { return b->isDead; }, 60));
+    ASSERT_TRUE(until(
+        *host, [&] { return b->isDead; }, 60));
     EXPECT_EQ(hitsOn(target), 1);
     EXPECT_EQ(hitsOn(neighbour), c.neighbourHits);
   }
