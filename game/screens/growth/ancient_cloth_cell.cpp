@@ -30,7 +30,8 @@ void AncientClothCell::OnCreateComplete() {
   WearTips = UIUtil::FindText(obj, "WearTips");
   Progress = UIUtil::FindSlider(obj, "Progress");
   ClickBtn = UIUtil::FindScaleButton(obj, "ClickBtn");
-  if (ClickBtn) ClickBtn->onClick.addListener([this] {
+  if (ClickBtn)
+    ClickBtn->onClick.addListener([this] {
       if (mainView) mainView->onClickItemBtn(id);
     });
   onRefresh();

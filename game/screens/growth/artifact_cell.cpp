@@ -24,7 +24,8 @@ void ArtifactCell::OnCreateComplete() {
   Img = UIUtil::FindImage(obj, "Img");
   Chip = UIUtil::FindText(obj, "Chip");
   Name = UIUtil::FindText(obj, "Name");
-  if (ClickBtn) ClickBtn->onClick.addListener([this] {
+  if (ClickBtn)
+    ClickBtn->onClick.addListener([this] {
       if (mainView) mainView->onClickItemBtn(id);
     });
   onRefresh();
@@ -39,7 +40,8 @@ void ArtifactCell::onRefresh() {
   setSprite(Quality, MasterManager::getItemQualityPath(row->quality));
   setSprite(Img, row->path);
   setText(Name, row->name + "(Lv" + std::to_string(level) + ")");
-  setText(Chip, p->getItemCount(id).get_str() + "/" + std::to_string(artifactChipsNeeded(row->upgrade_chip, level)));
+  setText(Chip, p->getItemCount(id).get_str() + "/" +
+                    std::to_string(artifactChipsNeeded(row->upgrade_chip, level)));
 }
 
 int ArtifactCell::RealCompareTo(const WrapGroupCell& other) const {

@@ -43,7 +43,8 @@ void PropertyShopItemCell::onRefresh() {
   else
     setText(Value, row->desc);
   if (Value) Value->setColor(CommonUtil::getColorByQuality(row->quality));
-  setText(Cost, "消耗：" + mst.getItemName(row->cost_id) + CommonUtil::FormatNumber(eng::BigInt(row->cost_count)));
+  setText(Cost,
+          "消耗：" + mst.getItemName(row->cost_id) + CommonUtil::FormatNumber(eng::BigInt(row->cost_count)));
   if (BuyBtn) BuyBtn->setInteractable(true);
   if (row->buy_limit <= 0) {
     setShown(Count, false);

@@ -27,7 +27,8 @@ void PropertyShopPropertyCell::onRefresh() {
   const IdValuePair* bought = p->property_shop_buy_array.find(itemId);
   const eng::BigInt pieces = bought ? eng::BigInt(bought->value) : eng::BigInt(0);
   const Property total(row->property.type, row->property.id, row->property.value * pieces);
-  setText(Value, StringManager::GetPropertyString(row->property.id) + " " + StringManager::GetPropertyValueStr(total));
+  setText(Value, StringManager::GetPropertyString(row->property.id) + " " +
+                     StringManager::GetPropertyValueStr(total));
 }
 
 int PropertyShopPropertyCell::RealCompareTo(const WrapGroupCell& other) const {

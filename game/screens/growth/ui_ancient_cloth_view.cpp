@@ -106,7 +106,8 @@ void UIAncientClothView::onRefresh() {
     total += n.normalRate;
     if (id == p->ancient_cloth_wear_id) total += n.wearRate;
   }
-  setText(TotalRate, "总效果：生命值 +" + CommonUtil::FormatNumberPercent(eng::BigInt(static_cast<long>(total)), 2));
+  setText(TotalRate,
+          "总效果：生命值 +" + CommonUtil::FormatNumberPercent(eng::BigInt(static_cast<long>(total)), 2));
 
   const MstAncientCloth* row = mst.getAncientCloth(choose_id);
   if (!row) return;

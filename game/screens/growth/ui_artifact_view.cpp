@@ -24,10 +24,12 @@ void UIArtifactView::awake() {
   eng::SceneObject* root = sceneObject();
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  ArtifactGroup = std::make_unique<UIWrapGroup>(root, "ContentRoot/ArtifactList/ArtifactListView/ArtifactListContent",
-                                                "Prefabs/UI/WrapGroup/ArtifactCell");
+  ArtifactGroup =
+      std::make_unique<UIWrapGroup>(root, "ContentRoot/ArtifactList/ArtifactListView/ArtifactListContent",
+                                    "Prefabs/UI/WrapGroup/ArtifactCell");
   ArtifactDetialPanel = UIUtil::FindObj(root, "ContentRoot/ArtifactDetialPanel");
-  ArtifactDetialPanelMaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/ArtifactDetialPanel/ArtifactDetialPanelMaskBtn");
+  ArtifactDetialPanelMaskBtn =
+      UIUtil::FindScaleButton(root, "ContentRoot/ArtifactDetialPanel/ArtifactDetialPanelMaskBtn");
   if (ArtifactDetialPanelMaskBtn)
     ArtifactDetialPanelMaskBtn->onClick.addListener([this] { setShown(ArtifactDetialPanel, false); });
   const std::string content = "ContentRoot/ArtifactDetialPanel/ArtifactDetialContent/";
@@ -103,8 +105,9 @@ void UIArtifactView::onDetialPanelRefresh() {
     if (UpgradeBtn) UpgradeBtn->setString("升星");
     setText(Tips, "升星条件");
   }
-  setText(Desc, StringManager::GetPropertyString(row->property.id) + " " +
-                    StringManager::GetPropertyValueStr(Property(row->property.type, row->property.id, shown)));
+  setText(Desc,
+          StringManager::GetPropertyString(row->property.id) + " " +
+              StringManager::GetPropertyValueStr(Property(row->property.type, row->property.id, shown)));
   setText(ActiveDesc, StringManager::GetPropertyString(row->active_property.id) + " " +
                           StringManager::GetPropertyValueStr(Property(row->active_property)));
 }

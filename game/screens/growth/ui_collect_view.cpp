@@ -43,7 +43,8 @@ void UICollectView::initList(int type, int ownedLevel, std::vector<std::unique_p
   list.clear();
   if (const auto* rows = MasterManager::Instance().getCollectArray(type))
     for (const auto& [key, row] : *rows)
-      if (row && ownedLevel + 5 >= row->level) list.push_back(std::make_unique<CollectEquipCell>(row->type, row->level, this));
+      if (row && ownedLevel + 5 >= row->level)
+        list.push_back(std::make_unique<CollectEquipCell>(row->type, row->level, this));
   WrapGroupCell::sortCells(list);
   if (group) group->reset(list);
 }

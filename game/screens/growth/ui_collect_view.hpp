@@ -25,7 +25,8 @@ class UICollectView : public UIBaseView {
   void onDestroy() override;
 
  private:
-  void initList(int type, int ownedLevel, std::vector<std::unique_ptr<WrapGroupCell>>& list, UIWrapGroup* group);
+  void initList(int type, int ownedLevel, std::vector<std::unique_ptr<WrapGroupCell>>& list,
+                UIWrapGroup* group);
 
   UIScaleButton* MaskBtn = nullptr;
   std::unique_ptr<UIWrapGroup> CollectEquipGroup;

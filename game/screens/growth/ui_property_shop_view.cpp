@@ -15,7 +15,8 @@ void UIPropertyShopView::awake() {
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   PropertyShopPropertyGroup = std::make_unique<UIWrapGroup>(
-      root, "ContentRoot/PropertyShopPropertyList/PropertyShopPropertyListView/PropertyShopPropertyListContent",
+      root,
+      "ContentRoot/PropertyShopPropertyList/PropertyShopPropertyListView/PropertyShopPropertyListContent",
       "Prefabs/UI/WrapGroup/PropertyShopPropertyCell");
   PropertyShopItemGroup = std::make_unique<UIWrapGroup>(
       root, "ContentRoot/PropertyShopItemList/PropertyShopItemListView/PropertyShopItemListContent",

@@ -17,10 +17,13 @@ constexpr const char* kDetail = "ContentRoot/ArtifactDetialPanel/ArtifactDetialC
 constexpr const char* kCloths = "ContentRoot/AncientClothList/AncientClothListView/AncientClothListContent";
 
 std::string propertyLine(const MstProperty& p, const eng::BigInt& value) {
-  return StringManager::GetPropertyString(p.id) + " " + StringManager::GetPropertyValueStr(Property(p.type, p.id, value));
+  return StringManager::GetPropertyString(p.id) + " " +
+         StringManager::GetPropertyValueStr(Property(p.type, p.id, value));
 }
 
-void setItem(PlyPlayer& p, int id, long count) { p.item_array.set(id, PlyItem::Create(id, eng::BigInt(count))); }
+void setItem(PlyPlayer& p, int id, long count) {
+  p.item_array.set(id, PlyItem::Create(id, eng::BigInt(count)));
+}
 
 using ArtifactScreen = RelicScreens;
 
@@ -142,7 +145,9 @@ class AncientClothScreen : public RelicScreens {
     auto* image = cell ? cell->getComponent<eng::Image>() : nullptr;
     return image ? image->color() : eng::Color{};
   }
-  std::string pct(int tenThousandths) { return CommonUtil::FormatNumberPercent(eng::BigInt(tenThousandths), 2); }
+  std::string pct(int tenThousandths) {
+    return CommonUtil::FormatNumberPercent(eng::BigInt(tenThousandths), 2);
+  }
 };
 
 TEST_F(AncientClothScreen, HighlightsTheChoiceShowsRatesAndWearsOnlyOwnedCloths) {
@@ -221,9 +226,11 @@ TEST_F(AncientClothScreen, TotalAndChipProgressFollowLevelsAndTheWornCloth) {
   const int total = a->normal_rate + 2 * a->normal_level_rate + b->normal_rate + b->wear_rate;
   EXPECT_EQ(text("UIAncientCloth", "ContentRoot/TotalRate"), "总效果：生命值 +" + pct(total));
   EXPECT_EQ(text("UIAncientCloth", "ContentRoot/Level"), "等级3");
-  EXPECT_EQ(text("UIAncientCloth", "ContentRoot/NormalRate"), "+" + pct(a->normal_rate + 2 * a->normal_level_rate));
+  EXPECT_EQ(text("UIAncientCloth", "ContentRoot/NormalRate"),
+            "+" + pct(a->normal_rate + 2 * a->normal_level_rate));
   EXPECT_EQ(text("UIAncientCloth", "ContentRoot/WearRate"), "+" + pct(a->wear_rate + 2 * a->wear_level_rate));
-  EXPECT_EQ(text("UIAncientCloth", "ContentRoot/ChipCount"), std::to_string(need4 / 2) + "/" + std::to_string(need4));
+  EXPECT_EQ(text("UIAncientCloth", "ContentRoot/ChipCount"),
+            std::to_string(need4 / 2) + "/" + std::to_string(need4));
   const float expected = static_cast<float>(need4 / 2) / static_cast<float>(need4);
   EXPECT_NEAR(host->sliderValue("@UIAncientCloth/ContentRoot/Progress").value_or(-1), expected, 1e-5);
   auto list = cells("UIAncientCloth", kCloths);

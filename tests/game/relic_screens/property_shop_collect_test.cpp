@@ -15,11 +15,13 @@ constexpr const char* kOffers =
     "ContentRoot/PropertyShopItemList/PropertyShopItemListView/PropertyShopItemListContent";
 constexpr const char* kBought =
     "ContentRoot/PropertyShopPropertyList/PropertyShopPropertyListView/PropertyShopPropertyListContent";
-constexpr const char* kEquipList = "ContentRoot/CollectEquipList/CollectEquipListView/CollectEquipListContent";
+constexpr const char* kEquipList =
+    "ContentRoot/CollectEquipList/CollectEquipListView/CollectEquipListContent";
 constexpr const char* kRingList = "ContentRoot/CollectRingList/CollectRingListView/CollectRingListContent";
 
 std::string propertyLine(int type, int id, const eng::BigInt& value) {
-  return StringManager::GetPropertyString(id) + " " + StringManager::GetPropertyValueStr(Property(type, id, value));
+  return StringManager::GetPropertyString(id) + " " +
+         StringManager::GetPropertyValueStr(Property(type, id, value));
 }
 
 class PropertyShopScreen : public RelicScreens {
@@ -78,8 +80,8 @@ TEST_F(PropertyShopScreen, ListsBuyableOffersAndMovesAPurchaseIntoTheBoughtTotal
     bool special;
   };
   const std::vector<OfferLook> looks{
-      {"limited quality-4 property offer", propertyLine(limited->property.type, limited->property.id, 200), true,
-       "4/5", true},
+      {"limited quality-4 property offer", propertyLine(limited->property.type, limited->property.id, 200),
+       true, "4/5", true},
       {"unlimited quality-3 income offer", "两小时收益", false, "", false},
   };
   for (size_t i = 0; i < looks.size(); ++i) {
@@ -112,7 +114,8 @@ TEST_F(PropertyShopScreen, ListsBuyableOffersAndMovesAPurchaseIntoTheBoughtTotal
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(clickCell(cells("UIPropertyShop", kOffers)[0], "BuyBtn"));
   offers = cells("UIPropertyShop", kOffers);
   ASSERT_EQ(offers.size(), 1u);
-  EXPECT_EQ(host->interactable("@UIPropertyShop/" + std::string(kOffers) + "/PropertyShopItemCell/BuyBtn"), true);
+  EXPECT_EQ(host->interactable("@UIPropertyShop/" + std::string(kOffers) + "/PropertyShopItemCell/BuyBtn"),
+            true);
   clearToasts();
   clickCell(offers[0], "BuyBtn");
   EXPECT_EQ(toasts(), std::vector<std::string>{"货币不足"});
@@ -153,7 +156,8 @@ TEST_F(CollectScreen, ListsFiveLevelsAheadAndBuysOnlyTheNextOne) {
       EXPECT_FALSE(cellShown(cell, "Tips"));
       const MstProperty* triples[] = {&row->base_property_1, &row->base_property_2, &row->base_property_3};
       for (int k = 0; k < 3; ++k) {
-        const std::string expected = triples[k]->type <= 0 ? "" : propertyLine(triples[k]->type, triples[k]->id, triples[k]->value);
+        const std::string expected =
+            triples[k]->type <= 0 ? "" : propertyLine(triples[k]->type, triples[k]->id, triples[k]->value);
         EXPECT_EQ(cellText(cell, "Property" + std::to_string(k + 1)), expected) << "level " << level;
       }
     }

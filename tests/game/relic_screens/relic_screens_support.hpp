@@ -26,7 +26,8 @@
 namespace relic {
 
 inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() && loadConfigText("Config/MstItemConfig").has_value();
+  return loadConfigText("Config/GameUIConfig").has_value() &&
+         loadConfigText("Config/MstItemConfig").has_value();
 }
 
 inline PlyPlayer& player() { return *DataManager::Instance().player; }

@@ -20,7 +20,8 @@ TEST_F(RelicTemplates, EveryScreenFindsEveryNodeItBinds) {
     ASSERT_TRUE(open(screen));
     host->runFrames(2);
     for (const auto& miss : host->lookupMisses())
-      if (miss.wantedType != "Sprite") ADD_FAILURE() << miss.wantedType << " " << miss.path << " under " << miss.base;
+      if (miss.wantedType != "Sprite")
+        ADD_FAILURE() << miss.wantedType << " " << miss.path << " under " << miss.base;
     close(screen);
   }
 }
