@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/device_clock.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/event_bus.hpp"
@@ -105,6 +106,13 @@ bool Runtime::boot(const RunOptions& options) {
   UiRuntime::install(impl_->renderer.get());
   if (!options.headless) impl_->pacer = std::make_unique<FramePacer>(cfg.vsync);
 #endif
+  // Sound only in a window: headless runs and tests record what would play.
+  Audio::get().setAssetsDir(Resources::get().root().string());
+  if (options.headless) {
+    Audio::get().useNullBackend();
+  } else {
+    Audio::get().useSdlMixer();
+  }
   impl_->nextDt = options.dt;
   // HTTP completions and the SDKs' callbacks arrive in the step slot.
   Engine::get().addFramePoller([] {
