@@ -10,6 +10,7 @@
 #include "engine/platform/store_provider.hpp"
 #include "glimmer_settings.hpp"
 #include "engine/testing/runtime.hpp"
+#include "game/net/ad_overlay.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/player_module.hpp"
 
@@ -39,8 +40,10 @@ ChannelManager::~ChannelManager() {
 }
 
 void ChannelManager::Init() {
-  if (eng::Runtime::get().windowed())
+  if (eng::Runtime::get().windowed()) {
     eng::Sdks::setStore(std::make_unique<eng::UrlStoreProvider>(kReviewPagePattern, kUpdatePagePattern));
+    AdOverlay::Install();
+  }
 }
 
 eng::AdPairs ChannelManager::adPairs(int type) const {
