@@ -15,8 +15,6 @@
 #include "game/player/ply_player.hpp"
 #include "game/shell/audio_manager.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/shell/game_manager.hpp"
-#include "game/shell/lobby_scene.hpp"
 #include "game/shell/notice_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
@@ -36,22 +34,6 @@ void setShown(UIScaleButton* button, bool shown) {
 }
 
 std::string pct(const eng::BigInt& v) { return CommonUtil::FormatNumberPercent(v, 2); }
-
-// The battle needs a world camera; the lobby scene normally brings one. When
-// it still has none once it has started, one is built looking at the field.
-eng::Camera* ensureBattleCamera(eng::ObjHandle& own) {
-  if (eng::Camera* cam = eng::Camera::main()) return cam;
-  auto& gm = GameManager::Instance();
-  if (!gm.lobbyScene || !gm.lobbyScene->isInit) return nullptr;
-  eng::SceneObject* obj = eng::SceneObject::create("LobbyBattleCamera");
-  obj->setPosition({0, 0, 0});
-  auto* cam = obj->addComponent<eng::Camera>();
-  eng::PropertyBag camFields;
-  camFields.set("backgroundColor", "#16213A");
-  cam->configure(camFields);
-  own = obj;
-  return cam;
-}
 
 // The lobby's backdrop behind the fighters, fixed in the world with its grass
 // line under their feet and drawn under every battle sprite.
@@ -144,8 +126,8 @@ void UILobbyView::start() {
   UIBaseView::start();
   refreshListener_ = eng::EventBus::get().addListener(kRefreshEvent, [this] { onRefresh(); });
   layoutHook_ = eng::Engine::get().addLayoutHook([this] {
-    if (!backdrop_.get())
-      if (ensureBattleCamera(battleCamera_)) backdrop_ = makeBackdrop();
+    // The lobby scene brings the world camera the backdrop is placed for.
+    if (!backdrop_.get() && eng::Camera::main()) backdrop_ = makeBackdrop();
     if (dirty_) redraw();
   });
   onRefresh();
@@ -162,7 +144,6 @@ void UILobbyView::onDestroy() {
   if (layoutHook_ >= 0) eng::Engine::get().removeLayoutHook(layoutHook_);
   refreshListener_ = -1;
   layoutHook_ = -1;
-  if (eng::SceneObject* cam = battleCamera_.get()) eng::SceneObject::destroy(cam);
   if (eng::SceneObject* backdrop = backdrop_.get()) eng::SceneObject::destroy(backdrop);
   UIBaseView::onDestroy();
 }

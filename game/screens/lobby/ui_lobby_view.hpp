@@ -87,7 +87,6 @@ class UILobbyView : public UIBaseView {
 
   eng::EventBus::ListenerId refreshListener_ = -1;
   int layoutHook_ = -1;
-  eng::ObjHandle battleCamera_;
   eng::ObjHandle backdrop_;
   bool dirty_ = false;
   int redrawCount_ = 0;
