@@ -3,6 +3,8 @@ import json
 import os
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
+# make_templates.py points this at a scratch folder to compare a fresh run with the committed files
+OUT = os.environ.get("TEMPLATE_OUT", ROOT)
 C = (0.5, 0.5)
 TOP = (0.5, 1)
 TL = (0, 1)
@@ -31,35 +33,48 @@ def node(name, rc, comps=None, children=None, active=True):
 
 
 def img(sprite=None, color=None, sliced=True, raycast=False):
-    c = {"type": "Image", "raycastTarget": raycast}
+    c = {"type": "Image"}
+    if raycast is not None: c["raycastTarget"] = raycast
     if sprite: c["sprite"] = sprite
     if color: c["color"] = color
     if sprite and sliced: c["imageType"] = "Sliced"
     return c
 
 
-def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None):
+def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, overflow=None, rich=None, width=2):
     c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
-    if outline: c["outlineColor"] = outline; c["outlineWidth"] = 2
+    if outline: c["outlineColor"] = outline; c["outlineWidth"] = width
+    if overflow: c["horizontalOverflow"] = overflow
+    if rich is not None: c["richText"] = rich
     return c
 
 
-def label(name, rc, text, size=28, color="#4A2A00", align="MiddleCenter", outline=None, active=True):
-    return node(name, rc, [txt(text, size, color, align, outline)], active=active)
+def clickable():
+    return {"type": "UIScaleButton", "interactable": True}
 
 
-def button(name, rc, text, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline="#3A2A10"):
-    kids = [node("Text", stretch(), [txt(text, size, color, "MiddleCenter", outline)])]
-    return node(name, rc, [img(sprite, raycast=True), {"type": "UIScaleButton", "interactable": True}], kids)
+def label(name, rc, text, size=28, color="#4A2A00", align="MiddleCenter", outline=None, active=True, **kw):
+    return node(name, rc, [txt(text, size, color, align, outline, **kw)], active=active)
+
+
+def button(name, rc, text, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline="#3A2A10", icon=None,
+           active=True):
+    kids = []
+    if icon:
+        kids.append(node("Icon", rect(TOP, TOP, (0, -30), (44, 44)), [img(icon, sliced=False)]))
+        kids.append(node("Text", stretch(0, 4, 0, 50), [txt(text, size, color, "MiddleCenter", outline)]))
+    else:
+        kids.append(node("Text", stretch(), [txt(text, size, color, "MiddleCenter", outline)]))
+    return node(name, rc, [img(sprite, raycast=True), clickable()], kids, active)
 
 
 def hit(name="ClickBtn"):
     """A see-through button over the whole cell, drawn last so it takes the press."""
-    return node(name, stretch(), [img(color="#00000000", raycast=True), {"type": "UIScaleButton", "interactable": True}])
+    return node(name, stretch(), [img(color="#00000000", raycast=True), clickable()])
 
 
 def mask(name="MaskBtn", color="#000000B0"):
-    return node(name, stretch(), [img("Images/UI/mask", color, raycast=True), {"type": "UIScaleButton", "interactable": True}])
+    return node(name, stretch(), [img("Images/UI/mask", color, raycast=True), clickable()])
 
 
 def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None):
@@ -79,7 +94,9 @@ def title(text, y, width=420):
 
 
 def save(name, tree, sub=''):
-    with open(os.path.join(ROOT, sub, name + '.json'), 'w', encoding='utf-8') as f:
+    folder = os.path.join(OUT, sub)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + '.json'), 'w', encoding='utf-8') as f:
         json.dump(tree, f, ensure_ascii=False, indent=1)
         f.write('\n')
 

@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""Writes the layout templates of the player, property detail, talent, role-talent, spirit-talent, role-form and role-star screens and their list cells."""
+import os, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
+
+save('UIPlayer', screen('UIPlayer', [
+    mask('MaskBtn', '#000000B0'),
+    node('Panel', at(0, 0, 640, 1040), [img('Images/UI/popup', raycast=True)]),
+    node('TitleBg', at(0, 500, 420, 84), [img('Images/UI/popup_title')]),
+    label('Title', at(0, 502, 420, 84), '角色属性', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    label('Hint', at(0, 430, 560, 40), '消耗灵石提升角色属性', 26, '#7A5A30', 'MiddleCenter'),
+    node('RolePropertyList', at(0, -50, 600, 900), None, [
+        node('RolePropertyListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'RolePropertyListContent', 'viewport': ''}], [
+            node('RolePropertyListContent', rect((0, 1), (0, 1), (0, 0), (600, 900), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [600, 116], 'spacing': [10, 10], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+
+save('RolePropertyCell', node('RolePropertyCell', at(0, 0, 600, 116, TL), [img('Images/UI/white', '#FFF1D6')], [
+    label('PropertyName', at(170, 28, 300, 44, (0, 0.5)), '暴击值(Lv0)', 30, '#4A2A00', 'MiddleLeft'),
+    label('PropertyValue', at(160, -22, 280, 40, (0, 0.5)), '+0', 28, '#2E7D32', 'MiddleLeft'),
+    label('UpgradeCost1', at(-260, 36, 160, 30, (1, 0.5)), '灵石0', 20, '#A45000', 'MiddleCenter'),
+    label('UpgradeCost2', at(-100, 36, 160, 30, (1, 0.5)), '灵石0', 20, '#A45000', 'MiddleCenter'),
+    button('UpgradeBtn1', at(-255, -16, 150, 64, (1, 0.5)), '升1级', 'Images/UI/button_green', 28, '#FFFFFF', '#1A4A10'),
+    button('UpgradeBtn2', at(-95, -16, 150, 64, (1, 0.5)), '升10级', 'Images/UI/button_normal', 28, '#FFFFFF', '#4A2A00')]), "WrapGroup")
+
+save('UIDetialProperty', screen('UIDetialProperty', [
+    mask('MaskBtn', '#000000B0'),
+    node('Panel', at(0, 0, 640, 960), [img('Images/UI/popup', raycast=True)]),
+    node('TitleBg', at(0, 460, 420, 84), [img('Images/UI/popup_title')]),
+    label('Title', at(0, 462, 420, 84), '详细属性', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    node('AttackInterval', at(0, 350, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
+        label('Label', at(164, 0, 280, 60, (0, 0.5)), '攻击间隔', 28, '#7A5A30', 'MiddleLeft'),
+        label('AttackInterval', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
+    node('AttackCount', at(0, 262, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
+        label('Label', at(164, 0, 280, 60, (0, 0.5)), '攻击次数', 28, '#7A5A30', 'MiddleLeft'),
+        label('AttackCount', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
+    node('SwordCount', at(0, 174, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
+        label('Label', at(164, 0, 280, 60, (0, 0.5)), '飞剑数量', 28, '#7A5A30', 'MiddleLeft'),
+        label('SwordCount', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
+    node('SkillDoubleRate', at(0, 86, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
+        label('Label', at(164, 0, 280, 60, (0, 0.5)), '连击概率', 28, '#7A5A30', 'MiddleLeft'),
+        label('SkillDoubleRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
+    node('FengAttackRate', at(0, -2, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
+        label('Label', at(164, 0, 280, 60, (0, 0.5)), '风系术法概率', 28, '#7A5A30', 'MiddleLeft'),
+        label('FengAttackRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
+    node('HuoAttackRate', at(0, -90, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
+        label('Label', at(164, 0, 280, 60, (0, 0.5)), '火系术法概率', 28, '#7A5A30', 'MiddleLeft'),
+        label('HuoAttackRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
+    node('BingAttackRate', at(0, -178, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
+        label('Label', at(164, 0, 280, 60, (0, 0.5)), '冰系术法概率', 28, '#7A5A30', 'MiddleLeft'),
+        label('BingAttackRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
+    node('LeiAttackRate', at(0, -266, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
+        label('Label', at(164, 0, 280, 60, (0, 0.5)), '雷系术法概率', 28, '#7A5A30', 'MiddleLeft'),
+        label('LeiAttackRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
+    node('NormalAttackRate', at(0, -354, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
+        label('Label', at(164, 0, 280, 60, (0, 0.5)), '普攻概率', 28, '#7A5A30', 'MiddleLeft'),
+        label('NormalAttackRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')])]))
+
+save('UITalent', screen('UITalent', [
+    mask('MaskBtn', '#000000B0'),
+    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
+    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
+    label('Title', at(0, 582, 420, 84), '天赋', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    label('RemainTalentPoint', at(0, 520, 600, 44), '空闲天赋点：0/0', 30, '#4A2A00', 'MiddleCenter'),
+    button('ChooseGroupBtn1', at(-246, 452, 156, 68), '攻击', 'Images/UI/tab_off', 28, '#FFFFFF', '#3A2A10'),
+    button('ChooseGroupBtn2', at(-82, 452, 156, 68), '防御', 'Images/UI/tab_off', 28, '#FFFFFF', '#3A2A10'),
+    button('ChooseGroupBtn3', at(82, 452, 156, 68), '生存', 'Images/UI/tab_off', 28, '#FFFFFF', '#3A2A10'),
+    button('ChooseGroupBtn4', at(246, 452, 156, 68), '辅助', 'Images/UI/tab_off', 28, '#FFFFFF', '#3A2A10'),
+    node('BookFloorCell1', at(0, 370, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
+        label('BookFloorUseCount', at(-252, 0, 150, 60), '第1排(0)', 24, '#7A5A30', 'MiddleLeft'),
+        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
+    node('BookFloorCell2', at(0, 300, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
+        label('BookFloorUseCount', at(-252, 0, 150, 60), '第2排(0)', 24, '#7A5A30', 'MiddleLeft'),
+        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
+    node('BookFloorCell3', at(0, 230, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
+        label('BookFloorUseCount', at(-252, 0, 150, 60), '第3排(0)', 24, '#7A5A30', 'MiddleLeft'),
+        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
+    node('BookFloorCell4', at(0, 160, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
+        label('BookFloorUseCount', at(-252, 0, 150, 60), '第4排(0)', 24, '#7A5A30', 'MiddleLeft'),
+        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
+    node('BookFloorCell5', at(0, 90, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
+        label('BookFloorUseCount', at(-252, 0, 150, 60), '第5排(0)', 24, '#7A5A30', 'MiddleLeft'),
+        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
+    node('BookFloorCell6', at(0, 20, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
+        label('BookFloorUseCount', at(-252, 0, 150, 60), '第6排(0)', 24, '#7A5A30', 'MiddleLeft'),
+        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
+    node('BookFloorCell7', at(0, -50, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
+        label('BookFloorUseCount', at(-252, 0, 150, 60), '第7排(0)', 24, '#7A5A30', 'MiddleLeft'),
+        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
+    node('BookFloorCell8', at(0, -120, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
+        label('BookFloorUseCount', at(-252, 0, 150, 60), '第8排(0)', 24, '#7A5A30', 'MiddleLeft'),
+        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
+    node('BookFloorCell9', at(0, -190, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
+        label('BookFloorUseCount', at(-252, 0, 150, 60), '第9排(0)', 24, '#7A5A30', 'MiddleLeft'),
+        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
+    node('BookFloorCell10', at(0, -260, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
+        label('BookFloorUseCount', at(-252, 0, 150, 60), '第10排(0)', 24, '#7A5A30', 'MiddleLeft'),
+        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
+        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
+    node('DetialBg', at(0, -378, 640, 180), [img('Images/UI/panel', '#4A2A0022')]),
+    label('DetialTalentName', at(0, -318, 600, 44), '', 30, '#4A2A00', 'MiddleLeft'),
+    label('DetialTalentDesc', at(0, -366, 600, 44), '', 26, '#7A5A30', 'MiddleLeft'),
+    label('DetialTalentNeedPoint', at(0, -412, 600, 40), '', 26, '#FF3131', 'MiddleLeft', outline='#3A2A10'),
+    button('ResetTalentBtn', at(-150, -530, 240, 76), '遗忘天赋', 'Images/UI/button_red', 30, '#FFFFFF', '#3A2A10'),
+    button('StudyTalentBtn', at(150, -530, 240, 76), '研习', 'Images/UI/button_green', 30, '#FFFFFF', '#3A2A10')]))
+
+save('UIRoleTalent', screen('UIRoleTalent', [
+    mask('MaskBtn', '#000000B0'),
+    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
+    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
+    label('Title', at(0, 582, 420, 84), '角色天赋', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    label('FirstTips', at(0, 200, 600, 120), '觉醒你的六项角色天赋，首次觉醒免费', 30, '#4A2A00', 'MiddleCenter'),
+    button('RefreshBtn', at(0, 0, 300, 84), '觉醒天赋', 'Images/UI/button_green', 32, '#FFFFFF', '#3A2A10'),
+    label('SecondTips', at(0, 470, 600, 60), '点击天赋可使用气运石重新洗炼', 28, '#7A5A30', 'MiddleCenter', active=False),
+    button('OpenAllBtn', at(0, -420, 300, 80), '天赋图鉴', 'Images/UI/button_normal', 30, '#FFFFFF', '#3A2A10'),
+    button('RoleTalent1', at(-160, 300, 290, 130), '', 'Images/UI/quality/q1', 30, '#FFFFFF', '#3A2A10'),
+    button('RoleTalent2', at(160, 300, 290, 130), '', 'Images/UI/quality/q1', 30, '#FFFFFF', '#3A2A10'),
+    button('RoleTalent3', at(-160, 130, 290, 130), '', 'Images/UI/quality/q1', 30, '#FFFFFF', '#3A2A10'),
+    button('RoleTalent4', at(160, 130, 290, 130), '', 'Images/UI/quality/q1', 30, '#FFFFFF', '#3A2A10'),
+    button('RoleTalent5', at(-160, -40, 290, 130), '', 'Images/UI/quality/q1', 30, '#FFFFFF', '#3A2A10'),
+    button('RoleTalent6', at(160, -40, 290, 130), '', 'Images/UI/quality/q1', 30, '#FFFFFF', '#3A2A10'),
+    node('RoleTalentDetialPanel', stretch(), None, [
+        mask('RoleTalentDetialPanelMaskBtn', '#000000B0'),
+        node('RoleTalentDetialContent', at(0, 0, 660, 940), [img('Images/UI/popup', raycast=True)], [
+            label('CurTitle', at(0, 420, 400, 44), '当前天赋', 30, '#4A2A00', 'MiddleCenter'),
+            node('Quality', at(-220, 300, 120, 120), [img('Images/UI/quality/q1', sliced=False)]),
+            label('Name', at(70, 340, 420, 48), '', 32, '#FFFFFF', 'MiddleLeft', outline='#3A2A10'),
+            label('Desc', at(70, 270, 420, 80), '', 26, '#7A5A30', 'MiddleLeft'),
+            button('RoleTalentDetialRefreshBtn1', at(-210, 130, 190, 72), '气运石洗炼', 'Images/UI/button_normal', 24, '#FFFFFF', '#3A2A10'),
+            label('RefreshCostItem1', at(-210, 70, 200, 40), '气运石 0', 22, '#7A5A30', 'MiddleCenter'),
+            button('RoleTalentDetialRefreshBtn2', at(0, 130, 190, 72), '珍品气运石洗炼', 'Images/UI/button_normal', 24, '#FFFFFF', '#3A2A10'),
+            label('RefreshCostItem2', at(0, 70, 200, 40), '珍品气运石 0', 22, '#7A5A30', 'MiddleCenter'),
+            button('RoleTalentDetialRefreshBtn3', at(210, 130, 190, 72), '传说气运石洗炼', 'Images/UI/button_normal', 24, '#FFFFFF', '#3A2A10'),
+            label('RefreshCostItem3', at(210, 70, 200, 40), '传说气运石 0', 22, '#7A5A30', 'MiddleCenter'),
+            label('NewTitle', at(0, -10, 400, 44), '洗炼结果', 30, '#4A2A00', 'MiddleCenter'),
+            node('NewQuality', at(-220, -130, 120, 120), [img('Images/UI/quality/q1', sliced=False)], active=False),
+            label('NewName', at(70, -90, 420, 48), '', 32, '#FFFFFF', 'MiddleLeft', outline='#3A2A10'),
+            label('NewDesc', at(70, -160, 420, 80), '', 26, '#7A5A30', 'MiddleLeft'),
+            button('RoleTalentDetialReplaceBtn', at(-140, -360, 220, 76), '替换', 'Images/UI/button_green', 30, '#FFFFFF', '#3A2A10'),
+            button('RoleTalentDetialRemoveBtn', at(140, -360, 220, 76), '放弃', 'Images/UI/button_red', 30, '#FFFFFF', '#3A2A10')])], active=False)]))
+
+save('RoleTalentCell', button('RoleTalentCell', at(0, 0, 200, 90, TL), '', 'Images/UI/quality/q1', 26, '#FFFFFF', '#3A2A10'), "WrapGroup")
+
+save('UIRoleTalentDetial', screen('UIRoleTalentDetial', [
+    mask('MaskBtn', '#000000B0'),
+    node('Panel', at(0, 0, 580, 460), [img('Images/UI/popup', raycast=True)]),
+    node('Quality', at(0, 120, 130, 130), [img('Images/UI/quality/q1', sliced=False)]),
+    label('Name', at(0, 20, 520, 50), '', 34, '#FFFFFF', 'MiddleCenter', outline='#3A2A10'),
+    label('Desc', at(0, -100, 520, 150), '', 28, '#7A5A30', 'MiddleCenter')]))
+
+save('UIRoleTalentList', screen('UIRoleTalentList', [
+    mask('MaskBtn', '#000000B0'),
+    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
+    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
+    label('Title', at(0, 582, 420, 84), '天赋图鉴', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    node('RoleTalentList', at(0, -30, 640, 1080), None, [
+        node('RoleTalentListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'RoleTalentListContent', 'viewport': ''}], [
+            node('RoleTalentListContent', rect((0, 1), (0, 1), (0, 0), (640, 1080), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [200, 90], 'spacing': [20, 16], 'constraint': 'FixedColumnCount', 'constraintCount': 3}])])])]))
+
+save('UISpiritTalent', screen('UISpiritTalent', [
+    mask('MaskBtn', '#000000B0'),
+    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
+    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
+    label('Title', at(0, 582, 420, 84), '灵根天赋', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    label('RemainLabel', at(-250, 510, 160, 44), '空闲点数', 26, '#7A5A30', 'MiddleLeft'),
+    label('RemainPoint', at(-110, 510, 110, 44), '0', 30, '#4A2A00', 'MiddleLeft'),
+    label('UseLabel', at(40, 510, 160, 44), '已用点数', 26, '#7A5A30', 'MiddleLeft'),
+    label('UsePoint', at(180, 510, 110, 44), '0', 30, '#4A2A00', 'MiddleLeft'),
+    label('CostLabel', at(-250, 450, 160, 44), '下一点价格', 26, '#7A5A30', 'MiddleLeft'),
+    label('CostCoin', at(30, 450, 400, 44), '', 30, '#4A2A00', 'MiddleLeft'),
+    button('ResetBtn', at(-150, 370, 240, 72), '遗忘(500钻石)', 'Images/UI/button_red', 26, '#FFFFFF', '#3A2A10'),
+    button('UpgradeBtn', at(150, 370, 240, 72), '购买天赋点', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10'),
+    node('SpiritTalentList', at(0, -140, 640, 900), None, [
+        node('SpiritTalentListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'SpiritTalentListContent', 'viewport': ''}], [
+            node('SpiritTalentListContent', rect((0, 1), (0, 1), (0, 0), (640, 900), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 150], 'spacing': [0, 12], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+
+save('SpiritTalentCell', node('SpiritTalentCell', at(0, 0, 640, 150, TL), [img('Images/UI/white', '#FFF4D0', sliced=False)], [
+    node('Img', at(-250, 0, 110, 110), [img('Images/UI/placeholder', sliced=False)]),
+    label('Name', at(0, 42, 360, 40), '', 30, '#4A2A00', 'MiddleLeft'),
+    label('Level', at(0, 4, 360, 36), '', 24, '#2E6DB4', 'MiddleLeft'),
+    label('Desc', at(0, -42, 360, 50), '', 22, '#7A5A30', 'MiddleLeft'),
+    button('StudyBtn', at(240, 0, 130, 72), '研习', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10')]), "WrapGroup")
+
+save('UIRoleForm', screen('UIRoleForm', [
+    mask('MaskBtn', '#000000B0'),
+    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
+    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
+    label('Title', at(0, 582, 420, 84), '境界形态', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    node('RoleFormList', at(0, -30, 640, 1080), None, [
+        node('RoleFormListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'RoleFormListContent', 'viewport': ''}], [
+            node('RoleFormListContent', rect((0, 1), (0, 1), (0, 0), (640, 1080), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 250], 'spacing': [0, 14], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+
+save('RoleFormCell', node('RoleFormCell', at(0, 0, 640, 250, TL), [img('Images/UI/white', '#FFF4D0', sliced=False)], [
+    label('Level', at(-100, 92, 400, 44), '', 32, '#4A2A00', 'MiddleLeft'),
+    node('ChooseState', at(270, 92, 48, 48), [img('Images/UI/icon_star', sliced=False)], active=False),
+    label('Property1', at(-100, 42, 400, 36), '', 24, '#2E6DB4', 'MiddleLeft'),
+    label('Property2', at(-100, 6, 400, 36), '', 24, '#2E6DB4', 'MiddleLeft'),
+    label('Property3', at(-100, -30, 400, 36), '', 24, '#2E6DB4', 'MiddleLeft'),
+    label('NeedLevel', at(-210, -86, 180, 36), '', 24, '#7A5A30', 'MiddleLeft'),
+    label('ItemCount', at(-20, -86, 200, 36), '', 24, '#7A5A30', 'MiddleLeft'),
+    label('CoinCount', at(190, -86, 200, 36), '', 24, '#7A5A30', 'MiddleLeft'),
+    button('UnlockBtn', at(230, 20, 150, 72), '解锁', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10')]), "WrapGroup")
+
+save('UIRoleStar', screen('UIRoleStar', [
+    mask('MaskBtn', '#000000B0'),
+    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
+    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
+    label('Title', at(0, 582, 420, 84), '神元之力', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    node('RoleStarList', at(0, -30, 640, 1080), None, [
+        node('RoleStarListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'RoleStarListContent', 'viewport': ''}], [
+            node('RoleStarListContent', rect((0, 1), (0, 1), (0, 0), (640, 1080), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 200], 'spacing': [0, 14], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+
+save('RoleStarCell', node('RoleStarCell', at(0, 0, 640, 200, TL), [img('Images/UI/white', '#7E7E7E', sliced=False)], [
+    label('Level', at(-100, 62, 400, 44), '', 32, '#4A2A00', 'MiddleLeft'),
+    label('Property', at(-100, 14, 400, 36), '', 24, '#2E6DB4', 'MiddleLeft'),
+    label('SwordLevel', at(-210, -50, 180, 36), '', 24, '#7A5A30', 'MiddleLeft'),
+    label('ItemCount', at(-20, -50, 200, 36), '', 24, '#7A5A30', 'MiddleLeft'),
+    label('CoinCount', at(190, -50, 200, 36), '', 24, '#7A5A30', 'MiddleLeft'),
+    label('FinishState', at(230, 30, 150, 60), '已达成', 30, '#2E8B00', 'MiddleCenter', active=False),
+    button('UpgradeBtn', at(230, 30, 150, 72), '升级', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10')]), "WrapGroup")
