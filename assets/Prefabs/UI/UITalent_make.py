@@ -55,72 +55,27 @@ save('UIDetialProperty', screen('UIDetialProperty', [
         label('Label', at(164, 0, 280, 60, (0, 0.5)), '普攻概率', 28, '#7A5A30', 'MiddleLeft'),
         label('NormalAttackRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')])]))
 
+# the talent tree: ten fixed rows of three talents under the group tabs
+H = BOARD_MAX_H
+rows = []
+for n in range(1, 11):
+    rows.append(node('BookFloorCell%d' % n, at(0, 300 - (n - 1) * 66, 680, 64), [img('Images/UI/panel', '#4A2A0018')], [
+        label('BookFloorUseCount', at(-252, 0, 150, 60), '第%d排(0)' % n, 24, '#7A5A30', 'MiddleLeft')] + [
+        button('PosBtn%d' % k, at(-248 + k * 166, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')
+        for k in range(1, 4)]))
 save('UITalent', screen('UITalent', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 582, 420, 84), '天赋', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    label('RemainTalentPoint', at(0, 520, 600, 44), '空闲天赋点：0/0', 30, '#4A2A00', 'MiddleCenter'),
-    button('ChooseGroupBtn1', at(-246, 452, 156, 68), '攻击', 'Images/UI/tab_off', 28, '#FFFFFF', '#3A2A10'),
-    button('ChooseGroupBtn2', at(-82, 452, 156, 68), '防御', 'Images/UI/tab_off', 28, '#FFFFFF', '#3A2A10'),
-    button('ChooseGroupBtn3', at(82, 452, 156, 68), '生存', 'Images/UI/tab_off', 28, '#FFFFFF', '#3A2A10'),
-    button('ChooseGroupBtn4', at(246, 452, 156, 68), '辅助', 'Images/UI/tab_off', 28, '#FFFFFF', '#3A2A10'),
-    node('BookFloorCell1', at(0, 370, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
-        label('BookFloorUseCount', at(-252, 0, 150, 60), '第1排(0)', 24, '#7A5A30', 'MiddleLeft'),
-        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
-    node('BookFloorCell2', at(0, 300, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
-        label('BookFloorUseCount', at(-252, 0, 150, 60), '第2排(0)', 24, '#7A5A30', 'MiddleLeft'),
-        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
-    node('BookFloorCell3', at(0, 230, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
-        label('BookFloorUseCount', at(-252, 0, 150, 60), '第3排(0)', 24, '#7A5A30', 'MiddleLeft'),
-        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
-    node('BookFloorCell4', at(0, 160, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
-        label('BookFloorUseCount', at(-252, 0, 150, 60), '第4排(0)', 24, '#7A5A30', 'MiddleLeft'),
-        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
-    node('BookFloorCell5', at(0, 90, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
-        label('BookFloorUseCount', at(-252, 0, 150, 60), '第5排(0)', 24, '#7A5A30', 'MiddleLeft'),
-        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
-    node('BookFloorCell6', at(0, 20, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
-        label('BookFloorUseCount', at(-252, 0, 150, 60), '第6排(0)', 24, '#7A5A30', 'MiddleLeft'),
-        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
-    node('BookFloorCell7', at(0, -50, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
-        label('BookFloorUseCount', at(-252, 0, 150, 60), '第7排(0)', 24, '#7A5A30', 'MiddleLeft'),
-        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
-    node('BookFloorCell8', at(0, -120, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
-        label('BookFloorUseCount', at(-252, 0, 150, 60), '第8排(0)', 24, '#7A5A30', 'MiddleLeft'),
-        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
-    node('BookFloorCell9', at(0, -190, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
-        label('BookFloorUseCount', at(-252, 0, 150, 60), '第9排(0)', 24, '#7A5A30', 'MiddleLeft'),
-        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
-    node('BookFloorCell10', at(0, -260, 680, 66), [img('Images/UI/panel', '#4A2A0018')], [
-        label('BookFloorUseCount', at(-252, 0, 150, 60), '第10排(0)', 24, '#7A5A30', 'MiddleLeft'),
-        button('PosBtn1', at(-82, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn2', at(84, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10'),
-        button('PosBtn3', at(250, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')]),
-    node('DetialBg', at(0, -378, 640, 180), [img('Images/UI/panel', '#4A2A0022')]),
-    label('DetialTalentName', at(0, -318, 600, 44), '', 30, '#4A2A00', 'MiddleLeft'),
-    label('DetialTalentDesc', at(0, -366, 600, 44), '', 26, '#7A5A30', 'MiddleLeft'),
-    label('DetialTalentNeedPoint', at(0, -412, 600, 40), '', 26, '#FF3131', 'MiddleLeft', outline='#3A2A10'),
-    button('ResetTalentBtn', at(-150, -530, 240, 76), '遗忘天赋', 'Images/UI/button_red', 30, '#FFFFFF', '#3A2A10'),
-    button('StudyTalentBtn', at(150, -530, 240, 76), '研习', 'Images/UI/button_green', 30, '#FFFFFF', '#3A2A10')]))
+    board(H),
+    *title('天赋', banner_y(H)),
+    label('RemainTalentPoint', at(0, 430, 600, 40), '空闲天赋点：0/0', 28, '#4A2A00', 'MiddleCenter')] + [
+    button('ChooseGroupBtn%d' % k, at(-400 + k * 160, 370, 150, 64), t, 'Images/UI/tab_off', 28, '#FFFFFF', '#3A2A10')
+    for k, t in enumerate(['攻击', '防御', '生存', '辅助'], 1)] + rows + [
+    node('DetialBg', at(0, -385, 640, 112), [img('Images/UI/panel', '#4A2A0022')]),
+    label('DetialTalentName', at(0, -350, 600, 34), '', 28, '#4A2A00', 'MiddleLeft'),
+    label('DetialTalentDesc', at(0, -385, 600, 34), '', 24, '#7A5A30', 'MiddleLeft'),
+    label('DetialTalentNeedPoint', at(0, -420, 600, 34), '', 24, '#FF3131', 'MiddleLeft', outline='#3A2A10'),
+    button('ResetTalentBtn', at(-150, -490, 240, 72), '遗忘天赋', 'Images/UI/button_red', 30, '#FFFFFF', '#3A2A10'),
+    button('StudyTalentBtn', at(150, -490, 240, 72), '研习', 'Images/UI/button_green', 30, '#FFFFFF', '#3A2A10')]))
 
 save('UIRoleTalent', screen('UIRoleTalent', [
     mask('MaskBtn', '#000000B0'),
@@ -228,7 +183,10 @@ save('UIRoleStar', screen('UIRoleStar', [
         node('RoleStarListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'RoleStarListContent', 'viewport': ''}], [
             node('RoleStarListContent', rect((0, 1), (0, 1), (0, 0), (640, 1080), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 200], 'spacing': [0, 14], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
 
-save('RoleStarCell', node('RoleStarCell', at(0, 0, 640, 200, TL), [img('Images/UI/white', '#7E7E7E', sliced=False)], [
+# The cell's own image is tinted grey for a level still ahead; a light face over it
+# keeps the blue and brown inks readable and lets the tint show at the edge.
+save('RoleStarCell', node('RoleStarCell', at(0, 0, 640, 200, TL), [img('Images/UI/white', '#FFFFFF', sliced=False)], [
+    node('Face', stretch(6, 6, 6, 6), [img('Images/UI/white', '#FFF4D0B4', sliced=False)]),
     label('Level', at(-100, 62, 400, 44), '', 32, '#4A2A00', 'MiddleLeft'),
     label('Property', at(-100, 14, 400, 36), '', 24, '#2E6DB4', 'MiddleLeft'),
     label('SwordLevel', at(-210, -50, 180, 36), '', 24, '#7A5A30', 'MiddleLeft'),

@@ -88,6 +88,15 @@ def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None):
             node(name + "Content", rect(TL, TL, (0, 0), (rc["sizeDelta"][0], rc["sizeDelta"][1]), pivot=(0, 1)), [layout])])])
 
 
+def board(h, w=700, y=0, name="Panel"):
+    return node(name, at(0, y, w, h), [img("Images/UI/popup", raycast=True)])
+
+
+def banner_y(board_h, board_y=0):
+    """Where the title banner sits: over the board's top edge."""
+    return board_y + board_h / 2 - 40
+
+
 def title(text, y, width=420):
     return [node("TitleBg", at(0, y, width, 84), [img("Images/UI/popup_title")]),
             label("Title", at(0, y + 2, width, 84), text, 40, "#4A2A00", outline="#FFF4D0")]
@@ -101,5 +110,85 @@ def save(name, tree, sub=''):
         f.write('\n')
 
 
-def screen(name, content):
+# The portrait canvas, and the band of mask left free above and below every board:
+# wide enough to tap beside the board (a button is at least 64 px) and to hold the
+# close hint under it.
+CANVAS_W, CANVAS_H = 720, 1280
+BOARD_MARGIN = 100
+BOARD_MAX_H = CANVAS_H - 2 * BOARD_MARGIN
+# inside a board, rows of widgets keep this far from its left and right edges
+BOARD_PAD = 30
+CLOSE_HINT = "点击空白处关闭"
+HINT_INK = "#E0E6F0"
+
+
+def close_hint(y, width=600, color=HINT_INK):
+    return label("CloseHint", at(0, y, width, 40), CLOSE_HINT, 24, color)
+
+
+def board_of(content):
+    """The screen's board: the first centred node after the mask that is large
+    enough to be one."""
+    for n in content:
+        r = n["rect"]
+        if n["name"] == "MaskBtn" or r.get("anchorMin") != [0.5, 0.5] or r.get("anchorMax") != [0.5, 0.5]:
+            continue
+        w, h = r["sizeDelta"]
+        if w >= 400 and h >= 300:
+            return n
+    return None
+
+
+def squeeze(nodes, old_h, new_h, keep=()):
+    """Fits a board's centred contents from a board of old_h into one of new_h:
+    positions scale with the board, lists and their frames (anything taller
+    than a third of the board, unless named in keep) shrink with it, small
+    widgets keep their size."""
+    k = new_h / old_h
+    for n in nodes:
+        r = n["rect"]
+        if r.get("anchorMin") != [0.5, 0.5] or r.get("anchorMax") != [0.5, 0.5] or n["name"] == "MaskBtn":
+            continue
+        x, y = r["anchoredPosition"]
+        w, h = r["sizeDelta"]
+        if n["name"] not in keep and (h >= old_h / 3 or h == old_h):
+            h = round(h * k)
+            if n.get("children") and n["children"][0]["name"] == n["name"] + "View":
+                content = n["children"][0]["children"][0]["rect"]
+                content["sizeDelta"][1] = h
+        r["anchoredPosition"] = [x, round(y * k)]
+        r["sizeDelta"] = [w, h]
+    return nodes
+
+
+def screen(name, content, closes=None, hint_y=None):
+    """A screen; one that closes when its mask is tapped (any with a MaskBtn,
+    unless closes=False) shows the close hint in the free band under its board."""
+    names = [n["name"] for n in content]
+    if closes is None:
+        closes = "MaskBtn" in names
+    board = board_of(content)
+    if board is not None and "MaskBtn" in names:
+        r = board["rect"]
+        old_h = r["sizeDelta"][1]
+        room = CANVAS_H - 2 * (BOARD_MARGIN + abs(r["anchoredPosition"][1]))
+        if old_h > room:
+            squeeze(board.get("children", []), old_h, room)
+            squeeze(content, old_h, room)
+        top = r["anchoredPosition"][1] + r["sizeDelta"][1] / 2
+        bottom = r["anchoredPosition"][1] - r["sizeDelta"][1] / 2
+        if top > CANVAS_H / 2 - BOARD_MARGIN or bottom < BOARD_MARGIN - CANVAS_H / 2:
+            raise ValueError("%s: board %s leaves less than %d px of mask above or below it"
+                             % (name, board["name"], BOARD_MARGIN))
+    # the title banner overlaps the board's top edge and is drawn over the board's
+    # lists and frames, but under the screen's own popups (full-screen panels)
+    banner = [n for n in content if n["name"] in ("TitleBg", "Title")]
+    if banner:
+        rest = [n for n in content if n not in banner]
+        at_ = next((i for i, n in enumerate(rest) if i > 0 and "offsetMin" in n["rect"]), len(rest))
+        content = rest[:at_] + banner + rest[at_:]
+    if closes and "CloseHint" not in names:
+        if hint_y is None:
+            hint_y = bottom - BOARD_MARGIN / 2 if board is not None else BOARD_MARGIN / 2 - CANVAS_H / 2
+        content = content + [close_hint(hint_y)]
     return node(name, stretch(), None, [node("ContentRoot", stretch(), None, content)])
