@@ -113,45 +113,46 @@ save('UIMail', screen('UIMail', [
     label('Hint', at(0, 0, 520, 60), '暂无邮件', 32, '#7A5A30', 'MiddleCenter'),
     label('CloseHint', at(0, -180, 520, 40), '点击空白处关闭', 24, '#A08060', 'MiddleCenter')]))
 
+# the code moves the chosen tab's panel to y -148.77
 save('UIRank', screen('UIRank', [
     node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('Board', at(0, -20, 700, 1200), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 540, 400, 72), '排行榜', 40, '#FFE9A8', 'MiddleCenter'),
-    node('OpenBattlePointRankBtn', at(-215, 450, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
+    node('Board', at(0, 0, 700, BOARD_MAX_H), [img('Images/UI/popup', raycast=True)]),
+    node('TitleBg', at(0, banner_y(BOARD_MAX_H), 420, 84), [img('Images/UI/popup_title')]),
+    label('Title', at(0, banner_y(BOARD_MAX_H), 400, 72), '排行榜', 40, '#FFE9A8', 'MiddleCenter'),
+    node('OpenBattlePointRankBtn', at(-215, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
         label('Text', stretch(), '战力榜', 30, '#FFFFFF', 'MiddleCenter')]),
-    node('OpenLevelRankBtn', at(0, 450, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
+    node('OpenLevelRankBtn', at(0, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
         label('Text', stretch(), '等级榜', 30, '#FFFFFF', 'MiddleCenter')]),
-    node('OpenMapLevelRankBtn', at(215, 450, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
+    node('OpenMapLevelRankBtn', at(215, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
         label('Text', stretch(), '关卡榜', 30, '#FFFFFF', 'MiddleCenter')]),
-    label('SeverIndex', at(-160, 300, 300, 44), '所属大区：0区', 28, '#4A2E14', 'MiddleLeft'),
-    label('GroupCount', at(160, 300, 300, 44), '大区人数：0人', 28, '#4A2E14', 'MiddleRight'),
-    node('BattlePointRankPanel', at(0, -148.77, 640, 760), None, [
-        node('Header', at(0, 340, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
+    label('SeverIndex', at(-160, 290, 300, 44), '所属大区：0区', 28, '#4A2E14', 'MiddleLeft'),
+    label('GroupCount', at(160, 290, 300, 44), '大区人数：0人', 28, '#4A2E14', 'MiddleRight'),
+    node('BattlePointRankPanel', at(0, -148.77, 640, 600), None, [
+        node('Header', at(0, 272, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
             label('RankTitle', at(-270, 0, 100, 56), '名次', 26, '#FFE9A8', 'MiddleCenter'),
             label('InfoTitle', at(-30, 0, 360, 56), '玩家', 26, '#FFE9A8', 'MiddleCenter'),
             label('KeyTitle', at(220, 0, 200, 56), '战力', 26, '#FFE9A8', 'MiddleCenter')]),
-        node('BattlePointRankList', at(0, -40, 640, 680), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'BattlePointRankListView/BattlePointRankListContent', 'viewport': 'BattlePointRankListView'}], [
+        node('BattlePointRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'BattlePointRankListView/BattlePointRankListContent', 'viewport': 'BattlePointRankListView'}], [
             node('BattlePointRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
                 node('BattlePointRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
-    node('LevelRankPanel', at(0, -148.77, 640, 760), None, [
-        node('Header', at(0, 340, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
+    node('LevelRankPanel', at(0, -148.77, 640, 600), None, [
+        node('Header', at(0, 272, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
             label('RankTitle', at(-270, 0, 100, 56), '名次', 26, '#FFE9A8', 'MiddleCenter'),
             label('InfoTitle', at(-30, 0, 360, 56), '玩家', 26, '#FFE9A8', 'MiddleCenter'),
             label('KeyTitle', at(220, 0, 200, 56), '等级', 26, '#FFE9A8', 'MiddleCenter')]),
-        node('LevelRankList', at(0, -40, 640, 680), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'LevelRankListView/LevelRankListContent', 'viewport': 'LevelRankListView'}], [
+        node('LevelRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'LevelRankListView/LevelRankListContent', 'viewport': 'LevelRankListView'}], [
             node('LevelRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
                 node('LevelRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
-    node('MapLevelRankPanel', at(0, -148.77, 640, 760), None, [
-        node('Header', at(0, 340, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
+    node('MapLevelRankPanel', at(0, -148.77, 640, 600), None, [
+        node('Header', at(0, 272, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
             label('RankTitle', at(-270, 0, 100, 56), '名次', 26, '#FFE9A8', 'MiddleCenter'),
             label('InfoTitle', at(-30, 0, 360, 56), '玩家', 26, '#FFE9A8', 'MiddleCenter'),
             label('KeyTitle', at(220, 0, 200, 56), '关卡', 26, '#FFE9A8', 'MiddleCenter')]),
-        node('MapLevelRankList', at(0, -40, 640, 680), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'MapLevelRankListView/MapLevelRankListContent', 'viewport': 'MapLevelRankListView'}], [
+        node('MapLevelRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'MapLevelRankListView/MapLevelRankListContent', 'viewport': 'MapLevelRankListView'}], [
             node('MapLevelRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
                 node('MapLevelRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
-    label('MyRank', at(-160, -560, 300, 50), '我的排名：未上榜', 30, '#8A3A00', 'MiddleLeft'),
-    label('MyId', at(160, -560, 300, 50), '我的ID：0', 30, '#4A2E14', 'MiddleRight')]))
+    label('MyRank', at(-160, -490, 300, 50), '我的排名：未上榜', 30, '#8A3A00', 'MiddleLeft'),
+    label('MyId', at(160, -490, 300, 50), '我的ID：0', 30, '#4A2E14', 'MiddleRight')]))
 
 save('BattlePointRankCell', node('BattlePointRankCell', at(0, 0, 640, 104), [img('Images/UI/panel', '#24324E', raycast=None)], [
     label('Rank', at(-270, 0, 90, 104), '0', 38, '#FFE9A8', 'MiddleCenter'),

@@ -141,9 +141,9 @@ def board_of(content):
 
 def squeeze(nodes, old_h, new_h, keep=()):
     """Fits a board's centred contents from a board of old_h into one of new_h:
-    positions scale with the board, lists and their frames (anything taller
-    than a third of the board, unless named in keep) shrink with it, small
-    widgets keep their size."""
+    positions scale with the board, lists and plain frames (anything taller
+    than a third of the board, unless named in keep) shrink with it, widgets
+    and groups keep their size."""
     k = new_h / old_h
     for n in nodes:
         r = n["rect"]
@@ -151,9 +151,10 @@ def squeeze(nodes, old_h, new_h, keep=()):
             continue
         x, y = r["anchoredPosition"]
         w, h = r["sizeDelta"]
-        if n["name"] not in keep and (h >= old_h / 3 or h == old_h):
+        is_list = bool(n.get("children")) and n["children"][0]["name"] == n["name"] + "View"
+        if h == old_h or (n["name"] not in keep and h >= old_h / 3 and (is_list or not n.get("children"))):
             h = round(h * k)
-            if n.get("children") and n["children"][0]["name"] == n["name"] + "View":
+            if is_list:
                 content = n["children"][0]["children"][0]["rect"]
                 content["sizeDelta"][1] = h
         r["anchoredPosition"] = [x, round(y * k)]
