@@ -73,7 +73,7 @@ save('UIGm', screen('UIGm', [
     node('Panel', at(0, 0, 680, 1120), [img('Images/UI/popup', raycast=True)]),
     node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 542, 420, 84), 'GM面板', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    button('TestBtn1', at(-160, 440, 300, 80), '灵石+10^26 钻石+1万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
+    button('TestBtn1', at(-160, 440, 300, 80), '灵石+10^26 深渊石+1万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn2', at(160, 440, 300, 80), '道具大礼包', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn3', at(-160, 344, 300, 80), '强力预设', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn4', at(160, 344, 300, 80), '新建存档', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
@@ -82,7 +82,7 @@ save('UIGm', screen('UIGm', [
     button('TestBtn7', at(-160, 152, 300, 80), '等级+1000', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn8', at(160, 152, 300, 80), '跨天重置', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn9', at(-160, 56, 300, 80), '无', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn10', at(160, 56, 300, 80), '钻石+1万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
+    button('TestBtn10', at(160, 56, 300, 80), '深渊石+1万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn11', at(-160, -40, 300, 80), '下一张地图', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn12', at(160, -40, 300, 80), '灵石+100亿', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn13', at(-160, -136, 300, 80), '灵石+10万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
@@ -91,7 +91,7 @@ save('UIGm', screen('UIGm', [
     button('TestBtn16', at(160, -232, 300, 80), '灵石+100万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn17', at(-160, -328, 300, 80), '灵石+1000万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn18', at(160, -328, 300, 80), '灵石+1亿', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn19', at(-160, -424, 300, 80), '钻石+1000', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830')]))
+    button('TestBtn19', at(-160, -424, 300, 80), '深渊石+1000', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830')]))
 
 save('UIActiveCode', screen('UIActiveCode', [
     node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),

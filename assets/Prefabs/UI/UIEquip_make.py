@@ -116,7 +116,7 @@ save("ShopItemCell", node("ShopItemCell", rect(TL, TL, (0, 0), (200, 300)), [img
 save("UIShop", screen("UIShop", [
     mask(), panel(0, 700, 1160), *title("商店", 540),
     button("OpenCoinBtn", at(-220, 440, 200, 72), "灵石商店", "Images/UI/tab_on", 28, "#000000", None),
-    button("OpenDiamondBtn", at(0, 440, 200, 72), "钻石商店", "Images/UI/tab_on", 28, "#000000", None),
+    button("OpenDiamondBtn", at(0, 440, 200, 72), "深渊石商店", "Images/UI/tab_on", 28, "#000000", None),
     button("OpenTowerCoinBtn", at(220, 440, 200, 72), "碎片商店", "Images/UI/tab_on", 28, "#000000", None),
     node("BalanceBg", at(0, 362, 660, 56), [img("Images/UI/panel", "#00000066")]),
     label("Coin", at(-220, 362, 210, 50), "灵石 0", 24, "#FFE27A"),
@@ -186,7 +186,7 @@ save("UILottery", screen("UILottery", [
     mask(),
     node("Panel1", at(0, 0, 660, 760), [img("Images/UI/popup", raycast=True)], [
         *title("抽奖", 340),
-        label("Hint", at(0, 220, 560, 44), "消耗钻石抽取奖励", 28, "#7A5A30"),
+        label("Hint", at(0, 220, 560, 44), "消耗深渊石抽取奖励", 28, "#7A5A30"),
         node("Icon", at(0, 60, 200, 200), [img("Images/UI/icon_diamond", sliced=False)]),
         button("OpenGroupDetialPanelBtn", at(240, 220, 120, 64), "概率", "Images/UI/button_bluegray", 26),
         button("LotteryTenBtn", at(-150, -220, 240, 96), "抽一次", "Images/UI/button_green", 34, outline="#1A4A10"),

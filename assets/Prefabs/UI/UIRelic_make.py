@@ -93,7 +93,7 @@ save('UIAncientWeapon', screen('UIAncientWeapon', [
     node('TitleBg', at(0, 490, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 492, 420, 84), '远古武器', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     button('OpenCoinBtn', at(-215, 380, 200, 72), '灵石', 'Images/UI/tab_on', 28, '#FFFFFF', '#3A2A10'),
-    button('OpenDiamondBtn', at(0, 380, 200, 72), '钻石', 'Images/UI/tab_on', 28, '#FFFFFF', '#3A2A10'),
+    button('OpenDiamondBtn', at(0, 380, 200, 72), '深渊石', 'Images/UI/tab_on', 28, '#FFFFFF', '#3A2A10'),
     button('OpenTowerCoinBtn', at(215, 380, 200, 72), '怨灵碎片', 'Images/UI/tab_on', 28, '#FFFFFF', '#3A2A10'),
     node('List', at(0, -60, 640, 780), None, [
         node('ListView', stretch(), [img(None, '#00000000', raycast=True), {'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'ListContent', 'viewport': ''}, {'type': 'RectMask2D'}], [

@@ -100,7 +100,7 @@ save("UIBlood", screen("UIBlood", [
     mask(), panel(0, 700, 1120), *title("血脉", 530),
     label("TotalPoint", at(0, 440, 500, 50), "", 32, INK)] + bloods + [
     button("ResetBtn", at(0, -460, 300, 84), "遗忘天赋", "Images/UI/button_red", 30),
-    label("ResetTips", at(0, -400, 500, 30), "遗忘消耗300仙玉", 22, SOFT)]))
+    label("ResetTips", at(0, -400, 500, 30), "遗忘消耗300深渊石", 22, SOFT)]))
 
 # ---------------- energy bullet ----------------
 rows = []

@@ -141,7 +141,7 @@ save('UISpiritTalent', screen('UISpiritTalent', [
     label('UsePoint', at(180, 510, 110, 44), '0', 30, '#4A2A00', 'MiddleLeft'),
     label('CostLabel', at(-250, 450, 160, 44), '下一点价格', 26, '#7A5A30', 'MiddleLeft'),
     label('CostCoin', at(30, 450, 400, 44), '', 30, '#4A2A00', 'MiddleLeft'),
-    button('ResetBtn', at(-150, 370, 240, 72), '遗忘(500钻石)', 'Images/UI/button_red', 26, '#FFFFFF', '#3A2A10'),
+    button('ResetBtn', at(-150, 370, 240, 72), '遗忘(500深渊石)', 'Images/UI/button_red', 26, '#FFFFFF', '#3A2A10'),
     button('UpgradeBtn', at(150, 370, 240, 72), '购买天赋点', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10'),
     node('SpiritTalentList', at(0, -140, 640, 900), None, [
         node('SpiritTalentListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'SpiritTalentListContent', 'viewport': ''}], [

@@ -80,7 +80,7 @@ save('UIAdvertise', screen('UIAdvertise', [
     node('Panel', at(0, 0, 640, 640), [img('Images/UI/popup', raycast=True)]),
     node('TitleBg', at(0, 300, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 302, 420, 84), '观想变强', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    label('Desc', at(0, 170, 540, 90), '观看一次视频可获得钻石x100\n每日次数有限', 30, '#7A5A30', 'MiddleCenter'),
+    label('Desc', at(0, 170, 540, 90), '观看一次视频可获得深渊石x100\n每日次数有限', 30, '#7A5A30', 'MiddleCenter'),
     node('Icon', at(0, 40, 110, 110), [img('Images/UI/icon_diamond', sliced=False)]),
     label('AdvertiseCount', at(0, -70, 540, 56), '今日剩余次数 0/50', 34, '#A45000', 'MiddleCenter'),
     button('WatchAdvertiseBtn', at(0, -200, 340, 100), '观看视频', 'Images/UI/button_green', 40, '#FFFFFF', '#1A4A10')]))
@@ -130,7 +130,7 @@ save('UILevelUpgradeReward', screen('UILevelUpgradeReward', [
     node('Panel', at(0, 0, 640, 600), [img('Images/UI/popup', raycast=True)]),
     node('TitleBg', at(0, 280, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 282, 420, 84), '升级奖励', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    label('Desc', at(0, 170, 560, 50), '每提升1级可领取钻石x10', 28, '#7A5A30', 'MiddleCenter'),
+    label('Desc', at(0, 170, 560, 50), '每提升1级可领取深渊石x10', 28, '#7A5A30', 'MiddleCenter'),
     label('Level', at(0, 80, 560, 56), '当前奖励进度：0/0', 32, '#4A2A00', 'MiddleCenter'),
     label('TotalDiamond', at(0, 0, 560, 56), '可领取钻石 0', 34, '#A45000', 'MiddleCenter'),
     button('GetRewardBtn', at(0, -160, 320, 100), '领取', 'Images/UI/button_green', 40, '#FFFFFF', '#1A4A10')]))

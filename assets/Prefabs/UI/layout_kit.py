@@ -93,8 +93,8 @@ def board(h, w=700, y=0, name="Panel"):
 
 
 def banner_y(board_h, board_y=0):
-    """Where the title banner sits: over the board's top edge."""
-    return board_y + board_h / 2 - 40
+    """Where the title banner sits: across the board's top edge."""
+    return board_y + board_h / 2 - 20
 
 
 def title(text, y, width=420):
@@ -184,6 +184,14 @@ def screen(name, content, closes=None, hint_y=None):
     # the title banner overlaps the board's top edge and is drawn over the board's
     # lists and frames, but under the screen's own popups (full-screen panels)
     banner = [n for n in content if n["name"] in ("TitleBg", "Title")]
+    if banner and board is not None:
+        r = board["rect"]
+        top = banner_y(r["sizeDelta"][1], r["anchoredPosition"][1])
+        bg = next((n for n in banner if n["name"] == "TitleBg"), banner[0])
+        lift = bg["rect"]["anchoredPosition"][1] - top
+        if lift > 0:
+            for n in banner:
+                n["rect"]["anchoredPosition"][1] -= lift
     if banner:
         rest = [n for n in content if n not in banner]
         at_ = next((i for i, n in enumerate(rest) if i > 0 and "offsetMin" in n["rect"]), len(rest))
