@@ -67,8 +67,10 @@ for i, (n, lab) in enumerate(bottom_btns):
     bottom_kids.append(button(n, rect((0, 0), (0, 0), (74 + i * 143, 62), (132, 104)), lab, "Images/UI/button_normal", 28, icon=icons[n]))
 bottom = node("BottomPanel", rect((0.5, 0), (0.5, 0), (0, 340), (720, 680)), None, bottom_kids)
 
+# the battle's floating texts live under DamagePanel: it comes last so they are drawn
+# over the top panel and stay visible across the whole battle band
 lobby = node("UILobby", stretch(), None, [node("ContentRoot", stretch(), None, [
-    node("DamagePanel", stretch()), top, bottom])])
+    top, bottom, node("DamagePanel", stretch())])])
 save("UILobby", lobby)
 
 # ---------------- offline ----------------
