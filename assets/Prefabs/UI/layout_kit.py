@@ -162,6 +162,21 @@ def squeeze(nodes, old_h, new_h, keep=()):
     return nodes
 
 
+def hint_popups(n):
+    """A popup inside a screen (a full-screen node whose first child is its own
+    mask button) closes from that mask too, so it shows the hint under its board."""
+    kids = n.get("children", [])
+    if "offsetMin" in n["rect"] and kids and kids[0]["name"].endswith("MaskBtn") and len(kids) > 1:
+        if not any(k["name"] == "CloseHint" for k in kids):
+            board = board_of(kids[1:])
+            if board is not None:
+                r = board["rect"]
+                bottom = r["anchoredPosition"][1] - r["sizeDelta"][1] / 2
+                kids.append(close_hint(max(bottom - BOARD_MARGIN / 2, BOARD_MARGIN / 2 - CANVAS_H / 2)))
+    for k in kids:
+        hint_popups(k)
+
+
 def screen(name, content, closes=None, hint_y=None):
     """A screen; one that closes when its mask is tapped (any with a MaskBtn,
     unless closes=False) shows the close hint in the free band under its board."""
@@ -196,6 +211,8 @@ def screen(name, content, closes=None, hint_y=None):
         rest = [n for n in content if n not in banner]
         at_ = next((i for i, n in enumerate(rest) if i > 0 and "offsetMin" in n["rect"]), len(rest))
         content = rest[:at_] + banner + rest[at_:]
+    for n in content:
+        hint_popups(n)
     if closes and "CloseHint" not in names:
         if hint_y is None:
             hint_y = bottom - BOARD_MARGIN / 2 if board is not None else BOARD_MARGIN / 2 - CANVAS_H / 2
