@@ -120,10 +120,14 @@ BOARD_MAX_H = CANVAS_H - 2 * BOARD_MARGIN
 BOARD_PAD = 30
 CLOSE_HINT = "点击空白处关闭"
 HINT_INK = "#E0E6F0"
+# one place for the hint on every screen and popup: the middle of the free band
+# under the boards, so a popup's hint covers its screen's exactly
+HINT_Y = BOARD_MARGIN / 2 - CANVAS_H / 2
 
 
 def close_hint(y, width=600, color=HINT_INK):
-    return label("CloseHint", at(0, y, width, 40), CLOSE_HINT, 24, color)
+    # outlined: the band under the mask may show the lobby's bright bottom bar
+    return label("CloseHint", at(0, y, width, 40), CLOSE_HINT, 24, color, outline="#000000")
 
 
 def board_of(content):
@@ -168,11 +172,7 @@ def hint_popups(n):
     kids = n.get("children", [])
     if "offsetMin" in n["rect"] and kids and kids[0]["name"].endswith("MaskBtn") and len(kids) > 1:
         if not any(k["name"] == "CloseHint" for k in kids):
-            board = board_of(kids[1:])
-            if board is not None:
-                r = board["rect"]
-                bottom = r["anchoredPosition"][1] - r["sizeDelta"][1] / 2
-                kids.append(close_hint(max(bottom - BOARD_MARGIN / 2, BOARD_MARGIN / 2 - CANVAS_H / 2)))
+            kids.append(close_hint(HINT_Y))
     for k in kids:
         hint_popups(k)
 
@@ -214,7 +214,5 @@ def screen(name, content, closes=None, hint_y=None):
     for n in content:
         hint_popups(n)
     if closes and "CloseHint" not in names:
-        if hint_y is None:
-            hint_y = bottom - BOARD_MARGIN / 2 if board is not None else BOARD_MARGIN / 2 - CANVAS_H / 2
-        content = content + [close_hint(hint_y)]
+        content = content + [close_hint(HINT_Y if hint_y is None else hint_y)]
     return node(name, stretch(), None, [node("ContentRoot", stretch(), None, content)])
