@@ -114,6 +114,7 @@ save('UIMail', screen('UIMail', [
     label('CloseHint', at(0, -180, 520, 40), '点击空白处关闭', 24, '#A08060', 'MiddleCenter')]))
 
 # the code moves the chosen tab's panel to y -148.77
+RANK_HIDDEN_X = 5978  # where the code parks the two tabs not chosen
 save('UIRank', screen('UIRank', [
     node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     node('Board', at(0, 0, 700, BOARD_MAX_H), [img('Images/UI/popup', raycast=True)]),
@@ -135,7 +136,7 @@ save('UIRank', screen('UIRank', [
         node('BattlePointRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'BattlePointRankListView/BattlePointRankListContent', 'viewport': 'BattlePointRankListView'}], [
             node('BattlePointRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
                 node('BattlePointRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
-    node('LevelRankPanel', at(0, -148.77, 640, 600), None, [
+    node('LevelRankPanel', at(RANK_HIDDEN_X, -148.77, 640, 600), None, [
         node('Header', at(0, 272, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
             label('RankTitle', at(-270, 0, 100, 56), '名次', 26, '#FFE9A8', 'MiddleCenter'),
             label('InfoTitle', at(-30, 0, 360, 56), '玩家', 26, '#FFE9A8', 'MiddleCenter'),
@@ -143,7 +144,7 @@ save('UIRank', screen('UIRank', [
         node('LevelRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'LevelRankListView/LevelRankListContent', 'viewport': 'LevelRankListView'}], [
             node('LevelRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
                 node('LevelRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
-    node('MapLevelRankPanel', at(0, -148.77, 640, 600), None, [
+    node('MapLevelRankPanel', at(RANK_HIDDEN_X, -148.77, 640, 600), None, [
         node('Header', at(0, 272, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
             label('RankTitle', at(-270, 0, 100, 56), '名次', 26, '#FFE9A8', 'MiddleCenter'),
             label('InfoTitle', at(-30, 0, 360, 56), '玩家', 26, '#FFE9A8', 'MiddleCenter'),

@@ -120,8 +120,7 @@ BOARD_MAX_H = CANVAS_H - 2 * BOARD_MARGIN
 BOARD_PAD = 30
 CLOSE_HINT = "点击空白处关闭"
 HINT_INK = "#E0E6F0"
-# one place for the hint on every screen and popup: the middle of the free band
-# under the boards, so a popup's hint covers its screen's exactly
+# the hint's place on every screen: the middle of the free band under the boards
 HINT_Y = BOARD_MARGIN / 2 - CANVAS_H / 2
 
 
@@ -166,20 +165,11 @@ def squeeze(nodes, old_h, new_h, keep=()):
     return nodes
 
 
-def hint_popups(n):
-    """A popup inside a screen (a full-screen node whose first child is its own
-    mask button) closes from that mask too, so it shows the hint under its board."""
-    kids = n.get("children", [])
-    if "offsetMin" in n["rect"] and kids and kids[0]["name"].endswith("MaskBtn") and len(kids) > 1:
-        if not any(k["name"] == "CloseHint" for k in kids):
-            kids.append(close_hint(HINT_Y))
-    for k in kids:
-        hint_popups(k)
-
-
 def screen(name, content, closes=None, hint_y=None):
     """A screen; one that closes when its mask is tapped (any with a MaskBtn,
-    unless closes=False) shows the close hint in the free band under its board."""
+    unless closes=False) shows the close hint in the free band under its board.
+    The hint comes last, over the screen's own popups too: each of them closes
+    from its mask as well, and none reaches into that band."""
     names = [n["name"] for n in content]
     if closes is None:
         closes = "MaskBtn" in names
@@ -211,8 +201,6 @@ def screen(name, content, closes=None, hint_y=None):
         rest = [n for n in content if n not in banner]
         at_ = next((i for i, n in enumerate(rest) if i > 0 and "offsetMin" in n["rect"]), len(rest))
         content = rest[:at_] + banner + rest[at_:]
-    for n in content:
-        hint_popups(n)
     if closes and "CloseHint" not in names:
         content = content + [close_hint(HINT_Y if hint_y is None else hint_y)]
     return node(name, stretch(), None, [node("ContentRoot", stretch(), None, content)])
