@@ -28,10 +28,11 @@ save('UIArtifact', screen('UIArtifact', [
             button('UpgradeBtn', at(0, -290, 240, 84), '激活', 'Images/UI/button_green', 32, '#FFFFFF', '#3A2A10')])])]))
 
 save('ArtifactCell', node('ArtifactCell', at(0, 0, 150, 210, TL), [img('Images/UI/white', '#FFF8E4')], [
-    node('Quality', at(0, 36, 110, 110), [img('Images/UI/quality/q1', sliced=False)]),
-    node('Img', at(0, 36, 84, 84), [img('Images/UI/placeholder', sliced=False)]),
-    label('Name', at(0, -44, 146, 32), '', 20, '#4A2A00', 'MiddleCenter'),
-    label('Chip', at(0, -78, 146, 30), '', 20, '#A45000', 'MiddleCenter'),
+    node('Quality', at(0, 46, 100, 100), [img('Images/UI/quality/q1', sliced=False)]),
+    node('Img', at(0, 46, 76, 76), [img('Images/UI/placeholder', sliced=False)]),
+    # room for two lines: a long name with a high level ("九龙神火罩(Lv140)") wraps
+    label('Name', at(0, -34, 146, 52), '', 19, '#4A2A00', 'MiddleCenter'),
+    label('Chip', at(0, -84, 146, 28), '', 19, '#A45000', 'MiddleCenter'),
     hit('ClickBtn')]), "WrapGroup")
 
 save('UIAncientCloth', screen('UIAncientCloth', [

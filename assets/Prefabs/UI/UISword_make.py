@@ -19,14 +19,16 @@ SOFT = "#7A5A30"
 
 # ---------------- swords ----------------
 save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#F3E3C0")], [
-    label("Level", at(-160, 86, 300, 44), "", 30, INK, "MiddleLeft"),
-    label("StarLevel", at(130, 86, 260, 40), "", 24, "#C0306A", "MiddleLeft"),
-    label("HealthPoint", at(-160, 40, 300, 36), "", 24, "#3A2000", "MiddleLeft"),
-    label("AttackPoint", at(-160, 4, 300, 36), "", 24, "#3A2000", "MiddleLeft"),
-    label("ArmorPoint", at(-160, -32, 300, 36), "", 24, "#3A2000", "MiddleLeft"),
-    label("CostItem", at(130, 40, 260, 34), "", 22, SOFT, "MiddleLeft"),
-    label("CostCoin", at(130, 6, 260, 34), "", 22, SOFT, "MiddleLeft"),
-    label("CostTips", at(130, -28, 260, 30), "升级消耗灵魂石与灵石", 20, SOFT, "MiddleLeft"),
+    # two columns across the whole cell: late-game values ("攻击+2192063万(+197285万)",
+    # "消耗灵石 9123京/568862万") stay on one line
+    label("Level", at(-150, 86, 320, 44), "", 30, INK, "MiddleLeft"),
+    label("StarLevel", at(165, 86, 290, 40), "", 24, "#C0306A", "MiddleLeft"),
+    label("HealthPoint", at(-150, 40, 320, 36), "", 22, "#3A2000", "MiddleLeft"),
+    label("AttackPoint", at(-150, 4, 320, 36), "", 22, "#3A2000", "MiddleLeft"),
+    label("ArmorPoint", at(-150, -32, 320, 36), "", 22, "#3A2000", "MiddleLeft"),
+    label("CostItem", at(165, 40, 290, 34), "", 22, SOFT, "MiddleLeft"),
+    label("CostCoin", at(165, 6, 290, 34), "", 22, SOFT, "MiddleLeft"),
+    label("CostTips", at(165, -28, 290, 30), "升级消耗灵魂石与灵石", 20, SOFT, "MiddleLeft"),
     label("UnlockTips", at(150, 20, 280, 40), "", 26, "#B03A00"),
     button("UpgradeBtn1", at(-200, -82, 170, 64), "升1级", "Images/UI/button_green", 26),
     button("UpgradeBtn2", at(0, -82, 170, 64), "升2级", "Images/UI/button_green", 26),
