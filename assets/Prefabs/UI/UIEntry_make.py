@@ -15,7 +15,7 @@ save('UIStart', screen('UIStart', [
 
 save('UILogin', node('UILogin', stretch(), None, [
     node('Background', stretch(), [img(None, '#141C2B', raycast=True)]),
-    node('Panel', at(0, 40, 640, 720), [img('Images/UI/popup', raycast=True)]),
+    board(720, 640, 40),
     node('TitleBg', at(0, 390, 520, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 390, 480, 72), '账号登录', 40, '#FFE9A8', 'MiddleCenter'),
     label('AccountLabel', at(-210, 200, 120, 90), '账号', 32, '#4A2E14', 'MiddleLeft'),
@@ -62,7 +62,7 @@ save('NoticeCell', node('NoticeCell', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.
 
 save('UISetting', screen('UISetting', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 520), [img('Images/UI/popup', raycast=True)]),
+    board(520, 640),
     node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 222, 420, 84), '设置', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Hint', at(0, 0, 520, 60), '设置功能即将开放', 32, '#7A5A30', 'MiddleCenter'),
@@ -70,7 +70,7 @@ save('UISetting', screen('UISetting', [
 
 save('UIGm', screen('UIGm', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 680, 1120), [img('Images/UI/popup', raycast=True)]),
+    board(1120, 680),
     node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 542, 420, 84), 'GM面板', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     button('TestBtn1', at(-160, 440, 300, 80), '灵石+10^26 深渊石+1万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
@@ -107,7 +107,7 @@ save('UIActiveCode', screen('UIActiveCode', [
 
 save('UIMail', screen('UIMail', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 520), [img('Images/UI/popup', raycast=True)]),
+    board(520, 640),
     node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 222, 420, 84), '邮件', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Hint', at(0, 0, 520, 60), '暂无邮件', 32, '#7A5A30', 'MiddleCenter'),

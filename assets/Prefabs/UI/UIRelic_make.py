@@ -6,12 +6,9 @@ from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 
 save('UIArtifact', screen('UIArtifact', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 680, 1120), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 550, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 552, 420, 84), '神器', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    node('ArtifactList', at(0, -40, 640, 1000), None, [
-        node('ArtifactListView', stretch(), [img(None, '#00000000', raycast=True), {'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'ArtifactListContent', 'viewport': ''}, {'type': 'RectMask2D'}], [
-            node('ArtifactListContent', rect((0, 1), (0, 1), (0, 0), (640, 1000), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [150, 210], 'spacing': [13, 14], 'constraint': 'FixedColumnCount', 'constraintCount': 4}])])]),
+    board(1120, 680),
+    *title('神器', 550),
+    grid_list('ArtifactList', at(0, -40, 640, 1000), (150, 210), (13, 14), columns=4, clip=True),
     node('ArtifactDetialPanel', stretch(), None, [
         mask('ArtifactDetialPanelMaskBtn', '#000000B0'),
         node('ArtifactDetialContent', at(0, 0, 620, 760), [img('Images/UI/popup', raycast=True)], [
@@ -37,9 +34,8 @@ save('ArtifactCell', node('ArtifactCell', at(0, 0, 150, 210, TL), [img('Images/U
 
 save('UIAncientCloth', screen('UIAncientCloth', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 680, 1160), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 560, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 562, 420, 84), '远古战衣', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    board(1160, 680),
+    *title('远古战衣', 560),
     label('TotalRate', at(0, 470, 620, 44), '', 30, '#2E5A00', 'MiddleCenter'),
     node('DetailBg', at(0, 240, 640, 400), [img('Images/UI/white', '#E9D5A4')]),
     node('QualityImg', at(-210, 320, 150, 150), [img('Images/UI/quality/q1', sliced=False)]),
@@ -58,9 +54,7 @@ save('UIAncientCloth', screen('UIAncientCloth', [
     button('UpgradeBtn', at(-75, 110, 130, 72), '升级', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10'),
     button('UpgradeAllBtn', at(75, 110, 150, 72), '一键升级', 'Images/UI/button_green', 26, '#FFFFFF', '#3A2A10'),
     button('OpenLotteryBtn', at(225, 110, 130, 72), '抽取', 'Images/UI/button_red', 28, '#FFFFFF', '#3A2A10'),
-    node('AncientClothList', at(0, -260, 640, 560), None, [
-        node('AncientClothListView', stretch(), [img(None, '#00000000', raycast=True), {'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'AncientClothListContent', 'viewport': ''}, {'type': 'RectMask2D'}], [
-            node('AncientClothListContent', rect((0, 1), (0, 1), (0, 0), (640, 560), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [150, 220], 'spacing': [13, 14], 'constraint': 'FixedColumnCount', 'constraintCount': 4}])])])]))
+    grid_list('AncientClothList', at(0, -260, 640, 560), (150, 220), (13, 14), columns=4, clip=True)]))
 
 save('AncientClothCell', node('AncientClothCell', at(0, 0, 150, 220, TL), [img('Images/UI/white', '#FFFFFF')], [
     node('Quality', at(0, 44, 104, 104), [img('Images/UI/quality/q1', sliced=False)]),
@@ -74,9 +68,8 @@ save('AncientClothCell', node('AncientClothCell', at(0, 0, 150, 220, TL), [img('
 
 save('UIAncientEquip', screen('UIAncientEquip', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 760), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 340, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 342, 420, 84), '远古装备', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    board(760, 640),
+    *title('远古装备', 340),
     node('WeaponBg', at(-150, 20, 280, 440), [img('Images/UI/white', '#E9D5A4')]),
     node('ClothBg', at(150, 20, 280, 440), [img('Images/UI/white', '#E9D5A4')]),
     node('WeaponImg', at(-150, 150, 140, 140), [img('Images/UI/placeholder', sliced=False)]),
@@ -90,30 +83,22 @@ save('UIAncientEquip', screen('UIAncientEquip', [
 
 save('UIAncientWeapon', screen('UIAncientWeapon', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 680, 1000), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 490, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 492, 420, 84), '远古武器', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    board(1000, 680),
+    *title('远古武器', 490),
     button('OpenCoinBtn', at(-215, 380, 200, 72), '灵石', 'Images/UI/tab_on', 28, '#FFFFFF', '#3A2A10'),
     button('OpenDiamondBtn', at(0, 380, 200, 72), '深渊石', 'Images/UI/tab_on', 28, '#FFFFFF', '#3A2A10'),
     button('OpenTowerCoinBtn', at(215, 380, 200, 72), '怨灵碎片', 'Images/UI/tab_on', 28, '#FFFFFF', '#3A2A10'),
-    node('List', at(0, -60, 640, 780), None, [
-        node('ListView', stretch(), [img(None, '#00000000', raycast=True), {'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'ListContent', 'viewport': ''}, {'type': 'RectMask2D'}], [
-            node('ListContent', rect((0, 1), (0, 1), (0, 0), (640, 780), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [200, 260], 'spacing': [20, 20], 'constraint': 'FixedColumnCount', 'constraintCount': 3}])])]),
+    grid_list('List', at(0, -60, 640, 780), (200, 260), (20, 20), columns=3, clip=True),
     label('Empty', at(0, 0, 600, 44), '远古武器请在飞剑界面培养', 28, '#7A5A30', 'MiddleCenter')]))
 
 save('UICollect', screen('UICollect', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 690, 1120), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 550, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 552, 420, 84), '收藏', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    board(1120, 690),
+    *title('收藏', 550),
     label('EquipTitle', at(-168, 470, 320, 40), '装备收藏', 30, '#4A2A00', 'MiddleCenter'),
     label('RingTitle', at(168, 470, 320, 40), '戒指收藏', 30, '#4A2A00', 'MiddleCenter'),
-    node('CollectEquipList', at(-168, -45, 322, 950), None, [
-        node('CollectEquipListView', stretch(), [img(None, '#00000000', raycast=True), {'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'CollectEquipListContent', 'viewport': ''}, {'type': 'RectMask2D'}], [
-            node('CollectEquipListContent', rect((0, 1), (0, 1), (0, 0), (322, 950), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [322, 260], 'spacing': [0, 12], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])]),
-    node('CollectRingList', at(168, -45, 322, 950), None, [
-        node('CollectRingListView', stretch(), [img(None, '#00000000', raycast=True), {'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'CollectRingListContent', 'viewport': ''}, {'type': 'RectMask2D'}], [
-            node('CollectRingListContent', rect((0, 1), (0, 1), (0, 0), (322, 950), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [322, 260], 'spacing': [0, 12], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+    grid_list('CollectEquipList', at(-168, -45, 322, 950), (322, 260), (0, 12), columns=1, clip=True),
+    grid_list('CollectRingList', at(168, -45, 322, 950), (322, 260), (0, 12), columns=1, clip=True)]))
 
 save('CollectEquipCell', node('CollectEquipCell', at(0, 0, 322, 260, TL), [img('Images/UI/white', '#FFF8E4')], [
     label('Name', at(0, 100, 300, 40), '', 28, '#4A2A00', 'MiddleCenter'),
@@ -126,18 +111,13 @@ save('CollectEquipCell', node('CollectEquipCell', at(0, 0, 322, 260, TL), [img('
 
 save('UIPropertyShop', screen('UIPropertyShop', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 680, 1120), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 550, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 552, 420, 84), '属性商店', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    board(1120, 680),
+    *title('属性商店', 550),
     label('BoughtTitle', at(0, 470, 620, 40), '已购属性', 30, '#4A2A00', 'MiddleCenter'),
     node('BoughtBg', at(0, 320, 640, 250), [img('Images/UI/white', '#E9D5A4')]),
-    node('PropertyShopPropertyList', at(0, 320, 620, 230), None, [
-        node('PropertyShopPropertyListView', stretch(), [img(None, '#00000000', raycast=True), {'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'PropertyShopPropertyListContent', 'viewport': ''}, {'type': 'RectMask2D'}], [
-            node('PropertyShopPropertyListContent', rect((0, 1), (0, 1), (0, 0), (620, 230), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [305, 44], 'spacing': [10, 6], 'constraint': 'FixedColumnCount', 'constraintCount': 2}])])]),
+    grid_list('PropertyShopPropertyList', at(0, 320, 620, 230), (305, 44), (10, 6), columns=2, clip=True),
     label('OfferTitle', at(0, 160, 620, 40), '今日商品', 30, '#4A2A00', 'MiddleCenter'),
-    node('PropertyShopItemList', at(0, -205, 640, 680), None, [
-        node('PropertyShopItemListView', stretch(), [img(None, '#00000000', raycast=True), {'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'PropertyShopItemListContent', 'viewport': ''}, {'type': 'RectMask2D'}], [
-            node('PropertyShopItemListContent', rect((0, 1), (0, 1), (0, 0), (640, 680), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 150], 'spacing': [0, 12], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+    grid_list('PropertyShopItemList', at(0, -205, 640, 680), (640, 150), (0, 12), columns=1, clip=True)]))
 
 save('PropertyShopItemCell', node('PropertyShopItemCell', at(0, 0, 640, 150, TL), [img('Images/UI/white', '#FFF8E4')], [
     node('Special', at(-290, 44, 44, 44), [img('Images/UI/icon_star', sliced=False)], active=False),
@@ -151,7 +131,7 @@ save('PropertyShopPropertyCell', node('PropertyShopPropertyCell', at(0, 0, 305, 
 
 save('UIEnergy', screen('UIEnergy', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 640), [img('Images/UI/popup', raycast=True)]),
+    board(640, 640),
     node('TitleBg', at(0, 300, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 302, 420, 84), '灵气加持', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Desc', at(0, 170, 560, 90), '观看视频获得24小时灵气加持\n期间攻击与生命翻倍（每日1次）', 28, '#7A5A30', 'MiddleCenter'),

@@ -62,7 +62,7 @@ save('MapTabCell', node('MapTabCell', at(0, 0, 160, 72), None, [
 
 save('UIMapReward', screen('UIMapReward', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('Board', at(0, 0, 600, 680), [img('Images/UI/popup', raycast=True)]),
+    board(680, 600, 0, name='Board'),
     node('TitleBg', at(0, 300, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 300, 400, 72), '灵石宝箱', 40, '#FFE9A8', 'MiddleCenter'),
     node('CoinIcon', at(0, 170, 120, 120), [img('Images/UI/icon_coin', sliced=False)]),
@@ -78,7 +78,7 @@ save('UIMapReward', screen('UIMapReward', [
 
 save('UIChallenge', screen('UIChallenge', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('Board', at(0, 0, 680, 1160), [img('Images/UI/popup', raycast=True)]),
+    board(1160, 680, 0, name='Board'),
     node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 540, 400, 72), '副本挑战', 40, '#FFE9A8', 'MiddleCenter'),
     node('ChallengeList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'ChallengeListView/ChallengeListContent', 'viewport': 'ChallengeListView'}], [
@@ -110,7 +110,7 @@ save('ChallengeCell', node('ChallengeCell', at(0, 0, 640, 150), None, [
 
 save('UITower', screen('UITower', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('Board', at(0, 40, 640, 880), [img('Images/UI/popup', raycast=True)]),
+    board(880, 640, 40, name='Board'),
     node('TitleBg', at(0, 440, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 440, 400, 72), '爬塔挑战', 40, '#FFE9A8', 'MiddleCenter'),
     label('NowLabel', at(0, 340, 560, 40), '当前层产能', 26, '#6B3A12', 'MiddleCenter'),
@@ -128,7 +128,7 @@ save('UITower', screen('UITower', [
 
 save('UIBattleEnd', screen('UIBattleEnd', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B0', raycast=True)]),
-    node('Panel', at(0, 0, 640, 520), [img('Images/UI/popup', raycast=True)]),
+    board(520, 640),
     node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 222, 420, 84), '战斗结束', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Hint', at(0, 20, 520, 60), '本场战斗已结束', 32, '#7A5A30', 'MiddleCenter'),
@@ -136,7 +136,7 @@ save('UIBattleEnd', screen('UIBattleEnd', [
 
 save('UIHistoryRecord', screen('UIHistoryRecord', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 900), [img('Images/UI/popup', raycast=True)]),
+    board(900, 640),
     node('TitleBg', at(0, 430, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 432, 420, 84), '修仙记录', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     node('CreateTime', at(0, 320, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
@@ -166,7 +166,7 @@ save('UIHistoryRecord', screen('UIHistoryRecord', [
 
 save('UIMonsterRecord', screen('UIMonsterRecord', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 520), [img('Images/UI/popup', raycast=True)]),
+    board(520, 640),
     node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 222, 420, 84), '妖怪图鉴', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Hint', at(0, 0, 520, 60), '图鉴功能即将开放', 32, '#7A5A30', 'MiddleCenter'),

@@ -6,13 +6,11 @@ from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 
 save('UIPlayer', screen('UIPlayer', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 1040), [img('Images/UI/popup', raycast=True)]),
+    board(1040, 640),
     node('TitleBg', at(0, 500, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 502, 420, 84), '角色属性', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Hint', at(0, 430, 560, 40), '消耗灵石提升角色属性', 26, '#7A5A30', 'MiddleCenter'),
-    node('RolePropertyList', at(0, -50, 600, 900), None, [
-        node('RolePropertyListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'RolePropertyListContent', 'viewport': ''}], [
-            node('RolePropertyListContent', rect((0, 1), (0, 1), (0, 0), (600, 900), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [600, 116], 'spacing': [10, 10], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+    grid_list('RolePropertyList', at(0, -50, 600, 900), (600, 116), (10, 10), columns=1)]))
 
 save('RolePropertyCell', node('RolePropertyCell', at(0, 0, 600, 116, TL), [img('Images/UI/white', '#FFF1D6')], [
     label('PropertyName', at(170, 28, 300, 44, (0, 0.5)), '暴击值(Lv0)', 30, '#4A2A00', 'MiddleLeft'),
@@ -24,7 +22,7 @@ save('RolePropertyCell', node('RolePropertyCell', at(0, 0, 600, 116, TL), [img('
 
 save('UIDetialProperty', screen('UIDetialProperty', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 960), [img('Images/UI/popup', raycast=True)]),
+    board(960, 640),
     node('TitleBg', at(0, 460, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 462, 420, 84), '详细属性', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     node('AttackInterval', at(0, 350, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
@@ -79,9 +77,8 @@ save('UITalent', screen('UITalent', [
 
 save('UIRoleTalent', screen('UIRoleTalent', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 582, 420, 84), '角色天赋', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    board(1240, 700),
+    *title('角色天赋', 580),
     label('FirstTips', at(0, 200, 600, 120), '觉醒你的六项角色天赋，首次觉醒免费', 30, '#4A2A00', 'MiddleCenter'),
     button('RefreshBtn', at(0, 0, 300, 84), '觉醒天赋', 'Images/UI/button_green', 32, '#FFFFFF', '#3A2A10'),
     label('SecondTips', at(0, 470, 600, 60), '点击天赋可使用气运石重新洗炼', 28, '#7A5A30', 'MiddleCenter', active=False),
@@ -116,25 +113,21 @@ save('RoleTalentCell', button('RoleTalentCell', at(0, 0, 200, 90, TL), '', 'Imag
 
 save('UIRoleTalentDetial', screen('UIRoleTalentDetial', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 580, 460), [img('Images/UI/popup', raycast=True)]),
+    board(460, 580),
     node('Quality', at(0, 120, 130, 130), [img('Images/UI/quality/q1', sliced=False)]),
     label('Name', at(0, 20, 520, 50), '', 34, '#FFFFFF', 'MiddleCenter', outline='#3A2A10'),
     label('Desc', at(0, -100, 520, 150), '', 28, '#7A5A30', 'MiddleCenter')]))
 
 save('UIRoleTalentList', screen('UIRoleTalentList', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 582, 420, 84), '天赋图鉴', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    node('RoleTalentList', at(0, -30, 640, 1080), None, [
-        node('RoleTalentListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'RoleTalentListContent', 'viewport': ''}], [
-            node('RoleTalentListContent', rect((0, 1), (0, 1), (0, 0), (640, 1080), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [200, 90], 'spacing': [20, 16], 'constraint': 'FixedColumnCount', 'constraintCount': 3}])])])]))
+    board(1240, 700),
+    *title('天赋图鉴', 580),
+    grid_list('RoleTalentList', at(0, -30, 640, 1080), (200, 90), (20, 16), columns=3)]))
 
 save('UISpiritTalent', screen('UISpiritTalent', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 582, 420, 84), '灵根天赋', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    board(1240, 700),
+    *title('灵根天赋', 580),
     label('RemainLabel', at(-250, 510, 160, 44), '空闲点数', 26, '#7A5A30', 'MiddleLeft'),
     label('RemainPoint', at(-110, 510, 110, 44), '0', 30, '#4A2A00', 'MiddleLeft'),
     label('UseLabel', at(40, 510, 160, 44), '已用点数', 26, '#7A5A30', 'MiddleLeft'),
@@ -143,9 +136,7 @@ save('UISpiritTalent', screen('UISpiritTalent', [
     label('CostCoin', at(30, 450, 400, 44), '', 30, '#4A2A00', 'MiddleLeft'),
     button('ResetBtn', at(-150, 370, 240, 72), '遗忘(500深渊石)', 'Images/UI/button_red', 26, '#FFFFFF', '#3A2A10'),
     button('UpgradeBtn', at(150, 370, 240, 72), '购买天赋点', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10'),
-    node('SpiritTalentList', at(0, -140, 640, 900), None, [
-        node('SpiritTalentListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'SpiritTalentListContent', 'viewport': ''}], [
-            node('SpiritTalentListContent', rect((0, 1), (0, 1), (0, 0), (640, 900), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 150], 'spacing': [0, 12], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+    grid_list('SpiritTalentList', at(0, -140, 640, 900), (640, 150), (0, 12), columns=1)]))
 
 save('SpiritTalentCell', node('SpiritTalentCell', at(0, 0, 640, 150, TL), [img('Images/UI/white', '#FFF4D0', sliced=False)], [
     node('Img', at(-250, 0, 110, 110), [img('Images/UI/placeholder', sliced=False)]),
@@ -156,12 +147,9 @@ save('SpiritTalentCell', node('SpiritTalentCell', at(0, 0, 640, 150, TL), [img('
 
 save('UIRoleForm', screen('UIRoleForm', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 582, 420, 84), '境界形态', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    node('RoleFormList', at(0, -30, 640, 1080), None, [
-        node('RoleFormListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'RoleFormListContent', 'viewport': ''}], [
-            node('RoleFormListContent', rect((0, 1), (0, 1), (0, 0), (640, 1080), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 250], 'spacing': [0, 14], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+    board(1240, 700),
+    *title('境界形态', 580),
+    grid_list('RoleFormList', at(0, -30, 640, 1080), (640, 250), (0, 14), columns=1)]))
 
 save('RoleFormCell', node('RoleFormCell', at(0, 0, 640, 250, TL), [img('Images/UI/white', '#FFF4D0', sliced=False)], [
     label('Level', at(-100, 92, 400, 44), '', 32, '#4A2A00', 'MiddleLeft'),
@@ -176,12 +164,9 @@ save('RoleFormCell', node('RoleFormCell', at(0, 0, 640, 250, TL), [img('Images/U
 
 save('UIRoleStar', screen('UIRoleStar', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 700, 1240), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, 580, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 582, 420, 84), '神元之力', 40, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    node('RoleStarList', at(0, -30, 640, 1080), None, [
-        node('RoleStarListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'RoleStarListContent', 'viewport': ''}], [
-            node('RoleStarListContent', rect((0, 1), (0, 1), (0, 0), (640, 1080), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 200], 'spacing': [0, 14], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+    board(1240, 700),
+    *title('神元之力', 580),
+    grid_list('RoleStarList', at(0, -30, 640, 1080), (640, 200), (0, 14), columns=1)]))
 
 # The cell's own image is tinted grey for a level still ahead; a light face over it
 # keeps the blue and brown inks readable and lets the tint show at the edge.

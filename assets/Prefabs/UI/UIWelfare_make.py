@@ -6,7 +6,7 @@ from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 
 save('UITask', screen('UITask', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('Board', at(0, 0, 680, 1160), [img('Images/UI/popup', raycast=True)]),
+    board(1160, 680, 0, name='Board'),
     node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 540, 400, 72), '每日任务', 40, '#FFE9A8', 'MiddleCenter'),
     node('TaskList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'TaskListView/TaskListContent', 'viewport': 'TaskListView'}], [
@@ -22,7 +22,7 @@ save('TaskCell', node('TaskCell', at(0, 0, 640, 160), [img('Images/UI/panel', '#
 
 save('UISign', screen('UISign', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('Board', at(0, 0, 680, 1160), [img('Images/UI/popup', raycast=True)]),
+    board(1160, 680, 0, name='Board'),
     node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 540, 400, 72), '每日签到', 40, '#FFE9A8', 'MiddleCenter'),
     node('SignList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'SignListView/SignListContent', 'viewport': 'SignListView'}], [
@@ -37,7 +37,7 @@ save('SignCell', node('SignCell', at(0, 0, 200, 240), [img('Images/UI/panel', '#
 
 save('UIOnlineReward', screen('UIOnlineReward', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('Board', at(0, 0, 680, 1160), [img('Images/UI/popup', raycast=True)]),
+    board(1160, 680, 0, name='Board'),
     node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 540, 400, 72), '在线奖励', 40, '#FFE9A8', 'MiddleCenter'),
     node('OnlineRewardList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'OnlineRewardListView/OnlineRewardListContent', 'viewport': 'OnlineRewardListView'}], [
@@ -52,7 +52,7 @@ save('OnlineRewardCell', node('OnlineRewardCell', at(0, 0, 640, 130), [img('Imag
 
 save('UIDailyReward', screen('UIDailyReward', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 640), [img('Images/UI/popup', raycast=True)]),
+    board(640, 640),
     node('TitleBg', at(0, 300, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 302, 420, 84), '每日福利', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Desc', at(0, 160, 560, 90), '<color=#FFFFFF>1、</color>今日观看任意视频后可领取深渊石x500', 28, '#7A5A30', 'MiddleCenter'),
@@ -61,14 +61,12 @@ save('UIDailyReward', screen('UIDailyReward', [
 
 save('UIAccumulativeAdvertise', screen('UIAccumulativeAdvertise', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 1000), [img('Images/UI/popup', raycast=True)]),
+    board(1000, 640),
     node('TitleBg', at(0, 480, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 482, 420, 84), '累计观想', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     node('AccumulativeAdvertisePanel', at(0, -30, 600, 880), None, [
         label('Hint', at(0, 400, 560, 40), '今日观看视频次数达到要求即可领取', 26, '#7A5A30', 'MiddleCenter'),
-        node('AccumulativeAdvertiseList', at(0, -40, 600, 790), None, [
-            node('AccumulativeAdvertiseListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'AccumulativeAdvertiseListContent', 'viewport': ''}], [
-                node('AccumulativeAdvertiseListContent', rect((0, 1), (0, 1), (0, 0), (600, 790), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [600, 130], 'spacing': [10, 10], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])])]))
+        grid_list('AccumulativeAdvertiseList', at(0, -40, 600, 790), (600, 130), (10, 10), columns=1)])]))
 
 save('AccumulativeAdvertiseCell', node('AccumulativeAdvertiseCell', at(0, 0, 600, 130, TL), [img('Images/UI/white', '#5A3A22')], [
     label('Count', at(210, 28, 380, 44, (0, 0.5)), '累计参与变强 0/0 次', 28, '#FFF4D0', 'MiddleLeft'),
@@ -77,7 +75,7 @@ save('AccumulativeAdvertiseCell', node('AccumulativeAdvertiseCell', at(0, 0, 600
 
 save('UIAdvertise', screen('UIAdvertise', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 640), [img('Images/UI/popup', raycast=True)]),
+    board(640, 640),
     node('TitleBg', at(0, 300, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 302, 420, 84), '观想变强', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Desc', at(0, 170, 540, 90), '观看一次视频可获得深渊石x100\n每日次数有限', 30, '#7A5A30', 'MiddleCenter'),
@@ -87,13 +85,11 @@ save('UIAdvertise', screen('UIAdvertise', [
 
 save('UIAdvertiseProperty', screen('UIAdvertiseProperty', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 1040), [img('Images/UI/popup', raycast=True)]),
+    board(1040, 640),
     node('TitleBg', at(0, 500, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 502, 420, 84), '幻灵之力', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Hint', at(0, 430, 560, 40), '观想次数达到要求后，依次解锁', 26, '#7A5A30', 'MiddleCenter'),
-    node('AdvertisePropertyList', at(0, -50, 600, 900), None, [
-        node('AdvertisePropertyListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'AdvertisePropertyListContent', 'viewport': ''}], [
-            node('AdvertisePropertyListContent', rect((0, 1), (0, 1), (0, 0), (600, 900), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [600, 200], 'spacing': [10, 10], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+    grid_list('AdvertisePropertyList', at(0, -50, 600, 900), (600, 200), (10, 10), columns=1)]))
 
 save('AdvertisePropertyCell', node('AdvertisePropertyCell', at(0, 0, 600, 200, TL), [img('Images/UI/white', '#FFF1D6')], [
     label('Level', at(170, 60, 300, 44, (0, 0.5)), '幻灵之力1级', 30, '#4A2A00', 'MiddleLeft'),
@@ -107,7 +103,7 @@ save('AdvertisePropertyCell', node('AdvertisePropertyCell', at(0, 0, 600, 200, T
 
 save('UIActivity', screen('UIActivity', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('Board', at(0, 0, 600, 560), [img('Images/UI/popup', raycast=True)]),
+    board(560, 600, 0, name='Board'),
     node('TitleBg', at(0, 240, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 240, 400, 72), '活动', 40, '#FFE9A8', 'MiddleCenter'),
     label('Tips', at(0, 150, 520, 44), '选择一种挑战', 26, '#5A4030', 'MiddleCenter'),
@@ -119,7 +115,7 @@ save('UIActivity', screen('UIActivity', [
 
 save('UIAchievement', screen('UIAchievement', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 520), [img('Images/UI/popup', raycast=True)]),
+    board(520, 640),
     node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 222, 420, 84), '成就', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Hint', at(0, 0, 520, 60), '成就功能即将开放', 32, '#7A5A30', 'MiddleCenter'),
@@ -127,7 +123,7 @@ save('UIAchievement', screen('UIAchievement', [
 
 save('UILevelUpgradeReward', screen('UILevelUpgradeReward', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 600), [img('Images/UI/popup', raycast=True)]),
+    board(600, 640),
     node('TitleBg', at(0, 280, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 282, 420, 84), '升级奖励', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Desc', at(0, 170, 560, 50), '每提升1级可领取深渊石x10', 28, '#7A5A30', 'MiddleCenter'),
@@ -148,13 +144,11 @@ save('UITapReward', screen('UITapReward', [
 
 save('UITimeSystem', screen('UITimeSystem', [
     mask('MaskBtn', '#000000B0'),
-    node('Panel', at(0, 0, 640, 1040), [img('Images/UI/popup', raycast=True)]),
+    board(1040, 640),
     node('TitleBg', at(0, 500, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 502, 420, 84), '御剑术', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
     label('Hint', at(0, 430, 560, 40), '斩杀妖怪积攒魂魄，依次解锁', 26, '#7A5A30', 'MiddleCenter'),
-    node('TimeSystemList', at(0, -50, 600, 900), None, [
-        node('TimeSystemListView', stretch(), [{'type': 'ScrollRect', 'horizontal': False, 'vertical': True, 'content': 'TimeSystemListContent', 'viewport': ''}], [
-            node('TimeSystemListContent', rect((0, 1), (0, 1), (0, 0), (600, 900), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [600, 170], 'spacing': [10, 10], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
+    grid_list('TimeSystemList', at(0, -50, 600, 900), (600, 170), (10, 10), columns=1)]))
 
 save('TimeSystemCell', node('TimeSystemCell', at(0, 0, 600, 170, TL), [img('Images/UI/white', '#FFF1D6')], [
     label('Level', at(170, 44, 300, 44, (0, 0.5)), '御剑术1级', 30, '#4A2A00', 'MiddleLeft'),
