@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/draw_list.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
 namespace eng {
@@ -13,10 +14,12 @@ namespace {
 // A pixel of slack: layouts land on fractional positions and the renderer
 // rounds glyphs to whole pixels.
 constexpr float kSlack = 1.0f;
+constexpr RectF kCanvas{0, 0, float(kCanvasWidth), float(kCanvasHeight)};
 
 struct DrawnText {
   Text* text;
   size_t group;
+  int layer;
   RectF bounds;  // union of boxes
   std::vector<RectF> boxes;
 };
@@ -35,6 +38,16 @@ size_t groupOf(SceneObject* o, const std::vector<SceneObject*>& groups, std::vec
   return groups.size() + size_t(it - roots.begin());
 }
 
+// A picture over the whole canvas that takes presses: a popup's mask. What
+// is drawn after it lies on another layer than what it covers.
+bool isMask(const Graphic* g, const UiDrawItem& item) {
+  if (!dynamic_cast<const Image*>(g) || !g->raycastTarget()) return false;
+  RectF r = g->canvasRect();
+  if (item.clipped) r = r.intersect(item.clip);
+  return r.x <= kSlack && r.y <= kSlack && r.x + r.w >= kCanvasWidth - kSlack &&
+         r.y + r.h >= kCanvasHeight - kSlack;
+}
+
 bool overlaps(const RectF& a, const RectF& b) {
   RectF i = a.intersect(b);
   return i.w > kSlack && i.h > kSlack;
@@ -51,8 +64,17 @@ std::vector<LayoutFault> checkLayout(Renderer& r, const std::vector<SceneObject*
   std::vector<LayoutFault> faults;
   std::vector<DrawnText> drawn;
   std::vector<SceneObject*> roots;
+  std::vector<int> layers;  // per group: masks passed so far
+  auto layerOf = [&](size_t group) -> int& {
+    if (layers.size() <= group) layers.resize(group + 1, 0);
+    return layers[group];
+  };
   DrawList list = collectDrawList();
   for (const UiDrawItem& item : list.ui) {
+    if (isMask(item.graphic, item)) {
+      ++layerOf(groupOf(item.graphic->sceneObject(), groups, roots));
+      continue;
+    }
     auto* text = dynamic_cast<Text*>(item.graphic);
     if (!text || text->text().empty()) continue;
     const TextStyle style = text->drawnStyle();
@@ -70,6 +92,8 @@ std::vector<LayoutFault> checkLayout(Renderer& r, const std::vector<SceneObject*
       left = std::min(left, b.x), right = std::max(right, b.x + b.w);
       top = std::min(top, b.y), bottom = std::max(bottom, b.y + b.h);
       if (item.clipped) b = b.intersect(item.clip);
+      // Off the canvas nothing shows (a tab page parked beside the screen).
+      b = b.intersect(kCanvas);
       if (!b.empty()) boxes.push_back(b);
     }
     if (!any) continue;
@@ -77,7 +101,8 @@ std::vector<LayoutFault> checkLayout(Renderer& r, const std::vector<SceneObject*
     if (style.wrap) overflow = overflow || left < rect.x - kSlack || right > rect.x + rect.w + kSlack;
     if (overflow) faults.push_back({LayoutFault::Kind::Overflow, text->sceneObject(), nullptr});
     if (boxes.empty()) continue;
-    DrawnText d{text, groupOf(text->sceneObject(), groups, roots), boxes.front(), std::move(boxes)};
+    const size_t group = groupOf(text->sceneObject(), groups, roots);
+    DrawnText d{text, group, layerOf(group), boxes.front(), std::move(boxes)};
     for (const RectF& b : d.boxes) {
       float l = std::min(d.bounds.x, b.x), t = std::min(d.bounds.y, b.y);
       float rr = std::max(d.bounds.x + d.bounds.w, b.x + b.w),
@@ -89,7 +114,7 @@ std::vector<LayoutFault> checkLayout(Renderer& r, const std::vector<SceneObject*
   for (size_t i = 0; i < drawn.size(); ++i) {
     for (size_t j = i + 1; j < drawn.size(); ++j) {
       const DrawnText &a = drawn[i], &b = drawn[j];
-      if (a.group != b.group || !overlaps(a.bounds, b.bounds)) continue;
+      if (a.group != b.group || a.layer != b.layer || !overlaps(a.bounds, b.bounds)) continue;
       bool hit = false;
       for (size_t p = 0; p < a.boxes.size() && !hit; ++p)
         for (size_t q = 0; q < b.boxes.size() && !hit; ++q) hit = overlaps(a.boxes[p], b.boxes[q]);

@@ -4,9 +4,11 @@
 //             (wrapping texts in width and height, non-wrapping ones in height)
 //   overlap   two texts of one group whose drawn glyph boxes intersect
 // A group is a subtree given by the caller (an open screen); texts outside
-// every group are grouped by their scene root. Glyph boxes are the cells the
-// renderer draws, cut to the clip of the masks above the text, so a cell
-// scrolled out of its list overlaps nothing.
+// every group are grouped by their scene root. Inside a group, a picture over
+// the whole canvas that takes presses (a popup's mask) starts a new layer: a
+// popup's texts never overlap the ones under its mask. Glyph boxes are the cells the
+// renderer draws, cut to the clip of the masks above the text and to the
+// canvas, so a cell scrolled out of its list overlaps nothing.
 #include <functional>
 #include <vector>
 

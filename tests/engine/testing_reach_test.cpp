@@ -103,7 +103,15 @@ std::string reachPrefab() {
           {"name": "Content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 800]},
            "components": [{"type": "GridLayoutGroup", "cellSize": [300, 100], "constraint": "FixedColumnCount", "constraintCount": 1}],
            "children": [)" +
-         cells() + R"(]}]}]}]}]})";
+         cells() + R"(]}]}]}]},
+    {"name": "Popup", "active": false, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+     "children": [
+      {"name": "PopupMask", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       "components": [{"type": "Image", "color": "#00000080"}]},
+      {"name": "Caption", "rect": {"anchoredPosition": [-40, 100], "sizeDelta": [200, 40]},
+       "components": [{"type": "Text", "text": "弹窗里的字"}]},
+      {"name": "Value", "rect": {"anchoredPosition": [-40, 50], "sizeDelta": [200, 40]},
+       "components": [{"type": "Text", "text": "弹窗第二行字", "lineSpacing": 1}]}]}]})";
 }
 
 const char* kScene = R"({"name": "Boot", "roots": [
@@ -222,6 +230,23 @@ TEST_F(ReachTest, LayoutNamesOverflowsAndOverlapsOfDrawnTexts) {
             "layout OVERFLOW @Reach/Board/Long\n"
             "layout OVERLAP @Reach/Board/Caption @Reach/Board/Value\n"
             "layout = 2\n");
+  // A popup's mask covers the board: its texts lie on a layer of their own
+  // (they overlap each other, not the board's texts beneath).
+  host_->find("@Reach/Popup")->setActive(true);
+  host_->find("@Reach/Popup/Value")->rectTransform()->setAnchoredPosition({-40, 80});
+  host_->runFrames(1);
+  EXPECT_EQ(run("layout\n"),
+            "layout OVERFLOW @Reach/Board/Long\n"
+            "layout OVERLAP @Reach/Board/Caption @Reach/Board/Value\n"
+            "layout OVERLAP @Reach/Popup/Caption @Reach/Popup/Value\n"
+            "layout = 3\n");
+  host_->find("@Reach/Popup")->setActive(false);
+  // Parked off the canvas (a tab page out of sight), the caption and its
+  // value still overlap each other but nobody sees it.
+  host_->find("@Reach/Board/Caption")->rectTransform()->setAnchoredPosition({-2040, 100});
+  host_->find("@Reach/Board/Value")->rectTransform()->setAnchoredPosition({-1960, 100});
+  host_->runFrames(1);
+  EXPECT_EQ(run("layout\n"), "layout OVERFLOW @Reach/Board/Long\nlayout = 1\n");
   // A text hidden by its node, or drawn fully transparent, is not checked.
   host_->find("@Reach/Board/Long")->setActive(false);
   host_->find("@Reach/Board/Value")->getComponent<Text>()->setColor({1, 1, 1, 0});
