@@ -173,9 +173,10 @@ save("UIGamble", screen("UIGamble", [
 
 # ---------------- lottery ----------------
 save("RewardItemCell", node("RewardItemCell", rect(TL, TL, (0, 0), (140, 170)), None, [
-    node("ItemQaulity", at(0, 20, 110, 110), [img("Images/UI/quality/q1", sliced=False)]),
-    node("ItemImg", at(0, 20, 86, 86), [img("Images/UI/placeholder", sliced=False)]),
-    label("ItemName", at(0, -62, 140, 34), "", 20, "#4A2A00")]), "WrapGroup")
+    node("ItemQaulity", at(0, 30, 100, 100), [img("Images/UI/quality/q1", sliced=False)]),
+    node("ItemImg", at(0, 30, 78, 78), [img("Images/UI/placeholder", sliced=False)]),
+    # two lines for a long prize ("九龙神火罩碎片 x2")
+    label("ItemName", at(0, -52, 140, 60), "", 18, "#4A2A00")]), "WrapGroup")
 rates = []
 for q in range(1, 8):
     y = 170 - (q - 1) * 58
