@@ -154,3 +154,7 @@ save("UISkill", screen("UISkill", [
     button("UpgradeBtn", at(-220, -482, 190, 80), "升级", "Images/UI/button_green", 30),
     button("UpgradeAllBtn", at(0, -482, 190, 80), "一键升级", "Images/UI/button_green", 30),
     button("OpenLotteryBtn", at(220, -482, 190, 80), "抽取", "Images/UI/button_red", 30)]))
+
+# The screen table keeps a row for the skill-study screen, which nothing opens and
+# which has nothing of its own: an empty screen, so the row names a template that loads.
+save("UISkillStudy", screen("UISkillStudy", []))
