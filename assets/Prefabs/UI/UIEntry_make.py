@@ -65,8 +65,7 @@ save('UISetting', screen('UISetting', [
     board(520, 640),
     node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 222, 420, 84), '设置', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    label('Hint', at(0, 0, 520, 60), '设置功能即将开放', 32, '#7A5A30', 'MiddleCenter'),
-    label('CloseHint', at(0, -180, 520, 40), '点击空白处关闭', 24, '#A08060', 'MiddleCenter')]))
+    label('Hint', at(0, 0, 520, 60), '设置功能即将开放', 32, '#7A5A30', 'MiddleCenter')]))
 
 save('UIGm', screen('UIGm', [
     mask('MaskBtn', '#000000B0'),
@@ -110,8 +109,7 @@ save('UIMail', screen('UIMail', [
     board(520, 640),
     node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 222, 420, 84), '邮件', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    label('Hint', at(0, 0, 520, 60), '暂无邮件', 32, '#7A5A30', 'MiddleCenter'),
-    label('CloseHint', at(0, -180, 520, 40), '点击空白处关闭', 24, '#A08060', 'MiddleCenter')]))
+    label('Hint', at(0, 0, 520, 60), '暂无邮件', 32, '#7A5A30', 'MiddleCenter')]))
 
 # the code moves the chosen tab's panel to y -148.77
 RANK_HIDDEN_X = 5978  # where the code parks the two tabs not chosen

@@ -73,8 +73,7 @@ save('UIMapReward', screen('UIMapReward', [
     node('GetRewardBtn', at(-140, -220, 240, 84), [img('Images/UI/button_green', raycast=None), clickable()], [
         label('Text', stretch(), '领取', 32, '#FFFFFF', 'MiddleCenter')]),
     node('WatchAdvertiseBtn', at(140, -220, 240, 84), [img('Images/UI/button_normal', raycast=None), clickable()], [
-        label('Text', stretch(), '看广告 三倍领取', 26, '#FFFFFF', 'MiddleCenter')]),
-    label('CloseHint', at(0, -380, 600, 40), '点击空白处关闭', 24, '#E0E6F0', 'MiddleCenter')]))
+        label('Text', stretch(), '看广告 三倍领取', 26, '#FFFFFF', 'MiddleCenter')])]))
 
 save('UIChallenge', screen('UIChallenge', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
@@ -123,8 +122,7 @@ save('UITower', screen('UITower', [
     label('DescLabel', at(0, -40, 560, 40), '首次通关奖励', 24, '#5A4030', 'MiddleCenter'),
     label('Desc', at(0, -85, 560, 48), '', 30, '#B03A1E', 'MiddleCenter'),
     node('ChallengeBtn', at(0, -260, 360, 100), [img('Images/UI/button_red', raycast=None), clickable()], [
-        label('Text', stretch(), '挑战难度1', 34, '#FFFFFF', 'MiddleCenter')]),
-    label('CloseHint', at(0, -440, 600, 40), '点击空白处关闭', 24, '#E0E6F0', 'MiddleCenter')]))
+        label('Text', stretch(), '挑战难度1', 34, '#FFFFFF', 'MiddleCenter')])]))
 
 save('UIBattleEnd', screen('UIBattleEnd', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B0', raycast=True)]),
@@ -169,5 +167,4 @@ save('UIMonsterRecord', screen('UIMonsterRecord', [
     board(520, 640),
     node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 222, 420, 84), '妖怪图鉴', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    label('Hint', at(0, 0, 520, 60), '图鉴功能即将开放', 32, '#7A5A30', 'MiddleCenter'),
-    label('CloseHint', at(0, -180, 520, 40), '点击空白处关闭', 24, '#A08060', 'MiddleCenter')]))
+    label('Hint', at(0, 0, 520, 60), '图鉴功能即将开放', 32, '#7A5A30', 'MiddleCenter')]))

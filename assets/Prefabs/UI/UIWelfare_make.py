@@ -110,16 +110,14 @@ save('UIActivity', screen('UIActivity', [
     node('OpenChallengeBtn', at(0, 40, 440, 110), [img('Images/UI/button_red', raycast=None), clickable()], [
         label('Text', stretch(), '副本挑战', 36, '#FFFFFF', 'MiddleCenter')]),
     node('OpenTowerBtn', at(0, -110, 440, 110), [img('Images/UI/button_normal', raycast=None), clickable()], [
-        label('Text', stretch(), '爬塔挑战', 36, '#FFFFFF', 'MiddleCenter')]),
-    label('CloseHint', at(0, -320, 600, 40), '点击空白处关闭', 24, '#E0E6F0', 'MiddleCenter')]))
+        label('Text', stretch(), '爬塔挑战', 36, '#FFFFFF', 'MiddleCenter')])]))
 
 save('UIAchievement', screen('UIAchievement', [
     mask('MaskBtn', '#000000B0'),
     board(520, 640),
     node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
     label('Title', at(0, 222, 420, 84), '成就', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    label('Hint', at(0, 0, 520, 60), '成就功能即将开放', 32, '#7A5A30', 'MiddleCenter'),
-    label('CloseHint', at(0, -180, 520, 40), '点击空白处关闭', 24, '#A08060', 'MiddleCenter')]))
+    label('Hint', at(0, 0, 520, 60), '成就功能即将开放', 32, '#7A5A30', 'MiddleCenter')]))
 
 save('UILevelUpgradeReward', screen('UILevelUpgradeReward', [
     mask('MaskBtn', '#000000B0'),
