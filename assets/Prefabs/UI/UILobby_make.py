@@ -82,7 +82,8 @@ cell = node("OfflineRewardCell", rect((0, 1), (0, 1), (0, 0), (100, 112)), None,
 save("OfflineRewardCell", cell, "WrapGroup")
 
 C = (0.5, 0.5)
-offline = node("UIOffline", stretch(), None, [node("ContentRoot", stretch(), None, [
+# the mask does not close this screen: only its button takes the earnings
+offline = screen("UIOffline", [
     node("MaskBtn", stretch(), [img("Images/UI/white", "#000000A0", raycast=True), {"type": "UIScaleButton", "interactable": True}]),
     node("Panel", rect(C, C, (0, 60), (620, 660)), [img("Images/UI/popup", raycast=True)]),
     node("TitleBg", rect(C, C, (0, 370), (420, 84)), [img("Images/UI/popup_title")]),
@@ -103,5 +104,5 @@ offline = node("UIOffline", stretch(), None, [node("ContentRoot", stretch(), Non
             node("OfflineRewardListContent", rect((0, 1), (0, 1), (0, 0), (540, 112), pivot=(0, 1)),
                  [{"type": "GridLayoutGroup", "cellSize": [100, 112], "spacing": [6, 6], "constraint": "FixedRowCount", "constraintCount": 1}])])]),
     button("ConfirmBtn", rect(C, C, (0, -190), (300, 96)), "领取", "Images/UI/button_green", 40, outline="#1A4A10"),
-])])
+], closes=False)
 save("UIOffline", offline)
