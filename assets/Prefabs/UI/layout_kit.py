@@ -1,4 +1,8 @@
-"""Node builders shared by the screen-template generators in this folder."""
+"""Node builders and layout rules shared by the screen-template generators in
+this folder. The rules live in screen(): a board leaves BOARD_MARGIN of mask
+above and below it (a taller board and its lists are fitted), the title banner
+sits across the board's top edge and is drawn over its lists, and a screen that
+closes from its mask shows CLOSE_HINT in the band under the board."""
 import json
 import os
 
@@ -196,9 +200,9 @@ def screen(name, content, closes=None, hint_y=None):
     banner = [n for n in content if n["name"] in ("TitleBg", "Title")]
     if banner and board is not None:
         r = board["rect"]
-        top = banner_y(r["sizeDelta"][1], r["anchoredPosition"][1])
+        highest = banner_y(r["sizeDelta"][1], r["anchoredPosition"][1])
         bg = next((n for n in banner if n["name"] == "TitleBg"), banner[0])
-        lift = bg["rect"]["anchoredPosition"][1] - top
+        lift = bg["rect"]["anchoredPosition"][1] - highest
         if lift > 0:
             for n in banner:
                 n["rect"]["anchoredPosition"][1] -= lift
