@@ -62,6 +62,10 @@ def broken(draw, size=ICON):
     cr = p.cr
     left = [(-4, -4)] + CRACK + [(-4, 100)]
     right = [(100, -4)] + CRACK + [(100, 100)]
+    # Shrunk a little so that the knocked-aside piece stays inside the cell.
+    cr.translate(48, 48)
+    cr.scale(0.84, 0.84)
+    cr.translate(-48, -48)
     for pts, dx, dy, rot in ((left, -3, 1, -0.04), (right, 6, 5, 0.09)):
         cr.save()
         cr.translate(48 + dx, 48 + dy)
@@ -192,7 +196,7 @@ def talisman_chip(inner):
         p.box(26, 8, 44, 78, 2, "E8C86A", outline=False)
         p.cr.save()
         p.cr.translate(48, 48)
-        p.cr.scale(0.72, 0.72)
+        p.cr.scale(0.84, 0.84)
         p.cr.translate(-48, -48)
         inner(p)
         p.cr.restore()
