@@ -7,11 +7,13 @@ game rules name.
     tools/art/gen_all.py --check          regenerate into a temporary folder and
                                           compare with assets/Images byte for byte
 
---check exits 1 on any difference or missing file, and 77 (a skip for CTest)
-when pycairo is not installed.
+--check also fails on any sprite path a template or the game code names that
+has no picture. It exits 1 on any fault, and 77 (a skip for CTest) when
+pycairo is not installed.
 """
 import filecmp
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -43,6 +45,36 @@ def pngs(folder):
     return out
 
 
+SPRITE = re.compile(r'"(Images/[A-Za-z0-9_/]+)"')
+
+
+def named_sprites():
+    """(where, path) for every sprite path the templates and the game code
+    write out. Code paths that are a stem the code completes with a number
+    (monster sprites) only need some file under that stem."""
+    found = []
+    for folder, exts in ((os.path.join(ROOT, "assets", "Prefabs"), (".json",)),
+                         (os.path.join(ROOT, "game"), (".cpp", ".hpp"))):
+        for base, _, files in os.walk(folder):
+            for f in sorted(files):
+                if f.endswith(exts):
+                    full = os.path.join(base, f)
+                    with open(full, encoding="utf-8", errors="replace") as fh:
+                        for m in SPRITE.finditer(fh.read()):
+                            found.append((os.path.relpath(full, ROOT), m.group(1)))
+    return found
+
+
+def missing_named(images_root):
+    have = {os.path.join("Images", p)[:-4] for p in pngs(images_root)}
+    out = []
+    for where, path in named_sprites():
+        if path in have or (where.startswith("game") and any(h.startswith(path) for h in have)):
+            continue
+        out.append("no picture: %s (named in %s)" % (path, where))
+    return sorted(set(out))
+
+
 def check():
     if artkit.cairo is None:
         print("SKIPPED: pycairo is missing (Debian package python3-cairo); the art cannot be regenerated here")
@@ -59,6 +91,7 @@ def check():
                 faults.append("differs: assets/Images/%s" % rel)
         for rel in sorted(have - fresh):
             faults.append("not generated: assets/Images/%s (no generator draws it)" % rel)
+        faults += missing_named(committed)
     for f in faults:
         print(f)
     if faults:

@@ -145,7 +145,7 @@ def cloth(name, index):
 
 
 def element(name):
-    for keys, kind in (("风", "wind"), ("火焰炎", "fire"), ("冰寒", "ice"), ("雷", "thunder"), ("剑", "sword")):
+    for keys, kind in (("风", "wind"), ("火焰炎焚", "fire"), ("冰寒", "ice"), ("雷", "thunder"), ("剑", "sword")):
         if any(k in name for k in keys):
             return kind
     return "body"
@@ -181,11 +181,19 @@ def element_mark(p, kind, cx=48, cy=50, s=1.0):
     cr.restore()
 
 
-def page(mark):
+PAGE_TONES = [("F3E2B0", "B08A50"), ("E6EED2", "6A8A50"), ("F2D8C4", "A0563A"), ("DCE6F2", "4A6A9A"),
+              ("F2DCE6", "9A4A6A"), ("E8E0F2", "6A4A9A")]
+
+
+def page(mark, index=0):
+    paper, ink = PAGE_TONES[index % len(PAGE_TONES)]
+
     def draw(p):
-        p.poly([(18, 10), (78, 10), (78, 86), (18, 86)], o.PAPER)
+        p.poly([(18, 10), (78, 10), (78, 86), (18, 86)], paper)
         for y in (22, 74):
-            p.line([(26, y), (70, y)], "B08A50", 2, outline=False)
+            p.line([(26, y), (70, y)], ink, 2, outline=False)
+        for k in range(index % len(PAGE_TONES) + 1):
+            p.circle(26 + k * 7, 80, 2.2, ink, outline=False)
         mark(p)
     return draw
 
@@ -246,7 +254,7 @@ def item_picture(row, index_in_group):
     if bag == 3 or name.endswith("碎片") or name.endswith("残页"):
         if name.endswith("残页"):
             kind = element(name[:-2])
-            return broken(page(lambda p: element_mark(p, kind, 48, 48, 1.3)))
+            return broken(page(lambda p: element_mark(p, kind, 48, 48, 1.3), rid % 1000 - 1))
         base = name[:-2] if name.endswith("碎片") else name
         if base.endswith("灵符"):
             inner = thing(base[:-2]) or (lambda p: o.sword(p))
