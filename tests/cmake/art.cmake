@@ -1,5 +1,5 @@
 # The art: the committed pictures must equal a fresh run of the pycairo
-# generators. Uses the first Python that can import cairo (Debian's
+# generators, and new table rows must get pictures of their own. Uses the first Python that can import cairo (Debian's
 # python3-cairo lives beside /usr/bin/python3); with none, the test reports
 # itself skipped.
 find_package(Python3 COMPONENTS Interpreter)
@@ -17,7 +17,8 @@ if(NOT _art_python AND Python3_Interpreter_FOUND)
 endif()
 if(_art_python)
   add_test(NAME art_regenerate_matches COMMAND ${_art_python} ${CMAKE_SOURCE_DIR}/tools/art/gen_all.py --check)
-  set_tests_properties(art_regenerate_matches PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+  add_test(NAME art_table_pictures COMMAND ${_art_python} ${CMAKE_SOURCE_DIR}/tools/art/test_gen_icons.py)
+  set_tests_properties(art_regenerate_matches art_table_pictures PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 else()
   message(WARNING "python3 not found: the art regeneration test is not registered")
 endif()
