@@ -220,7 +220,7 @@ def stone_of(name, q):
     if "灵魂" in name:
         return lambda p: o.crystal(p, "7FA8F0")
     if "玄天" in name:
-        return lambda p: o.gem(p, "6F5AD9")
+        return lambda p: o.ore(p, "3A3A6A", "B8A8F0", "star")
     if "幻灵" in name:
         return lambda p: o.crystal(p, "F08AD0", 2)
     return lambda p: o.ore(p, "8C8C9A", qtint(q))

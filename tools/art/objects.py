@@ -507,6 +507,8 @@ def ore(p, c="8C8C9A", vein="6FE3F0", mark=None):
         p.poly([(x, y - 9), (x + 6, y), (x, y + 9), (x - 6, y)], vein, lw=1.5)
     if mark == "flame":
         p.poly([(48, 4), (60, 22), (54, 34), (42, 34), (36, 22), (44, 14)], "FF8A3C", lw=2)
+    elif mark == "star":
+        p.poly(p.star_pts(70, 20, 13, 5), "FFF3B0", lw=2)
     elif mark == "swirl":
         p.cr.arc(74, 20, 10, 0, 1.6 * math.pi)
         p.stroke("F4FBFF", 3)
