@@ -137,11 +137,14 @@ def big_value(v):
 
 
 class Checker:
-    def __init__(self, folder, data=None, kinds_known_good=()):
+    def __init__(self, folder, data=None, kinds_known_good=(), assets=None):
         """data, when given, maps file names (without ".json") to parsed rows
         and stands in for the folder; the row kinds of the files named in
-        kinds_known_good are taken as checked already."""
+        kinds_known_good are taken as checked already. assets is the folder
+        the "Images/..." paths of the rows are read from (default: the
+        folder above folder; with neither, pictures are not checked)."""
         self.folder = folder
+        self.assets = assets if assets is not None else (os.path.dirname(os.path.abspath(folder)) if folder else None)
         self.data = data
         self.kinds_known_good = set(kinds_known_good)
         self.faults = []
@@ -559,6 +562,22 @@ class Checker:
         if not self.tables.get("MstChallenge"):
             self.fault("MstChallenge: no challenge")
 
+    def check_images(self):
+        """Every picture path a row names must have its file (the engine would
+        draw a placeholder)."""
+        if self.assets is None:
+            return
+        seen = {}
+        for table, rows in sorted(self.tables.items()):
+            for r in rows if isinstance(rows, list) else []:
+                for k, v in (r.items() if isinstance(r, dict) else ()):
+                    if not (isinstance(v, str) and v.startswith("Images/")):
+                        continue
+                    if v not in seen:
+                        seen[v] = any(os.path.isfile(os.path.join(self.assets, v + ext)) for ext in (".png", ".jpg"))
+                    if not seen[v]:
+                        self.fault("%s %s.%s: no picture file for %s" % (table, r.get("id"), k, v))
+
     def run(self, screen_names):
         self.load()
         self.check_ids()
@@ -567,6 +586,7 @@ class Checker:
         self.check_equipment()
         self.check_properties()
         self.check_fixed()
+        self.check_images()
         return self.faults
 
 

@@ -14,6 +14,7 @@ sys.path.insert(0, HERE)
 import check_config  # noqa: E402
 
 CONFIG = os.path.join(os.path.dirname(HERE), "assets", "Config")
+ASSETS = os.path.dirname(CONFIG)
 
 
 def first(rows, **match):
@@ -96,6 +97,10 @@ CASES = [
     ("lobby layer", set_key("GameUIConfig", "layer", "NormalLayer", name="UILobby"), "BackgroudLayer"),
     ("unknown layer", set_key("GameUIConfig", "layer", "PopLayer", name="UIShop"), "unknown layer"),
     ("first names short", drop_row("MstEquipFirstNameConfig", id=50), "row 50"),
+    ("artifact picture missing", set_key("MstArtifactConfig", "path", "Images/glimmer_fall/artifact/none", id=401001),
+     "no picture file for Images/glimmer_fall/artifact/none"),
+    ("equipment picture missing", set_key("MstEquipModelConfig", "equip_path", "Images/equip_gone", id=3),
+     "MstEquipModel 3.equip_path: no picture file"),
 ]
 
 
@@ -136,7 +141,7 @@ class CheckerFindsFaults(unittest.TestCase):
             cls.screens = [ln.strip() for ln in fh if ln.strip() and not ln.startswith("#")]
 
     def run_checker(self, data, unchanged=()):
-        return check_config.Checker(None, data, unchanged).run(self.screens)
+        return check_config.Checker(None, data, unchanged, ASSETS).run(self.screens)
 
     def test_reading_from_a_folder(self):
         tmp = tempfile.mkdtemp()

@@ -1,103 +1,59 @@
 #!/usr/bin/env python3
 """Draws the battle sprites (hero, monsters, sword light, bullets, hit mark,
-death puff, health bar) as PNGs. Deterministic: the same script gives the
-same bytes. Run from the repository root:
+death puff, health bar) as PNGs on the shared pycairo kit. Deterministic:
+the same script gives the same bytes.
 
-    python3 tools/art_battle/gen_battle_art.py
+    python3 tools/art_battle/gen_battle_art.py [IMAGES_DIR]   (default: assets/Images)
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+import artkit  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Images")
-SS = 3  # samples per pixel side
 
 
 def hexcol(h, a=1.0):
-    h = h.lstrip("#")
-    return (int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a)
+    return artkit.rgb(h, a)
 
 
 class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
+    """Flat shapes on the shared pycairo kit, painted in call order."""
 
-    def shape(self, inside, box, color):
-        """Blends color over every pixel by the share of samples inside."""
-        x0, y0, x1, y1 = box
-        x0, y0 = max(0, int(math.floor(x0))), max(0, int(math.floor(y0)))
-        x1, y1 = min(self.w, int(math.ceil(x1)) + 1), min(self.h, int(math.ceil(y1)) + 1)
-        r, g, b, a = color
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                n = 0
-                for sy in range(SS):
-                    for sx in range(SS):
-                        if inside(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS):
-                            n += 1
-                if not n:
-                    continue
-                cov = a * n / (SS * SS)
-                p = self.px[y * self.w + x]
-                out_a = cov + p[3] * (1 - cov)
-                if out_a <= 0:
-                    continue
-                for i, c in enumerate((r, g, b)):
-                    p[i] = (c * cov + p[i] * p[3] * (1 - cov)) / out_a
-                p[3] = out_a
+    def __init__(self, w, h):
+        self.pic = artkit.Pic(w, h)
+        self.cr = self.pic.cr
+
+    def _fill(self, color):
+        self.cr.set_source_rgba(*color)
+        self.cr.fill()
 
     def ellipse(self, cx, cy, rx, ry, color):
-        self.shape(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1, (cx - rx, cy - ry, cx + rx, cy + ry), color)
+        self.pic.ellipse_path(cx, cy, rx, ry)
+        self._fill(color)
 
     def circle(self, cx, cy, r, color):
         self.ellipse(cx, cy, r, r, color)
 
     def ring(self, cx, cy, r0, r1, color):
-        def inside(x, y):
-            d = math.hypot(x - cx, y - cy)
-            return r0 <= d <= r1
-
-        self.shape(inside, (cx - r1, cy - r1, cx + r1, cy + r1), color)
+        self.cr.set_fill_rule(artkit.cairo.FILL_RULE_EVEN_ODD)
+        self.pic.ellipse_path(cx, cy, r1, r1)
+        self.pic.ellipse_path(cx, cy, r0, r0)
+        self._fill(color)
+        self.cr.set_fill_rule(artkit.cairo.FILL_RULE_WINDING)
 
     def rect(self, x0, y0, x1, y1, color):
-        self.shape(lambda x, y: x0 <= x <= x1 and y0 <= y <= y1, (x0, y0, x1, y1), color)
+        self.cr.rectangle(x0, y0, x1 - x0, y1 - y0)
+        self._fill(color)
 
     def poly(self, pts, color):
-        def inside(x, y):
-            c = False
-            j = len(pts) - 1
-            for i in range(len(pts)):
-                xi, yi = pts[i]
-                xj, yj = pts[j]
-                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                    c = not c
-                j = i
-            return c
-
-        xs = [p[0] for p in pts]
-        ys = [p[1] for p in pts]
-        self.shape(inside, (min(xs), min(ys), max(xs), max(ys)), color)
+        self.pic.poly_path(pts)
+        self._fill(color)
 
     def save(self, rel):
-        path = os.path.join(ROOT, rel + ".png")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        raw = bytearray()
-        for y in range(self.h):
-            raw.append(0)
-            for x in range(self.w):
-                p = self.px[y * self.w + x]
-                raw.extend(int(round(max(0.0, min(1.0, v)) * 255)) for v in p)
-
-        def chunk(tag, data):
-            c = struct.pack(">I", len(data)) + tag + data
-            return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-        with open(path, "wb") as f:
-            f.write(png)
+        self.pic.save(os.path.join(ROOT, rel + ".png"))
 
 
 OUTLINE = hexcol("#1B1B2A")
@@ -257,6 +213,10 @@ def sword():
 
 
 def main():
+    global ROOT
+    artkit.need_cairo("gen_battle_art.py")
+    if len(sys.argv) > 1:
+        ROOT = sys.argv[1]
     hero(False)
     hero(True)
     for k in range(1, 6):
