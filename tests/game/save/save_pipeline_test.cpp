@@ -342,6 +342,7 @@ TEST_F(SavePipeline, FirstStartWithoutASave) {
   EXPECT_EQ(dm.player->level, 0);
   EXPECT_FALSE(fs::exists(slotPath()));
   ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
   EXPECT_TRUE(fs::exists(slotPath()));
   // The file holds the value as a JSON string.
   const std::string file = readFile(slotPath());
@@ -472,6 +473,7 @@ TEST_F(SavePipeline, UnreadableSlotIsSetAsideWithItsBytesAndTheGameStartsFresh) 
 TEST_F(SavePipeline, ASecondUnreadableSlotNeverReplacesAnEarlierOne) {
   writeSlotFile("\"first broken\"");
   restart().save();
+  DataManager::Instance().flushSaves();
   writeSlotFile("\"second broken\"");
   restart().save();
   const auto aside = asideFiles();
@@ -486,7 +488,8 @@ TEST_F(SavePipeline, ASlotThatCannotBeMovedIsReportedAndSavingGoesOn) {
   eng::LogCapture logs;
   DataManager& dm = restart();
   EXPECT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Unreadable);
-  EXPECT_FALSE(dm.save());
+  EXPECT_TRUE(dm.save());
+  EXPECT_FALSE(dm.flushSaves());
   EXPECT_TRUE(logs.contains("unreadable save could not be set aside; saving goes on"));
   bool writeTried = false;
   for (const auto& line : logs.lines())
@@ -499,13 +502,15 @@ TEST_F(SavePipeline, FailedWriteKeepsTheOldSaveAndTheNextRequestTriesAgain) {
   DataManager& dm = restart();
   dm.player->level = 3;
   ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
   const std::string good = readFile(slotPath());
 
   // A folder where the temporary file must go makes the write fail.
   fs::create_directories(dir_ / (std::string(GameConst::SavePath) + ".tmp") / "blocker");
   dm.player->level = 4;
   eng::LogCapture logs;
-  EXPECT_FALSE(dm.save());
+  EXPECT_TRUE(dm.save());
+  EXPECT_FALSE(dm.flushSaves());
   EXPECT_EQ(readFile(slotPath()), good);
   bool errorLogged = false;
   for (const auto& line : logs.lines()) {
@@ -519,6 +524,7 @@ TEST_F(SavePipeline, FailedWriteKeepsTheOldSaveAndTheNextRequestTriesAgain) {
 
   fs::remove_all(dir_ / (std::string(GameConst::SavePath) + ".tmp"));
   EXPECT_TRUE(dm.save());
+  EXPECT_TRUE(dm.flushSaves());
   EXPECT_EQ(restart().player->level, 4);
 }
 
@@ -548,6 +554,8 @@ TEST_F(SavePipeline, NewSaveGivesANewGamePlayerAndWritesNothing) {
 TEST_F(SavePipeline, KilledWhileSavingAlwaysLeavesACompleteSave) {
   DataManager& dm = restart();
   ASSERT_TRUE(dm.save());
+  // The child must not fork in the middle of the parent's write.
+  ASSERT_TRUE(dm.flushSaves());
   std::mt19937 rng(12345);
   int lastSeen = -1;
   constexpr int kRounds = 40;
