@@ -217,10 +217,11 @@ void DataManager::load() {
     lastLoad_ = LoadResult::Unreadable;
     unreadableSlotPending_ = true;
     // The copy kept by the last good write may still be whole.
-    std::string backupWhy = "there is no backup";
+    std::string backupWhy = "no readable backup";
     if (auto backup = SaveManager::Instance().LoadBackup(GameConst::SavePath)) {
-      backupWhy = "the backup is unreadable";
-      loaded = convert(*backup, &backupWhy);
+      std::string reason = "it does not decode";
+      loaded = convert(*backup, &reason);
+      backupWhy = "the backup is unreadable: " + reason;
     }
     if (loaded) {
       eng::Log::error("save loaded from the backup " +
