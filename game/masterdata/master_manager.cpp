@@ -81,13 +81,14 @@ class FileLoader {
     eng::JsonValue root = doc_.root();
     if (!root.isArray()) fail(path + ": expected an array of rows, found " + eng::jsonKindName(root.kind()));
     size_t index = 0;
+    // The row's place is spelled out only when it is wrong.
+    auto where = [&path, &index] { return path + " row " + std::to_string(index); };
     for (eng::JsonValue row : root.elements()) {
-      std::string where = path + " row " + std::to_string(index);
-      if (!row.isObject()) fail(where + ": expected an object, found " + eng::jsonKindName(row.kind()));
+      if (!row.isObject()) fail(where() + ": expected an object, found " + eng::jsonKindName(row.kind()));
       try {
         file(std::make_shared<const T>(row));
       } catch (const ConfigError& e) {
-        fail(where + " key \"" + e.key() + "\": " + e.problem());
+        fail(where() + " key \"" + e.key() + "\": " + e.problem());
       }
       ++index;
     }
