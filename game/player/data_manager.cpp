@@ -1,8 +1,11 @@
 #include "game/player/data_manager.hpp"
 
+#include <openssl/crypto.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -72,8 +75,25 @@ struct DataManager::SaveWriter {
     std::string folder;
   };
 
-  SaveWriter() : owner(::getpid()), thread([this] { run(); }) {}
+  SaveWriter() : owner(::getpid()), thread([this] { run(); }) {
+    // A process that ends without releasing the hub must still finish the
+    // last write, and before the cipher library's own exit cleanup, which is
+    // registered at its first use: so the library is set up first and the
+    // drain registered after it (exit handlers run in reverse order).
+    static const bool registered = [] {
+      OPENSSL_init_crypto(0, nullptr);
+      std::atexit([] {
+        SaveWriter* w = live.load();
+        if (w && w->owner == ::getpid()) w->flush();
+      });
+      return true;
+    }();
+    (void)registered;
+    live.store(this);
+  }
   ~SaveWriter() {
+    SaveWriter* self = this;
+    live.compare_exchange_strong(self, nullptr);
     {
       std::lock_guard lock(mutex);
       stopping = true;
@@ -127,6 +147,7 @@ struct DataManager::SaveWriter {
     return true;
   }
 
+  static inline std::atomic<SaveWriter*> live{nullptr};
   const pid_t owner;
   std::mutex mutex;
   std::condition_variable wake;
