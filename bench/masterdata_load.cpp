@@ -2,8 +2,10 @@
 // data set, parsed and turned into records. Bytes per second are over the
 // JSON text.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/log/log.hpp"
@@ -54,6 +56,49 @@ void BM_LoadAllConfigFromMemory(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(totalBytes()) / 1e6;
 }
 BENCHMARK(BM_LoadAllConfigFromMemory)->Unit(benchmark::kMillisecond);
+
+// The load alone: each iteration fills a fresh registry, and the previous
+// registry's teardown happens outside the timed part.
+void BM_LoadFromMemory(benchmark::State& state) {
+  const auto& files = dataSet();
+  ConfigTextSource source = [&files](const std::string& path) -> std::optional<std::string> {
+    auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  };
+  auto mm = std::make_unique<MasterManager>();
+  for (auto _ : state) {
+    state.PauseTiming();
+    mm = std::make_unique<MasterManager>();
+    state.ResumeTiming();
+    if (!mm->load(source)) {
+      state.SkipWithError("the data set does not load (see the error line)");
+      break;
+    }
+    benchmark::DoNotOptimize(mm->MstMapDict.size());
+  }
+  state.SetBytesProcessed(state.iterations() * totalBytes());
+}
+BENCHMARK(BM_LoadFromMemory)->Unit(benchmark::kMillisecond);
+
+// simdjson alone over the same texts, copied into its padded buffer as the
+// loader's document does: the floor the load is measured against.
+void BM_BareParse(benchmark::State& state) {
+  const auto& files = dataSet();
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    for (const auto& [path, text] : files) {
+      simdjson::dom::element root;
+      if (parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) {
+        state.SkipWithError("a file does not parse");
+        return;
+      }
+      benchmark::DoNotOptimize(root);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * totalBytes());
+}
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAllConfigFromDisk(benchmark::State& state) {
   setConfigAssetsRoot(std::string(GLIMMER_SOURCE_DIR) + "/assets");

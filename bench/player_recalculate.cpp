@@ -3,12 +3,17 @@
 // levels, 35 artifacts, every role property and bloodline levelled.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include "engine/log/log.hpp"
+#include "game/masterdata/config_source.hpp"
 #include "game/masterdata/master_manager.hpp"
+#include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/shell/game_clock.hpp"
 
@@ -159,5 +164,33 @@ void BM_RecalculateLateGame(benchmark::State& state) {
   state.SetLabel("battle point " + eng::bigToString(player.battle_point));
 }
 BENCHMARK(BM_RecalculateLateGame)->Unit(benchmark::kMicrosecond);
+
+// The late-game save fixture on the real data set.
+void BM_RecalculateLate(benchmark::State& state) {
+  eng::Log::setStderrEnabled(false);
+  gameClockState().setServerTime(1'797'000'000);
+  setConfigAssetsRoot(std::string(GLIMMER_SOURCE_DIR) + "/assets");
+  std::string error;
+  if (!MasterManager::Instance().load(&loadConfigText, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/tests/fixtures/saves/late_game.json",
+                   std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string why;
+  if (!DataManager::Instance().loadFromJson(text.str(), &why)) {
+    state.SkipWithError(("the late-game fixture does not load: " + why).c_str());
+    return;
+  }
+  PlyPlayer& player = *DataManager::Instance().player;
+  for (auto _ : state) {
+    player.recalculate(true);
+    benchmark::DoNotOptimize(player.battle_point);
+  }
+  state.SetLabel("battle point " + eng::bigToString(player.battle_point));
+}
+BENCHMARK(BM_RecalculateLate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

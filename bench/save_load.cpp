@@ -4,13 +4,19 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/log/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/save_store.hpp"
+#include "game/masterdata/config_source.hpp"
 #include "game/masterdata/game_const.hpp"
+#include "game/masterdata/master_manager.hpp"
 #include "game/player/crypto.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/db_json.hpp"
@@ -84,6 +90,49 @@ Fixture& fixture() {
   static Fixture f;
   return f;
 }
+
+// The late-game save fixture on the real data set, saved again and again as
+// the game does: only the time the calling (main) thread spends is counted;
+// max_ms is the longest single request.
+void BM_MainThreadSave(benchmark::State& state) {
+  eng::Log::setStderrEnabled(false);
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("glimmer-bench-mts-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  eng::Platform::setDataDir(dir.string());
+  ReleaseAllSingletons();
+  gameClockState().reset();
+  setConfigAssetsRoot(std::string(GLIMMER_SOURCE_DIR) + "/assets");
+  std::string error;
+  if (!MasterManager::Instance().load(&loadConfigText, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  DataManager& dm = DataManager::Instance();
+  dm.setServerTime(1797000000);
+  dm.Init();
+  std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/tests/fixtures/saves/late_game.json",
+                   std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string why;
+  if (!dm.loadFromJson(text.str(), &why)) {
+    state.SkipWithError(("the late-game fixture does not load: " + why).c_str());
+    return;
+  }
+  double maxMs = 0;
+  for (auto _ : state) {
+    dm.player->coin += 1;
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(dm.save());
+    maxMs = std::max(
+        maxMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["max_ms"] = maxMs;
+  ReleaseAllSingletons();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MainThreadSave)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordFromPlayer(benchmark::State& state) {
   fixture();

@@ -1,5 +1,9 @@
 #include "engine/log/log.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -104,7 +108,13 @@ bool Log::openFileSink(const std::string& path) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
-  s.file = std::fopen(path.c_str(), "a");
+  s.file = nullptr;
+  // Readable by the owner only, whatever the umask; never through a link.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  ::fchmod(fd, 0600);
+  s.file = ::fdopen(fd, "a");
+  if (!s.file) ::close(fd);
   return s.file != nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,40 @@
 
 namespace eng::file_io {
 namespace {
+
+std::atomic<Fault> g_fault{Fault::None};
+
+int openForWrite(const std::string& path, unsigned mode) {
+  if (g_fault.load() == Fault::ReadOnlyFolder) {
+    errno = EROFS;
+    return -1;
+  }
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+}
+
+ssize_t writeSome(int fd, const char* data, size_t size) {
+  switch (g_fault.load()) {
+    case Fault::DiskFull:
+      // Part of it fits, then the disk is full.
+      if (size > 1) return ::write(fd, data, size / 2);
+      errno = ENOSPC;
+      return -1;
+    case Fault::ShortWrite:
+      // The device takes half and then nothing more.
+      if (size > 1) return ::write(fd, data, size / 2);
+      return 0;
+    default:
+      return ::write(fd, data, size);
+  }
+}
+
+int syncFile(int fd) {
+  if (g_fault.load() == Fault::SyncFails) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
 
 std::string parentOf(const std::string& path) {
   auto slash = path.find_last_of('/');
@@ -22,9 +57,14 @@ std::string parentOf(const std::string& path) {
 bool writeFully(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ssize_t n = writeSome(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      return false;
+    }
+    // A device that takes nothing more would otherwise be asked for ever.
+    if (n == 0) {
+      errno = ENOSPC;
       return false;
     }
     done += static_cast<size_t>(n);
@@ -44,15 +84,22 @@ void syncDir(const std::string& dir) {
 
 bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options) {
   const std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, options.mode);
+  // O_NOFOLLOW: a link planted at the temporary name is refused, never
+  // written through.
+  int fd = openForWrite(tmp, options.mode);
   if (fd < 0) return false;
   // An existing temporary file keeps its old mode through O_CREAT.
   bool ok = ::fchmod(fd, options.mode) == 0;
   ok = ok && writeFully(fd, bytes);
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  ok = ok && syncFile(fd) == 0;
+  int failure = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
   if (!ok) {
     ::unlink(tmp.c_str());
+    errno = failure;
     return false;
   }
   if (!options.backupPath.empty() && exists(path)) {
@@ -68,7 +115,9 @@ bool writeAtomically(const std::string& path, const std::string& bytes, const Wr
     }
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    const int failure = errno;
     ::unlink(tmp.c_str());
+    errno = failure;
     return false;
   }
   syncDir(parentOf(path));
@@ -101,8 +150,22 @@ bool exists(const std::string& path) {
 
 bool makeDirs(const std::string& path) {
   std::error_code ec;
-  std::filesystem::create_directories(path, ec);
+  if (std::filesystem::is_directory(path, ec)) return true;
+  // Parents first, each made 0700 whatever the umask leaves.
+  std::filesystem::path p(path);
+  std::filesystem::path partial;
+  for (const auto& part : p) {
+    partial /= part;
+    if (partial.empty() || std::filesystem::is_directory(partial, ec)) continue;
+    if (::mkdir(partial.c_str(), 0700) == 0) {
+      ::chmod(partial.c_str(), 0700);
+    } else if (errno != EEXIST) {
+      return false;
+    }
+  }
   return std::filesystem::is_directory(path, ec);
 }
+
+void injectFault(Fault fault) { g_fault.store(fault); }
 
 }  // namespace eng::file_io

@@ -7,20 +7,28 @@
 namespace eng::file_io {
 
 struct WriteOptions {
-  unsigned mode = 0644;
+  unsigned mode = 0600;
   // Keep the target's previous content as `backupPath` (hard link, so the
   // target never disappears for a moment).
   std::string backupPath;
 };
 
-// Returns false (and leaves the target as it was) when any step fails.
+// Returns false (and leaves the target as it was) when any step fails; errno
+// then tells the failing step's cause. The temporary file is never written
+// through a symbolic link.
 bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options = {});
 
 // The whole file, or nothing when it is missing or cannot be read.
 std::optional<std::string> readAll(const std::string& path);
 
 bool exists(const std::string& path);
-// Creates the folder and its parents; true when it exists afterwards.
+// Creates the folder and the missing parents, each readable by its owner
+// only (0700); true when it exists afterwards.
 bool makeDirs(const std::string& path);
+
+// Test seam: makes the file layer's writes fail the way a full disk, a
+// read-only folder or a write that stops part-way does, until reset to None.
+enum class Fault { None, DiskFull, ReadOnlyFolder, ShortWrite, SyncFails };
+void injectFault(Fault fault);
 
 }  // namespace eng::file_io

@@ -18,7 +18,18 @@ std::string_view skipBom(std::string_view bytes) {
 
 std::optional<std::string> encodeString(std::string_view text) {
   if (!simdjson::validate_utf8(text.data(), text.size())) return std::nullopt;
-  return nlohmann::json(std::string(text)).dump();
+  // A text with no quote, backslash or control character is its own JSON
+  // body (the save's Base64 value always is): quoted as it stands, the same
+  // bytes the escaping writer gives.
+  bool plain = true;
+  for (unsigned char c : text) plain &= c >= 0x20 && c != '"' && c != '\\';
+  if (!plain) return nlohmann::json(std::string(text)).dump();
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
 }
 
 std::optional<std::string> decodeString(std::string_view bytes) {

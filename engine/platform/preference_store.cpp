@@ -87,7 +87,7 @@ std::optional<std::string> open(const std::string& key, std::string_view name, c
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::string path) : file_(std::move(path), 0644, "preference store") {}
+PreferenceStore::PreferenceStore(std::string path) : file_(std::move(path), 0600, "preference store") {}
 
 std::string PreferenceStore::getString(std::string_view key, std::string_view fallback) const {
   auto v = file_.get(key);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/device_clock.hpp"
@@ -67,26 +68,32 @@ std::optional<std::string> SaveStore::readBackup(std::string_view slot) const {
   return json_text::decodeString(*bytes);
 }
 
-bool SaveStore::write(std::string_view slot, std::string_view text) {
-  if (!validSlotId(slot)) {
-    Log::error("save store: invalid slot id");
+bool SaveStore::write(std::string_view slot, std::string_view text, std::string* why) {
+  auto fail = [why](std::string line, std::string reason) {
+    if (why) {
+      *why = std::move(reason);
+    } else {
+      Log::error(line);
+    }
     return false;
-  }
+  };
+  if (!validSlotId(slot)) return fail("save store: invalid slot id", "invalid slot id");
   auto encoded = json_text::encodeString(text);
-  if (!encoded) {
-    Log::error("save store: slot " + std::string(slot) + " text is not UTF-8, not written");
-    return false;
-  }
+  if (!encoded)
+    return fail("save store: slot " + std::string(slot) + " text is not UTF-8, not written",
+                "text is not UTF-8");
   if (!file_io::makeDirs(folder_)) {
-    Log::error("save store: cannot create folder " + folder_);
-    return false;
+    const std::string cause = std::strerror(errno);
+    return fail("save store: cannot create folder " + folder_, "cannot create the folder: " + cause);
   }
   file_io::WriteOptions options;
   options.mode = 0600;
   options.backupPath = backupPath(slot);
   if (!file_io::writeAtomically(slotPath(slot), *encoded, options)) {
-    Log::error("save store: writing slot " + std::string(slot) + " failed, previous content kept");
-    return false;
+    const std::string cause = std::strerror(errno);
+    return fail(
+        "save store: writing slot " + std::string(slot) + " failed (" + cause + "), previous content kept",
+        cause);
   }
   return true;
 }

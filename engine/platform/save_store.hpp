@@ -27,9 +27,10 @@ class SaveStore {
   // The content the slot had before its last write, if any.
   std::optional<std::string> readBackup(std::string_view slot) const;
 
-  // False (logged, slot unchanged) for a bad slot identifier, a text that is
-  // not UTF-8, or any failed file step.
-  bool write(std::string_view slot, std::string_view text);
+  // False (slot unchanged) for a bad slot identifier, a text that is not
+  // UTF-8, or any failed file step. The failure is logged here, or, when
+  // `why` is given, described there for the caller's one line instead.
+  bool write(std::string_view slot, std::string_view text, std::string* why = nullptr);
 
   // Moves the slot file to a new name that collides with nothing and returns
   // that path; nothing when there is no slot file or the move fails. The

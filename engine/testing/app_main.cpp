@@ -7,6 +7,7 @@
 
 #include "engine/core/device_clock.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/file_io.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
@@ -123,8 +124,7 @@ int runApp(int argc, char** argv) {
   TestHost host(o);
   bool booted = host.boot();
   if (booted) {
-    std::error_code ec;
-    std::filesystem::create_directories(Platform::dataDir(), ec);
+    file_io::makeDirs(Platform::dataDir());
     Log::openFileSink((std::filesystem::path(Platform::dataDir()) / "glimmerfall.log").string());
   }
 

@@ -69,7 +69,7 @@ void addUnique(eng::OrderedMap<K, std::shared_ptr<const T>>& dict, const K& key,
 
 class FileLoader {
  public:
-  explicit FileLoader(const ConfigTextSource& source) : source_(source) {}
+  FileLoader(const ConfigTextSource& source, bool refuseEmpty) : source_(source), refuseEmpty_(refuseEmpty) {}
 
   // Reads "Config/<name>Config" and hands each row's record to `file`.
   template <class T, class File>
@@ -81,22 +81,25 @@ class FileLoader {
     eng::JsonValue root = doc_.root();
     if (!root.isArray()) fail(path + ": expected an array of rows, found " + eng::jsonKindName(root.kind()));
     size_t index = 0;
+    // The row's place is spelled out only when it is wrong.
+    auto where = [&path, &index] { return path + " row " + std::to_string(index); };
     for (eng::JsonValue row : root.elements()) {
-      std::string where = path + " row " + std::to_string(index);
-      if (!row.isObject()) fail(where + ": expected an object, found " + eng::jsonKindName(row.kind()));
+      if (!row.isObject()) fail(where() + ": expected an object, found " + eng::jsonKindName(row.kind()));
       try {
         file(std::make_shared<const T>(row));
       } catch (const ConfigError& e) {
-        fail(where + " key \"" + e.key() + "\": " + e.problem());
+        fail(where() + " key \"" + e.key() + "\": " + e.problem());
       }
       ++index;
     }
+    if (refuseEmpty_ && index == 0) fail(path + ": 0 rows, expected at least 1");
   }
 
  private:
   [[noreturn]] static void fail(std::string line) { throw LoadFailure{std::move(line)}; }
 
   const ConfigTextSource& source_;
+  const bool refuseEmpty_;
   eng::JsonDocument doc_;
 };
 
@@ -104,7 +107,7 @@ class FileLoader {
 
 void MasterManager::Init() {
   eng::Log::info("MasterManager init");
-  if (!load(&loadConfigText)) {
+  if (!load(&loadConfigText, nullptr, EmptyTables::Refused)) {
     // The error line is out; running on with missing tables would only fail
     // later and farther from the cause.
     std::exit(EXIT_FAILURE);
@@ -166,12 +169,36 @@ void MasterManager::clearAll() {
   MstSwordDict.clear();
   MstSwordUnlockDict.clear();
   MstCollectDictByType.clear();
+  for (MstPropertyTrack& t : collectTotals) t.clear();
+  timeSystemTotals.clear();
+  advertisePropertyTotals.clear();
 }
 
-bool MasterManager::load(const ConfigTextSource& source, std::string* error) {
+void MasterManager::buildPropertyTotals() {
+  using Rows = std::vector<std::pair<int32_t, std::vector<const MstProperty*>>>;
+  for (int32_t type = 1; type <= 2; ++type) {
+    Rows rows;
+    if (const Dict<MstCollect>* byLevel = MstCollectDictByType.find(type)) {
+      rows.reserve(byLevel->size());
+      for (const auto& [level, rec] : *byLevel)
+        rows.push_back({level, {&rec->base_property_1, &rec->base_property_2, &rec->base_property_3}});
+    }
+    collectTotals[type - 1].build(std::move(rows), true);
+  }
+  Rows time;
+  time.reserve(MstTimeSystemDict.size());
+  for (const auto& [id, rec] : MstTimeSystemDict) time.push_back({id, {&rec->property}});
+  timeSystemTotals.build(std::move(time), false);
+  Rows advertise;
+  advertise.reserve(MstAdvertisePropertyDict.size());
+  for (const auto& [id, rec] : MstAdvertisePropertyDict) advertise.push_back({id, {&rec->property}});
+  advertisePropertyTotals.build(std::move(advertise), false);
+}
+
+bool MasterManager::load(const ConfigTextSource& source, std::string* error, EmptyTables emptyTables) {
   clearAll();
   loaded_ = false;
-  FileLoader f(source);
+  FileLoader f(source, emptyTables == EmptyTables::Refused);
 
   // A flat table keyed by id.
   auto flat = [&f](const std::string& name, auto& dict) {
@@ -261,6 +288,7 @@ bool MasterManager::load(const ConfigTextSource& source, std::string* error) {
   }
 
   for (const SwordUnlock& u : kSwordUnlock) MstSwordUnlockDict.set(u.sword, u.mapIndex);
+  buildPropertyTotals();
   loaded_ = true;
   return true;
 }

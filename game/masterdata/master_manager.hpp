@@ -16,6 +16,7 @@
 #include "game/masterdata/mst_growth_tables.hpp"
 #include "game/masterdata/mst_item_tables.hpp"
 #include "game/masterdata/mst_stage_tables.hpp"
+#include "game/masterdata/property_totals.hpp"
 #include "game/masterdata/ui_config.hpp"
 #include "game/shell/singleton.hpp"
 
@@ -92,6 +93,12 @@ class MasterManager : public Singleton<MasterManager> {
   // type → level (no flat table)
   Dict2<MstCollect> MstCollectDictByType;
 
+  // Running property totals of the collections (types 1 and 2) and the two
+  // tracks, built by load for the battle-property derivation.
+  MstPropertyTrack collectTotals[2];
+  MstPropertyTrack timeSystemTotals;
+  MstPropertyTrack advertisePropertyTotals;
+
   // ---- loading ----
   // Logs "MasterManager init" and loads every file through loadConfigText. A
   // file that breaks the data model logs one error line (file, row index,
@@ -99,8 +106,12 @@ class MasterManager : public Singleton<MasterManager> {
   // half-loaded data.
   void Init() override;
   // The load itself. On a broken file: false, the registry left empty, and
-  // the error line (also logged) in *error.
-  bool load(const ConfigTextSource& source, std::string* error = nullptr);
+  // the error line (also logged) in *error. The start-up load refuses a
+  // table without rows, as the data checker does; tests' fixture sets may
+  // leave the tables they do not use empty.
+  enum class EmptyTables { Allowed, Refused };
+  bool load(const ConfigTextSource& source, std::string* error = nullptr,
+            EmptyTables emptyTables = EmptyTables::Allowed);
   bool isLoaded() const { return loaded_; }
 
   // ---- lookups by id (null when missing) ----
@@ -193,5 +204,6 @@ class MasterManager : public Singleton<MasterManager> {
 
  private:
   void clearAll();
+  void buildPropertyTotals();
   bool loaded_ = false;
 };

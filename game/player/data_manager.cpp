@@ -1,9 +1,20 @@
 #include "game/player/data_manager.hpp"
 
+#include <openssl/crypto.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "engine/log/log.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/save_store.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "game/masterdata/game_const.hpp"
@@ -44,14 +55,132 @@ const bool kCommandsChained = [] {
   return true;
 }();
 
+// The cipher envelope of a save record's JSON; nullopt (logged) when the key
+// or vector is malformed.
+std::optional<std::string> encodeSaveJson(const std::string& json) {
+  auto value = Crypto::aesEncode(json, GameConst::GameUrlKey1, GameConst::GameUrlIv);
+  if (!value) eng::Log::error("save data error: the cipher key must be 32 bytes and the vector 16");
+  return value;
+}
+
 }  // namespace
+
+// One thread that turns save records into slot files: JSON, cipher, Base64,
+// then the store's atomic write with its fsyncs, none of it on the main
+// thread. Requests are written in order; a request that arrives while an
+// older one is still waiting replaces it, since only the newest matters.
+struct DataManager::SaveWriter {
+  struct Request {
+    DBPlayer record;
+    std::string folder;
+  };
+
+  SaveWriter() : owner(::getpid()), thread([this] { run(); }) {
+    // A process that ends without releasing the hub must still finish the
+    // last write, and before the cipher library's own exit cleanup, which is
+    // registered at its first use: so the library is set up first and the
+    // drain registered after it (exit handlers run in reverse order).
+    static const bool registered = [] {
+      OPENSSL_init_crypto(0, nullptr);
+      std::atexit([] {
+        SaveWriter* w = live.load();
+        if (w && w->owner == ::getpid()) w->flush();
+      });
+      return true;
+    }();
+    (void)registered;
+    live.store(this);
+  }
+  ~SaveWriter() {
+    SaveWriter* self = this;
+    live.compare_exchange_strong(self, nullptr);
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+
+  void request(Request r) {
+    {
+      std::lock_guard lock(mutex);
+      waiting = std::move(r);
+      ++requested;
+    }
+    wake.notify_all();
+  }
+
+  bool flush() {
+    std::unique_lock lock(mutex);
+    const uint64_t target = requested;
+    done.wait(lock, [&] { return finished >= target; });
+    return lastOk;
+  }
+
+  void run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return waiting.has_value() || stopping; });
+      if (!waiting) return;
+      Request r = std::move(*waiting);
+      waiting.reset();
+      const uint64_t upTo = requested;
+      lock.unlock();
+      const bool ok = write(r);
+      lock.lock();
+      lastOk = ok;
+      finished = upTo;
+      done.notify_all();
+    }
+  }
+
+  static bool write(const Request& r) {
+    auto value = encodeSaveJson(DBPlayerJson::write(r.record));
+    if (!value) return false;
+    std::string why;
+    if (!eng::SaveStore(r.folder).write(GameConst::SavePath, *value, &why)) {
+      eng::Log::error("save data error: the save could not be written (" + why +
+                      "); the previous save is kept");
+      return false;
+    }
+    return true;
+  }
+
+  static inline std::atomic<SaveWriter*> live{nullptr};
+  const pid_t owner;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable done;
+  std::optional<Request> waiting;
+  uint64_t requested = 0;
+  uint64_t finished = 0;
+  bool lastOk = true;
+  bool stopping = false;
+  std::thread thread;
+};
 
 DataManager::DataManager()
     : serverTime(gameClockState().serverTime),
       systemDeltaTime(gameClockState().systemDeltaTime),
       viewCallBackParam(std::make_shared<ParamInfo>()) {}
 
-DataManager::~DataManager() = default;
+DataManager::~DataManager() {
+  // The last requested save is written before the hub goes (quitting ends here).
+  if (writer_ && writer_->owner == ::getpid()) delete writer_;
+}
+
+DataManager::SaveWriter& DataManager::writer() {
+  // A forked child has the parent's writer without its thread (and perhaps
+  // with its lock held): it is left alone and the child gets its own.
+  if (!writer_ || writer_->owner != ::getpid()) writer_ = new SaveWriter();
+  return *writer_;
+}
+
+bool DataManager::flushSaves() {
+  if (!writer_ || writer_->owner != ::getpid()) return true;
+  return writer_->flush();
+}
 
 void DataManager::Init() {
   eng::Log::info("DataManager init");
@@ -75,6 +204,8 @@ std::unique_ptr<PlyPlayer> DataManager::playerFromRecord(const DBPlayer& record,
 }
 
 void DataManager::load() {
+  // The slot is read only once every requested save is on disk.
+  flushSaves();
   const SaveManager::Slot slot = SaveManager::Instance().ReadSlot(GameConst::SavePath);
   if (slot.status == SaveManager::SlotStatus::Missing) {
     eng::Log::error("load json error json is null");
@@ -84,29 +215,45 @@ void DataManager::load() {
   }
   std::string why = "the slot file does not hold a stored text";
   std::unique_ptr<PlyPlayer> loaded;
-  if (slot.status == SaveManager::SlotStatus::Ok) {
-    if (auto record = decodeSaveValue(slot.text, &why)) {
-      // Converted into a copy of the current new-game player, so that a
-      // record that fails half-way leaves nothing half-loaded behind.
-      if (!player) player = std::make_unique<PlyPlayer>(PlyPlayer::Create());
-      loaded = std::make_unique<PlyPlayer>(*player);
-      try {
-        loaded->loadFromData(*record);
-      } catch (const SaveFormatError& error) {
-        why = error.what();
-        loaded.reset();
-      }
+  const bool madeHere = !player;
+  if (madeHere) player = std::make_unique<PlyPlayer>(PlyPlayer::Create());
+  // Converted into a copy of the current new-game player, so that a record
+  // that fails half-way leaves nothing half-loaded behind.
+  auto convert = [this](const std::string& value, std::string* reason) -> std::unique_ptr<PlyPlayer> {
+    auto record = decodeSaveValue(value, reason);
+    if (!record) return nullptr;
+    auto next = std::make_unique<PlyPlayer>(*player);
+    try {
+      next->loadFromData(*record);
+    } catch (const SaveFormatError& error) {
+      if (reason) *reason = error.what();
+      return nullptr;
     }
-  }
+    return next;
+  };
+  if (slot.status == SaveManager::SlotStatus::Ok) loaded = convert(slot.text, &why);
   if (!loaded) {
     eng::Log::error(kUnreadableLine);
     eng::Log::error("save slot unreadable (" + why + "); it is kept and set aside before the next save");
     lastLoad_ = LoadResult::Unreadable;
     unreadableSlotPending_ = true;
-    if (!player) {
-      player = std::make_unique<PlyPlayer>(PlyPlayer::Create());
-      afterLoad();
+    // The copy kept by the last good write may still be whole.
+    std::string backupWhy = "no readable backup";
+    if (auto backup = SaveManager::Instance().LoadBackup(GameConst::SavePath)) {
+      std::string reason = "it does not decode";
+      loaded = convert(*backup, &reason);
+      backupWhy = "the backup is unreadable: " + reason;
     }
+    if (loaded) {
+      eng::Log::error("save loaded from the backup " +
+                      SaveManager::Instance().BackupPath(GameConst::SavePath));
+      lastLoad_ = LoadResult::LoadedBackup;
+      player = std::move(loaded);
+      afterLoad();
+      return;
+    }
+    eng::Log::error("save backup not loaded (" + backupWhy + "); a new game starts");
+    if (madeHere) afterLoad();
     return;
   }
   player = std::move(loaded);
@@ -130,24 +277,12 @@ std::string DataManager::getSaveJson() {
   return player ? DBPlayerJson::write(player->saveToData()) : std::string();
 }
 
-std::string DataManager::getSaveContent() {
-  auto value = Crypto::aesEncode(getSaveJson(), GameConst::GameUrlKey1, GameConst::GameUrlIv);
-  if (!value) {
-    eng::Log::error("save data error: the cipher key must be 32 bytes and the vector 16");
-    return std::string();
-  }
-  return *value;
-}
+std::string DataManager::getSaveContent() { return encodeSaveJson(getSaveJson()).value_or(std::string()); }
 
 bool DataManager::save() {
   if (!player) return false;
   if (unreadableSlotPending_) setAsideUnreadableSlot();
-  const std::string content = getSaveContent();
-  if (content.empty()) return false;
-  if (!SaveManager::Instance().SaveData(GameConst::SavePath, content)) {
-    eng::Log::error("save data error: the save could not be written; the previous save is kept");
-    return false;
-  }
+  writer().request({player->saveToData(), eng::Platform::saveStore().folder()});
   return true;
 }
 

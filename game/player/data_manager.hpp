@@ -19,8 +19,10 @@ class ScriptRunner;
 
 class DataManager : public Singleton<DataManager> {
  public:
-  // What the start-up load found in the save slot.
-  enum class LoadResult { NotLoaded, Missing, Unreadable, Loaded };
+  // What the start-up load found in the save slot. LoadedBackup: the slot was
+  // unreadable (it is set aside before the next save) and the backup beside
+  // it was loaded instead; Unreadable: neither could be read, a new game.
+  enum class LoadResult { NotLoaded, Missing, Unreadable, Loaded, LoadedBackup };
 
   DataManager();
   ~DataManager() override;
@@ -43,13 +45,21 @@ class DataManager : public Singleton<DataManager> {
 
   // Logs "DataManager init", makes the new-game player and loads the save.
   void Init() override;
-  // Reads the save slot into `player`; an unreadable slot leaves a new-game
-  // player and is set aside before the first save of the run.
+  // Reads the save slot into `player`; an unreadable slot is set aside before
+  // the first save of the run and its backup is loaded, or, when that cannot
+  // be read either, a new-game player stays.
   void load();
-  // Writes the current player to the slot; false when nothing was written
-  // (logged; the old slot stays and the next request tries again).
+  // Takes a snapshot of the current player's save record and hands it to the
+  // save writer thread, which writes the requests in order, the newest
+  // waiting one replacing an older one not yet begun. False when no save
+  // could be requested. A failed write is logged there; the old slot stays
+  // and the next request tries again.
   bool save();
-  // The save value of the current player: compact JSON, AES, Base64.
+  // Waits until every requested save is written (quitting does); false when
+  // the last write failed.
+  bool flushSaves();
+  // The save value of the current player: compact JSON, AES, Base64. On the
+  // calling thread.
   std::string getSaveContent();
   // The compact JSON content of the current player's save record.
   std::string getSaveJson();
@@ -93,9 +103,14 @@ class DataManager : public Singleton<DataManager> {
   // record cannot be taken (why says what).
   std::unique_ptr<PlyPlayer> playerFromRecord(const DBPlayer& record, std::string* why);
   void setAsideUnreadableSlot();
+  struct SaveWriter;
+  SaveWriter& writer();
 
   LoadResult lastLoad_ = LoadResult::NotLoaded;
   // The slot held a save that could not be read; it is moved aside before the
   // first write replaces it.
   bool unreadableSlotPending_ = false;
+  // Made by the first save; owned, but never joined in a forked child (the
+  // thread is not there).
+  SaveWriter* writer_ = nullptr;
 };

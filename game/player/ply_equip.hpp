@@ -1,6 +1,7 @@
 #pragma once
 // One piece of equipment, in the bag or worn.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,16 @@ class PlyEquip {
   // First name, second name and model name; a missing row adds nothing.
   std::string getName() const;
 
-  // Save form; the conversions live with the save records.
+  // Save form; the conversions live with the save records. The packed texts
+  // are kept with the fields they were made from, and made again only when a
+  // field differs from those (most pieces do not change between saves).
   DBEquip saveToDB() const;
   void LoadFromDB(const DBEquip& obj);
+
+  // Every saved field equal (the packed-text cache aside).
+  bool sameFields(const PlyEquip& other) const;
+
+ private:
+  struct Packed;
+  mutable std::shared_ptr<const Packed> packed_;
 };

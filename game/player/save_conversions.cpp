@@ -213,11 +213,20 @@ void PlyItem::LoadFromDB(const DBItem& obj) {
   count = std::move(parts.count);
 }
 
-DBEquip PlyEquip::saveToDB() const {
+struct PlyEquip::Packed {
+  PlyEquip source;
   DBEquip db;
-  db.s = db_packed::packEquip(*this);
-  db.a = db_packed::packAdvanceWordsOf(advance_property_array);
-  return db;
+};
+
+DBEquip PlyEquip::saveToDB() const {
+  if (packed_ && packed_->source.sameFields(*this)) return packed_->db;
+  auto fresh = std::make_shared<Packed>();
+  fresh->source = *this;
+  fresh->source.packed_.reset();
+  fresh->db.s = db_packed::packEquip(*this);
+  fresh->db.a = db_packed::packAdvanceWordsOf(advance_property_array);
+  packed_ = fresh;
+  return fresh->db;
 }
 void PlyEquip::LoadFromDB(const DBEquip& obj) {
   auto p = db_packed::unpackEquip(requireText(obj.s, "equipment text"));

@@ -25,6 +25,14 @@ SaveManager::Slot SaveManager::ReadSlot(const std::string& path) {
   return slot;
 }
 
+std::optional<std::string> SaveManager::LoadBackup(const std::string& path) {
+  return eng::Platform::saveStore().readBackup(path);
+}
+
+std::string SaveManager::BackupPath(const std::string& path) {
+  return eng::Platform::saveStore().backupPath(path);
+}
+
 bool SaveManager::SaveData(const std::string& path, const std::string& data) {
   return eng::Platform::saveStore().write(path, data);
 }

@@ -19,6 +19,11 @@ class SaveManager : public Singleton<SaveManager> {
   std::optional<std::string> LoadData(const std::string& path);
   // Tells a missing slot from one whose file cannot be read as a stored text.
   Slot ReadSlot(const std::string& path);
+  // The text the slot held before its last write; nullopt when there is none
+  // or it cannot be read.
+  std::optional<std::string> LoadBackup(const std::string& path);
+  // Where that backup lives (for the log).
+  std::string BackupPath(const std::string& path);
   // Replaces the slot's text; false (logged by the store, the old slot kept)
   // when the write failed.
   bool SaveData(const std::string& path, const std::string& data);

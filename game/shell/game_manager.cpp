@@ -57,6 +57,8 @@ void GameManager::onApplicationQuit() {
     saveFlag = false;
     ++savesDone_;
     DataManager::Instance().save();
+    // The write runs on the save thread; the process must not end before it.
+    DataManager::Instance().flushSaves();
   }
 }
 

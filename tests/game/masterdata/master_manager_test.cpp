@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -433,6 +434,36 @@ TEST(MasterManager, EveryKeyOfEveryTableIsRequired) {
   }
   eng::Log::setStderrEnabled(true);
   EXPECT_GT(checkedKeys, 300);
+}
+
+}  // namespace
+
+namespace {
+
+// A table without rows stops the start-up load with the checker's rule and
+// one line naming the file, for each of the 47 files; fixture loads may still
+// leave unused tables empty.
+TEST(MasterManager, AnEmptyTableStopsTheStartUpLoad) {
+  const std::string dir = masterdata_test::fixtureRoot() + "/Config";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().stem().string();
+    const std::string path = "Config/" + name;
+    SCOPED_TRACE(name);
+    ++files;
+    MasterManager mm;
+    eng::LogCapture log;
+    std::string error;
+    EXPECT_FALSE(mm.load(masterdata_test::fixtureSource({{path, std::string("[]")}}), &error,
+                         MasterManager::EmptyTables::Refused));
+    EXPECT_EQ(error, "MasterManager config error: " + path + ": 0 rows, expected at least 1");
+    EXPECT_FALSE(mm.isLoaded());
+    int errors = 0;
+    for (const auto& l : log.lines()) errors += l.level == eng::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(mm.load(masterdata_test::fixtureSource({{path, std::string(" [ ] ")}})));
+  }
+  EXPECT_EQ(files, 47);
 }
 
 }  // namespace

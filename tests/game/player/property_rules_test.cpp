@@ -259,6 +259,40 @@ TEST_F(DerivationTest, AddingToTheWorkingTablesAndThePerPropertyPoint) {
   for (const auto& c : cases) EXPECT_EQ(player().getPropertyBattlePoint(c.id, c.value), c.point) << c.id;
 }
 
+TEST_F(DerivationTest, SavedLevelsAtTheIntLimitAddTheWholeTablesOnce) {
+  // A saved level is never counted up to: 2147483647 reads as "every row".
+  for (int level : {2147483647, 2147483646}) {
+    SCOPED_TRACE(level);
+    player() = PlyPlayer::Create();
+    player().collect_equip_level = level;
+    player().collect_ring_level = level;
+    player().time_system_level = level;
+    player().advertise_property_level = level;
+    expectOnly({{16, 10100 + 600}, {3, 50 + 100}, {9, 7}, {2, 70}, {11, 8}});
+  }
+  for (int level : {0, -1, -2147483647 - 1}) {
+    SCOPED_TRACE(level);
+    player() = PlyPlayer::Create();
+    player().collect_equip_level = level;
+    player().time_system_level = level;
+    expectOnly({});
+  }
+}
+
+TEST_F(DerivationTest, LevelledTablesBeyondSixtyFourBitsStillSumExactly) {
+  const std::string huge = "9223372036854775807";  // each row alone fits; their sum does not
+  table("MstTimeSystem",
+        {row("MstTimeSystem", {{"id", 1}, {"property", triple(1, 2, 10)}}),
+         row("MstTimeSystem", {{"id", 2}, {"property", {{"param1", 1}, {"param2", 2}, {"param3", huge}}}}),
+         row("MstTimeSystem", {{"id", 3}, {"property", {{"param1", 1}, {"param2", 2}, {"param3", huge}}}})});
+  player().time_system_level = 2147483647;
+  player().recalculate(true);
+  EXPECT_EQ(player().getPropertyValue(2), eng::BigInt(huge) * 2 + 10);
+  player().time_system_level = 2;
+  player().recalculate(true);
+  EXPECT_EQ(player().getPropertyValue(2), eng::BigInt(huge) + 10);
+}
+
 TEST_F(DerivationTest, HugeValuesSaturateInsteadOfOverflowing) {
   player().property_shop_buy_array.set(10, IdValuePair::Create(10, 1));
   PlyEquip e = worn(0, 0);

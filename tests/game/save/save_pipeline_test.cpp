@@ -4,6 +4,7 @@
 // saving always leaves a complete save behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +18,9 @@
 
 #include "engine/core/device_clock.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/file_io.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/preference_store.hpp"
 #include "engine/platform/save_store.hpp"
 #include "game/masterdata/config_source.hpp"
 #include "game/masterdata/game_const.hpp"
@@ -342,6 +345,7 @@ TEST_F(SavePipeline, FirstStartWithoutASave) {
   EXPECT_EQ(dm.player->level, 0);
   EXPECT_FALSE(fs::exists(slotPath()));
   ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
   EXPECT_TRUE(fs::exists(slotPath()));
   // The file holds the value as a JSON string.
   const std::string file = readFile(slotPath());
@@ -472,6 +476,7 @@ TEST_F(SavePipeline, UnreadableSlotIsSetAsideWithItsBytesAndTheGameStartsFresh) 
 TEST_F(SavePipeline, ASecondUnreadableSlotNeverReplacesAnEarlierOne) {
   writeSlotFile("\"first broken\"");
   restart().save();
+  DataManager::Instance().flushSaves();
   writeSlotFile("\"second broken\"");
   restart().save();
   const auto aside = asideFiles();
@@ -486,7 +491,8 @@ TEST_F(SavePipeline, ASlotThatCannotBeMovedIsReportedAndSavingGoesOn) {
   eng::LogCapture logs;
   DataManager& dm = restart();
   EXPECT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Unreadable);
-  EXPECT_FALSE(dm.save());
+  EXPECT_TRUE(dm.save());
+  EXPECT_FALSE(dm.flushSaves());
   EXPECT_TRUE(logs.contains("unreadable save could not be set aside; saving goes on"));
   bool writeTried = false;
   for (const auto& line : logs.lines())
@@ -499,13 +505,15 @@ TEST_F(SavePipeline, FailedWriteKeepsTheOldSaveAndTheNextRequestTriesAgain) {
   DataManager& dm = restart();
   dm.player->level = 3;
   ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
   const std::string good = readFile(slotPath());
 
   // A folder where the temporary file must go makes the write fail.
   fs::create_directories(dir_ / (std::string(GameConst::SavePath) + ".tmp") / "blocker");
   dm.player->level = 4;
   eng::LogCapture logs;
-  EXPECT_FALSE(dm.save());
+  EXPECT_TRUE(dm.save());
+  EXPECT_FALSE(dm.flushSaves());
   EXPECT_EQ(readFile(slotPath()), good);
   bool errorLogged = false;
   for (const auto& line : logs.lines()) {
@@ -519,6 +527,7 @@ TEST_F(SavePipeline, FailedWriteKeepsTheOldSaveAndTheNextRequestTriesAgain) {
 
   fs::remove_all(dir_ / (std::string(GameConst::SavePath) + ".tmp"));
   EXPECT_TRUE(dm.save());
+  EXPECT_TRUE(dm.flushSaves());
   EXPECT_EQ(restart().player->level, 4);
 }
 
@@ -548,6 +557,8 @@ TEST_F(SavePipeline, NewSaveGivesANewGamePlayerAndWritesNothing) {
 TEST_F(SavePipeline, KilledWhileSavingAlwaysLeavesACompleteSave) {
   DataManager& dm = restart();
   ASSERT_TRUE(dm.save());
+  // The child must not fork in the middle of the parent's write.
+  ASSERT_TRUE(dm.flushSaves());
   std::mt19937 rng(12345);
   int lastSeen = -1;
   constexpr int kRounds = 40;
@@ -577,6 +588,151 @@ TEST_F(SavePipeline, KilledWhileSavingAlwaysLeavesACompleteSave) {
     lastSeen = p.history_kill_monster;
   }
   EXPECT_GT(lastSeen, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class SaveFaults : public SavePipeline {
+ protected:
+  void TearDown() override {
+    eng::file_io::injectFault(eng::file_io::Fault::None);
+    SavePipeline::TearDown();
+  }
+  // The error lines logged so far by the capture.
+  static std::vector<std::string> errors(const eng::LogCapture& logs) {
+    std::vector<std::string> out;
+    for (const auto& l : logs.lines())
+      if (l.level == eng::LogLevel::Error) out.push_back(l.text);
+    return out;
+  }
+};
+
+TEST_F(SaveFaults, AWriteThatFailsAtTheFileLayerKeepsTheOldSlotLogsOnceAndIsRetried) {
+  const struct {
+    const char* name;
+    eng::file_io::Fault fault;
+    const char* cause;
+  } cases[] = {
+      {"disk full", eng::file_io::Fault::DiskFull, "No space left on device"},
+      {"read-only folder", eng::file_io::Fault::ReadOnlyFolder, "Read-only file system"},
+      {"a write that stops part-way", eng::file_io::Fault::ShortWrite, "No space left on device"},
+      {"the flush to disk fails", eng::file_io::Fault::SyncFails, "Input/output error"},
+  };
+  DataManager& dm = restart();
+  int level = 1;
+  dm.player->level = level;
+  ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
+  ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string good = readFile(slotPath());
+    const std::string goodBackup = readFile(dir_ / (std::string(GameConst::SavePath) + ".bak"));
+    eng::file_io::injectFault(c.fault);
+    dm.player->level = level + 100;
+    eng::LogCapture logs;
+    ASSERT_TRUE(dm.save());
+    EXPECT_FALSE(dm.flushSaves());
+    EXPECT_EQ(readFile(slotPath()), good);
+    EXPECT_EQ(readFile(dir_ / (std::string(GameConst::SavePath) + ".bak")), goodBackup);
+    EXPECT_FALSE(fs::exists(dir_ / (std::string(GameConst::SavePath) + ".tmp")));
+    const auto lines = errors(logs);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], std::string("save data error: the save could not be written (") + c.cause +
+                            "); the previous save is kept");
+
+    // The next request, with the disk back, writes the newest state.
+    eng::file_io::injectFault(eng::file_io::Fault::None);
+    dm.player->level = ++level;
+    ASSERT_TRUE(dm.save());
+    EXPECT_TRUE(dm.flushSaves());
+    EXPECT_NE(readFile(slotPath()), good);
+  }
+  EXPECT_EQ(restart().player->level, level);
+}
+
+TEST_F(SaveFaults, AnUnreadableSlotLoadsTheBackupBesideIt) {
+  DataManager& dm = restart();
+  dm.player->level = 5;
+  ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
+  dm.player->level = 6;
+  ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
+  const std::string backup = (dir_ / (std::string(GameConst::SavePath) + ".bak")).string();
+  writeSlotFile("\"torn");
+
+  eng::LogCapture logs;
+  DataManager& next = restart();
+  EXPECT_EQ(next.lastLoadResult(), DataManager::LoadResult::LoadedBackup);
+  EXPECT_EQ(next.player->level, 5);
+  EXPECT_TRUE(logs.contains("save loaded from the backup " + backup));
+  // The broken slot is still set aside, with its bytes, before the next write.
+  EXPECT_EQ(readFile(slotPath()), "\"torn");
+  next.player->level = 7;
+  ASSERT_TRUE(next.save());
+  ASSERT_TRUE(next.flushSaves());
+  // The slot set aside, and beside it the backup it was loaded from.
+  const auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 2u);
+  EXPECT_EQ(readFile(aside[0]), "\"torn");
+  EXPECT_EQ(aside[1].string(), aside[0].string() + ".bak");
+  EXPECT_EQ(restart().player->level, 7);
+}
+
+TEST_F(SaveFaults, BothSlotAndBackupUnreadableStartANewGame) {
+  writeSlotFile("\"torn");
+  std::ofstream(dir_ / (std::string(GameConst::SavePath) + ".bak"), std::ios::binary) << "garbage";
+  eng::LogCapture logs;
+  DataManager& dm = restart();
+  EXPECT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Unreadable);
+  EXPECT_EQ(dm.player->level, 0);
+  EXPECT_TRUE(logs.contains("save backup not loaded (no readable backup); a new game starts"));
+}
+
+TEST_F(SaveFaults, TheDataFolderAndEveryFileInItAreTheOwnersOnly) {
+  const mode_t old = ::umask(0);
+  const fs::path data = dir_ / "fresh" / "glimmerfall";
+  eng::Platform::setDataDir(data.string());
+  DataManager& dm = restart();
+  ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
+  ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
+  ASSERT_TRUE(eng::Platform::preferences().set("volume", "1"));
+  ASSERT_TRUE(eng::Log::openFileSink((data / "glimmerfall.log").string()));
+  eng::Log::info("a line");
+  eng::Log::closeFileSink();
+  ::umask(old);
+  auto modeOf = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 0777;
+  };
+  EXPECT_EQ(modeOf(data), 0700u);
+  for (const char* name : {GameConst::SavePath, "preferences.json", "glimmerfall.log"})
+    EXPECT_EQ(modeOf(data / name), 0600u) << name;
+  EXPECT_EQ(modeOf(data / (std::string(GameConst::SavePath) + ".bak")), 0600u);
+}
+
+TEST_F(SaveFaults, ALinkAtTheTemporaryNameIsRefusedNotWrittenThrough) {
+  DataManager& dm = restart();
+  ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
+  const std::string good = readFile(slotPath());
+  const fs::path victim = dir_ / "victim";
+  std::ofstream(victim) << "keep me";
+  fs::create_symlink(victim, dir_ / (std::string(GameConst::SavePath) + ".tmp"));
+  dm.player->level = 9;
+  eng::LogCapture logs;
+  ASSERT_TRUE(dm.save());
+  EXPECT_FALSE(dm.flushSaves());
+  EXPECT_EQ(readFile(victim), "keep me");
+  EXPECT_EQ(readFile(slotPath()), good);
+  EXPECT_EQ(errors(logs).size(), 1u);
 }
 
 }  // namespace

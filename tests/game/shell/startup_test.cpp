@@ -71,6 +71,7 @@ TEST(MainLoop, SaveRequestsWithinASecondGiveOneSaveAtTheNextTick) {
   EXPECT_EQ(gm.savesDone(), saves);  // nothing saved outside the tick
   host->runUntil([&] { return gm.secondTimer == 0.0f; });
   EXPECT_EQ(gm.savesDone(), saves + 1);
+  EXPECT_TRUE(DataManager::Instance().flushSaves());
   EXPECT_TRUE(store.exists(GameConst::SavePath));
   host->runSeconds(2.0f);
   EXPECT_EQ(gm.savesDone(), saves + 1);  // no request, no save
