@@ -86,6 +86,20 @@ def bonus_text(ptype, pid, value):
     return "%s+%s%%" % (name, ("%.2f" % (value / 100.0)).rstrip("0").rstrip("."))
 
 
+MYRIAD_UNITS = [(31, 28, "穰"), (27, 24, "秭"), (23, 20, "垓"), (19, 16, "京"), (15, 12, "兆"),
+                (11, 8, "亿"), (7, 4, "万")]
+
+
+def format_number(v):
+    """A count as the game's screens write big numbers (CommonUtil::FormatNumber):
+    above 9999999 in myriad units, truncated."""
+    v = int(v)
+    for bound_exp, div_exp, unit in MYRIAD_UNITS:
+        if v > 10 ** bound_exp - 1:
+            return "%d%s" % (v // 10 ** div_exp, unit)
+    return "%d" % v
+
+
 # ---------------------------------------------------------------- pacing curves
 
 def armor_at(s):
@@ -387,7 +401,7 @@ def gen_monster_record():
         for lv in range(1, 6):
             rows.append({"id": rid, "monster_id": mid, "level": lv, "need_count": 100 * 10 ** (lv - 1),
                          "monster_name": name, "monster_desc": desc,
-                         "desc": "斩杀%s累计达到%d只" % (name, 100 * 10 ** (lv - 1)),
+                         "desc": "斩杀%s累计达到%s只" % (name, format_number(100 * 10 ** (lv - 1))),
                          "type": 1 if mid < 2000 else 2})
             rid += 1
     return rows
@@ -852,7 +866,7 @@ def gen_task():
     for ft in range(1, 10):
         for j, target in enumerate(TASK_TARGETS[ft]):
             rows.append({"id": tid, "task_type": 1, "order_id": tid, "name": T.TASK_NAMES[ft],
-                         "tips": T.TASK_TIPS[ft].format(target), "finish_type": ft,
+                         "tips": T.TASK_TIPS[ft].format(format_number(target)), "finish_type": ft,
                          "reward": [elem(1, 6000, 20 + 30 * j), elem(1, 1001, 50 + 100 * j)],
                          "param": {"param1": i64(target)}})
             tid += 1

@@ -84,6 +84,9 @@ class Pacer {
     std::printf(
         "minute level exp coin diamond chosen_stage best_stage kills purchases largest_gain_minutes\n");
     lastStage_ = player().getMapIndex();
+    firstHealth_ = eng::bigToString(player().getPropertyValue(3));
+    firstCrit_ = eng::bigToString(player().getPropertyValue(16));
+    firstRows_ = lobbyRows();
     const int totalFrames = minutes * kFramesPerMinute;
     double stretchCoin = toD(player().coin), stretchExp = totalExp();
     for (int frame = 0; frame < totalFrames;) {
@@ -105,6 +108,8 @@ class Pacer {
                 eng::bigToString(player().getPropertyValue(3)).c_str());
     std::printf("# crit_first %s crit_last %s\n", firstCrit_.c_str(),
                 eng::bigToString(player().getPropertyValue(16)).c_str());
+    std::printf("# lobby_rows_first %s\n", firstRows_.c_str());
+    std::printf("# lobby_rows_last %s\n", lobbyRows().c_str());
   }
 
  private:
@@ -161,6 +166,13 @@ class Pacer {
   void close(const char* name) {
     UIManager::Instance().CloseUI(name);
     host_.runFrames(1);
+  }
+
+  // The lobby's health and critical-value rows as the player reads them.
+  std::string lobbyRows() {
+    host_.runFrames(1);
+    const std::string base = "@UILobby/ContentRoot/BottomPanel/PropertyPanel/";
+    return host_.text(base + "HealthPoint").value_or("?") + " " + host_.text(base + "CriticalDamage").value_or("?");
   }
 
   // A signature of the player's owned state that any successful press moves.
@@ -298,10 +310,6 @@ class Pacer {
       NoticeManager::Instance().noticeArray.clear();
     }
     stepStage();
-    if (firstHealth_.empty()) {
-      firstHealth_ = eng::bigToString(player().getPropertyValue(3));
-      firstCrit_ = eng::bigToString(player().getPropertyValue(16));
-    }
   }
 
   void printMinute(int minute) {
@@ -309,9 +317,6 @@ class Pacer {
     std::printf("%d %d %s %s %s %d %d %d %d %.2f\n", minute, p.level, eng::bigToString(p.exp).c_str(),
                 eng::bigToString(p.coin).c_str(), eng::bigToString(p.diamond).c_str(), p.getMapIndex(),
                 p.getMaxMapIndex(), p.history_kill_monster, purchases_, largest_);
-    if (std::getenv("PACING_DEBUG"))
-      std::fprintf(stderr, "t0 %d %d kills/min %.0f coin/min %.0f\n", p.choose_map_time, p.pass_max_map_time,
-                   0.0, coinRate());
     std::fflush(stdout);
     largest_ = 0;
   }
@@ -325,7 +330,7 @@ class Pacer {
   int lastStage_ = 1;
   int bloodNext_ = 0;
   double firstLevelUp_ = -1, firstPurchase_ = -1;
-  std::string firstHealth_, firstCrit_;
+  std::string firstHealth_, firstCrit_, firstRows_;
 };
 
 int usage() {
