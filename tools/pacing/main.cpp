@@ -172,7 +172,8 @@ class Pacer {
   std::string lobbyRows() {
     host_.runFrames(1);
     const std::string base = "@UILobby/ContentRoot/BottomPanel/PropertyPanel/";
-    return host_.text(base + "HealthPoint").value_or("?") + " " + host_.text(base + "CriticalDamage").value_or("?");
+    return host_.text(base + "HealthPoint").value_or("?") + " " +
+           host_.text(base + "CriticalDamage").value_or("?");
   }
 
   // A signature of the player's owned state that any successful press moves.

@@ -204,7 +204,13 @@ TEST_F(PurchaseScreens, LotteryOddsPopupStepsBetweenLevelOneAndOneAboveTheLastLe
 
   int top = 1;
   while (MasterManager::Instance().getLotteryLevel(top)) ++top;
-  for (int level = 2; level <= top; ++level) s.press(std::string(kOdds) + "AddGroupLevelBtn");
+  for (int level = 1; level <= top; ++level) {
+    // The seven rates read as ten-thousandths: they add up to 100.00%.
+    int sum = 0;
+    for (const auto& [q, w] : p.getLotteryWeightArray(1, 1, level)) sum += w;
+    EXPECT_EQ(sum, 10000) << "level " << level;
+    if (level > 1) s.press(std::string(kOdds) + "AddGroupLevelBtn");
+  }
   EXPECT_EQ(s.text(std::string(kOdds) + "GroupLevel"), "等级 " + std::to_string(top));
   clearToasts();
   s.press(std::string(kOdds) + "AddGroupLevelBtn");
