@@ -284,14 +284,17 @@ class Pacer {
     close("UIPropertyShop");
   }
 
+  // A loss puts the battle back on the best passed stage (the game does that
+  // itself); the greedy player then waits one turn before stepping up again,
+  // and steps down by hand only if it was left above that stage.
   void stepStage() {
     PlyPlayer& p = player();
     const int now = p.getMapIndex();
     const bool lost = now < lastStage_;
     const char* btn = nullptr;
-    if (lost && kind_ == Kind::greedy && now > 1 && now == p.getMaxMapIndex()) {
-      btn = "ReduceMapBtn";
-    } else if (!lost && now == p.getMaxMapIndex()) {
+    if (kind_ == Kind::greedy && lost) {
+      if (now > p.getMaxMapIndex()) btn = "ReduceMapBtn";
+    } else if (now == p.getMaxMapIndex()) {
       btn = "AddMapBtn";
     }
     if (btn) {
