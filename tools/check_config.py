@@ -310,6 +310,9 @@ class Checker:
         elif t == 2:
             if model_id not in drops:
                 self.fault("%s: equipment drop %r has no MstEquipDrop row" % (where, model_id))
+            elif model_id in items:
+                # Screens that show a reward look its id up as an item first.
+                self.fault("%s: equipment drop %r is also an item id" % (where, model_id))
         else:
             self.fault("%s: element type %r is neither 1 nor 2" % (where, t))
 
@@ -403,6 +406,25 @@ class Checker:
                 list(range(11001, 11006)):
             if i not in items:
                 self.fault("MstItem: fixed item %d missing" % i)
+
+    def check_lottery(self):
+        """Every (group, library, level) weight column adds up to exactly
+        10000: the odds screen reads the sums as ten-thousandths."""
+        sums = {}
+        for r in self.tables.get("MstLottery", []):
+            key = (r.get("group"), r.get("lib_type"))
+            col = sums.setdefault(key, [0] * 10)
+            for lv in range(1, 11):
+                w = r.get("weight%d" % lv)
+                if is_int(w):
+                    if w < 0:
+                        self.fault("MstLottery %s: negative weight%d" % (r.get("id"), lv))
+                    col[lv - 1] += w
+        for (group, lib), col in sorted(sums.items(), key=lambda kv: (str(kv[0][0]), str(kv[0][1]))):
+            for lv, total in enumerate(col, start=1):
+                if total != 10000:
+                    self.fault("MstLottery group %r library %r level %d: weights sum to %d, not 10000"
+                               % (group, lib, lv, total))
 
     def check_equipment(self):
         models = self.tables.get("MstEquipModel", [])
@@ -584,6 +606,7 @@ class Checker:
         self.check_screens(screen_names)
         self.check_refs()
         self.check_equipment()
+        self.check_lottery()
         self.check_properties()
         self.check_fixed()
         self.check_images()

@@ -18,6 +18,14 @@ from config_src import texts as T          # noqa: E402
 from config_src import tunables as P       # noqa: E402
 
 SAFE_INT = 2 ** 53
+
+# Equipment-drop rows (the ids of type-2 reward elements). They stay clear of
+# every item id, so that a (type, id) element can never be read as an item.
+DROP_ANY = 2001          # any equipment type, mostly low qualities
+DROP_GOOD = 2002
+DROP_BEST = 2003
+DROP_TYPE_BASE = 2010    # DROP_TYPE_BASE + t: one equipment type t
+DROP_GM = 1001
 INT32_MAX = 2 ** 31 - 1
 
 
@@ -78,22 +86,40 @@ def bonus_text(ptype, pid, value):
     return "%s+%s%%" % (name, ("%.2f" % (value / 100.0)).rstrip("0").rstrip("."))
 
 
+MYRIAD_UNITS = [(31, 28, "穰"), (27, 24, "秭"), (23, 20, "垓"), (19, 16, "京"), (15, 12, "兆"),
+                (11, 8, "亿"), (7, 4, "万")]
+
+
+def format_number(v):
+    """A count as the game's screens write big numbers (CommonUtil::FormatNumber):
+    above 9999999 in myriad units, truncated."""
+    v = int(v)
+    for bound_exp, div_exp, unit in MYRIAD_UNITS:
+        if v > 10 ** bound_exp - 1:
+            return "%d%s" % (v // 10 ** div_exp, unit)
+    return "%d" % v
+
+
 # ---------------------------------------------------------------- pacing curves
 
 def armor_at(s):
-    return P.ARMOR_SCALE * (P.ARMOR_GROWTH ** s - 1.0)
+    return P.ARMOR_LINEAR * s + P.ARMOR_SCALE * (P.ARMOR_GROWTH ** s - 1.0)
 
 
 def attack_at(s):
-    return P.ATTACK_BASE * P.ATTACK_GROWTH ** s
+    return P.ATTACK_BASE * (1.0 + s / P.ATTACK_EARLY) * P.ATTACK_GROWTH ** s
+
+
+def income_at(s):
+    return (1.0 + s / P.INCOME_EARLY) * P.INCOME_GROWTH ** s
 
 
 def coin_at(s):
-    return P.COIN_PER_KILL * P.INCOME_GROWTH ** s
+    return P.COIN_PER_KILL * income_at(s)
 
 
 def exp_at(s):
-    return P.EXP_PER_KILL * P.INCOME_GROWTH ** s
+    return P.EXP_PER_KILL * income_at(s)
 
 
 def kills_budget(s):
@@ -290,9 +316,9 @@ def challenge_rewards(kind, level):
                group_entry(1, 1, 5000, lv)]
         fixed = [elem(1, 1, lv)]
     else:
-        rnd = [group_entry(2, 1002, 5000, 1), group_entry(2, 1003, 3000, 1),
+        rnd = [group_entry(2, DROP_GOOD, 5000, 1), group_entry(2, DROP_BEST, 3000, 1),
                group_entry(1, (100 + lv % 5 + 1) * 1000 + 1, 1000, 2), group_entry(1, (200 + lv % 5 + 1) * 1000 + 1, 1000, 2)]
-        fixed = [elem(2, 1001, lv)]
+        fixed = [elem(2, DROP_ANY, lv)]
     return rnd, fixed
 
 
@@ -328,7 +354,7 @@ def gen_tower():
         row.update(monster_side_stats(s, boss=True))
         reward = [elem(1, 6000, 20 + f // 2), elem(1, 1005, 10 + f), elem(1, 1, 1 + f // 20)]
         if f % 10 == 0:
-            reward.append(elem(2, 1002 if f < 100 else 1003, 1))
+            reward.append(elem(2, DROP_GOOD if f < 100 else DROP_BEST, 1))
         if f % 25 == 0:
             series = (f // 25 - 1) % 5
             reward.append(elem(1, (101 + series) * 1000 + 1, 5))
@@ -357,7 +383,8 @@ def gen_level():
     rows = []
     for n in range(0, P.LEVEL_COUNT):
         s = level_stage(n)
-        need = P.LEVEL_FIRST_EXP if n == 0 else exp_at(s) * P.KILLS_PER_LEVEL * (1.0 + n / 100.0)
+        kills = P.LEVEL_KILLS_BASE + P.LEVEL_KILLS * n ** P.LEVEL_KILLS_POWER
+        need = P.LEVEL_FIRST_EXP if n == 0 else exp_at(s) * kills
         rows.append({"id": n, "need_exp": big(need), "health_point": big(50 + 10 * n),
                      "attack_point": big(10 + 2 * n), "armor_point": big(n)})
     return rows
@@ -374,7 +401,7 @@ def gen_monster_record():
         for lv in range(1, 6):
             rows.append({"id": rid, "monster_id": mid, "level": lv, "need_count": 100 * 10 ** (lv - 1),
                          "monster_name": name, "monster_desc": desc,
-                         "desc": "斩杀%s累计达到%d只" % (name, 100 * 10 ** (lv - 1)),
+                         "desc": "斩杀%s累计达到%s只" % (name, format_number(100 * 10 ** (lv - 1))),
                          "type": 1 if mid < 2000 else 2})
             rid += 1
     return rows
@@ -637,15 +664,15 @@ def gen_advertise_property():
 SHOPS = {
     # shop 1: spirit stones
     1: [(0, 6001, 20000, 1, 1003, 10), (0, 6001, 50000, 1, 1001, 100), (5, 6001, 200000, 1, 1004, 2),
-        (3, 6001, 500000, 1, 5101, 1), (0, 6001, 100000, 2, 1001, 1)],
+        (3, 6001, 500000, 1, 5101, 1), (0, 6001, 100000, 2, DROP_ANY, 1)],
     # shop 2: diamonds
     2: [(5, 6000, 100, 1, 1004, 5), (5, 6000, 100, 1, 1002, 5), (3, 6000, 200, 1, 1331, 5),
         (2, 6000, 300, 1, 1332, 3), (1, 6000, 800, 1, 1333, 1), (3, 6000, 150, 1, 1301, 1),
-        (1, 6000, 500, 1, 5102, 1), (2, 6000, 300, 2, 1002, 1), (1, 6000, 1000, 1, 5103, 1),
+        (1, 6000, 500, 1, 5102, 1), (2, 6000, 300, 2, DROP_GOOD, 1), (1, 6000, 1000, 1, 5103, 1),
         (10, 6000, 50, 1, 1006, 1), (5, 6000, 200, 1, 1, 5)],
     # shop 3: tower coins
     3: [(0, 1005, 50, 1, 1003, 10), (10, 1005, 100, 1, 1004, 2), (5, 1005, 300, 1, 1002, 3),
-        (3, 1005, 500, 1, 1007, 5), (2, 1005, 800, 2, 1003, 1), (1, 1005, 1000, 1, 1302, 1),
+        (3, 1005, 500, 1, 1007, 5), (2, 1005, 800, 2, DROP_BEST, 1), (1, 1005, 1000, 1, 1302, 1),
         (5, 1005, 100, 1, 1, 1), (5, 1005, 200, 1, 11001, 10), (5, 1005, 200, 1, 11002, 10),
         (5, 1005, 200, 1, 11003, 10), (5, 1005, 200, 1, 11004, 10), (5, 1005, 200, 1, 11005, 10)],
 }
@@ -672,14 +699,17 @@ PROPERTY_SHOP = {
         (1, "防御提升", 2, 3, 1000, 6000, 20, (2, 2, 10)),
         (1, "暴击率提升", 3, 2, 500, 6000, 50, (1, 5, 5)),
         (1, "攻速提高", 3, 2, 500, 6000, 50, (1, 4, 5))],
-    2: [(2, "一小时修炼收益", 3, 1, 1000, 6000, 50, (1, 0, 0)),
-        (2, "两小时修炼收益", 3, 1, 600, 6000, 90, (2, 0, 0)),
-        (2, "四小时修炼收益", 4, 1, 300, 6000, 160, (4, 0, 0))],
+    # No income offers: one would pay hours of the current stage's income at
+    # once (the reference clear time is at least 5 s, 100 kills a wave), more
+    # than hours of play are worth.
+    2: [(1, "攻击大幅提升", 3, 2, 1000, 6000, 80, (2, 1, 30)),
+        (1, "生命大幅提升", 3, 2, 1000, 6000, 80, (2, 3, 30)),
+        (1, "经验大幅增多", 3, 2, 600, 6000, 100, (2, 7, 50))],
     3: [(1, "最终伤害", 4, 1, 500, 6000, 200, (1, 9, 10)),
         (1, "连击", 4, 1, 500, 6000, 200, (1, 17, 10)),
         (1, "三连击", 5, 1, 300, 6000, 300, (1, 18, 10)),
         (1, "暴击值大幅提升", 4, 1, 500, 6000, 150, (2, 16, 50)),
-        (2, "八小时修炼收益", 5, 1, 200, 6000, 300, (8, 0, 0))],
+        (1, "灵石大幅增多", 4, 1, 500, 6000, 150, (2, 8, 100))],
 }
 
 
@@ -698,7 +728,7 @@ def gen_property_shop():
 def gen_gold_finger():
     groups = [
         [group_entry(1, 6001, 7000, 2000000), group_entry(1, 6000, 3000, 300)],
-        [group_entry(2, 1002, 7000, 1), group_entry(2, 1003, 3000, 1)],
+        [group_entry(2, DROP_GOOD, 7000, 1), group_entry(2, DROP_BEST, 3000, 1)],
         [group_entry(1, 1, 6000, 3), group_entry(1, 5101, 4000, 1)],
         [group_entry(1, 1333, 3000, 1), group_entry(1, 1303, 3000, 1), group_entry(1, 1007, 4000, 10)],
     ]
@@ -711,25 +741,67 @@ def gen_gold_finger():
     return rows
 
 
-def lottery_weights(quality, lib):
-    # Higher lottery levels move weight from low to high qualities.
-    base = {1: 4000, 2: 3000, 3: 1800, 4: 800, 5: 300, 6: 80, 7: 20}[quality]
+# Share of a draw (ten-thousandths) that each quality 1 .. 7 gets at lottery
+# level 1 of library 1; every level moves weight from low to high qualities,
+# and the 10th and 50th draws (libraries 2 and 3) favour the high ones.
+LOTTERY_QUALITY_SHARE = {1: 3000, 2: 2800, 3: 2200, 4: 1200, 5: 600, 6: 160, 7: 40}
+
+
+def lottery_quality_weights(lib, lv):
     out = {}
-    for lv in range(1, 11):
-        shift = (lv - 1) * (quality - 3.5) * 0.08
-        mult = 1.0 + shift + (0.5 if lib > 1 and quality >= 4 else 0.0) + (1.0 if lib == 3 and quality >= 5 else 0.0)
-        if lib > 1 and quality <= 2:
-            mult *= 0.3
-        out["weight%d" % lv] = i32(max(1, int(base * max(0.1, mult))))
+    for q, base in LOTTERY_QUALITY_SHARE.items():
+        mult = max(0.1, 1.0 + (lv - 1) * (q - 3.5) * 0.08)
+        if lib > 1:
+            mult *= 0.3 if q <= 2 else 1.5 if q >= 4 else 1.0
+        if lib == 3 and q >= 5:
+            mult *= 2.0
+        out[q] = base * mult
     return out
+
+
+def split_exact(weights, total):
+    """Integer weights in proportion to `weights` that add up to exactly
+    `total` (largest remainders), each at least 1 where the raw weight is
+    positive."""
+    raw_sum = sum(weights)
+    exact = [w * total / raw_sum for w in weights]
+    out = [max(1, int(x)) if w > 0 else 0 for x, w in zip(exact, weights)]
+    rest = total - sum(out)
+    order = sorted(range(len(weights)), key=lambda i: (-(exact[i] - int(exact[i])), i))
+    i = 0
+    while rest != 0:
+        k = order[i % len(order)]
+        if rest > 0:
+            out[k] += 1
+            rest -= 1
+        elif out[k] > 1:
+            out[k] -= 1
+            rest += 1
+        i += 1
+    return out
+
+
+def lottery_columns(entries, lib):
+    """weight1 .. weight10 of every entry of one library: each level's column
+    sums to exactly 10000 (the odds screen reads the sums as ten-thousandths);
+    a quality's share is split evenly among its entries."""
+    cols = []
+    for lv in range(1, 11):
+        share = lottery_quality_weights(lib, lv)
+        per_q = {}
+        for _t, _m, _c, q in entries:
+            per_q[q] = per_q.get(q, 0) + 1
+        raw = [share[q] / per_q[q] for _t, _m, _c, q in entries]
+        cols.append(split_exact(raw, 10000))
+    return [{"weight%d" % (lv + 1): i32(cols[lv][i]) for lv in range(10)} for i in range(len(entries))]
 
 
 def gen_lottery():
     sk = skill_ids()
     entries = []  # (item_type, item_id, count, quality)
     entries += [(1, 1001, 100, 1), (1, 1003, 10, 1), (1, 6001, 50000, 1), (1, 1004, 1, 2),
-                (1, 1002, 2, 2), (1, 1331, 1, 2), (2, 1001, 1, 3), (1, 1332, 1, 3), (1, 1007, 3, 3),
-                (2, 1002, 1, 4), (1, 1333, 1, 5), (2, 1003, 1, 5), (1, 6000, 1000, 6), (1, 5103, 1, 7)]
+                (1, 1002, 2, 2), (1, 1331, 1, 2), (2, DROP_ANY, 1, 3), (1, 1332, 1, 3), (1, 1007, 3, 3),
+                (2, DROP_GOOD, 1, 4), (1, 1333, 1, 5), (2, DROP_BEST, 1, 5), (1, 6000, 1000, 6), (1, 5103, 1, 7)]
     for sid, _n, prefix, idx in sk:
         entries.append((1, sid, 1 + (3 - min(idx, 3)), min(7, [2, 3, 4, 5, 6, 7][idx])))
     for aid, _n, prefix, idx in series_ids(T.ARTIFACTS):
@@ -743,10 +815,10 @@ def gen_lottery():
     rows = []
     rid = 1
     for lib in (1, 2, 3):
-        for t, mid, cnt, q in entries:
+        for (t, mid, cnt, q), weights in zip(entries, lottery_columns(entries, lib)):
             row = {"id": rid, "group": 1, "lib_type": lib, "item_type": t, "item_id": mid,
                    "item_count": cnt * (1 if lib == 1 else 2 if lib == 2 else 5), "quality": q}
-            row.update(lottery_weights(q, lib))
+            row.update(weights)
             rows.append(row)
             rid += 1
     return rows
@@ -763,7 +835,7 @@ def gen_sign():
         dia = P.SIGN_DIAMONDS[(d - 1) % 7]
         reward = [elem(1, 6000, dia), elem(*mats[(d - 1) % len(mats)])]
         if d % 7 == 0:
-            reward.append(elem(2, 1002, 1))
+            reward.append(elem(2, DROP_GOOD, 1))
         if d == 30:
             reward.append(elem(1, 1333, 1))
         rows.append({"id": d, "desc": "第%d天签到" % d, "forver_desc": "永久签到第%d天" % d,
@@ -794,7 +866,7 @@ def gen_task():
     for ft in range(1, 10):
         for j, target in enumerate(TASK_TARGETS[ft]):
             rows.append({"id": tid, "task_type": 1, "order_id": tid, "name": T.TASK_NAMES[ft],
-                         "tips": T.TASK_TIPS[ft].format(target), "finish_type": ft,
+                         "tips": T.TASK_TIPS[ft].format(format_number(target)), "finish_type": ft,
                          "reward": [elem(1, 6000, 20 + 30 * j), elem(1, 1001, 50 + 100 * j)],
                          "param": {"param1": i64(target)}})
             tid += 1
@@ -808,12 +880,15 @@ def gen_param():
 # ---------------------------------------------------------------- equipment
 
 QUALITY_POOLS = {
-    1001: ([1, 2, 3, 4, 5, 6], [(1, 5000), (2, 3000), (3, 1500), (4, 400), (5, 100)]),
-    1002: ([1, 2, 3, 4, 5, 6], [(1, 1000), (2, 3000), (3, 3500), (4, 2000), (5, 500)]),
-    1003: ([1, 2, 3, 4, 5, 6], [(3, 3000), (4, 5000), (5, 2000)]),
+    DROP_ANY: ([1, 2, 3, 4, 5, 6], [(1, 5000), (2, 3000), (3, 1500), (4, 400), (5, 100)]),
+    DROP_GOOD: ([1, 2, 3, 4, 5, 6], [(1, 1000), (2, 3000), (3, 3500), (4, 2000), (5, 500)]),
+    DROP_BEST: ([1, 2, 3, 4, 5, 6], [(3, 3000), (4, 5000), (5, 2000)]),
 }
+# Row 1001 is the game-master panel's fixed equipment grant; no reward list
+# names it (1001 is also an item).
+QUALITY_POOLS[DROP_GM] = QUALITY_POOLS[DROP_ANY]
 for _t in range(1, 7):
-    QUALITY_POOLS[1010 + _t] = ([_t], [(1, 4000), (2, 3000), (3, 2000), (4, 800), (5, 200)])
+    QUALITY_POOLS[DROP_TYPE_BASE + _t] = ([_t], [(1, 4000), (2, 3000), (3, 2000), (4, 800), (5, 200)])
 
 
 def gen_equip_drop():

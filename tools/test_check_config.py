@@ -101,6 +101,19 @@ CASES = [
      "no picture file for Images/glimmer_fall/artifact/none"),
     ("equipment picture missing", set_key("MstEquipModelConfig", "equip_path", "Images/equip_gone", id=3),
      "MstEquipModel 3.equip_path: no picture file"),
+    ("lottery column one over",
+     custom(lambda d: first(d["MstLotteryConfig"], id=1).update(weight3=first(d["MstLotteryConfig"], id=1)["weight3"] + 1)),
+     "level 3: weights sum to 10001"),
+    ("lottery row gone from library 2",
+     custom(lambda d: d["MstLotteryConfig"].remove(first(d["MstLotteryConfig"], lib_type=2))),
+     "library 2 level 1: weights sum to"),
+    ("lottery equipment prize with an item's id",
+     custom(lambda d: first(d["MstLotteryConfig"], item_type=2).update(item_id=1001)), "is also an item id"),
+    ("sign-in equipment with an item's id",
+     custom(lambda d: first(d["MstSignConfig"], id=7)["reward"].append({"type": 2, "model_id": 1001, "count": 1})),
+     "MstSign 7.reward[3]: equipment drop 1001 is also an item id"),
+    ("packet equipment with an item's id",
+     custom(lambda d: first(d["MstItemConfig"], id=5102)["param"][0].update(model_id=1001)), "is also an item id"),
 ]
 
 

@@ -10,13 +10,22 @@ MAP_LEVELS = 100
 STAGES = MAP_COUNT * MAP_LEVELS
 
 # Growth per main-line stage of monster armour, monster attack and income.
+# armour(s) = ARMOR_LINEAR * s + ARMOR_SCALE * (ARMOR_GROWTH**s - 1): the linear
+# part makes the first maps a wall for a hero who buys nothing, the
+# exponential part is the long tail.
+ARMOR_LINEAR = 300.0
 ARMOR_GROWTH = 1.00085
-ARMOR_SCALE = 100000.0     # armour(s) = ARMOR_SCALE * (ARMOR_GROWTH**s - 1)
+ARMOR_SCALE = 100000.0
+# attack(s) = ATTACK_BASE * (1 + s / ATTACK_EARLY) * ATTACK_GROWTH**s
 ATTACK_BASE = 2.0
+ATTACK_EARLY = 20.0
 ATTACK_GROWTH = 1.00080
-INCOME_GROWTH = 1.00088      # coins and experience per kill
-COIN_PER_KILL = 2.0          # at stage 0
-EXP_PER_KILL = 3.0
+# Coins and experience per kill: PER_KILL * (1 + s / INCOME_EARLY) * INCOME_GROWTH**s,
+# so that every stage step pays more than the last.
+INCOME_GROWTH = 1.00088
+INCOME_EARLY = 50.0
+COIN_PER_KILL = 100.0        # at stage 0
+EXP_PER_KILL = 100.0
 BOSS_ATTACK_RATE = 30000     # boss attack, ten-thousandths of the normal attack
 MONSTER_ATTACK_INTERVAL = 2000
 BOSS_ATTACK_INTERVAL = 1500
@@ -28,8 +37,12 @@ PURCHASE_SLOWDOWN = 2.0       # exponent of (1 + s / 1000)
 
 # Character levels.
 LEVEL_COUNT = 3000            # rows 0 .. LEVEL_COUNT - 1
-LEVEL_FIRST_EXP = 20          # need_exp of level 0
-KILLS_PER_LEVEL = 60.0
+LEVEL_FIRST_EXP = 1000        # need_exp of level 0
+# Kills (at the stage a level is tied to) level n takes:
+# LEVEL_KILLS_BASE + LEVEL_KILLS * n ** LEVEL_KILLS_POWER.
+LEVEL_KILLS_BASE = 20.0
+LEVEL_KILLS = 1.2
+LEVEL_KILLS_POWER = 1.5
 
 # Role properties: value at level n and which stage that level is meant for.
 ROLE_PROPERTY_LEVELS = 1500

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ui/image.hpp"
 #include "equip_screens_support.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/screens/growth/ui_lottery_view.hpp"
@@ -130,6 +132,55 @@ TEST_F(PurchaseScreens, LotteryButtonsDrawOnceAndTenTimesAndListTheRewardsInDraw
   }
 }
 
+// A drawn piece of equipment is an equipment-drop id, which must not be read as
+// an item: the cell shows an equipment look, and the player gets equipment.
+TEST_F(PurchaseScreens, LotteryRewardCellShowsADrawnPieceOfEquipmentAsEquipment) {
+  MasterManager& mst = MasterManager::Instance();
+  PlyPlayer& p = player();
+  p.lottery_level_array.set(1, 1);
+  auto* libs = mst.MstLotteryDictByGroup.find(1);
+  ASSERT_NE(libs, nullptr);
+  auto* lib = libs->find(1);
+  ASSERT_NE(lib, nullptr);
+  // Only the first equipment row of library 1 can be drawn.
+  const MstLottery* equipRow = nullptr;
+  std::vector<std::shared_ptr<MstLottery>> copies;
+  for (const auto& [id, row] : *lib) {
+    copies.push_back(std::make_shared<MstLottery>(*row));
+    if (!equipRow && row->item_type == 2)
+      equipRow = copies.back().get();
+    else
+      copies.back()->weight_array.set(1, 0);
+  }
+  for (const auto& copy : copies) lib->set(copy->id, copy);
+  ASSERT_NE(equipRow, nullptr) << "library 1 has no equipment row";
+  const MstEquipDrop* drop = mst.getEquipDrop(equipRow->item_id);
+  ASSERT_NE(drop, nullptr);
+  ASSERT_FALSE(drop->equip_type.empty());
+  EXPECT_EQ(mst.getItem(equipRow->item_id), nullptr) << "an equipment-drop id that is also an item id";
+
+  p.diamond = 100;
+  const int equipBefore = p.getEquipCount();
+  ASSERT_TRUE(open(*host, "UILottery"));
+  Screen s{*host, "UILottery"};
+  s.press("ContentRoot/Panel1/LotteryTenBtn");
+  ASSERT_TRUE(s.shown("ContentRoot/RewardPanel"));
+  EXPECT_EQ(p.getEquipCount(), equipBefore + equipRow->item_count);
+  const auto cells = s.cells(kRewardList);
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cellText(cells[0], "ItemName"), "装备 x" + std::to_string(equipRow->item_count));
+  std::string look;
+  for (const auto& [id, model] : mst.MstEquipModelDict)
+    if (model->equip_type == drop->equip_type.front()) {
+      look = model->equip_path;
+      break;
+    }
+  eng::SceneObject* img = cells[0]->find("ItemImg");
+  ASSERT_NE(img, nullptr);
+  ASSERT_NE(img->getComponent<eng::Image>(), nullptr);
+  EXPECT_EQ(img->getComponent<eng::Image>()->spritePath(), look);
+}
+
 TEST_F(PurchaseScreens, LotteryOddsPopupStepsBetweenLevelOneAndOneAboveTheLastLevelRow) {
   PlyPlayer& p = player();
   p.lottery_level_array.set(1, 1);
@@ -153,7 +204,13 @@ TEST_F(PurchaseScreens, LotteryOddsPopupStepsBetweenLevelOneAndOneAboveTheLastLe
 
   int top = 1;
   while (MasterManager::Instance().getLotteryLevel(top)) ++top;
-  for (int level = 2; level <= top; ++level) s.press(std::string(kOdds) + "AddGroupLevelBtn");
+  for (int level = 1; level <= top; ++level) {
+    // The seven rates read as ten-thousandths: they add up to 100.00%.
+    int sum = 0;
+    for (const auto& [q, w] : p.getLotteryWeightArray(1, 1, level)) sum += w;
+    EXPECT_EQ(sum, 10000) << "level " << level;
+    if (level > 1) s.press(std::string(kOdds) + "AddGroupLevelBtn");
+  }
   EXPECT_EQ(s.text(std::string(kOdds) + "GroupLevel"), "等级 " + std::to_string(top));
   clearToasts();
   s.press(std::string(kOdds) + "AddGroupLevelBtn");

@@ -12,14 +12,16 @@ using namespace sword_screens;
 namespace {
 
 constexpr const char* kSwords = "ContentRoot/SwordList/SwordListView/SwordListContent";
-constexpr const char* kWeapons = "ContentRoot/AncientWeaponList/AncientWeaponListView/AncientWeaponListContent";
+constexpr const char* kWeapons =
+    "ContentRoot/AncientWeaponList/AncientWeaponListView/AncientWeaponListContent";
 constexpr const char* kStar = "ContentRoot/SwordStarPanel";
 constexpr const char* kStarContent = "ContentRoot/SwordStarPanel/SwordStarContent/";
 
 std::string withBonus(const std::string& name, int id, long value, long bonus) {
   std::string line = name + StringManager::GetPropertyValueStr(Property(1, id, eng::BigInt(value)));
   if (bonus >= 0)
-    line += "<color=#FF2F74>(" + StringManager::GetPropertyValueStr(Property(1, id, eng::BigInt(bonus))) + ")</color>";
+    line += "<color=#FF2F74>(" + StringManager::GetPropertyValueStr(Property(1, id, eng::BigInt(bonus))) +
+            ")</color>";
   return line;
 }
 
@@ -44,6 +46,11 @@ class SwordScreen : public SwordScreens {
   }
 };
 
+// Sword 1's level-1 values in the data set, and the star bonus on one of them.
+long level1Attack() { return MasterManager::Instance().getSword(1)->attack_point.get_si(); }
+long level1Health() { return MasterManager::Instance().getSword(1)->health_point.get_si(); }
+long starBonus(long value, int star) { return value * star / 100; }
+
 }  // namespace
 
 TEST_F(SwordScreen, ListsEightSwordsFirstOwnedRestLockedWithTheirUnlockLevels) {
@@ -54,7 +61,7 @@ TEST_F(SwordScreen, ListsEightSwordsFirstOwnedRestLockedWithTheirUnlockLevels) {
   EXPECT_TRUE(cellShown(cells[0], "UpgradeBtn1"));
   EXPECT_FALSE(cellShown(cells[0], "UnlockBtn"));
   EXPECT_EQ(cellText(cells[0], "StarLevel"), "强化等级 0/200");
-  EXPECT_EQ(cellText(cells[0], "AttackPoint"), withBonus("攻击", 1, 153, -1));
+  EXPECT_EQ(cellText(cells[0], "AttackPoint"), withBonus("攻击", 1, level1Attack(), -1));
   EXPECT_EQ(cellText(cells[0], "CostItem"), "消耗灵魂石 0/2");
   const int unlock[] = {0, 5, 20, 50, 100, 300, 1000, 2000};
   for (int i = 1; i < 8; ++i) {
@@ -65,7 +72,8 @@ TEST_F(SwordScreen, ListsEightSwordsFirstOwnedRestLockedWithTheirUnlockLevels) {
     EXPECT_EQ(cellText(cells[i], "AttackPoint"), "攻击+0");
     EXPECT_EQ(cellText(cells[i], "ArmorPoint"), "防御+0");
     EXPECT_TRUE(cellShown(cells[i], "UnlockBtn"));
-    for (const char* hidden : {"UpgradeBtn1", "UpgradeBtn2", "OpenStarPanelBtn", "CostItem", "CostCoin", "StarLevel"})
+    for (const char* hidden :
+         {"UpgradeBtn1", "UpgradeBtn2", "OpenStarPanelBtn", "CostItem", "CostCoin", "StarLevel"})
       EXPECT_FALSE(cellShown(cells[i], hidden)) << hidden;
   }
   EXPECT_EQ(s.cells(kWeapons).size(), MasterManager::Instance().MstAncientWeaponDict.size());
@@ -127,8 +135,10 @@ TEST_F(SwordScreen, StarBonusFollowsEachStatLine) {
   own(1, 1, 10);
   Screen s = open(*host, "UISword");
   eng::SceneObject* first = s.cells(kSwords)[0];
-  EXPECT_EQ(cellText(first, "AttackPoint"), withBonus("攻击", 1, 153, 15));
-  EXPECT_EQ(cellText(first, "HealthPoint"), withBonus("生命", 3, 10, 1));
+  EXPECT_EQ(cellText(first, "AttackPoint"),
+            withBonus("攻击", 1, level1Attack(), starBonus(level1Attack(), 10)));
+  EXPECT_EQ(cellText(first, "HealthPoint"),
+            withBonus("生命", 3, level1Health(), starBonus(level1Health(), 10)));
   EXPECT_EQ(cellText(first, "StarLevel"), "强化等级 10/200");
 }
 
@@ -154,7 +164,8 @@ TEST_F(SwordScreen, StarPanelAtTheLastStarThenClosedByItsMask) {
   EXPECT_EQ(player().sword_array.at(1).star, 200);
   EXPECT_EQ(s.text(std::string(kStarContent) + "SwordStarLevel"), "当前等级 200/200");
   EXPECT_EQ(s.text(std::string(kStarContent) + "SwordStarCost"), "已达最大等级");
-  EXPECT_EQ(cellText(first, "AttackPoint"), withBonus("攻击", 1, 153, 306));
+  EXPECT_EQ(cellText(first, "AttackPoint"),
+            withBonus("攻击", 1, level1Attack(), starBonus(level1Attack(), 200)));
   clearToasts();
   ASSERT_TRUE(s.press(std::string(kStarContent) + "UpgradeSwordStarBtn"));
   EXPECT_EQ(player().sword_array.at(1).star, 200);
@@ -172,9 +183,9 @@ TEST_F(SwordScreen, AncientWeaponFromLevelZeroToItsLimit) {
   eng::SceneObject* cell = s.cells(kWeapons)[0];
   EXPECT_EQ(cellText(cell, "Name"), row->name + "(Lv0)");
   EXPECT_EQ(cellText(cell, "Cost"), "消耗灵符碎片 0/" + std::to_string(row->upgrade_chip));
-  EXPECT_EQ(cellText(cell, "Value"),
-            StringManager::GetPropertyString(row->property.id) + " " +
-                StringManager::GetPropertyValueStr(Property(row->property.type, row->property.id, eng::BigInt(0))));
+  EXPECT_EQ(cellText(cell, "Value"), StringManager::GetPropertyString(row->property.id) + " " +
+                                         StringManager::GetPropertyValueStr(
+                                             Property(row->property.type, row->property.id, eng::BigInt(0))));
   ASSERT_TRUE(clickCell(*host, cell, "UpgradeBtn"));
   EXPECT_EQ(toasts(), std::vector<std::string>{"材料不足"});
   setItem(row->id, row->upgrade_chip);
