@@ -7,14 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/lookup_misses.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/geometry.hpp"
 #include "engine/testing/test_host.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/text.hpp"
 #include "game/masterdata/config_source.hpp"
 #include "game/player/data_manager.hpp"
@@ -49,6 +54,19 @@ inline std::unique_ptr<eng::TestHost> bootToTitle(eng::TestHostOptions options =
   EXPECT_TRUE(host->runUntil(titleOpen, maxFrames)) << "the title screen never opened";
   host->runFrames(1);
   return host;
+}
+
+// Replaces the loaded player by a save fixture (tests/fixtures/saves/<name>),
+// as the script command player-load does; false with a test failure when it
+// cannot be read.
+inline bool loadSave(const std::string& name) {
+  std::ifstream in(std::string(GLIMMER_FIXTURES_DIR) + "/saves/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string why;
+  const bool ok = in && DataManager::Instance().loadFromJson(text.str(), &why);
+  EXPECT_TRUE(ok) << name << ": " << why;
+  return ok;
 }
 
 // From the title into the lobby by its start button; `beforeStart` may change
@@ -86,12 +104,12 @@ inline bool toasted(const std::string& text) {
   return std::find(all.begin(), all.end(), text) != all.end();
 }
 
-// Opens the screen, runs `frames` frames (its start and first refresh) and
-// forgets earlier toasts.
-inline bool open(eng::TestHost& host, const std::string& name, int frames = 2) {
+// Opens the screen, runs `frames` frames (its start and first refresh) and,
+// unless told not to, forgets earlier toasts.
+inline bool open(eng::TestHost& host, const std::string& name, int frames = 2, bool forgetToasts = true) {
   UIManager::Instance().OpenUI(name);
   host.runFrames(frames);
-  clearToasts();
+  if (forgetToasts) clearToasts();
   return isOpen(name);
 }
 
@@ -100,9 +118,11 @@ inline void close(eng::TestHost& host, const std::string& name) {
   host.runFrames(1);
 }
 
-// A tap at a canvas point (pixels from the top-left) where nothing but the
-// screen's mask lies: the top-left corner, outside every board.
-inline void tapCorner(eng::TestHost& host, float x = 12, float y = 12) { host.tap(x, y); }
+// A tap in the canvas' bottom-left corner (x, y in pixels from the top-left),
+// where nothing but a popup's mask lies.
+inline void tapCorner(eng::TestHost& host, float x = 12, float y = float(eng::kCanvasHeight) - 12) {
+  host.tap(x, y);
+}
 
 // The canvas rectangle (top-left origin) of a node, or nothing.
 inline bool canvasRectOf(eng::TestHost& host, const std::string& path, eng::RectF& out) {
@@ -180,6 +200,92 @@ inline bool cellVisible(eng::TestHost& host, const std::string& viewPath, const 
     return false;
   const eng::Vec2 mid{cell.x + cell.w / 2, cell.y + cell.h / 2};
   return view.contains(mid);
+}
+
+// The screen's board: the largest active picture directly under its
+// ContentRoot (or its root) that does not cover the whole canvas (a mask).
+inline std::string boardOf(eng::TestHost& host, const std::string& screen) {
+  eng::SceneObject* root = host.find("@" + screen);
+  if (!root) return "";
+  eng::LookupMisses::Suppress quiet;
+  eng::SceneObject* parent = root->probe("ContentRoot") ? root->probe("ContentRoot") : root;
+  eng::SceneObject* best = nullptr;
+  float bestArea = 0;
+  for (eng::SceneObject* c : parent->children()) {
+    if (!c->activeInHierarchy() || !c->rectTransform() || !c->getComponent<eng::Graphic>()) continue;
+    const eng::Rect r = c->rectTransform()->worldRect();
+    if (r.width >= eng::kCanvasWidth - 1 && r.height >= eng::kCanvasHeight - 1) continue;
+    if (r.width * r.height > bestArea) bestArea = r.width * r.height, best = c;
+  }
+  return best ? host.pathOf(best) : "";
+}
+
+// Closes a screen as a player does: a tap beside its board. True when it closed.
+inline bool closeByTapBeside(eng::TestHost& host, const std::string& screen) {
+  const std::string board = boardOf(host, screen);
+  EXPECT_FALSE(board.empty()) << screen << " shows no board";
+  if (board.empty() || !tapBeside(host, board)) return false;
+  host.runFrames(1);
+  return !isOpen(screen);
+}
+
+// Presses a button of the n-th cell with a real pointer and tells whether
+// the press landed on that very button (not on a mask or a neighbour).
+inline bool pressReachesCell(eng::TestHost& host, const std::string& contentPath, int n,
+                             const std::string& button = "") {
+  const std::string path = cellPath(host, contentPath, n) + (button.empty() ? "" : "/" + button);
+  eng::SceneObject* obj = host.find(path);
+  auto* b = obj ? obj->getComponent<eng::Button>() : nullptr;
+  if (!b) {
+    ADD_FAILURE() << "no button at " << path;
+    return false;
+  }
+  bool reached = false;
+  const int id = b->onClick.addListener([&reached] { reached = true; });
+  host.press(path);
+  // The click may have rebuilt the list; only a surviving button still holds the listener.
+  if (eng::SceneObject* again = host.find(path))
+    if (auto* still = again->getComponent<eng::Button>(); still == b) b->onClick.removeListener(id);
+  host.runFrames(1);
+  return reached;
+}
+
+// Scrolls a list by finger strokes inside its view until its last cell
+// shows: true when the last cell was out of view before and lies inside the
+// view afterwards. Each stroke starts at the middle of the view, or, with a
+// `grip` (a child of the cells, such as their button), on the grip of the
+// lowest cell in view: where a finger has to start on a list whose gaps take
+// no presses.
+inline bool scrollToLastCell(eng::TestHost& host, const std::string& viewPath, const std::string& contentPath,
+                             const std::string& grip = "") {
+  const int n = static_cast<int>(cellsOf(host, contentPath).size());
+  eng::RectF view, content;
+  if (n < 2 || !canvasRectOf(host, viewPath, view) || !canvasRectOf(host, contentPath, content)) return false;
+  if (cellVisible(host, viewPath, contentPath, n)) {
+    ADD_FAILURE() << "the list " << contentPath << " shows its last cell without scrolling";
+    return false;
+  }
+  const bool horizontal = content.w > view.w + 1 && content.h <= view.h + 1;
+  const float stroke = (horizontal ? view.w : view.h) * 0.5f;
+  for (int i = 0; i < 400 && !cellVisible(host, viewPath, contentPath, n); ++i) {
+    std::string from = viewPath;
+    if (!grip.empty()) {
+      for (int k = n; k >= 1; --k) {
+        eng::RectF g;
+        const std::string path = cellPath(host, contentPath, k) + "/" + grip;
+        if (!canvasRectOf(host, path, g)) continue;
+        const eng::Vec2 mid{g.x + g.w / 2, g.y + g.h / 2};
+        // Low enough in the view for a whole stroke to stay inside it.
+        const bool room = horizontal ? mid.x - stroke >= view.x : mid.y - stroke >= view.y;
+        if (view.contains(mid) && room) {
+          from = path;
+          break;
+        }
+      }
+    }
+    if (!(horizontal ? scrollList(host, from, 0, -stroke) : scrollList(host, from, -stroke))) return false;
+  }
+  return cellVisible(host, viewPath, contentPath, n);
 }
 
 inline std::string cellText(eng::SceneObject* cell, const std::string& child) {

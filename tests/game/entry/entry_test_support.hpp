@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log/log.hpp"
@@ -22,11 +22,13 @@
 #include "game/shell/notice_manager.hpp"
 #include "game/shell/ui_notice_view.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "support/screen_support.hpp"
 
 namespace entry_test {
 
 inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() && loadConfigText("Config/MstItemConfig").has_value();
+  return loadConfigText("Config/GameUIConfig").has_value() &&
+         loadConfigText("Config/MstItemConfig").has_value();
 }
 
 #define REQUIRE_GAME_DATA() \
@@ -61,28 +63,13 @@ inline std::unique_ptr<eng::TestHost> bootToTitle() {
   return bootToTitle([](eng::TestHost&) {});
 }
 
-inline PlyPlayer& player() { return *DataManager::Instance().player; }
+using screen_support::clearToasts;
+using screen_support::player;
+using screen_support::toasts;
 
+// Opens a screen and runs one frame (toasts it shows are kept).
 inline bool open(eng::TestHost& host, const std::string& name) {
-  UIManager::Instance().OpenUI(name);
-  host.runFrames(1);
-  return UIManager::Instance().getUIView(name) != nullptr;
-}
-
-// Toasts on screen (oldest first), then the queued ones.
-inline std::vector<std::string> toasts() {
-  std::vector<std::string> out;
-  if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice"))
-    for (const auto& h : view->noticeArray)
-      if (auto* obj = h.get())
-        if (auto* t = obj->find("Text")) out.push_back(t->getComponent<eng::Text>()->text());
-  for (const auto& t : NoticeManager::Instance().noticeArray) out.push_back(t);
-  return out;
-}
-
-inline void clearToasts() {
-  NoticeManager::Instance().noticeArray.clear();
-  NoticeManager::Instance().clearAll();
+  return screen_support::open(host, name, 1, false);
 }
 
 inline std::vector<std::string> requestPaths(eng::TestHost& host) {

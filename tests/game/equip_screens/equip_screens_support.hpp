@@ -22,50 +22,24 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
+#include "support/screen_support.hpp"
 
 namespace equip_screens {
 
-inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() && loadConfigText("Config/MstItemConfig").has_value();
-}
+using screen_support::clearToasts;
+using screen_support::isOpen;
+using screen_support::player;
+using screen_support::toasts;
+
+inline bool gameDataPresent() { return screen_support::gameDataPresent(); }
 
 #define REQUIRE_GAME_DATA() \
   if (!equip_screens::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config"
 
-inline PlyPlayer& player() { return *DataManager::Instance().player; }
-
-inline std::unique_ptr<eng::TestHost> bootToTitle() {
-  auto host = bootGameHeadless(eng::TestHostOptions{});
-  EXPECT_TRUE(host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 200));
-  host->runFrames(1);
-  return host;
-}
-
-inline void clearToasts() {
-  NoticeManager::Instance().noticeArray.clear();
-  NoticeManager::Instance().clearAll();
-}
-
-// Toasts on screen (oldest first), then the queued ones.
-inline std::vector<std::string> toasts() {
-  std::vector<std::string> out;
-  if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice"))
-    for (const auto& h : view->noticeArray)
-      if (auto* obj = h.get())
-        if (auto* t = obj->find("Text")) out.push_back(t->getComponent<eng::Text>()->text());
-  for (const auto& t : NoticeManager::Instance().noticeArray) out.push_back(t);
-  return out;
-}
-
-inline bool isOpen(const std::string& name) { return UIManager::Instance().getUIView(name) != nullptr; }
+inline std::unique_ptr<eng::TestHost> bootToTitle() { return screen_support::bootToTitle({}, 200); }
 
 // Opens the screen, lets its first frame run and forgets earlier toasts.
-inline bool open(eng::TestHost& host, const std::string& name) {
-  UIManager::Instance().OpenUI(name);
-  host.runFrames(2);
-  clearToasts();
-  return isOpen(name);
-}
+inline bool open(eng::TestHost& host, const std::string& name) { return screen_support::open(host, name); }
 
 // Node paths under an open screen.
 struct Screen {
@@ -79,36 +53,22 @@ struct Screen {
     host.runFrames(1);
     return ok;
   }
-  // A tap in the screen's top-left corner, outside every popup's content:
+  // A tap in the screen's bottom-left corner, outside every popup's content:
   // what a player does to close a popup by its mask.
-  void tapOutside() const {
-    host.pointerAt(eng::Vec2{12, 12}, true);
-    host.runFrames(1);
-    host.pointerAt(eng::Vec2{12, 12}, false);
-    host.runFrames(2);
+  void tapOutside() const { screen_support::tapCorner(host); }
+  // A tap in the widest margin beside the screen's board.
+  bool tapBeside(const std::string& boardPath) const {
+    return screen_support::tapBeside(host, at(boardPath));
   }
   // The children of a list's content node, in order.
   std::vector<eng::SceneObject*> cells(const std::string& contentPath) const {
-    std::vector<eng::SceneObject*> out;
-    if (eng::SceneObject* content = host.find(at(contentPath)))
-      for (eng::SceneObject* c : content->children()) out.push_back(c);
-    return out;
+    return screen_support::cellsOf(host, at(contentPath));
   }
 };
 
-inline std::string cellText(eng::SceneObject* cell, const std::string& child) {
-  eng::SceneObject* obj = cell ? cell->find(child) : nullptr;
-  auto* t = obj ? obj->getComponent<eng::Text>() : nullptr;
-  return t ? t->text() : "<missing>";
-}
-
-// Clicks a button of one list cell (cells share their template's name, so a
-// path cannot tell them apart), then runs a frame.
-inline bool clickCell(eng::TestHost& host, eng::SceneObject* cell, const std::string& button) {
-  UIScaleButton* b = UIUtil::FindScaleButton(cell, button);
-  const bool ok = b && b->click();
-  host.runFrames(1);
-  return ok;
-}
+using screen_support::cellText;
+// Clicks a button of one list cell directly, then runs a frame; the driver
+// presses one by "Cell#N" (screen_support::pressCell).
+using screen_support::clickCell;
 
 }  // namespace equip_screens

@@ -22,6 +22,7 @@
 #include "game/shell/notice_manager.hpp"
 #include "game/shell/ui_notice_view.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "support/screen_support.hpp"
 
 namespace lobby_test {
 
@@ -33,12 +34,11 @@ inline bool gameDataPresent() {
 #define REQUIRE_LOBBY_DATA() \
   if (!lobby_test::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config"
 
-inline PlyPlayer& player() { return *DataManager::Instance().player; }
-
-inline bool lobbyStarted() {
-  auto& gm = GameManager::Instance();
-  return gm.lobbyScene != nullptr && gm.lobbyScene->isInit;
-}
+using screen_support::clearToasts;
+using screen_support::lobbyStarted;
+using screen_support::player;
+using screen_support::toasted;
+using screen_support::toasts;
 
 // Boots to the title, lets `beforeStart` change the loaded player, presses the
 // title's start button and runs until the lobby scene has started.
@@ -70,28 +70,6 @@ inline std::string stat(eng::TestHost& host, const std::string& name) {
 
 inline bool shown(eng::TestHost& host, const std::string& path) {
   return host.active("@UILobby/ContentRoot/" + path).value_or(false);
-}
-
-// Toasts on screen (oldest first), then the queued ones.
-inline std::vector<std::string> toasts() {
-  std::vector<std::string> out;
-  if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice"))
-    for (const auto& h : view->noticeArray)
-      if (auto* obj = h.get())
-        if (auto* t = obj->find("Text")) out.push_back(t->getComponent<eng::Text>()->text());
-  for (const auto& t : NoticeManager::Instance().noticeArray) out.push_back(t);
-  return out;
-}
-
-inline bool toasted(const std::string& msg) {
-  for (const auto& t : toasts())
-    if (t == msg) return true;
-  return false;
-}
-
-inline void clearToasts() {
-  NoticeManager::Instance().noticeArray.clear();
-  NoticeManager::Instance().clearAll();
 }
 
 inline void setProp(int id, const eng::BigInt& value) {

@@ -22,53 +22,28 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
+#include "support/screen_support.hpp"
 
 namespace relic {
 
-inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() &&
-         loadConfigText("Config/MstItemConfig").has_value();
-}
+using screen_support::clearToasts;
+using screen_support::isOpen;
+using screen_support::player;
+using screen_support::toasts;
 
-inline PlyPlayer& player() { return *DataManager::Instance().player; }
-
-inline void clearToasts() {
-  NoticeManager::Instance().noticeArray.clear();
-  NoticeManager::Instance().clearAll();
-}
-
-inline std::vector<std::string> toasts() {
-  std::vector<std::string> out;
-  if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice"))
-    for (const auto& h : view->noticeArray)
-      if (auto* obj = h.get())
-        if (auto* t = obj->find("Text")) out.push_back(t->getComponent<eng::Text>()->text());
-  for (const auto& t : NoticeManager::Instance().noticeArray) out.push_back(t);
-  return out;
-}
-
-inline bool isOpen(const std::string& name) { return UIManager::Instance().getUIView(name) != nullptr; }
+inline bool gameDataPresent() { return screen_support::gameDataPresent(); }
 
 class RelicScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
-    host = bootGameHeadless(eng::TestHostOptions{});
-    ASSERT_TRUE(host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 200));
-    host->runFrames(1);
+    host = screen_support::bootToTitle({}, 200);
+    ASSERT_TRUE(screen_support::titleOpen());
   }
 
   // Opens the screen, lets its first frame run and forgets earlier toasts.
-  bool open(const std::string& name) {
-    UIManager::Instance().OpenUI(name);
-    host->runFrames(2);
-    clearToasts();
-    return isOpen(name);
-  }
-  void close(const std::string& name) {
-    UIManager::Instance().CloseUI(name);
-    host->runFrames(1);
-  }
+  bool open(const std::string& name) { return screen_support::open(*host, name); }
+  void close(const std::string& name) { screen_support::close(*host, name); }
 
   std::string text(const std::string& screen, const std::string& path) {
     return host->text("@" + screen + "/" + path).value_or("<missing>");
@@ -81,25 +56,18 @@ class RelicScreens : public ::testing::Test {
     host->runFrames(1);
     return ok;
   }
-  // A tap in the top-left corner, outside every panel: how a player closes a
+  // A tap in the bottom-left corner, outside every panel: how a player closes a
   // screen or popup by its mask.
-  void tapOutside() {
-    host->pointerAt(eng::Vec2{12, 12}, true);
-    host->runFrames(1);
-    host->pointerAt(eng::Vec2{12, 12}, false);
-    host->runFrames(2);
+  void tapOutside() { screen_support::tapCorner(*host); }
+  // A tap in the widest margin beside a screen's board.
+  bool tapBeside(const std::string& screen, const std::string& boardPath) {
+    return screen_support::tapBeside(*host, "@" + screen + "/" + boardPath);
   }
   std::vector<eng::SceneObject*> cells(const std::string& screen, const std::string& contentPath) {
-    std::vector<eng::SceneObject*> out;
-    if (eng::SceneObject* content = host->find("@" + screen + "/" + contentPath))
-      for (eng::SceneObject* c : content->children()) out.push_back(c);
-    return out;
+    return screen_support::cellsOf(*host, "@" + screen + "/" + contentPath);
   }
   bool clickCell(eng::SceneObject* cell, const std::string& button) {
-    UIScaleButton* b = UIUtil::FindScaleButton(cell, button);
-    const bool ok = b && b->click();
-    host->runFrames(1);
-    return ok;
+    return screen_support::clickCell(*host, cell, button);
   }
 
   std::unique_ptr<eng::TestHost> host;
@@ -110,9 +78,6 @@ inline std::string cellText(eng::SceneObject* cell, const std::string& child) {
   return t ? t->text() : "<missing>";
 }
 
-inline bool cellShown(eng::SceneObject* cell, const std::string& child) {
-  eng::SceneObject* obj = cell ? cell->find(child) : nullptr;
-  return obj && obj->activeSelf();
-}
+using screen_support::cellShown;
 
 }  // namespace relic

@@ -22,6 +22,7 @@
 #include "game/shell/notice_manager.hpp"
 #include "game/shell/ui_notice_view.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "support/screen_support.hpp"
 
 namespace stage_test {
 
@@ -60,44 +61,26 @@ inline std::unique_ptr<eng::TestHost> bootToLobby() {
   return host;
 }
 
-inline PlyPlayer& player() { return *DataManager::Instance().player; }
+using screen_support::clearToasts;
+using screen_support::close;
+using screen_support::isOpen;
+using screen_support::player;
+using screen_support::toasts;
 inline MasterManager& master() { return MasterManager::Instance(); }
 
-inline bool isOpen(const std::string& name) { return UIManager::Instance().getUIView(name) != nullptr; }
-
-// Opens a screen and runs its first frame.
+// Opens a screen and runs its first frame (toasts it shows are kept).
 inline bool open(eng::TestHost& host, const std::string& name) {
-  UIManager::Instance().OpenUI(name);
-  host.runFrames(2);
-  return isOpen(name);
+  return screen_support::open(host, name, 2, false);
 }
 
-inline void close(eng::TestHost& host, const std::string& name) {
-  UIManager::Instance().CloseUI(name);
-  host.runFrames(1);
-}
-
-// A press beside every popup board: what a player does to close a popup.
+// A press beside every popup board, in the bottom-left corner: what a
+// player does to close a popup.
 inline void pressBeside(eng::TestHost& host) {
-  host.pointerAt({8, 8}, true);
-  host.runFrames(1);
-  host.pointerAt({8, 8}, false);
-  host.runFrames(2);
+  screen_support::tapCorner(host, 8, float(eng::kCanvasHeight) - 8);
 }
 
 inline std::string text(eng::TestHost& host, const std::string& path) {
   return host.text(path).value_or("<none>");
-}
-
-// Toasts on screen (oldest first), then the queued ones.
-inline std::vector<std::string> toasts() {
-  std::vector<std::string> out;
-  if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice"))
-    for (const auto& h : view->noticeArray)
-      if (auto* obj = h.get())
-        if (auto* t = obj->find("Text")) out.push_back(t->getComponent<eng::Text>()->text());
-  for (const auto& t : NoticeManager::Instance().noticeArray) out.push_back(t);
-  return out;
 }
 
 inline int countToast(const std::string& text) {
@@ -105,11 +88,6 @@ inline int countToast(const std::string& text) {
   for (const auto& t : toasts())
     if (t == text) ++n;
   return n;
-}
-
-inline void clearToasts() {
-  NoticeManager::Instance().noticeArray.clear();
-  NoticeManager::Instance().clearAll();
 }
 
 // A master row replaced by an edited copy of itself.

@@ -23,36 +23,17 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
+#include "support/screen_support.hpp"
 
 namespace sword_screens {
 
-inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() && loadConfigText("Config/MstItemConfig").has_value();
-}
+using screen_support::clearToasts;
+using screen_support::player;
+using screen_support::toasts;
 
-inline PlyPlayer& player() { return *DataManager::Instance().player; }
+inline bool gameDataPresent() { return screen_support::gameDataPresent(); }
 
-inline std::unique_ptr<eng::TestHost> bootToTitle() {
-  auto host = bootGameHeadless(eng::TestHostOptions{});
-  EXPECT_TRUE(host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 200));
-  host->runFrames(1);
-  return host;
-}
-
-inline void clearToasts() {
-  NoticeManager::Instance().noticeArray.clear();
-  NoticeManager::Instance().clearAll();
-}
-
-inline std::vector<std::string> toasts() {
-  std::vector<std::string> out;
-  if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice"))
-    for (const auto& h : view->noticeArray)
-      if (auto* obj = h.get())
-        if (auto* t = obj->find("Text")) out.push_back(t->getComponent<eng::Text>()->text());
-  for (const auto& t : NoticeManager::Instance().noticeArray) out.push_back(t);
-  return out;
-}
+inline std::unique_ptr<eng::TestHost> bootToTitle() { return screen_support::bootToTitle({}, 200); }
 
 inline void setItem(int id, long count) {
   player().item_array.set(id, PlyItem::Create(id, eng::BigInt(count)));
@@ -79,48 +60,28 @@ struct Screen {
     host.runFrames(1);
     return ok;
   }
-  // A tap in the top-left corner, outside every popup's content: how a
+  // A tap in the bottom-left corner, outside every popup's content: how a
   // player closes a popup by its mask.
-  void tapOutside() const {
-    host.pointerAt(eng::Vec2{12, 12}, true);
-    host.runFrames(1);
-    host.pointerAt(eng::Vec2{12, 12}, false);
-    host.runFrames(2);
+  void tapOutside() const { screen_support::tapCorner(host); }
+  // A tap in the widest margin beside the screen's board.
+  bool tapBeside(const std::string& boardPath) const {
+    return screen_support::tapBeside(host, at(boardPath));
   }
   std::vector<eng::SceneObject*> cells(const std::string& contentPath) const {
-    std::vector<eng::SceneObject*> out;
-    if (eng::SceneObject* content = host.find(at(contentPath)))
-      for (eng::SceneObject* c : content->children()) out.push_back(c);
-    return out;
+    return screen_support::cellsOf(host, at(contentPath));
   }
 };
 
 // Opens the screen, lets its first frame run and forgets earlier toasts.
 inline Screen open(eng::TestHost& host, const std::string& name) {
-  UIManager::Instance().OpenUI(name);
-  host.runFrames(2);
-  clearToasts();
+  screen_support::open(host, name);
   EXPECT_NE(UIManager::Instance().getUIView(name), nullptr) << name;
   return Screen{host, name};
 }
 
-inline std::string cellText(eng::SceneObject* cell, const std::string& child) {
-  eng::SceneObject* obj = cell ? cell->find(child) : nullptr;
-  auto* t = obj ? obj->getComponent<eng::Text>() : nullptr;
-  return t ? t->text() : "<missing>";
-}
-
-inline bool cellShown(eng::SceneObject* cell, const std::string& child) {
-  eng::SceneObject* obj = cell ? cell->find(child) : nullptr;
-  return obj && obj->activeSelf();
-}
-
-inline bool clickCell(eng::TestHost& host, eng::SceneObject* cell, const std::string& button) {
-  UIScaleButton* b = UIUtil::FindScaleButton(cell, button);
-  const bool ok = b && b->click();
-  host.runFrames(1);
-  return ok;
-}
+using screen_support::cellShown;
+using screen_support::cellText;
+using screen_support::clickCell;
 
 class SwordScreens : public ::testing::Test {
  protected:

@@ -23,11 +23,13 @@
 #include "game/shell/ui_notice_view.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/wrap_group_cell.hpp"
+#include "support/screen_support.hpp"
 
 namespace welfare_test {
 
 inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() && loadConfigText("Config/MstItemConfig").has_value();
+  return loadConfigText("Config/GameUIConfig").has_value() &&
+         loadConfigText("Config/MstItemConfig").has_value();
 }
 
 #define REQUIRE_GAME_DATA() \
@@ -66,26 +68,26 @@ inline std::unique_ptr<eng::TestHost> boot(bool toLobby = false) {
   return host;
 }
 
-inline PlyPlayer& player() { return *DataManager::Instance().player; }
+using screen_support::clearToasts;
+using screen_support::isOpen;
+using screen_support::player;
+using screen_support::toasts;
 inline MasterManager& master() { return MasterManager::Instance(); }
-inline bool isOpen(const std::string& name) { return UIManager::Instance().getUIView(name) != nullptr; }
 
-// Opens a screen and runs its first frame.
+// Opens a screen and runs its first frame (toasts it shows are kept).
 inline bool open(eng::TestHost& host, const std::string& name) {
-  UIManager::Instance().OpenUI(name);
-  host.runFrames(2);
-  return isOpen(name);
+  return screen_support::open(host, name, 2, false);
 }
 
-// A press beside the popup, where only the screen's mask lies; runs the
-// frame in which a closed screen goes away.
+// A press beside the popup in the bottom-left corner, where only the
+// screen's mask lies; runs the frame in which a closed screen goes away.
 inline void pressBeside(eng::TestHost& host) {
-  host.pointerAt({16, 16}, true);
-  host.pointerAt({16, 16}, false);
-  host.runFrames(2);
+  screen_support::tapCorner(host, 16, float(eng::kCanvasHeight) - 16);
 }
 
-inline std::string text(eng::TestHost& host, const std::string& path) { return host.text(path).value_or("<none>"); }
+inline std::string text(eng::TestHost& host, const std::string& path) {
+  return host.text(path).value_or("<none>");
+}
 
 // Names each built cell object "<prefix><key>" so that the driver can reach
 // one cell among equally named siblings.
@@ -93,21 +95,6 @@ template <class Cells, class Key>
 void nameCells(Cells& cells, const std::string& prefix, Key key) {
   for (auto& cell : cells)
     if (eng::SceneObject* obj = cell->gameObject.get()) obj->setName(prefix + std::to_string(key(*cell)));
-}
-
-inline std::vector<std::string> toasts() {
-  std::vector<std::string> out;
-  if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice"))
-    for (const auto& h : view->noticeArray)
-      if (auto* obj = h.get())
-        if (auto* t = obj->find("Text")) out.push_back(t->getComponent<eng::Text>()->text());
-  for (const auto& t : NoticeManager::Instance().noticeArray) out.push_back(t);
-  return out;
-}
-
-inline void clearToasts() {
-  NoticeManager::Instance().noticeArray.clear();
-  NoticeManager::Instance().clearAll();
 }
 
 // A master row replaced by an edited copy of itself.
