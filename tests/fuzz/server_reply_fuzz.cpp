@@ -75,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GameModule::Instance().onGetServerTimeSuccess(reply);
         break;
       case 6:
+        // A board asks once: each reply goes to a freshly opened board.
+        UIManager::Instance().CloseUI("UIRank");
+        host()->runFrames(1);
         if (auto* board = openView<UIRankView>("UIRank")) board->onRankGetSuccess(reply);
         break;
       default:
