@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace eng {
 namespace {
@@ -18,7 +19,42 @@ struct LogState {
   int nextId = 1;
   bool stderrEnabled = true;
   FILE* file = nullptr;
+  std::string filePath;
+  size_t fileBytes = 0;
+  size_t rotateBytes = kLogFileRotateBytes;
 };
+
+// The line as logged: at most kMaxLogLineBytes of its start, cut at a
+// character boundary, then how much was left out.
+std::string_view capped(std::string_view line, std::string& holder) {
+  if (line.size() <= kMaxLogLineBytes) return line;
+  size_t keep = kMaxLogLineBytes;
+  while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) --keep;
+  holder.assign(line.substr(0, keep));
+  holder += " [" + std::to_string(line.size() - keep) + " more bytes left out]";
+  return holder;
+}
+
+// Readable by the owner only, whatever the umask; never through a link.
+std::FILE* openOwnerOnly(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return nullptr;
+  ::fchmod(fd, 0600);
+  std::FILE* file = ::fdopen(fd, "a");
+  if (!file) ::close(fd);
+  return file;
+}
+
+// Called with the lock held, before a line is written.
+void rotateIfFull(LogState& s) {
+  if (!s.file || s.fileBytes < s.rotateBytes) return;
+  std::fclose(s.file);
+  const std::string older = s.filePath + ".1";
+  std::remove(older.c_str());
+  std::rename(s.filePath.c_str(), older.c_str());
+  s.file = openOwnerOnly(s.filePath);
+  s.fileBytes = 0;
+}
 
 LogState& state() {
   static LogState s;
@@ -30,7 +66,9 @@ LogState& state() {
 void Log::info(std::string_view line) { write(LogLevel::Info, line); }
 void Log::error(std::string_view line) { write(LogLevel::Error, line); }
 
-void Log::write(LogLevel level, std::string_view line) {
+void Log::write(LogLevel level, std::string_view whole) {
+  std::string holder;
+  const std::string_view line = capped(whole, holder);
   auto& s = state();
   std::vector<Sink> sinks;
   {
@@ -39,10 +77,12 @@ void Log::write(LogLevel level, std::string_view line) {
       std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[info] ",
                    static_cast<int>(line.size()), line.data());
     }
+    rotateIfFull(s);
     if (s.file) {
       std::fprintf(s.file, "%s %.*s\n", level == LogLevel::Error ? "E" : "I", static_cast<int>(line.size()),
                    line.data());
       std::fflush(s.file);
+      s.fileBytes += line.size() + 3;
     }
     sinks.reserve(s.sinks.size());
     for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
@@ -50,7 +90,9 @@ void Log::write(LogLevel level, std::string_view line) {
   for (auto& sink : sinks) sink(level, line);
 }
 
-void Log::engineMessage(LogLevel level, std::string_view line) {
+void Log::engineMessage(LogLevel level, std::string_view whole) {
+  std::string holder;
+  const std::string_view line = capped(whole, holder);
   auto& s = state();
   std::vector<Sink> subs;
   {
@@ -104,17 +146,18 @@ void Log::setStderrEnabled(bool enabled) {
   s.stderrEnabled = enabled;
 }
 
-bool Log::openFileSink(const std::string& path) {
+bool Log::openFileSink(const std::string& path, size_t rotateBytes) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
-  s.file = nullptr;
-  // Readable by the owner only, whatever the umask; never through a link.
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  ::fchmod(fd, 0600);
-  s.file = ::fdopen(fd, "a");
-  if (!s.file) ::close(fd);
+  s.file = openOwnerOnly(path);
+  s.filePath = path;
+  s.rotateBytes = rotateBytes;
+  s.fileBytes = 0;
+  if (s.file && std::fseek(s.file, 0, SEEK_END) == 0) {
+    const long at = std::ftell(s.file);
+    if (at > 0) s.fileBytes = static_cast<size_t>(at);
+  }
   return s.file != nullptr;
 }
 

@@ -2,6 +2,7 @@
 // The log facade: an ordinary and an error level, fanned out to sinks.
 // Never hand it a URL query, a form body, a device identifier, a key, a cipher
 // vector or a password.
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -11,6 +12,10 @@
 namespace eng {
 
 enum class LogLevel { Info, Error };
+
+// A longer line keeps its start and says how many bytes were left out.
+constexpr size_t kMaxLogLineBytes = 4096;
+constexpr size_t kLogFileRotateBytes = 8 * 1024 * 1024;
 
 class Log {
  public:
@@ -36,7 +41,9 @@ class Log {
   // The stderr sink is installed by default; tests may turn it off.
   static void setStderrEnabled(bool enabled);
   // Appends every line to a file (created if needed). Returns false on failure.
-  static bool openFileSink(const std::string& path);
+  // Once the file reaches rotateBytes it becomes "<path>.1" (replacing the
+  // older one) and a new file starts, so the log never outgrows two files.
+  static bool openFileSink(const std::string& path, size_t rotateBytes = kLogFileRotateBytes);
   static void closeFileSink();
 };
 

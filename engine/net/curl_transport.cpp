@@ -29,9 +29,21 @@ const std::string& noProxyList() {
   return list;
 }
 
+struct ReplyBody {
+  std::string text;
+  bool tooLarge = false;
+};
+
+// Answering fewer bytes than given makes libcurl end the transfer.
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* body = static_cast<ReplyBody*>(user);
+  const size_t n = size * count;
+  if (body->text.size() + n > kMaxReplyBytes) {
+    body->tooLarge = true;
+    return 0;
+  }
+  body->text.append(data, n);
+  return n;
 }
 
 }  // namespace
@@ -40,7 +52,7 @@ struct CurlTransport::Impl {
   struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    std::string body;
+    ReplyBody body;
     double timeout = 10;
     HttpDone done;
   };
@@ -97,6 +109,7 @@ void CurlTransport::start(HttpRequest request, HttpDone done) {
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
   if (request.method == HttpMethod::Post) {
     const std::string& body = request.form ? *request.form : std::string();
@@ -138,9 +151,13 @@ void CurlTransport::poll(float) {
       long status = 0;
       curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
       CURLcode code = msg->data.result;
-      if (code == CURLE_OK) {
+      if (t->body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        r.error = HttpError::TooLarge;
         r.status = static_cast<int>(status);
-        r.body = std::move(t->body);
+        r.errorText = http_errors::tooLarge(kMaxReplyBytes);
+      } else if (code == CURLE_OK) {
+        r.status = static_cast<int>(status);
+        r.body = std::move(t->body.text);
         if (status >= 400) {
           r.error = HttpError::Status;
           r.errorText = http_errors::status(r.status);

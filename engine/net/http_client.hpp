@@ -24,7 +24,11 @@ struct HttpRequest {
   double timeoutSeconds = 10;
 };
 
-enum class HttpError { None, Network, Status, Timeout };
+enum class HttpError { None, Network, Status, Timeout, TooLarge };
+
+// No reply the game reads comes near this; a larger body is refused while it
+// arrives, so a broken or hostile server cannot fill the memory.
+constexpr size_t kMaxReplyBytes = 4 * 1024 * 1024;
 
 struct HttpResult {
   HttpError error = HttpError::None;
@@ -41,6 +45,7 @@ namespace http_errors {
 std::string status(int code);                  // "HTTP error 404"
 std::string timeout(double seconds);           // "request timed out after 10 s"
 std::string network(std::string_view reason);  // "network error: <reason>"
+std::string tooLarge(size_t limit);            // "reply larger than 4194304 bytes, refused"
 }  // namespace http_errors
 
 class HttpTransport {

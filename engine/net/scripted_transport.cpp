@@ -100,6 +100,10 @@ void ScriptedTransport::poll(float dt) {
     } else if (p.reply.failure == HttpError::Network) {
       r.error = HttpError::Network;
       r.errorText = http_errors::network(p.reply.errorText);
+    } else if (p.reply.body.size() > kMaxReplyBytes) {
+      r.error = HttpError::TooLarge;
+      r.status = p.reply.status;
+      r.errorText = http_errors::tooLarge(kMaxReplyBytes);
     } else {
       r.status = p.reply.status;
       r.body = p.reply.body;

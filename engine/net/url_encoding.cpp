@@ -68,6 +68,9 @@ std::string timeout(double seconds) {
   return buf;
 }
 std::string network(std::string_view reason) { return "network error: " + std::string(reason); }
+std::string tooLarge(size_t limit) {
+  return "reply larger than " + std::to_string(limit) + " bytes, refused";
+}
 }  // namespace http_errors
 
 }  // namespace eng

@@ -30,6 +30,7 @@ struct PlatformState {
   std::unique_ptr<ProtectedStore> secrets;
   std::unique_ptr<SaveStore> saves;
   std::atomic<bool> quit{false};
+  std::atomic<int> exitStatus{0};
 };
 
 PlatformState& state() {
@@ -160,12 +161,14 @@ bool Platform::openUrl(const std::string& url) {
   return true;
 }
 
-void Platform::requestQuit() {
+void Platform::requestQuit(int exitStatus) {
+  if (exitStatus != 0) state().exitStatus = exitStatus;
   state().quit = true;
   AppNotices::get().quit();
 }
 
 bool Platform::quitRequested() { return state().quit; }
+int Platform::exitStatus() { return state().exitStatus; }
 
 PreferenceStore& Platform::preferences() {
   auto& s = state();
@@ -194,6 +197,7 @@ void Platform::resetForTests() {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.quit = false;
+  s.exitStatus = 0;
   s.opener = nullptr;
   s.deviceId.clear();
   s.prefs.reset();

@@ -36,8 +36,10 @@ class Platform {
   static void setUrlOpener(UrlOpener opener);
 
   // Asks the frame loop to stop after the current frame; also posts the quit notice.
-  static void requestQuit();
+  // A non-zero exit status (kept over a later zero) is what the run ends with.
+  static void requestQuit(int exitStatus = 0);
   static bool quitRequested();
+  static int exitStatus();
 
   // Stores in the current data folder, opened on first use.
   static PreferenceStore& preferences();

@@ -149,6 +149,8 @@ int runApp(int argc, char** argv) {
     std::cerr << "glimmerfall: screenshot not written: " << a.screenshot << "\n";
   }
   Log::closeFileSink();
+  // A run that the game ended with a failure (a broken data set) says so.
+  if (rc == 0) rc = Platform::exitStatus();
   return rc;
 }
 

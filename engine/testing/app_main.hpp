@@ -13,7 +13,8 @@
 //   --frames N          run N frames, then exit
 //   --screenshot FILE   write a PNG of the last frame before exiting
 //   --help
-// The exit code is 0 unless the arguments or the script could not be read.
+// The exit code is 0 unless the arguments or the script could not be read,
+// or the game asked to quit with a failure status (Platform::requestQuit).
 #include <iosfwd>
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "engine/testing/script_runner.hpp"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <ostream>
@@ -84,7 +85,7 @@ void ScriptRunner::registerBuiltins() {
 
   registerCommand("frames", [](TestHost& h, auto& a, auto&, std::ostream& out) {
     long n = 0;
-    if (a.size() != 1 || !parseInt(a[0], n) || n < 0) {
+    if (a.size() != 1 || !parseInt(a[0], n) || n < 0 || n > INT_MAX) {
       out << "error frames: expected a whole number of frames";
       return;
     }

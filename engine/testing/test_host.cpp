@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <thread>
@@ -95,8 +96,9 @@ void TestHost::runFrames(int n) {
 void TestHost::runSeconds(float s) {
   if (s <= 0) return;
   // Count the frames in double so that 1.0 s at 1/32 s is exactly 32 frames.
-  int frames = static_cast<int>(std::ceil(static_cast<double>(s) / options_.dt - 1e-6));
-  runFrames(frames);
+  const double wanted = std::ceil(static_cast<double>(s) / options_.dt - 1e-6);
+  // A count past the int range (a script's "seconds 1e30") runs as many as fit.
+  runFrames(wanted >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(wanted));
 }
 
 bool TestHost::runUntil(const std::function<bool()>& pred, int maxFrames) {

@@ -1,7 +1,6 @@
 #include "game/masterdata/master_manager.hpp"
 
 #include <array>
-#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -107,11 +106,10 @@ class FileLoader {
 
 void MasterManager::Init() {
   eng::Log::info("MasterManager init");
-  if (!load(&loadConfigText, nullptr, EmptyTables::Refused)) {
-    // The error line is out; running on with missing tables would only fail
-    // later and farther from the cause.
-    std::exit(EXIT_FAILURE);
-  }
+  // On failure the error line is out and isLoaded() says so; the start-up
+  // ends the run from there. Exiting here, inside a frame, would tear down
+  // the registry under the scenes that still use it.
+  load(&loadConfigText, nullptr, EmptyTables::Refused);
 }
 
 void MasterManager::clearAll() {

@@ -102,7 +102,8 @@ class MasterManager : public Singleton<MasterManager> {
   // ---- loading ----
   // Logs "MasterManager init" and loads every file through loadConfigText. A
   // file that breaks the data model logs one error line (file, row index,
-  // key) and ends the process with a non-zero status: the game never runs on
+  // key) and leaves the registry empty with isLoaded() false; the start-up
+  // then ends the run with a failure status: the game never runs on
   // half-loaded data.
   void Init() override;
   // The load itself. On a broken file: false, the registry left empty, and

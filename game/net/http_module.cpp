@@ -1,6 +1,8 @@
 #include "game/net/http_module.hpp"
 
 #include <charconv>
+#include <climits>
+#include <string>
 
 #include "engine/platform/platform.hpp"
 #include "engine/testing/runtime.hpp"
@@ -243,6 +245,15 @@ int64_t readTextAs64(const eng::JsonValue& obj, std::string_view key) {
   int64_t out = 0;
   if (!parseWhole(text, out)) return 0;
   return out;
+}
+
+int32_t readServerTime(const eng::JsonValue& obj, std::string_view key) {
+  constexpr int32_t kYearSeconds = 366 * 86400;
+  const int32_t time = readInt(obj, key);
+  if (time < 0 || time > INT32_MAX - kYearSeconds)
+    throw ReplyError("reply " + keyText(key) +
+                     " is a time the game clock cannot hold: " + std::to_string(time));
+  return time;
 }
 
 eng::JsonValue readObject(const eng::JsonValue& obj, std::string_view key) {

@@ -65,6 +65,10 @@ int32_t readTextAsInt(const eng::JsonValue& obj, std::string_view key);
 int32_t readAnyAsInt(const eng::JsonValue& obj, std::string_view key);
 // A string; the 64-bit integer it holds, 0 when it does not parse.
 int64_t readTextAs64(const eng::JsonValue& obj, std::string_view key);
+// A 32-bit server time (seconds since 1970) that the 32-bit game clock can
+// still count on from for a year; a time before 1970 or later than that is
+// refused like a malformed reply.
+int32_t readServerTime(const eng::JsonValue& obj, std::string_view key);
 eng::JsonValue readObject(const eng::JsonValue& obj, std::string_view key);
 eng::JsonValue readArray(const eng::JsonValue& obj, std::string_view key);
 }  // namespace reply

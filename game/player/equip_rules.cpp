@@ -45,6 +45,41 @@ const std::vector<IdValuePair>& advanceWords(const MstEquipBase* base) {
 
 int64_t countOf(const eng::BigInt& count) { return std::max<int64_t>(0, eng::saturateToInt64(count)); }
 
+// No drop can keep more than a bag's worth, so no more pieces are ever built:
+// a gift of two thousand million pieces must not build them all first.
+constexpr int64_t kRollLimit = kBagLimit;
+
+int64_t saleValue(const std::vector<PlyEquip>& pieces) {
+  int64_t sum = 0;
+  for (const PlyEquip& piece : pieces) {
+    if (const MstEquipBase* base = MasterManager::Instance().getEquipBase(piece.level, piece.quality)) {
+      sum += base->sell_coin;
+    }
+  }
+  return sum;
+}
+
+// What `rest` unbuilt pieces of a drop sell for: each quality's share of the
+// rolls 1..sum (the weighted pick's own rule) times its price, rounded down.
+eng::BigInt unrolledSaleValue(const MstEquipDrop& drop, int level, const eng::BigInt& rest) {
+  int64_t sum = 0;
+  for (const IdValuePair& e : drop.quality_pool) sum += e.value;
+  if (sum <= 0 || rest <= 0) return 0;
+  eng::BigInt weighted = 0;
+  int64_t running = 0;
+  int64_t covered = 0;
+  for (const IdValuePair& e : drop.quality_pool) {
+    running += e.value;
+    const int64_t take = std::clamp<int64_t>(running, 0, sum) - covered;
+    if (take <= 0) continue;
+    covered += take;
+    if (const MstEquipBase* base = MasterManager::Instance().getEquipBase(level, e.id)) {
+      weighted += eng::bigFromInt64(take) * base->sell_coin;
+    }
+  }
+  return eng::BigInt(weighted * rest / eng::bigFromInt64(sum));
+}
+
 }  // namespace
 
 std::vector<PlyEquip> PlyPlayer::randomEquip(int equipConfigId, const eng::BigInt& count) {
@@ -52,7 +87,7 @@ std::vector<PlyEquip> PlyPlayer::randomEquip(int equipConfigId, const eng::BigIn
   const MasterManager& master = MasterManager::Instance();
   const MstEquipDrop* drop = master.getEquipDrop(equipConfigId);
   if (!drop) return pieces;
-  const int64_t n = countOf(count);
+  const int64_t n = std::min(countOf(count), kRollLimit);
   for (int64_t i = 0; i < n; ++i) {
     const int64_t id = record_id;
     record_id += 1;
@@ -105,7 +140,12 @@ void PlyPlayer::dropEquip(int equipConfigId, const eng::BigInt& count) {
       sale.push_back(std::move(piece));
     }
   }
-  sellEquip(sale);
+  // Pieces past the roll limit could never be kept: they are sold unbuilt,
+  // in the same one payment.
+  eng::BigInt coin = eng::bigFromInt64(saleValue(sale));
+  const MstEquipDrop* drop = MasterManager::Instance().getEquipDrop(equipConfigId);
+  if (drop && count > kRollLimit) coin += unrolledSaleValue(*drop, equip_level, count - kRollLimit);
+  if (coin > 0) DropModule::dropOne(*this, 1, kSaleItem, coin);
   const int64_t sum = static_cast<int64_t>(history_equip_count) + eng::saturateToInt32(count);
   history_equip_count = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
@@ -151,12 +191,7 @@ eng::OrderedMap<int, int> PlyPlayer::getEquipCountArray() const {
 int64_t PlyPlayer::generateId() { return record_id++; }
 
 bool PlyPlayer::sellEquip(const std::vector<PlyEquip>& equips) {
-  int64_t sum = 0;
-  for (const PlyEquip& piece : equips) {
-    if (const MstEquipBase* base = MasterManager::Instance().getEquipBase(piece.level, piece.quality)) {
-      sum += base->sell_coin;
-    }
-  }
+  const int64_t sum = saleValue(equips);
   if (sum > 0) DropModule::dropOne(*this, 1, kSaleItem, eng::bigFromInt64(sum));
   return true;
 }

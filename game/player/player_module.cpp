@@ -1,5 +1,7 @@
 #include "game/player/player_module.hpp"
 
+#include <cstdint>
+
 #include "engine/core/device_clock.hpp"
 #include "engine/core/event_bus.hpp"
 #include "engine/log/log.hpp"
@@ -18,6 +20,12 @@ constexpr size_t kIncomeWindows = 6;
 constexpr int kIncomeWindowTicks = 10;
 
 void requestSave() { eng::EventBus::get().broadcast(GameEvent::OnSavePlayerData); }
+
+// Online seconds stop at the 32-bit top instead of wrapping negative.
+void addSaturated(int32_t& total, int32_t add) {
+  const int64_t sum = static_cast<int64_t>(total) + add;
+  total = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
+}
 
 PlyPlayer* hubPlayer() { return DataManager::Instance().player.get(); }
 
@@ -61,8 +69,8 @@ void PlayerModule::onUpdateSecond() {
   if (!player) return;
   player->checkOnCrossDay();
   player->checkTowerReward();
-  player->daily_online_time += 1;
-  player->history_online_time += 1;
+  addSaturated(player->daily_online_time, 1);
+  addSaturated(player->history_online_time, 1);
   player->checkPerSecond();
   thirtySecondTimer += 1.0f;
   if (thirtySecondTimer >= 30.0f) {

@@ -201,7 +201,10 @@ class PlyPlayer {
   void checkMonsterDeadEvent(int count, int monsterConfigId);
 
   // ---- equipment and bag (equip_rules.cpp) ----
+  // Rolls at most a bag's worth (500) of the pieces; the rest are sold unbuilt
+  // at the drop's average price.
   void dropEquip(int equipConfigId, const eng::BigInt& count);
+  // At most 500 pieces, whatever the count.
   std::vector<PlyEquip> randomEquip(int equipConfigId, const eng::BigInt& count);
   void addEquip(const PlyEquip& equip);
   void removeEquip(int64_t id);

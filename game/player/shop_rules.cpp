@@ -200,6 +200,10 @@ bool PlyPlayer::beginLottery(int group, int count, std::vector<DropConfigElement
     }
   }
 
+  // Paid before anything is drawn or granted: a payment that fails (no
+  // diamond row, too few diamonds) leaves everything as it was.
+  if (!ConsumeModule::payCost(*this, kDiamond, price, "材料不足")) return false;
+
   std::vector<DropConfigElement> drawn;
   for (int i = 0; i < count; ++i) {
     const int64_t n = static_cast<int64_t>(*counter) + 1;
@@ -222,7 +226,6 @@ bool PlyPlayer::beginLottery(int group, int count, std::vector<DropConfigElement
   rewardArray.insert(rewardArray.end(), drawn.begin(), drawn.end());
   // Only this call's draws: the caller's list may hold earlier results.
   DropModule::doDrop(*this, drawn, nullptr, true);
-  ConsumeModule::consumeOne(*this, 1, kDiamond, price);
   doTask(kLotteryTask, count);
   addSaturated(history_lottery_count, count);
   if (countedGroup) {

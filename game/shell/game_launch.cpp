@@ -1,5 +1,7 @@
 #include "game/shell/game_launch.hpp"
 
+#include <cstdlib>
+
 #include "engine/core/big_int.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/platform.hpp"
@@ -48,6 +50,13 @@ void GameLaunch::Init() { eng::Log::info("GameLaunch init"); }
 void GameLaunch::start() {
   ObjectPoolManager::Startup();
   MasterManager::Instance().Init();
+  if (!MasterManager::Instance().isLoaded()) {
+    // The error line is out; running on with missing tables would only fail
+    // later and farther from the cause. The run ends after this frame,
+    // through the normal shutdown, with a failure status.
+    eng::Platform::requestQuit(EXIT_FAILURE);
+    return;
+  }
   GameConst::Instance().Init();
   UIManager::Startup();
   DataManager::Instance().Init();
@@ -58,25 +67,42 @@ void GameLaunch::start() {
 
 void GameLaunch::onCheckGameVersionSuccess(const std::string& reply) {
   eng::Log::info("onCheckGameVersionSuccess " + reply);
-  eng::JsonDocument doc;
-  if (!doc.parse(reply)) throw ReplyError("version reply is not JSON: " + doc.error());
-  eng::JsonValue root = doc.root();
-  if (root.isNull()) {
-    eng::Log::info("onCheckGameVersionSuccess error" + reply);
+  struct VersionReply {
+    int32_t serverVersion = 0;
+    int32_t appVersion = 0;
+    std::string tapGameId;
+    std::string tapGameUrl;
+  } read;
+  // A reply that cannot be read (a proxy's HTML page, a missing field) is a
+  // failed request: the game goes on offline instead of holding at launch.
+  try {
+    eng::JsonDocument doc;
+    if (!doc.parse(reply)) throw ReplyError("version reply is not JSON: " + doc.error());
+    eng::JsonValue root = doc.root();
+    if (root.isNull()) {
+      eng::Log::info("onCheckGameVersionSuccess error" + reply);
+      return;
+    }
+    int32_t code = readInt(root, "code");
+    if (code != 0) {
+      eng::Log::info("onCheckGameVersionSuccess error code:" + std::to_string(code));
+      return;
+    }
+    read.serverVersion = wholeNumber(readText(root, "app_version"), "app_version");
+    read.appVersion = wholeNumber(eng::Platform::appVersionText(), "the app's version");
+    (void)readInt(root, "server_time");
+    read.tapGameId = readText(root, "tap_game_id");
+    read.tapGameUrl = readText(root, "tap_game_url");
+  } catch (const ReplyError& e) {
+    eng::Log::error(std::string("onCheckGameVersionSuccess cannot read the reply, going on offline: ") +
+                    e.what());
+    onCheckGameVersionFail(e.what());
     return;
   }
-  int32_t code = readInt(root, "code");
-  if (code != 0) {
-    eng::Log::info("onCheckGameVersionSuccess error code:" + std::to_string(code));
-    return;
-  }
-  int32_t serverVersion = wholeNumber(readText(root, "app_version"), "app_version");
-  int32_t appVersion = wholeNumber(eng::Platform::appVersionText(), "the app's version");
-  (void)readInt(root, "server_time");
   auto& info = DataManager::Instance().gameInfo;
-  info.tap_game_id = readText(root, "tap_game_id");
-  info.tap_game_url = readText(root, "tap_game_url");
-  if (serverVersion > appVersion) {
+  info.tap_game_id = read.tapGameId;
+  info.tap_game_url = read.tapGameUrl;
+  if (read.serverVersion > read.appVersion) {
     UIManager::Instance().OpenUI("UIVersion");
     return;
   }

@@ -35,7 +35,7 @@ void GameModule::onGetServerTimeSuccess(const std::string& reply) {
   }
   auto time = root.find("time");
   if (!time || !time->getInt32()) throw ReplyError("server time reply has no 32-bit \"time\"");
-  DataManager::Instance().setServerTime(static_cast<int64_t>(*time->getInt32()));
+  DataManager::Instance().setServerTime(static_cast<int64_t>(reply::readServerTime(root, "time")));
 }
 
 void GameModule::onGetServerTimeFail(const std::string& error) {

@@ -177,6 +177,32 @@ TEST_F(HttpAgainstLocalServer, FailuresGiveErrorTextsWithoutTheQueryOrBody) {
   EXPECT_EQ(outcomes[3].result.body, "oops");  // an error reply's body is still there for the caller
 }
 
+TEST_F(HttpAgainstLocalServer, AReplyOverTheSizeCapIsAFailureWithAClearText) {
+  server.reply("/huge/", std::string(kMaxReplyBytes + 1, 'x'));
+  server.reply("/full/", std::string(kMaxReplyBytes, 'y'));
+  Outcome huge, full;
+  curl.start(get(server.baseUrl() + "/huge/"), capture(huge));
+  curl.start(get(server.baseUrl() + "/full/"), capture(full));
+  pumpUntilIdle(curl);
+  ASSERT_TRUE(huge.called);
+  EXPECT_EQ(huge.result.error, HttpError::TooLarge);
+  EXPECT_EQ(huge.result.errorText, "reply larger than 4194304 bytes, refused");
+  EXPECT_TRUE(huge.result.body.empty());
+  ASSERT_TRUE(full.called);
+  EXPECT_TRUE(full.result.ok()) << full.result.errorText;
+  EXPECT_EQ(full.result.body.size(), kMaxReplyBytes);
+
+  // The scripted transport applies the same cap, so game tests see the same.
+  ScriptedTransport scripted;
+  scripted.reply("huge/", ScriptedTransport::text(std::string(kMaxReplyBytes + 1, 'x')));
+  Outcome s;
+  scripted.start(get("http://h/huge/"), capture(s));
+  scripted.poll(0);
+  ASSERT_TRUE(s.called);
+  EXPECT_EQ(s.result.error, HttpError::TooLarge);
+  EXPECT_EQ(s.result.errorText, "reply larger than 4194304 bytes, refused");
+}
+
 TEST_F(HttpAgainstLocalServer, ARequestStartedFromACompletionIsSent) {
   server.reply("/first/", "1");
   server.reply("/second/", "2");

@@ -130,6 +130,9 @@ TEST(ScriptedAds, ShowOutcomesAndInitFailure) {
     ads.setShowOutcome(c.outcome, "codec");
     ads.show("p", {});
     EXPECT_EQ(log.taken(), c.events);
+    // The hand-overs point at this iteration's log: drained while it lives.
+    MainThreadQueue::get().drain();
+    EXPECT_EQ(log.onMainThread, c.events);
   }
   ScriptedRewardedVideo ads;
   ads.setDelivery(ScriptedRewardedVideo::Delivery::NextPoll);
@@ -203,8 +206,10 @@ TEST(LocalAds, ClosingEarlyOrFailingGivesNoReward) {
     ads.waitIdle();
     EXPECT_EQ(log.taken(), c.events) << c.name;
     EXPECT_FALSE(ads.overlay().active) << c.name;
+    // The hand-overs point at this iteration's log: drained while it lives.
+    MainThreadQueue::get().drain();
+    EXPECT_EQ(log.onMainThread, c.events) << c.name;
   }
-  MainThreadQueue::get().drain();
 }
 
 TEST(StorePages, OpenAsWebAddressesAndReportTheOutcome) {

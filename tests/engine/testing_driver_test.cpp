@@ -180,6 +180,7 @@ text @Panel/Nope
 press UIRoot/Missing
 active Gone/Away
 frames x
+frames 3000000000
 jump 3
 open UIStart
 log
@@ -199,6 +200,7 @@ frames 5
             "error text @Panel/Nope: not found\n"
             "error press UIRoot/Missing: not found\n"
             "error active Gone/Away: not found\n"
+            "error frames: expected a whole number of frames\n"
             "error frames: expected a whole number of frames\n"
             "error unknown command: jump\n"
             "open UIStart = ok\n"

@@ -85,21 +85,37 @@ void UIActiveCodeView::onActiveCodeSuccess(const std::string& reply) {
   const std::string key = reply::readText(root, "key");
   if (code != 0) return;
   eng::JsonDocument rewardDoc;
-  eng::JsonValue list = reply::parse(rewardDoc, reply::readText(root, "reward"), "onActiveCodeSuccess reward");
+  eng::JsonValue list =
+      reply::parse(rewardDoc, reply::readText(root, "reward"), "onActiveCodeSuccess reward");
   if (list.isNull()) return;
   if (!list.isArray()) throw ReplyError("onActiveCodeSuccess reward is not an array");
   // Every element is read before anything is granted, so that a malformed
   // list grants nothing instead of part of it without marking the code.
   std::vector<GiftReward> rewards;
+  // A run of identical skipped entries is one line with its count, so a
+  // hostile list cannot flood the log.
+  std::string skipped;
+  int skippedRun = 0;
+  auto logSkipped = [&] {
+    if (skippedRun == 0) return;
+    eng::Log::error(skippedRun == 1 ? skipped : skipped + " (" + std::to_string(skippedRun) + " entries)");
+    skippedRun = 0;
+  };
   for (const eng::JsonValue& item : list.elements()) {
-    GiftReward r{reply::readInt(item, "type"), reply::readInt(item, "model_id"), reply::readInt(item, "count")};
+    GiftReward r{reply::readInt(item, "type"), reply::readInt(item, "model_id"),
+                 reply::readInt(item, "count")};
     if (r.count <= 0 || (r.type != 1 && r.type != 2)) {
-      eng::Log::error("onActiveCodeSuccess skips reward type " + std::to_string(r.type) + " count " +
-                      std::to_string(r.count));
+      std::string line = "onActiveCodeSuccess skips reward type " + std::to_string(r.type) + " count " +
+                         std::to_string(r.count);
+      if (skippedRun > 0 && line != skipped) logSkipped();
+      skipped = std::move(line);
+      ++skippedRun;
       continue;
     }
+    logSkipped();
     rewards.push_back(r);
   }
+  logSkipped();
   PlyPlayer* player = DataManager::Instance().player.get();
   if (!player) return;
   for (const GiftReward& r : rewards) DropModule::dropOne(r.type, r.modelId, eng::BigInt(r.count));

@@ -17,6 +17,9 @@
 namespace {
 constexpr float kPanelY = -148.77f;
 constexpr float kHiddenX = 5978.0f;
+// Each row becomes a cell in each of the three tabs; a zone's board is far
+// smaller, and a reply with tens of thousands of rows must not freeze the game.
+constexpr size_t kMaxRankRows = 200;
 
 void setText(eng::Text* text, const std::string& value) {
   if (text) text->setText(value);
@@ -68,8 +71,9 @@ void RankCellBase::onRefresh() {
   setText(Rank, std::to_string(rank));
   setText(Id, std::to_string(id));
   const MstMap* map = MasterManager::Instance().getMap(static_cast<int32_t>(info.pass_max_map_id));
-  setText(MapLevel, map ? map->map_name + " Lv" + std::to_string(static_cast<int32_t>(info.pass_max_map_level))
-                        : "未知地图");
+  setText(MapLevel,
+          map ? map->map_name + " Lv" + std::to_string(static_cast<int32_t>(info.pass_max_map_level))
+              : "未知地图");
   const int32_t level = static_cast<int32_t>(info.level);
   setText(Level, StringManager::getLevelName(level) + "(" + std::to_string(level) + ")");
   setText(BattlePoint, CommonUtil::FormatNumber(eng::bigFromInt64(info.battle_point)));
@@ -117,9 +121,10 @@ void UIRankView::awake() {
   if (OpenMapLevelRankBtn) OpenMapLevelRankBtn->onClick.addListener([this] { onChooseRankType(3); });
   for (eng::SceneObject* panel : {BattlePointRankPanel, LevelRankPanel, MapLevelRankPanel})
     if (panel) panel->setActive(true);
-  BattlePointRankGroup = std::make_unique<UIWrapGroup>(
-      root, "ContentRoot/BattlePointRankPanel/BattlePointRankList/BattlePointRankListView/BattlePointRankListContent",
-      "Prefabs/UI/WrapGroup/BattlePointRankCell");
+  BattlePointRankGroup = std::make_unique<UIWrapGroup>(root,
+                                                       "ContentRoot/BattlePointRankPanel/BattlePointRankList/"
+                                                       "BattlePointRankListView/BattlePointRankListContent",
+                                                       "Prefabs/UI/WrapGroup/BattlePointRankCell");
   LevelRankGroup = std::make_unique<UIWrapGroup>(
       root, "ContentRoot/LevelRankPanel/LevelRankList/LevelRankListView/LevelRankListContent",
       "Prefabs/UI/WrapGroup/LevelRankCell");
@@ -167,7 +172,10 @@ void UIRankView::onRankGetSuccess(const std::string& reply) {
   self_uid = reply::readTextAsInt(root, "self_uid");
   group_count = reply::readInt(root, "group_count");
   server_index = reply::readInt(root, "server_index");
-  for (const eng::JsonValue& row : reply::readArray(root, "data_array").elements()) {
+  const eng::JsonValue rows = reply::readArray(root, "data_array");
+  size_t total = 0;
+  for (const eng::JsonValue& row : rows.elements()) {
+    if (++total > kMaxRankRows) continue;
     RankInfo info;
     info.uid = reply::readTextAsInt(row, "uid");
     info.level = reply::readTextAs64(row, "level");
@@ -180,6 +188,9 @@ void UIRankView::onRankGetSuccess(const std::string& reply) {
     info.pass_max_map_level = reply::readTextAs64(row, "artifact_count");
     rankArray.push_back(info);
   }
+  if (total > kMaxRankRows)
+    eng::Log::error("onRankGetSuccess shows the first " + std::to_string(kMaxRankRows) + " of " +
+                    std::to_string(total) + " rows");
   initBattlePointRankList();
   initLevelRankList();
   initMapLevelRankList();
@@ -196,7 +207,9 @@ void UIRankView::onRankGetFail(const std::string& error) {
 void UIRankView::initBattlePointRankList() {
   buildTab(*this, BattlePointRankList, BattlePointRankGroup.get(), battle_point_rank_level);
 }
-void UIRankView::initLevelRankList() { buildTab(*this, LevelRankList, LevelRankGroup.get(), level_rank_level); }
+void UIRankView::initLevelRankList() {
+  buildTab(*this, LevelRankList, LevelRankGroup.get(), level_rank_level);
+}
 void UIRankView::initMapLevelRankList() {
   buildTab(*this, MapLevelRankList, MapLevelRankGroup.get(), map_level_rank_level);
 }

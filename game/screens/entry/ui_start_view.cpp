@@ -49,14 +49,16 @@ void UIStartView::onGetGameInfoSuccess(const std::string& reply) {
   info.tap_score_state = reply::readInt(root, "tap_score_state");
   info.tap_score_map_id = reply::readInt(root, "tap_score_map_id");
   info.ios_active_code = reply::readInt(root, "ios_active_code");
-  hub.setServerTime(reply::readInt(root, "server_time"));
+  hub.setServerTime(reply::readServerTime(root, "server_time"));
   if (hub.isOpenAd())
     ChannelManager::Instance().InitAD(info.topon_app_id, info.topon_app_key, info.topon_app_placement);
   if (hub.isGm() && hub.player) hub.player->recalculate(true);
   HttpModule::getAdInfo(onGetAdInfoSuccess, onGetAdInfoFail);
 }
 
-void UIStartView::onGetGameInfoFail(const std::string& error) { eng::Log::info("onGetGameInfoFail " + error); }
+void UIStartView::onGetGameInfoFail(const std::string& error) {
+  eng::Log::info("onGetGameInfoFail " + error);
+}
 
 void UIStartView::onGetAdInfoSuccess(const std::string& reply) {
   eng::Log::info("onGetAdInfoSuccess " + reply);
@@ -104,7 +106,7 @@ void UIStartView::onGetServerTimeSuccess(const std::string& reply) {
     return;
   }
   DataManager& hub = DataManager::Instance();
-  hub.setServerTime(reply::readInt(root, "time"));
+  hub.setServerTime(reply::readServerTime(root, "time"));
   if (hub.player) hub.player->reculateOfflineTime();
 }
 

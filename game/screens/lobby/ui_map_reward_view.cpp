@@ -1,6 +1,7 @@
 #include "game/screens/lobby/ui_map_reward_view.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/ui/text.hpp"
 #include "game/player/data_manager.hpp"
@@ -42,6 +43,14 @@ void UIMapRewardView::start() {
   onRefresh();
 }
 
+namespace {
+// In 64 bits: a saved stamp anywhere in the 32-bit range must not wrap.
+int secondsLeft(int stamp, int now) {
+  const int64_t left = static_cast<int64_t>(stamp) + kBoxPeriodSeconds - now;
+  return static_cast<int>(std::clamp<int64_t>(left, 0, INT32_MAX));
+}
+}  // namespace
+
 void UIMapRewardView::onRefresh() {
   PlyPlayer* player = DataManager::Instance().player.get();
   if (!player) return;
@@ -50,8 +59,7 @@ void UIMapRewardView::onRefresh() {
     if (player->auto_box_time == 0)
       RewardTime->setText("");
     else
-      RewardTime->setText(
-          CommonUtil::FormatTime(std::max(0, player->auto_box_time + kBoxPeriodSeconds - now)));
+      RewardTime->setText(CommonUtil::FormatTime(secondsLeft(player->auto_box_time, now)));
   }
   if (RewardCoin) RewardCoin->setText(CommonUtil::FormatNumber(player->auto_box_coin));
 }

@@ -1,6 +1,7 @@
 #include "game/screens/lobby/ui_tower_view.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/big_int.hpp"
@@ -55,8 +56,10 @@ void UITowerView::onRefresh() {
   const MstTower* won = master.getTower(player->tower_level);
   setText(NowRewardCount, outputLine(won ? won->fire_coin : 0));
   setText(ItemCount, "当前拥有怨灵碎片：" + eng::bigToString(player->getItemCount(kFragmentItem)));
-  const int left =
-      std::max(0, player->tower_reward_time + kOutputPeriodSeconds - CommonUtil::GetCurrentTime());
+  // In 64 bits: a saved stamp anywhere in the 32-bit range must not wrap.
+  const int64_t wide =
+      static_cast<int64_t>(player->tower_reward_time) + kOutputPeriodSeconds - CommonUtil::GetCurrentTime();
+  const int left = static_cast<int>(std::clamp<int64_t>(wide, 0, INT32_MAX));
   setText(Time, "下一次获得倒计时：" + CommonUtil::FormatTime(left));
   if (ChallengeBtn)
     ChallengeBtn->setString(next ? "挑战难度" + std::to_string(player->tower_level + 1) : "已达最大难度");

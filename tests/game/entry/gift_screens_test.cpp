@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/sdks.hpp"
 #include "engine/platform/store_provider.hpp"
@@ -42,8 +43,8 @@ TEST(GiftCode, ARedeemedCodeGrantsItsRewardsOnceWithTheirToasts) {
   const auto diamonds = p.diamond, coins = p.coin;
   p.create_time = 1700000123;
   host->http().replyOnce("activecode/", json(codeReply(0, "GIFT2026",
-                                                        R"([{"type":1,"model_id":6000,"count":300},)"
-                                                        R"({"type":1,"model_id":1002,"count":5}])")));
+                                                       R"([{"type":1,"model_id":6000,"count":300},)"
+                                                       R"({"type":1,"model_id":1002,"count":5}])")));
   send(*host, "GIFT2026");
   auto req = host->http().requests().back();
   EXPECT_NE(req.query.find("active_code=GIFT2026"), std::string::npos);
@@ -121,6 +122,25 @@ TEST(GiftCode, OutsideInputIsCheckedBeforeAnythingIsGranted) {
   }
 }
 
+TEST(GiftCode, ARunOfIdenticalSkippedEntriesIsLoggedOnceWithItsCount) {
+  REQUIRE_GAME_DATA();
+  auto host = openGiftCode();
+  std::string list = "[";
+  for (int i = 0; i < 5000; ++i) list += R"({"type":9,"model_id":1,"count":1},)";
+  list += R"({"type":1,"model_id":1002,"count":0},{"type":1,"model_id":6000,"count":7}])";
+  host->http().replyOnce("activecode/", json(codeReply(0, "FLOOD", list)));
+  host->logs().take();
+  const auto diamonds = player().diamond;
+  send(*host, "FLOOD");
+  host->runFrames(2);
+  std::vector<std::string> skips;
+  for (const auto& line : host->logs().take())
+    if (line.text.find("skips reward") != std::string::npos) skips.push_back(line.text);
+  EXPECT_EQ(skips, (std::vector<std::string>{"onActiveCodeSuccess skips reward type 9 count 1 (5000 entries)",
+                                             "onActiveCodeSuccess skips reward type 1 count 0"}));
+  EXPECT_EQ(player().diamond, diamonds + 7) << "the sound entry is still granted";
+}
+
 TEST(GiftCode, AReplyAfterTheScreenClosedIsStillGranted) {
   REQUIRE_GAME_DATA();
   auto host = openGiftCode();
@@ -145,8 +165,8 @@ TEST(StoreReward, ThreeStates) {
   REQUIRE_GAME_DATA();
   auto host = bootToTitle();
   UrlRecorder urls;
-  eng::Sdks::setStore(
-      std::make_unique<eng::UrlStoreProvider>("https://store.example/{id}/review", "https://store.example/{id}"));
+  eng::Sdks::setStore(std::make_unique<eng::UrlStoreProvider>("https://store.example/{id}/review",
+                                                              "https://store.example/{id}"));
   DataManager::Instance().gameInfo.tap_game_id = "248613";
   PlyPlayer& p = player();
   const auto diamonds = p.diamond;

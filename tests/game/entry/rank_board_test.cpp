@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/ui/ui_runtime.hpp"
 #include "entry_test_support.hpp"
@@ -23,19 +24,23 @@ std::string rankReply(int selfUid, const std::vector<Row>& rows) {
   std::string arr;
   for (const Row& r : rows) {
     if (!arr.empty()) arr += ",";
-    arr += R"({"uid":")" + std::to_string(r.uid) + R"(","level":")" + r.level + R"(","max_damage":")" + r.exp +
-           R"(","average_damage":")" + r.battlePoint + R"(","kill_monster":"0","online_time":"0",)"
+    arr += R"({"uid":")" + std::to_string(r.uid) + R"(","level":")" + r.level + R"(","max_damage":")" +
+           r.exp + R"(","average_damage":")" + r.battlePoint +
+           R"(","kill_monster":"0","online_time":"0",)"
            R"("offline_time":"0","total_equip":")" +
            r.mapId + R"(","artifact_count":")" + r.mapLevel + "\"}";
   }
-  return R"({"code":0,"self_uid":")" + std::to_string(selfUid) + R"(","group_count":57,"server_index":3,)"
-         R"("data_array":[)" + arr + "]}";
+  return R"({"code":0,"self_uid":")" + std::to_string(selfUid) +
+         R"(","group_count":57,"server_index":3,)"
+         R"("data_array":[)" +
+         arr + "]}";
 }
 
 const std::vector<Row> kRows = {
     // uid, level, exp, battle point, map id, map level
-    {31, "20", "900", "5000", "1", "4"},  {12, "25", "100", "7000", "1", "9"},  {40, "20", "50", "5000", "2", "1"},
-    {25, "abc", "0", "12000", "999999", "3"}, {18, "25", "300", "300", "2", "1"},
+    {31, "20", "900", "5000", "1", "4"}, {12, "25", "100", "7000", "1", "9"},
+    {40, "20", "50", "5000", "2", "1"},  {25, "abc", "0", "12000", "999999", "3"},
+    {18, "25", "300", "300", "2", "1"},
 };
 
 std::unique_ptr<eng::TestHost> openBoard(const std::string& reply) {
@@ -49,8 +54,8 @@ std::unique_ptr<eng::TestHost> openBoard(const std::string& reply) {
 // Column `text` of the tab's cells, top to bottom.
 std::vector<std::string> column(eng::TestHost& host, const std::string& tab, const std::string& text) {
   std::vector<std::string> out;
-  eng::SceneObject* content = host.find("@UIRank/ContentRoot/" + tab + "Panel/" + tab + "List/" + tab + "ListView/" +
-                                        tab + "ListContent");
+  eng::SceneObject* content = host.find("@UIRank/ContentRoot/" + tab + "Panel/" + tab + "List/" + tab +
+                                        "ListView/" + tab + "ListContent");
   if (!content) return out;
   for (eng::SceneObject* cell : content->children())
     if (!cell->isDestroyed()) out.push_back(cell->find(text)->getComponent<eng::Text>()->text());
@@ -102,6 +107,24 @@ TEST(RankBoard, ThreeTabsSortedWithOwnPlaceAndZone) {
   }
 }
 
+TEST(RankBoard, AHugeReplyShowsABoundedBoardAndSaysSoOnce) {
+  REQUIRE_GAME_DATA();
+  std::vector<Row> rows;
+  for (int uid = 1; uid <= 20000; ++uid) rows.push_back({uid, "1", "0", std::to_string(uid), "1", "1"});
+  auto host = openBoard(rankReply(20000, rows));
+  auto* board = UIManager::Instance().getUIView<UIRankView>("UIRank");
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->rankArray.size(), 200u);
+  const std::vector<std::string> ids = column(*host, "BattlePointRank", "Id");
+  ASSERT_EQ(ids.size(), 200u);
+  EXPECT_EQ(ids.front(), "200") << "the first rows, sorted";
+  EXPECT_EQ(host->text("@UIRank/ContentRoot/MyRank"), "我的排名：未上榜");
+  int cuts = 0;
+  for (const auto& line : host->logs().lines())
+    if (line.text == "onRankGetSuccess shows the first 200 of 20000 rows") ++cuts;
+  EXPECT_EQ(cuts, 1);
+}
+
 TEST(RankBoard, CellTexts) {
   REQUIRE_GAME_DATA();
   auto host = openBoard(rankReply(99, kRows));
@@ -110,8 +133,11 @@ TEST(RankBoard, CellTexts) {
   EXPECT_EQ(levels.back(), StringManager::getLevelName(0) + "(0)");
   auto maps = column(*host, "MapLevelRank", "MapLevel");
   EXPECT_EQ(maps.front(), "未知地图");  // uid 25 reported stage 999999
-  if (const MstMap* map = MasterManager::Instance().getMap(1)) EXPECT_EQ(maps.back(), map->map_name + " Lv4");
-  EXPECT_EQ(column(*host, "BattlePointRank", "BattlePoint").front(), CommonUtil::FormatNumber(eng::BigInt(12000)));
+  if (const MstMap* map = MasterManager::Instance().getMap(1)) {
+    EXPECT_EQ(maps.back(), map->map_name + " Lv4");
+  }
+  EXPECT_EQ(column(*host, "BattlePointRank", "BattlePoint").front(),
+            CommonUtil::FormatNumber(eng::BigInt(12000)));
   EXPECT_EQ(host->text("@UIRank/ContentRoot/MyRank"), "我的排名：未上榜");
   for (const char* btn : {"OpenLevelRankBtn", "OpenMapLevelRankBtn"}) {
     host->press(std::string("@UIRank/ContentRoot/") + btn);

@@ -368,16 +368,16 @@ TEST(MasterManager, ABrokenFileStopsTheLoadWithOneLineNamingFileRowAndKey) {
   }
 }
 
-TEST(MasterManager, InitOnABrokenDataSetExitsWithFailure) {
-  EXPECT_EXIT(
-      {
-        setConfigAssetsRoot("/nonexistent-glimmerfall-assets");
-        MasterManager::Release();
-        MasterManager::Instance().Init();
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(EXIT_FAILURE),
-      "MasterManager config error: Config/GameUIConfig: file missing");
+// Init reports a broken data set up instead of exiting inside a frame: the
+// start-up ends the run (tests/game/shell/config_error_exit_test.cpp).
+TEST(MasterManager, InitOnABrokenDataSetLogsTheLineAndStaysUnloaded) {
+  setConfigAssetsRoot("/nonexistent-glimmerfall-assets");
+  MasterManager::Release();
+  eng::LogCapture log;
+  MasterManager::Instance().Init();
+  EXPECT_FALSE(MasterManager::Instance().isLoaded());
+  EXPECT_TRUE(log.contains("MasterManager config error: Config/GameUIConfig: file missing"));
+  EXPECT_TRUE(MasterManager::Instance().uiConfigDict.empty());
 }
 
 TEST(MasterManager, InitLoadsFromTheAssetsRootAndLogsItsLine) {

@@ -2,6 +2,9 @@
 // and offline earnings on the booted game's player, with a fixed game clock.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/core/device_clock.hpp"
 #include "engine/core/event_bus.hpp"
 #include "engine/ui/text.hpp"
@@ -353,6 +356,17 @@ TEST_F(PlayerTicks, TheBattlePointToastShowsTheChangeAfterItsDelay) {
     ASSERT_EQ(specials.size(), 1u);
     EXPECT_EQ(specials.front().first.get()->find("Text")->getComponent<eng::Text>()->text(), c.toast);
   }
+}
+
+TEST_F(PlayerTicks, OnlineSecondsStopAtTheTopInsteadOfWrapping) {
+  PlyPlayer& p = player();
+  tick();  // the first tick's daily reset is behind us
+  p.daily_online_time = INT32_MAX;
+  p.history_online_time = INT32_MAX - 1;
+  tick();
+  tick();
+  EXPECT_EQ(p.daily_online_time, INT32_MAX);
+  EXPECT_EQ(p.history_online_time, INT32_MAX);
 }
 
 TEST_F(PlayerTicks, TheLobbyTicksThePlayerModule) {

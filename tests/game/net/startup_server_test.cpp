@@ -96,10 +96,12 @@ TEST(StartUpWire, VersionRepliesGateTheStart) {
        "onCheckGameVersionSuccess {"},
       {"non-zero code", versionReply("\"" + appVersionPlus(0) + "\"", 1), false, false,
        "onCheckGameVersionSuccess error code:1"},
-      {"version as a number", versionReply(appVersionPlus(0)), false, false,
-       "http complete callback got exception "},
+      // An unreadable reply is a failed request: the game goes on offline.
+      {"version as a number", versionReply(appVersionPlus(0)), true, false,
+       "onCheckGameVersionSuccess cannot read the reply, going on offline: "},
       {"JSON null", "null", false, false, "onCheckGameVersionSuccess errornull"},
-      {"not JSON", "<html>", false, false, "http complete callback got exception "},
+      {"not JSON", "<html>", true, false,
+       "onCheckGameVersionSuccess cannot read the reply, going on offline: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

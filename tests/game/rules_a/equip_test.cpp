@@ -156,6 +156,41 @@ TEST_F(EquipTest, NearFullBagKeepsOnePieceAndSellsTheOverflowWithOneToast) {
   EXPECT_EQ(events("OnSavePlayerData"), 1) << "only the granted material asks for a save";
 }
 
+TEST_F(EquipTest, AHugeDropBuildsAtMostABagAndSellsTheRestUnbuilt) {
+  // Drop 2 is half quality 1 (10), half quality 3 (30): 20 a piece on average.
+  struct Case {
+    int prefill;
+    eng::BigInt count;
+    int keptWant;
+    eng::BigInt coinWant;  // of the pieces past the roll limit only
+  };
+  const eng::BigInt huge = 2147483647;
+  const std::vector<Case> cases = {
+      {0, huge, 500, (huge - 500) * 20},
+      {500, huge, 500, (huge - 500) * 20},
+      {0, 501, 500, 20},
+  };
+  for (const Case& c : cases) {
+    player().equip_array.clear();
+    player().item_array.erase(1001);
+    player().record_id = 1;
+    player().history_equip_count = 0;
+    fillBag(c.prefill);
+    clearToasts();
+    player().dropEquip(2, c.count);
+    EXPECT_EQ(player().getEquipCount(), c.keptWant);
+    EXPECT_EQ(player().record_id, 501) << "only the rolled pieces take ids";
+    // The 500 rolled pieces sold (when the bag was full) are 10 or 30 each.
+    const eng::BigInt coin = player().getItemCount(1001);
+    const int rolledSold = c.prefill == 0 ? 0 : 500;
+    EXPECT_GE(coin, c.coinWant + 10 * rolledSold) << c.count.get_str();
+    EXPECT_LE(coin, c.coinWant + 30 * rolledSold) << c.count.get_str();
+    EXPECT_EQ(toasts().size(), 1u) << "one payment for the whole drop";
+    EXPECT_EQ(player().history_equip_count, eng::saturateToInt32(c.count));
+  }
+  EXPECT_EQ(player().randomEquip(2, huge).size(), 500u);
+}
+
 TEST_F(EquipTest, AutoSellRulesSellByQualityAndANothingWorthSaleIsSilent) {
   player().setBagRule(1, 1);
   EXPECT_EQ(player().getBagRule(1), 1);

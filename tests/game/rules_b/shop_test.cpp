@@ -1,5 +1,6 @@
 // The shop, the property shop's purchases, the lottery, the gold finger and
 // the gamble.
+#include "game/masterdata/master_manager.hpp"
 #include "rules_fixture.hpp"
 
 namespace rules_b {
@@ -315,6 +316,24 @@ TEST_F(LotteryTest, LibraryWithoutRowsStopsTheDrawingButPays) {
   EXPECT_EQ(p.diamond, 100000 - 900);
   EXPECT_EQ(p.history_lottery_count, 10);
   EXPECT_EQ(p.lottery_level_count_array.at(1), 10);
+}
+
+TEST_F(LotteryTest, AFailedPaymentRefusesBeforeAnythingIsDrawnOrGranted) {
+  // Without the diamond row the payment cannot be made: no free draws.
+  MasterManager::Instance().MstItemDict.erase(6000);
+  PlyPlayer& p = player();
+  p.lottery_count_record_1 = 3;
+  std::vector<DropConfigElement> list;
+  clearToasts();
+  clearEvents();
+  EXPECT_FALSE(p.beginLottery(1, 10, list));
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(p.getItemCount(1001) + p.getItemCount(1002) + p.getItemCount(1003), 0);
+  EXPECT_EQ(p.diamond, 100000);
+  EXPECT_EQ(p.lottery_count_record_1, 3);
+  EXPECT_EQ(p.history_lottery_count, 0);
+  EXPECT_EQ(toasts(), Texts{"材料不足"});
+  EXPECT_EQ(events("OnSavePlayerData"), 0);
 }
 
 TEST_F(LotteryTest, DetailSumsTheSevenQualities) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/net/http_client.hpp"
 #include "engine/platform/platform.hpp"
+#include "game/masterdata/game_const.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/game_launch.hpp"
@@ -35,10 +39,16 @@ TEST(VersionReply, DecidesWhetherStartUpGoesOn) {
       {"non-zero code", versionReply("1", same), false, false, "onCheckGameVersionSuccess error code:1",
        false},
       {"no JSON value", "null", false, false, "onCheckGameVersionSuccess errornull", false},
-      {"not JSON", "<html>", false, true, nullptr, false},
-      {"version as a number", versionReply("0", "1"), false, true, nullptr, false},
-      {"version not a whole number", versionReply("0", "\"1.2\""), false, true, nullptr, false},
-      {"code missing", "{\"app_version\":\"1\"}", false, true, nullptr, false},
+      // A reply that cannot be read is a failed request: logged, then offline.
+      {"not JSON", "<html><body>502 Bad Gateway</body></html>", true, false,
+       "onCheckGameVersionSuccess cannot read the reply, going on offline: version reply is not JSON", false},
+      {"version as a number", versionReply("0", "1"), true, false,
+       "onCheckGameVersionSuccess cannot read the reply, going on offline: version reply \"app_version\"",
+       false},
+      {"version not a whole number", versionReply("0", "\"1.2\""), true, false,
+       "going on offline: app_version is not a whole number", false},
+      {"code missing", "{\"app_version\":\"1\"}", true, false, "going on offline: version reply has no",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,9 +65,12 @@ TEST(VersionReply, DecidesWhetherStartUpGoesOn) {
     EXPECT_EQ(lines.at(0), "onCheckGameVersionSuccess " + c.reply);
     EXPECT_EQ(shell_test::indexOf(lines, "StartNormalLogin ") >= 0, c.login);
     if (c.line) {
-      EXPECT_GE(shell_test::indexOf(lines, c.line), 0);
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(c.line) != std::string::npos;
+      })) << c.line;
     }
-    EXPECT_EQ(DataManager::Instance().gameInfo.tap_game_id, c.storesTap ? "id7" : "before");
+    const std::string tapWant = c.storesTap ? "id7" : (c.login ? GameConst::tap_game_id : "before");
+    EXPECT_EQ(DataManager::Instance().gameInfo.tap_game_id, tapWant);
   }
 }
 
@@ -78,6 +91,10 @@ TEST(ServerTimeReply, RestartsTheGameClockFromTheServer) {
       {"null", false, 1'700'000'000, 5.5},
       {"nope", true, 1'700'000'000, 5.5},
       {"{\"time\":\"1800000000\"}", true, 1'700'000'000, 5.5},
+      // Times the 32-bit clock cannot count on from for a year are refused.
+      {"{\"time\":2147483000}", true, 1'700'000'000, 5.5},
+      {"{\"time\":2115947647}", true, 1'700'000'000, 5.5},
+      {"{\"time\":-5}", true, 1'700'000'000, 5.5},
       {"{\"time\":1800000000}", false, 1'800'000'000, 0.0},
   };
   for (const auto& c : cases) {
@@ -136,6 +153,8 @@ TEST(VersionReply, ThroughTheNetworkAtStartUp) {
       {"equal version", ScriptedTransport::text(versionReply("0", same)), 1.0f, true, "id7"},
       {"newer version", ScriptedTransport::text(versionReply("0", newer)), 3.0f, false, "id7"},
       {"refused connection", ScriptedTransport::networkFailure(), 1.0f, true, GameConst::tap_game_id},
+      {"a proxy's error page", ScriptedTransport::text("<html><body>502 Bad Gateway</body></html>"), 1.0f,
+       true, GameConst::tap_game_id},
       {"time-out", ScriptedTransport::noAnswer(), 11.0f, true, GameConst::tap_game_id},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,8 @@
 // Map level, treasure box, activity hub, challenge and tower screens driven
 // end to end: open by name, press, read.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/big_int.hpp"
@@ -312,6 +315,30 @@ TEST(StageTowerScreen, OutputsCountdownAndStart) {
   EXPECT_FALSE(isOpen("UITower"));
   EXPECT_FALSE(isOpen("UIActivity"));
   EXPECT_EQ(BattleModule::Instance().map->mapInfo.mapType, 3);
+}
+
+// Saved stamps at the ends of the 32-bit range: the countdowns show an ended
+// or a long wait, never a wrapped number.
+TEST(StageScreens, CountdownsFromExtremeSavedStampsDoNotWrap) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToLobby();
+  PlyPlayer& p = player();
+  auto shown = [](int32_t stamp, int period) {
+    const int64_t left = static_cast<int64_t>(stamp) + period - CommonUtil::GetCurrentTime();
+    return CommonUtil::FormatTime(static_cast<int>(std::clamp<int64_t>(left, 0, INT32_MAX)));
+  };
+  for (int32_t stamp : {INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE(stamp);
+    p.auto_box_time = stamp;
+    ASSERT_TRUE(open(*host, "UIMapReward"));
+    EXPECT_EQ(text(*host, "@UIMapReward/ContentRoot/RewardTime"), shown(stamp, 600));
+    close(*host, "UIMapReward");
+    p.tower_reward_time = stamp;
+    ASSERT_TRUE(open(*host, "UITower"));
+    EXPECT_EQ(text(*host, "@UITower/ContentRoot/Time"), "下一次获得倒计时：" + shown(stamp, 300));
+    close(*host, "UITower");
+  }
+  EXPECT_EQ(shown(INT32_MIN, 600), "00:00:00");
 }
 
 TEST(StageTreasureBox, RewardedAdPaysThreeTimesOnlyWhileAdsAreOn) {

@@ -1,0 +1,61 @@
+# Bounded libFuzzer runs over the configuration loader, the server-reply
+# handlers and the script runner's parser. These need the whole game compiled
+# with clang's fuzzer instrumentation, so an inner build tree
+# (build/fuzz-tree) configures this project again with clang and builds only
+# the three targets of tests/fuzz/CMakeLists.txt. Registered where the
+# save-decoder fuzzer is (clang++ links -fsanitize=fuzzer); off with
+# -DGLIMMER_FUZZ_GAME=OFF.
+option(GLIMMER_FUZZ_GAME "Build and run the game-wide fuzz targets (an inner clang build)" ON)
+set(GLIMMER_GAME_FUZZ_SECONDS 30 CACHE STRING "Seconds of each game-wide fuzz run in the test suite")
+
+if(GLIMMER_FUZZ_GAME AND GLIMMER_FUZZ_CXX AND GLIMMER_FUZZ_WORKS)
+  include(ExternalProject)
+  string(REGEX REPLACE "clang\\+\\+" "clang" _fuzz_cc "${GLIMMER_FUZZ_CXX}")
+  set(_tree ${CMAKE_BINARY_DIR}/fuzz-tree)
+  set(_targets config_loader_fuzz server_reply_fuzz script_parser_fuzz)
+  if(CMAKE_GENERATOR MATCHES "Make")
+    # $(MAKE) shares the outer build's job slots.
+    set(_build $(MAKE) ${_targets})
+  else()
+    set(_build ${CMAKE_COMMAND} --build ${_tree} --parallel --target ${_targets})
+  endif()
+  set(_flags "-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
+  # A launcher (ccache) given to this build is handed on; one from the
+  # environment reaches the inner tree by itself.
+  set(_launchers)
+  foreach(_lang C CXX)
+    if(CMAKE_${_lang}_COMPILER_LAUNCHER)
+      list(APPEND _launchers "-DCMAKE_${_lang}_COMPILER_LAUNCHER=${CMAKE_${_lang}_COMPILER_LAUNCHER}")
+    endif()
+  endforeach()
+  ExternalProject_Add(glimmer_fuzz_tree
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${_tree}
+    CMAKE_ARGS
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      -DCMAKE_C_COMPILER=${_fuzz_cc}
+      -DCMAKE_CXX_COMPILER=${GLIMMER_FUZZ_CXX}
+      ${_launchers}
+      "-DCMAKE_C_FLAGS=${_flags}"
+      "-DCMAKE_CXX_FLAGS=${_flags}"
+      -DGLIMMER_BUILD_TESTS=OFF
+      -DGLIMMER_BUILD_BENCH=OFF
+      -DGLIMMER_FUZZ_TREE=ON
+    BUILD_COMMAND ${_build}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${_tree}/tests/fuzz/config_loader_fuzz ${_tree}/tests/fuzz/server_reply_fuzz
+                     ${_tree}/tests/fuzz/script_parser_fuzz)
+
+  # New inputs go to a work folder in the build tree; the committed seeds are read only.
+  foreach(_fuzz ${_targets})
+    string(REPLACE "_fuzz" "" _name ${_fuzz})
+    set(_work ${CMAKE_BINARY_DIR}/fuzz-work/${_name})
+    set(_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus_${_name})
+    add_test(NAME ${_fuzz}
+             COMMAND sh -c "mkdir -p '${_work}/corpus' '${_work}/artifacts' && cd '${_work}' && exec \
+'${_tree}/tests/fuzz/${_fuzz}' -max_total_time=${GLIMMER_GAME_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 \
+-print_final_stats=1 -artifact_prefix='${_work}/artifacts/' '${_work}/corpus' '${_seeds}'")
+    set_tests_properties(${_fuzz} PROPERTIES TIMEOUT 180 LABELS fuzz)
+  endforeach()
+endif()
