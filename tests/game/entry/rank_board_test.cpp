@@ -110,7 +110,9 @@ TEST(RankBoard, CellTexts) {
   EXPECT_EQ(levels.back(), StringManager::getLevelName(0) + "(0)");
   auto maps = column(*host, "MapLevelRank", "MapLevel");
   EXPECT_EQ(maps.front(), "未知地图");  // uid 25 reported stage 999999
-  if (const MstMap* map = MasterManager::Instance().getMap(1)) EXPECT_EQ(maps.back(), map->map_name + " Lv4");
+  if (const MstMap* map = MasterManager::Instance().getMap(1)) {
+    EXPECT_EQ(maps.back(), map->map_name + " Lv4");
+  }
   EXPECT_EQ(column(*host, "BattlePointRank", "BattlePoint").front(), CommonUtil::FormatNumber(eng::BigInt(12000)));
   EXPECT_EQ(host->text("@UIRank/ContentRoot/MyRank"), "我的排名：未上榜");
   for (const char* btn : {"OpenLevelRankBtn", "OpenMapLevelRankBtn"}) {
