@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/font_table_metrics.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace eng {
@@ -37,7 +38,7 @@ class NullRenderer : public Renderer {
   std::string assetRoot_;
   std::unordered_map<std::string, TextureInfo> textures_;
   std::vector<RectF> clips_;
-  ApproxGlyphMetrics metrics_;
+  FontTableMetrics metrics_;
 };
 
 // "Images/UI/panel" -> "<root>/Images/UI/panel.png"; a path that already ends

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -29,6 +31,12 @@ struct GameHooks {
   std::function<SceneObject*(std::string_view screenName)> screenRoot;
   // Extra script commands ("open", "close", "player", ...).
   std::function<void(ScriptRunner&)> registerCommands;
+  // The open screens with their objects, bottom first: each counts as one
+  // screen of its own for the layout check and names paths "@Name/...".
+  std::function<std::vector<std::pair<std::string, SceneObject*>>()> openScreens;
+  // Requests the game holds back in a queue of its own (not yet handed to
+  // the HTTP client).
+  std::function<size_t()> queuedRequests;
 };
 
 struct RunOptions {

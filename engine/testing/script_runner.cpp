@@ -1,6 +1,7 @@
 #include "engine/testing/script_runner.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/lookup_misses.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/geometry.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/test_host.hpp"
 
@@ -170,6 +172,48 @@ void ScriptRunner::registerBuiltins() {
     auto m = LookupMisses::list();
     out << "misses = " << m.size();
     for (auto& x : m) out << "\nmiss " << x.base << " | " << x.path << " | " << x.wantedType;
+  });
+  registerCommand("layout", [](TestHost& h, auto& a, auto&, std::ostream& out) {
+    if (!a.empty()) {
+      out << "error layout: takes no arguments";
+      return;
+    }
+    auto faults = h.layoutFaults();
+    for (auto& f : faults) out << f << "\n";
+    out << "layout = " << faults.size();
+  });
+  registerCommand("tap", [](TestHost& h, auto& a, auto&, std::ostream& out) {
+    float x = 0, y = 0;
+    if (a.size() != 2 || !parseFloat(a[0], x) || !parseFloat(a[1], y)) {
+      out << "error tap: expected X Y";
+    } else if (x < 0 || y < 0 || x > kCanvasWidth || y > kCanvasHeight) {
+      out << "error tap " << a[0] << " " << a[1] << ": outside the 720x1280 canvas";
+    } else {
+      h.tap(x, y);
+      out << "tap " << a[0] << " " << a[1] << " = ok";
+    }
+  });
+  registerCommand("drag", [needPath](TestHost& h, auto& a, auto&, std::ostream& out) {
+    if (!needPath("drag", a, out)) return;
+    float dx = 0, dy = 0;
+    if (a.size() != 3 || !parseFloat(a[1], dx) || !parseFloat(a[2], dy)) {
+      out << "error drag: expected PATH DX DY";
+    } else if (!h.exists(a[0])) {
+      out << "error drag " << a[0] << ": not found";
+    } else if (!h.drag(a[0], dx, dy)) {
+      out << "error drag " << a[0] << ": not active or not a UI node";
+    } else {
+      out << "drag " << a[0] << " " << a[1] << " " << a[2] << " = ok";
+    }
+  });
+  registerCommand("wait-net", [](TestHost& h, auto& a, auto&, std::ostream& out) {
+    float s = 10;
+    if (a.size() > 1 || (a.size() == 1 && (!parseFloat(a[0], s) || s < 0))) {
+      out << "error wait-net: expected nothing or a number of seconds";
+      return;
+    }
+    const bool idle = h.waitNet(s);
+    out << "wait-net = " << (idle ? "ok" : "timeout " + std::to_string(h.pendingRequests()) + " pending");
   });
   registerCommand("focus", [](TestHost& h, auto& a, auto&, std::ostream& out) {
     if (a.size() != 1 || (a[0] != "0" && a[0] != "1")) {

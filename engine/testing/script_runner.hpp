@@ -6,7 +6,8 @@
 //
 //   frames N | seconds S | press PATH | hold PATH SECONDS | type PATH TEXT
 //   text PATH | exists PATH | active PATH | log | focus 0|1 | quit
-//   screenshot FILE | misses
+//   screenshot FILE | misses | layout | tap X Y | drag PATH DX DY
+//   wait-net [SECONDS]
 // A game adds commands (open, close, player, ...) with registerCommand.
 #include <functional>
 #include <iosfwd>

@@ -2,8 +2,10 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/device_clock.hpp"
 #include "engine/core/engine.hpp"
@@ -13,6 +15,8 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/sdks.hpp"
 #include "engine/testing/runtime.hpp"
+#include "engine/ui/layout_check.hpp"
+#include "engine/ui/ui_runtime.hpp"
 
 namespace eng {
 
@@ -103,7 +107,63 @@ bool TestHost::runUntil(const std::function<bool()>& pred, int maxFrames) {
   return false;
 }
 
+namespace {
+
+// "Cell#3" -> ("Cell", 3); any other step -> (step, 0).
+std::pair<std::string_view, int> indexedStep(std::string_view step) {
+  size_t hash = step.rfind('#');
+  if (hash == std::string_view::npos || hash == 0 || hash + 1 >= step.size()) return {step, 0};
+  int n = 0;
+  for (size_t i = hash + 1; i < step.size(); ++i) {
+    if (step[i] < '0' || step[i] > '9' || n > 100000) return {step, 0};
+    n = n * 10 + (step[i] - '0');
+  }
+  return {step.substr(0, hash), n};
+}
+
+SceneObject* childByStep(SceneObject* parent, std::string_view step) {
+  auto [name, index] = indexedStep(step);
+  int seen = 0;
+  SceneObject* exact = nullptr;
+  for (size_t i = 0; i < parent->childCount(); ++i) {
+    SceneObject* c = parent->child(i);
+    if (!c || c->isDestroyed()) continue;
+    if (!exact && c->name() == step) exact = c;
+    if (index > 0 && c->name() == name && ++seen == index) return exact ? exact : c;
+  }
+  return exact;
+}
+
+// A walk that understands "Name#N" steps; a name that itself ends in "#N"
+// is still found by its own name first.
+SceneObject* walk(SceneObject* from, std::string_view rest) {
+  SceneObject* cur = from;
+  while (cur && !rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view step = rest.substr(0, slash);
+    cur = step.empty() ? nullptr : childByStep(cur, step);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+  }
+  return cur && !cur->isDestroyed() ? cur : nullptr;
+}
+
+bool hasIndexedStep(std::string_view path) {
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    std::string_view step =
+        path.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
+    if (indexedStep(step).second > 0) return true;
+    if (slash == std::string_view::npos) break;
+    at = slash + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 SceneObject* TestHost::find(std::string_view path) {
+  const bool indexed = hasIndexedStep(path);
   if (!path.empty() && path.front() == '@') {
     size_t slash = path.find('/');
     std::string_view screen =
@@ -114,9 +174,30 @@ SceneObject* TestHost::find(std::string_view path) {
       return nullptr;
     }
     if (slash == std::string_view::npos) return root;
-    return root->find(path.substr(slash + 1));
+    if (!indexed) return root->find(path.substr(slash + 1));
+    SceneObject* o = walk(root, path.substr(slash + 1));
+    if (!o) LookupMisses::record(root->path(), path.substr(slash + 1), "SceneObject");
+    return o;
   }
-  return Engine::get().scenes().findPath(path);
+  if (!indexed) return Engine::get().scenes().findPath(path);
+  std::string_view p = path;
+  if (!p.empty() && p.front() == '/') p.remove_prefix(1);
+  size_t slash = p.find('/');
+  SceneObject* root = nullptr;
+  std::string_view first = p.substr(0, slash);
+  for (Scene* s : Engine::get().scenes().loadedScenes()) {
+    auto [name, index] = indexedStep(first);
+    int seen = 0;
+    for (size_t i = 0; i < s->rootCount() && !root; ++i) {
+      SceneObject* r = s->root(i);
+      if (r && !r->isDestroyed() && r->name() == name && (index == 0 || ++seen == index)) root = r;
+    }
+    if (root) break;
+  }
+  SceneObject* o =
+      root ? (slash == std::string_view::npos ? root : walk(root, p.substr(slash + 1))) : nullptr;
+  if (!o) LookupMisses::record("Scenes", path, "SceneObject");
+  return o;
 }
 
 bool TestHost::exists(std::string_view path) { return find(path) != nullptr; }
@@ -190,6 +271,111 @@ bool TestHost::type(std::string_view path, std::string_view text) {
     }
   }
   return false;
+}
+
+void TestHost::tap(float x, float y) {
+  const Vec2 p{x, float(kCanvasHeight) - y};
+  pointerAt(p, true);
+  pointerAt(p, false);
+  runFrames(2);
+}
+
+bool TestHost::drag(std::string_view path, float dx, float dy) {
+  Vec2 from;
+  if (!centreOf(find(path), from)) return false;
+  // Canvas points run upward; the command's dy runs down the screen.
+  const Vec2 by{dx, -dy};
+  constexpr int kSteps = 8;
+  pointerAt(from, true);
+  runFrames(1);
+  for (int i = 1; i <= kSteps; ++i) {
+    const Vec2 p = from + by * (float(i) / kSteps);
+    Input::get().setPointerPosition(p);
+    Input::get().postPointer({PointerEvent::Type::Move, p, 0});
+    runFrames(1);
+  }
+  // A finger held still before it lifts: the list stops where it was left.
+  const Vec2 to = from + by;
+  Input::get().postPointer({PointerEvent::Type::Move, to, 0});
+  runFrames(1);
+  pointerAt(to, false);
+  runFrames(2);
+  return true;
+}
+
+size_t TestHost::pendingRequests() const {
+  size_t n = HttpClient::get().inFlight();
+  if (GameHooks::get().queuedRequests) n += GameHooks::get().queuedRequests();
+  return n;
+}
+
+bool TestHost::waitNet(float maxSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto giveUp = Clock::now() + std::chrono::duration<double>(std::max(0.0f, maxSeconds));
+  const auto frame = std::chrono::duration<double>(options_.dt);
+  // One frame first: a request made by the last command goes out in it.
+  runFrames(1);
+  while (pendingRequests() > 0 && !quit_) {
+    if (Clock::now() >= giveUp) return false;
+    const auto next = Clock::now() + frame;
+    runFrames(1);
+    std::this_thread::sleep_until(next);
+  }
+  // The frame after the last reply: what it started (a screen's refresh) runs.
+  runFrames(1);
+  return pendingRequests() == 0;
+}
+
+std::string TestHost::pathOf(const SceneObject* obj) const {
+  if (!obj) return "";
+  std::vector<std::pair<std::string, SceneObject*>> screens;
+  if (GameHooks::get().openScreens) screens = GameHooks::get().openScreens();
+  std::vector<const SceneObject*> chain;
+  std::string head;
+  for (const SceneObject* n = obj; n; n = n->parent()) {
+    for (auto& [name, root] : screens) {
+      if (root == n) {
+        head = "@" + name;
+        break;
+      }
+    }
+    if (!head.empty()) break;
+    chain.push_back(n);
+  }
+  std::string out = head;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const SceneObject* n = *it;
+    int same = 0, index = 0;
+    if (const SceneObject* p = n->parent()) {
+      for (size_t i = 0; i < p->childCount(); ++i) {
+        const SceneObject* c = p->child(i);
+        if (!c || c->isDestroyed() || c->name() != n->name()) continue;
+        ++same;
+        if (c == n) index = same;
+      }
+    }
+    if (!out.empty()) out += '/';
+    out += n->name();
+    if (same > 1) out += "#" + std::to_string(index);
+  }
+  return out;
+}
+
+std::vector<std::string> TestHost::layoutFaults() {
+  std::vector<std::string> out;
+  Renderer* r = UiRuntime::renderer();
+  if (!r) return out;
+  std::vector<SceneObject*> groups;
+  if (GameHooks::get().openScreens)
+    for (auto& [name, root] : GameHooks::get().openScreens())
+      if (root && !root->isDestroyed()) groups.push_back(root);
+  for (const LayoutFault& f : checkLayout(*r, groups)) {
+    if (f.kind == LayoutFault::Kind::Overflow)
+      out.push_back("layout OVERFLOW " + pathOf(f.first));
+    else
+      out.push_back("layout OVERLAP " + pathOf(f.first) + " " + pathOf(f.second));
+  }
+  return out;
 }
 
 void TestHost::focus(bool focused) { AppNotices::get().focus(focused); }

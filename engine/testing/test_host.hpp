@@ -10,7 +10,8 @@
 //   EXPECT_EQ(host.text("@UILobby/ContentRoot/Coin"), "100");
 //
 // Paths: "Root/Child/..." starts at a scene root; "@Name/..." at the object of
-// the open screen Name (GameHooks::screenRoot).
+// the open screen Name (GameHooks::screenRoot). A step "Name#N" is the N-th
+// (from 1) of the same-named children: "@UIBag/.../Content/Cell#3".
 // Presses are real pointer events at the centre of the node's rectangle, so
 // whatever covers the node (a mask, a popup) takes the press, as on a phone.
 #include <cstdint>
@@ -90,6 +91,26 @@ class TestHost {
   // "text"), then runs a frame.
   bool type(std::string_view path, std::string_view text);
   void pointerAt(Vec2 canvasPoint, bool down);
+  // A tap at a point of the 720x1280 canvas, in pixels from its top-left
+  // corner (down and up in one frame, then two frames run: a screen closed by
+  // it is gone afterwards).
+  void tap(float x, float y);
+  // Drags from the centre of the node by dx, dy pixels (right, down) over a
+  // few frames and lets go without a glide: a scroll list under the node
+  // moves its content. False when the path finds no active node.
+  bool drag(std::string_view path, float dx, float dy);
+  // Frames of the fixed frame time at real-time pace until no request is
+  // queued or in flight, at most maxSeconds of wall time; true when idle.
+  bool waitNet(float maxSeconds = 10);
+  // Requests in flight in the HTTP client plus those the game still queues.
+  size_t pendingRequests() const;
+
+  // The layout check over what the current frame shows: "layout OVERFLOW
+  // PATH" and "layout OVERLAP PATH1 PATH2" lines in drawing order.
+  std::vector<std::string> layoutFaults();
+  // The path that finds the object: "@Screen/..." under an open screen, else
+  // from its scene root; "#N" where siblings share its name.
+  std::string pathOf(const SceneObject* obj) const;
   // Focus and pause notices, delivered at the start of the next frame.
   void focus(bool focused);
   void pause(bool paused);

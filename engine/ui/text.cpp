@@ -13,15 +13,22 @@ TextStyle Text::style() const {
   return s;
 }
 
-void Text::draw(Renderer& r) {
-  if (caret_) drawCaret(r);
-  if (text_.empty()) return;
-  RectF box = canvasRect();
+TextStyle Text::drawnStyle() const {
   TextStyle s = style();
   // A scaled node (a pressed button grows a little) scales its text too.
   float scale = sceneObject() ? sceneObject()->lossyScale().y : 1;
   if (scale > 0 && std::fabs(scale - 1) > 1e-3f)
     s.fontSize = std::max(1, int(std::lround(s.fontSize * scale)));
+  return s;
+}
+
+TextLayout Text::layoutAsDrawn(Renderer& r) const { return r.layout(text_, drawnStyle(), canvasRect()); }
+
+void Text::draw(Renderer& r) {
+  if (caret_) drawCaret(r);
+  if (text_.empty()) return;
+  RectF box = canvasRect();
+  TextStyle s = drawnStyle();
   if (outline_.a > 0 && outlineWidth_ > 0) {
     TextStyle o = s;
     o.color = outline_;

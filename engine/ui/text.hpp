@@ -39,6 +39,9 @@ class Text : public Graphic {
 
   // The style as drawn (colour included).
   TextStyle style() const;
+  // The style and layout this frame draws: a scaled node scales its font.
+  TextStyle drawnStyle() const;
+  TextLayout layoutAsDrawn(Renderer& renderer) const;
   void draw(Renderer& renderer) override;
   void configure(const PropertyBag& fields) override;
   bool getProperty(std::string_view key, PropertyValue& out) const override;

@@ -8,6 +8,7 @@
 #include "game/shell/audio_source_component.hpp"
 #include "game/shell/game_clock.hpp"
 #include "game/shell/game_launch.hpp"
+#include "game/net/simple_http.hpp"
 #include "game/shell/placeholder_screens.hpp"
 #include "game/shell/singleton.hpp"
 #include "game/shell/ui_notice_view.hpp"
@@ -81,6 +82,17 @@ void installGameHooks() {
     UIManager* ui = UIManager::InstanceOrNull();
     UIBaseView* view = ui ? ui->getUIView(std::string(name)) : nullptr;
     return view ? view->sceneObject() : nullptr;
+  };
+  hooks.openScreens = [] {
+    std::vector<std::pair<std::string, eng::SceneObject*>> out;
+    if (UIManager* ui = UIManager::InstanceOrNull())
+      for (const auto& [name, view] : ui->uiList)
+        if (UIBaseView* v = view.get()) out.emplace_back(name, v->sceneObject());
+    return out;
+  };
+  // The request queue holds all but the one in flight.
+  hooks.queuedRequests = []() -> size_t {
+    return SimpleHttp::HasInstance() ? SimpleHttp::Instance()._infoQueue.size() : 0;
   };
   // Keep commands other subsystems chained in before us.
   static bool chained = false;

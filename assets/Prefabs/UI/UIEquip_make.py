@@ -27,18 +27,20 @@ slot_names = ["武器", "头盔", "衣服", "鞋子", "腰带", "护手"]
 slots = []
 for n in range(1, 7):
     col, row = (n - 1) % 3, (n - 1) // 3
-    x, y = -220 + col * 220, 400 - row * 170
+    x, y = -220 + col * 220, 360 - row * 170
     kids = [node("Empty", stretch(), [img("Images/UI/panel", "#4A2A0033")]),
             label("SlotName", rect((0.5, 0), (0.5, 0), (0, 74), (120, 30)), slot_names[n - 1], 24, "#7A5A30")]
     kids += equip_face(True) + [hit()]
     slots.append(node("WearEquipCell%d" % n, at(x, y, 130, 156), None, kids))
 
 tabs = [("EquipTypeBtn0", "全部")] + [("EquipTypeBtn%d" % n, s) for n, s in enumerate(slot_names, 1)]
+# the tab row keeps the board's inner padding on both sides
 lie = []
+step = (700 - 2 * BOARD_PAD) // len(tabs)
 for i, (n, s) in enumerate(tabs):
-    x = -297 + i * 99
-    lie.append(button(n, at(x, 24, 92, 64), s, "Images/UI/button_bluegray", 24))
-    lie.append(label("EquipTypeCount%d" % i, at(x, -28, 96, 32), "0", 22, "#4A2A00"))
+    x = (i - (len(tabs) - 1) / 2) * step
+    lie.append(button(n, at(x, 24, step - 6, 64), s, "Images/UI/button_bluegray", 24))
+    lie.append(label("EquipTypeCount%d" % i, at(x, -28, step - 6, 32), "0", 22, "#4A2A00"))
 
 words = [label("BaseValue", at(0, 140, 540, 40), "", 26, "#3A2000", "MiddleLeft"),
          label("ExtraValue1", at(0, 100, 540, 40), "", 26, "#2E6DB4", "MiddleLeft")]
@@ -86,13 +88,13 @@ autosell = node("AutoSellPanel", stretch(), None, [
 autosell["children"][1]["children"] = [c for c in autosell["children"][1]["children"] if c["rect"]["sizeDelta"] != [0, 0]]
 
 equip_panel = node("EquipPanel", stretch(), None, [
-    node("Bg", at(0, 0, 700, 1220), [img("Images/UI/popup", raycast=True)]),
-    *title("仙器", 580),
+    board(BOARD_MAX_H, name="Bg"),
+    *title("仙器", banner_y(BOARD_MAX_H)),
     *slots,
-    node("LieBiao", at(0, 60, 700, 120), None, lie),
-    node("ListBg", at(0, -262, 660, 490), [img("Images/UI/panel", "#4A2A0022")]),
-    grid_list("EquipList", at(0, -262, 650, 480), (122, 152), (8, 8), columns=5),
-    button("OpenAutoSellPanelBtn", at(0, -550, 260, 72), "自动出售", "Images/UI/button_green", 30),
+    node("LieBiao", at(0, 40, 700, 120), None, lie),
+    node("ListBg", at(0, -235, 660, 410), [img("Images/UI/panel", "#4A2A0022")]),
+    grid_list("EquipList", at(0, -235, 650, 400), (122, 152), (8, 8), columns=5),
+    button("OpenAutoSellPanelBtn", at(0, -490, 260, 72), "自动出售", "Images/UI/button_green", 30),
     detail, autosell])
 save("UIEquip", screen("UIEquip", [mask(), equip_panel]))
 
@@ -114,7 +116,7 @@ save("ShopItemCell", node("ShopItemCell", rect(TL, TL, (0, 0), (200, 300)), [img
 save("UIShop", screen("UIShop", [
     mask(), panel(0, 700, 1160), *title("商店", 540),
     button("OpenCoinBtn", at(-220, 440, 200, 72), "灵石商店", "Images/UI/tab_on", 28, "#000000", None),
-    button("OpenDiamondBtn", at(0, 440, 200, 72), "钻石商店", "Images/UI/tab_on", 28, "#000000", None),
+    button("OpenDiamondBtn", at(0, 440, 200, 72), "深渊石商店", "Images/UI/tab_on", 28, "#000000", None),
     button("OpenTowerCoinBtn", at(220, 440, 200, 72), "碎片商店", "Images/UI/tab_on", 28, "#000000", None),
     node("BalanceBg", at(0, 362, 660, 56), [img("Images/UI/panel", "#00000066")]),
     label("Coin", at(-220, 362, 210, 50), "灵石 0", 24, "#FFE27A"),
@@ -123,15 +125,16 @@ save("UIShop", screen("UIShop", [
     grid_list("ShopItemList", at(0, -115, 640, 890), (200, 300), (20, 16), columns=3)]))
 
 # ---------------- bag ----------------
-save("BagItemCell", node("BagItemCell", rect(TL, TL, (0, 0), (140, 180)), [img("Images/UI/white", "#F3E3C0")], [
+# wide enough for the longest item name ("落宝金钱灵符碎片") on one line
+save("BagItemCell", node("BagItemCell", rect(TL, TL, (0, 0), (150, 180)), [img("Images/UI/white", "#F3E3C0")], [
     node("ItemBg", at(0, 22, 108, 108), [img("Images/UI/quality/q1", sliced=False)]),
     node("ItemImg", at(0, 22, 84, 84), [img("Images/UI/placeholder", sliced=False)]),
-    label("ItemName", at(0, -50, 136, 28), "", 20, "#4A2A00"),
+    label("ItemName", at(0, -50, 148, 28), "", 18, "#4A2A00"),
     label("ItemCount", at(0, -74, 136, 24), "", 18, "#7A5A30"),
     hit()]), "WrapGroup")
 save("UIBag", screen("UIBag", [
     mask(), panel(0, 700, 1160), *title("背包", 540),
-    grid_list("BagList", at(0, -50, 640, 1000), (140, 180), (20, 14), columns=4),
+    grid_list("BagList", at(0, -50, 640, 1000), (150, 180), (13, 14), columns=4),
     node("ItemDetialPanel", stretch(), None, [
         mask("ItemDetialPanelMaskBtn"),
         node("ItemDetialContent", at(0, 0, 600, 640), [img("Images/UI/popup", raycast=True)], [
@@ -164,15 +167,16 @@ save("UIGamble", screen("UIGamble", [
     label("Hint", at(0, 170, 540, 40), "每次消耗深渊石x100", 26, "#7A5A30"),
     node("RewardBg", at(0, 70, 540, 110), [img("Images/UI/panel", "#00000099")]),
     label("Reward", at(0, 70, 520, 100), "", 34, "#FFE27A", outline="#3A2A10"),
-    label("CountLabel", at(-70, -40, 200, 44), "今日次数", 28, "#7A5A30", "MiddleRight"),
+    label("CountLabel", at(-100, -40, 180, 44), "今日次数", 28, "#7A5A30", "MiddleRight"),
     label("Count", at(90, -40, 160, 44), "0/5", 30, "#A45000", "MiddleLeft"),
     button("StartBtn", at(0, -160, 300, 96), "开始", "Images/UI/button_green", 40, outline="#1A4A10")]))
 
 # ---------------- lottery ----------------
 save("RewardItemCell", node("RewardItemCell", rect(TL, TL, (0, 0), (140, 170)), None, [
-    node("ItemQaulity", at(0, 20, 110, 110), [img("Images/UI/quality/q1", sliced=False)]),
-    node("ItemImg", at(0, 20, 86, 86), [img("Images/UI/placeholder", sliced=False)]),
-    label("ItemName", at(0, -62, 140, 34), "", 20, "#4A2A00")]), "WrapGroup")
+    node("ItemQaulity", at(0, 30, 100, 100), [img("Images/UI/quality/q1", sliced=False)]),
+    node("ItemImg", at(0, 30, 78, 78), [img("Images/UI/placeholder", sliced=False)]),
+    # two lines for a long prize ("九龙神火罩碎片 x2")
+    label("ItemName", at(0, -52, 140, 60), "", 18, "#4A2A00")]), "WrapGroup")
 rates = []
 for q in range(1, 8):
     y = 170 - (q - 1) * 58
@@ -183,7 +187,7 @@ save("UILottery", screen("UILottery", [
     mask(),
     node("Panel1", at(0, 0, 660, 760), [img("Images/UI/popup", raycast=True)], [
         *title("抽奖", 340),
-        label("Hint", at(0, 220, 560, 44), "消耗钻石抽取奖励", 28, "#7A5A30"),
+        label("Hint", at(0, 220, 560, 44), "消耗深渊石抽取奖励", 28, "#7A5A30"),
         node("Icon", at(0, 60, 200, 200), [img("Images/UI/icon_diamond", sliced=False)]),
         button("OpenGroupDetialPanelBtn", at(240, 220, 120, 64), "概率", "Images/UI/button_bluegray", 26),
         button("LotteryTenBtn", at(-150, -220, 240, 96), "抽一次", "Images/UI/button_green", 34, outline="#1A4A10"),

@@ -1,52 +1,9 @@
 #!/usr/bin/env python3
 """Writes the layout templates of the lobby, the offline-earnings screen and its cell."""
-import json, os
-ROOT = os.path.dirname(os.path.abspath(__file__))
+import os, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=None):
-    r = {"anchorMin": list(amin), "anchorMax": list(amax), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    if pivot: r["pivot"] = list(pivot)
-    return r
-
-def stretch(l=0, b=0, r=0, t=0):
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [l, b], "offsetMax": [-r, -t]}
-
-def node(name, rc, comps=None, children=None, active=True):
-    n = {"name": name, "rect": rc}
-    if comps: n["components"] = comps
-    if children: n["children"] = children
-    if not active: n["active"] = False
-    return n
-
-def img(sprite=None, color=None, sliced=True, raycast=False):
-    c = {"type": "Image", "raycastTarget": raycast}
-    if sprite: c["sprite"] = sprite
-    if color: c["color"] = color
-    if sprite and sliced: c["imageType"] = "Sliced"
-    return c
-
-def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, rich=True):
-    c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
-    if outline: c["outlineColor"] = outline; c["outlineWidth"] = 2
-    if not rich: c["richText"] = False
-    return c
-
-def button(name, rc, label, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline="#3A2A10", icon=None, active=True):
-    kids = []
-    if icon:
-        kids.append(node("Icon", rect((0.5, 1), (0.5, 1), (0, -30), (44, 44)), [img(icon, sliced=False)]))
-        kids.append(node("Text", stretch(0, 4, 0, 50), [txt(label, size, color, "MiddleCenter", outline)]))
-    else:
-        kids.append(node("Text", stretch(), [txt(label, size, color, "MiddleCenter", outline)]))
-    return node(name, rc, [img(sprite, raycast=True), {"type": "UIScaleButton", "interactable": True}], kids, active)
-
-def save(name, tree, sub=''):
-    p = os.path.join(ROOT, sub, name + '.json')
-    with open(p, 'w', encoding='utf-8') as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
-        f.write('\n')
-
-TOP = (0.5, 1)
 # ---------------- lobby ----------------
 top_kids = [
     node("Banner", stretch(), [img("Images/Lobby/top_banner", sliced=False)]),
@@ -110,8 +67,10 @@ for i, (n, lab) in enumerate(bottom_btns):
     bottom_kids.append(button(n, rect((0, 0), (0, 0), (74 + i * 143, 62), (132, 104)), lab, "Images/UI/button_normal", 28, icon=icons[n]))
 bottom = node("BottomPanel", rect((0.5, 0), (0.5, 0), (0, 340), (720, 680)), None, bottom_kids)
 
+# the battle's floating texts live under DamagePanel: it comes last so they are drawn
+# over the top panel and stay visible across the whole battle band
 lobby = node("UILobby", stretch(), None, [node("ContentRoot", stretch(), None, [
-    node("DamagePanel", stretch()), top, bottom])])
+    top, bottom, node("DamagePanel", stretch())])])
 save("UILobby", lobby)
 
 # ---------------- offline ----------------
@@ -123,7 +82,8 @@ cell = node("OfflineRewardCell", rect((0, 1), (0, 1), (0, 0), (100, 112)), None,
 save("OfflineRewardCell", cell, "WrapGroup")
 
 C = (0.5, 0.5)
-offline = node("UIOffline", stretch(), None, [node("ContentRoot", stretch(), None, [
+# the mask does not close this screen: only its button takes the earnings
+offline = screen("UIOffline", [
     node("MaskBtn", stretch(), [img("Images/UI/white", "#000000A0", raycast=True), {"type": "UIScaleButton", "interactable": True}]),
     node("Panel", rect(C, C, (0, 60), (620, 660)), [img("Images/UI/popup", raycast=True)]),
     node("TitleBg", rect(C, C, (0, 370), (420, 84)), [img("Images/UI/popup_title")]),
@@ -144,5 +104,5 @@ offline = node("UIOffline", stretch(), None, [node("ContentRoot", stretch(), Non
             node("OfflineRewardListContent", rect((0, 1), (0, 1), (0, 0), (540, 112), pivot=(0, 1)),
                  [{"type": "GridLayoutGroup", "cellSize": [100, 112], "spacing": [6, 6], "constraint": "FixedRowCount", "constraintCount": 1}])])]),
     button("ConfirmBtn", rect(C, C, (0, -190), (300, 96)), "领取", "Images/UI/button_green", 40, outline="#1A4A10"),
-])])
+], closes=False)
 save("UIOffline", offline)

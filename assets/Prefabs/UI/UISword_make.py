@@ -5,7 +5,7 @@ import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 def panel(y, w, h):
-    return node("Panel", at(0, y, w, h), [img("Images/UI/popup", raycast=True)])
+    return board(h, w, y)
 
 
 def slider(name, rc, value=0.0):
@@ -19,14 +19,16 @@ SOFT = "#7A5A30"
 
 # ---------------- swords ----------------
 save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#F3E3C0")], [
-    label("Level", at(-160, 86, 300, 44), "", 30, INK, "MiddleLeft"),
-    label("StarLevel", at(130, 86, 260, 40), "", 24, "#C0306A", "MiddleLeft"),
-    label("HealthPoint", at(-160, 40, 300, 36), "", 24, "#3A2000", "MiddleLeft"),
-    label("AttackPoint", at(-160, 4, 300, 36), "", 24, "#3A2000", "MiddleLeft"),
-    label("ArmorPoint", at(-160, -32, 300, 36), "", 24, "#3A2000", "MiddleLeft"),
-    label("CostItem", at(130, 40, 260, 34), "", 22, SOFT, "MiddleLeft"),
-    label("CostCoin", at(130, 6, 260, 34), "", 22, SOFT, "MiddleLeft"),
-    label("CostTips", at(130, -28, 260, 30), "升级消耗灵魂石与灵石", 20, SOFT, "MiddleLeft"),
+    # two columns across the whole cell: late-game values ("攻击+2192063万(+197285万)",
+    # "消耗灵石 9123京/568862万") stay on one line
+    label("Level", at(-150, 86, 320, 44), "", 30, INK, "MiddleLeft"),
+    label("StarLevel", at(165, 86, 290, 40), "", 24, "#C0306A", "MiddleLeft"),
+    label("HealthPoint", at(-150, 40, 320, 36), "", 22, "#3A2000", "MiddleLeft"),
+    label("AttackPoint", at(-150, 4, 320, 36), "", 22, "#3A2000", "MiddleLeft"),
+    label("ArmorPoint", at(-150, -32, 320, 36), "", 22, "#3A2000", "MiddleLeft"),
+    label("CostItem", at(165, 40, 290, 34), "", 22, SOFT, "MiddleLeft"),
+    label("CostCoin", at(165, 6, 290, 34), "", 22, SOFT, "MiddleLeft"),
+    label("CostTips", at(165, -28, 290, 30), "升级消耗灵魂石与灵石", 20, SOFT, "MiddleLeft"),
     label("UnlockTips", at(150, 20, 280, 40), "", 26, "#B03A00"),
     button("UpgradeBtn1", at(-200, -82, 170, 64), "升1级", "Images/UI/button_green", 26),
     button("UpgradeBtn2", at(0, -82, 170, 64), "升2级", "Images/UI/button_green", 26),
@@ -47,12 +49,13 @@ star_panel = node("SwordStarPanel", stretch(), None, [
         label("SwordStarCost", at(0, 0, 480, 44), "", 26, SOFT),
         button("UpgradeSwordStarBtn", at(0, -120, 260, 84), "强化", "Images/UI/button_green", 32)])])
 save("UISword", screen("UISword", [
-    mask(), panel(0, 700, 1220), *title("飞剑", 580),
-    node("SwordListBg", at(0, 150, 670, 820), [img("Images/UI/panel", "#4A2A0022")]),
-    grid_list("SwordList", at(0, 150, 660, 810), (640, 230), (10, 10), columns=1),
-    label("AncientTitle", at(0, -290, 400, 44), "上古神兵", 30, INK),
-    node("AncientListBg", at(0, -450, 670, 250), [img("Images/UI/panel", "#4A2A0022")]),
-    grid_list("AncientWeaponList", at(0, -450, 660, 240), (310, 220), (10, 10), rows=1),
+    mask(), panel(0, 700, BOARD_MAX_H), *title("飞剑", banner_y(BOARD_MAX_H)),
+    # the sword list starts under the banner
+    node("SwordListBg", at(0, 110, 670, 660), [img("Images/UI/panel", "#4A2A0022")]),
+    grid_list("SwordList", at(0, 110, 660, 650), (640, 230), (10, 10), columns=1),
+    label("AncientTitle", at(0, -250, 400, 44), "上古神兵", 30, INK),
+    node("AncientListBg", at(0, -400, 670, 250), [img("Images/UI/panel", "#4A2A0022")]),
+    grid_list("AncientWeaponList", at(0, -400, 660, 240), (310, 220), (10, 10), rows=1),
     star_panel]))
 
 # ---------------- sword star ----------------
@@ -99,7 +102,7 @@ save("UIBlood", screen("UIBlood", [
     mask(), panel(0, 700, 1120), *title("血脉", 530),
     label("TotalPoint", at(0, 440, 500, 50), "", 32, INK)] + bloods + [
     button("ResetBtn", at(0, -460, 300, 84), "遗忘天赋", "Images/UI/button_red", 30),
-    label("ResetTips", at(0, -400, 500, 30), "遗忘消耗300仙玉", 22, SOFT)]))
+    label("ResetTips", at(0, -400, 500, 30), "遗忘消耗300深渊石", 22, SOFT)]))
 
 # ---------------- energy bullet ----------------
 rows = []
@@ -129,24 +132,29 @@ save("SkillStateCell", node("SkillStateCell", rect(TL, TL, (0, 0), (96, 96)), No
     node("SkillImg", stretch(), [{"type": "Image", "raycastTarget": False, "sprite": "Images/UI/placeholder",
                                   "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 1}])]), "WrapGroup")
 save("UISkill", screen("UISkill", [
-    mask(), panel(0, 700, 1220), *title("功法", 580),
-    node("QualityImg", at(-230, 400, 150, 150), [img("Images/UI/quality/q1", sliced=False)]),
-    node("Img", at(-230, 400, 116, 116), [img("Images/UI/placeholder", sliced=False)]),
-    label("Name", at(20, 460, 300, 44), "", 32, INK, "MiddleLeft"),
-    label("Quality", at(230, 460, 120, 40), "", 26, "#FFFFFF", "MiddleLeft", "#3A2A10"),
-    label("Level", at(20, 416, 200, 36), "", 26, SOFT, "MiddleLeft"),
-    slider("Progress", at(60, 370, 360, 32)),
-    label("ChipCount", at(60, 370, 360, 32), "", 22, "#FFFFFF", outline="#3A2A10"),
-    label("NormalRateLabel", at(-230, 290, 150, 36), "攻击加成", 24, SOFT),
-    label("NormalRate", at(-230, 254, 150, 36), "", 26, "#2E6DB4"),
-    label("CoolDownLabel", at(0, 290, 150, 36), "冷却", 24, SOFT),
-    label("CoolDown", at(0, 254, 150, 36), "", 26, INK),
-    label("DamageLabel", at(200, 290, 150, 36), "伤害", 24, SOFT),
-    label("Damage", at(200, 254, 150, 36), "", 26, INK),
-    label("Desc", at(0, 180, 620, 80), "", 22, "#3A2000"),
-    label("TotalRate", at(0, 110, 620, 40), "", 28, "#B03A00"),
-    node("ListBg", at(0, -250, 670, 620), [img("Images/UI/panel", "#4A2A0022")]),
-    grid_list("SkillList", at(0, -250, 660, 610), (150, 200), (10, 10), columns=4),
-    button("UpgradeBtn", at(-220, -530, 190, 80), "升级", "Images/UI/button_green", 30),
-    button("UpgradeAllBtn", at(0, -530, 190, 80), "一键升级", "Images/UI/button_green", 30),
-    button("OpenLotteryBtn", at(220, -530, 190, 80), "抽取", "Images/UI/button_red", 30)]))
+    mask(), panel(0, 700, BOARD_MAX_H), *title("功法", banner_y(BOARD_MAX_H)),
+    node("QualityImg", at(-230, 370, 150, 150), [img("Images/UI/quality/q1", sliced=False)]),
+    node("Img", at(-230, 370, 116, 116), [img("Images/UI/placeholder", sliced=False)]),
+    label("Name", at(20, 420, 300, 44), "", 32, INK, "MiddleLeft"),
+    label("Quality", at(230, 420, 120, 40), "", 26, "#FFFFFF", "MiddleLeft", "#3A2A10"),
+    label("Level", at(20, 378, 200, 36), "", 26, SOFT, "MiddleLeft"),
+    slider("Progress", at(60, 334, 360, 32)),
+    label("ChipCount", at(60, 334, 360, 32), "", 22, "#FFFFFF", outline="#3A2A10"),
+    label("NormalRateLabel", at(-230, 262, 150, 36), "攻击加成", 24, SOFT),
+    label("NormalRate", at(-230, 226, 150, 36), "", 26, "#2E6DB4"),
+    label("CoolDownLabel", at(0, 262, 150, 36), "冷却", 24, SOFT),
+    label("CoolDown", at(0, 226, 150, 36), "", 26, INK),
+    label("DamageLabel", at(200, 262, 150, 36), "伤害", 24, SOFT),
+    label("Damage", at(200, 226, 150, 36), "", 26, INK),
+    label("Desc", at(0, 160, 620, 70), "", 22, "#3A2000"),
+    label("TotalRate", at(0, 100, 620, 40), "", 28, "#B03A00"),
+    # the list ends above the button bar, so its bottom row stays pressable
+    node("ListBg", at(0, -175, 670, 490), [img("Images/UI/panel", "#4A2A0022")]),
+    grid_list("SkillList", at(0, -175, 660, 480), (150, 200), (10, 10), columns=4),
+    button("UpgradeBtn", at(-220, -482, 190, 80), "升级", "Images/UI/button_green", 30),
+    button("UpgradeAllBtn", at(0, -482, 190, 80), "一键升级", "Images/UI/button_green", 30),
+    button("OpenLotteryBtn", at(220, -482, 190, 80), "抽取", "Images/UI/button_red", 30)]))
+
+# The screen table keeps a row for the skill-study screen, which nothing opens and
+# which has nothing of its own: an empty screen, so the row names a template that loads.
+save("UISkillStudy", screen("UISkillStudy", []))

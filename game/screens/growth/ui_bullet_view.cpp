@@ -8,6 +8,7 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/shell/common_util.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -20,15 +21,15 @@ constexpr int kFirstBullet = 11001;
 
 struct Track {
   const char* name;
-  const char* withRow;  // filled with v / 100 (or v itself for the split count)
+  const char* withRow;  // filled with v / 100 at two decimals (or v itself for the split count)
   const char* withoutRow;
 };
 
 constexpr Track kTracks[5] = {
-    {"神光", "提高元气弹{0:.2f}%伤害", "提高元气弹0%伤害"},
-    {"疾速", "提高元气弹{0:.2f}%飞行速度", "提高元气弹0%飞行速度"},
-    {"万钧", "元气弹有{0:.2f}%的概率造成范围伤害", "元气弹有0%的概率造成范围伤害"},
-    {"狂暴", "元气弹有{0:.2f}%的概率造成3倍总伤害", "元气弹有0%的概率造成3倍总伤害"},
+    {"神光", "提高元气弹{0}%伤害", "提高元气弹0%伤害"},
+    {"疾速", "提高元气弹{0}%飞行速度", "提高元气弹0%飞行速度"},
+    {"万钧", "元气弹有{0}%的概率造成范围伤害", "元气弹有0%的概率造成范围伤害"},
+    {"狂暴", "元气弹有{0}%的概率造成3倍总伤害", "元气弹有0%的概率造成3倍总伤害"},
     {"分裂", "元气弹分裂{0}个", "元气弹分裂0个"},
 };
 
@@ -76,7 +77,8 @@ void UIBulletView::onRefresh() {
       if (k == 4)
         setText(Desc[k], fmt::format(fmt::runtime(kTracks[k].withRow), v));
       else
-        setText(Desc[k], fmt::format(fmt::runtime(kTracks[k].withRow), static_cast<float>(v) / 100.0f));
+        setText(Desc[k], fmt::format(fmt::runtime(kTracks[k].withRow),
+                                     CommonUtil::formatFixed(static_cast<float>(v) / 100.0f, 2)));
     } else {
       setText(Desc[k], kTracks[k].withoutRow);
     }

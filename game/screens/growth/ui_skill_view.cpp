@@ -207,8 +207,8 @@ void UISkillView::onRefresh() {
   setText(ChipCount, fmt::format("{0}/{1}", held.get_str(), need));
   const int64_t rate = int64_t{row->normal_rate} + int64_t{row->normal_level_rate} * std::max(level - 1, 0);
   setText(NormalRate, "+" + CommonUtil::FormatNumberPercent(eng::BigInt(rate), 2));
-  setText(CoolDown, fmt::format("{0:.2f}秒", static_cast<float>(row->cd) / 1000.0f));
-  setText(Damage, fmt::format("{0:.2f}%", static_cast<float>(row->skill_param_1) / 100.0f));
+  setText(CoolDown, CommonUtil::formatFixed(static_cast<float>(row->cd) / 1000.0f, 2) + "秒");
+  setText(Damage, CommonUtil::formatFixed(static_cast<float>(row->skill_param_1) / 100.0f, 2) + "%");
   setText(Desc, row->skill_desc);
 }
 
