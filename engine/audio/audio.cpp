@@ -77,6 +77,15 @@ bool SdlMixerBackend::open() {
     return false;
   }
   subsystemStarted_ = true;
+  // Opening a device that is not there makes the ALSA library print its own
+  // error lines to the terminal. A driver that lists no output device has
+  // nothing to open; one that cannot list devices (-1) is still tried.
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::error(std::string("audio: no audio device (the ") + (driver ? driver : "audio") +
+               " driver lists no output); sounds are skipped");
+    return false;
+  }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Log::error(std::string("audio: cannot open the audio device (") + Mix_GetError() +

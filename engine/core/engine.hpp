@@ -97,7 +97,6 @@ class Engine {
   float dt_ = 0;
   bool inFrame_ = false;
   bool quitRequested_ = false;
-  bool componentsDirty_ = false;
 };
 
 }  // namespace eng

@@ -35,7 +35,7 @@ class DropConfigElement {
   friend bool operator==(const DropConfigElement&, const DropConfigElement&) = default;
 };
 
-struct DBIdValuePair;
+class DBIdValuePair;
 
 // A pair of ints: a weight-table entry (id = outcome, value = weight), or an
 // entry of one of the player's small saved maps.

@@ -149,3 +149,31 @@ TEST_F(AudioTest, MixerBackendPlaysThroughADeviceWithoutSound) {
   Audio::get().useNullBackend();
   unsetenv("SDL_AUDIODRIVER");
 }
+
+TEST_F(AudioTest, NoDeviceSkipsSoundsWithOneLineAndNoAlsaNoise) {
+  // An ALSA set-up that defines no device at all, as on a machine without a
+  // sound card: the game says once that sounds are skipped, and the ALSA
+  // library's own error lines stay off the terminal.
+  std::string dir = platform_test::makeTempDir();
+  ASSERT_FALSE(dir.empty());
+  std::string conf = dir + "/asound.conf";
+  std::ofstream(conf) << "# no devices\n";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+  {
+    LogCapture log;
+    SdlMixerBackend mixer([](std::string_view) { return std::nullopt; });
+    ::testing::internal::CaptureStderr();
+    bool opened = mixer.open();
+    mixer.playClip("Audio/click", 1.0f);
+    mixer.playMusic("Audio/click", true, 1.0f);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("sounds are skipped"), std::string::npos) << log.lines()[0].text;
+  }
+  unsetenv("ALSA_CONFIG_PATH");
+  unsetenv("SDL_AUDIODRIVER");
+  std::filesystem::remove_all(dir);
+}

@@ -12,9 +12,6 @@ using namespace entry_test;
 
 namespace {
 
-constexpr int kDiamond = 6000;
-constexpr int kCoin = 6001;
-
 std::string codeReply(int code, const std::string& key, const std::string& rewardJson) {
   std::string quoted;
   for (char ch : rewardJson) {

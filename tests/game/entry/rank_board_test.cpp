@@ -136,8 +136,7 @@ TEST(RankBoard, CellTexts) {
   if (const MstMap* map = MasterManager::Instance().getMap(1)) {
     EXPECT_EQ(maps.back(), map->map_name + " Lv4");
   }
-  EXPECT_EQ(column(*host, "BattlePointRank", "BattlePoint").front(),
-            CommonUtil::FormatNumber(eng::BigInt(12000)));
+  EXPECT_EQ(column(*host, "BattlePointRank", "BattlePoint").front(), CommonUtil::FormatNumber(eng::BigInt(12000)));
   EXPECT_EQ(host->text("@UIRank/ContentRoot/MyRank"), "我的排名：未上榜");
   for (const char* btn : {"OpenLevelRankBtn", "OpenMapLevelRankBtn"}) {
     host->press(std::string("@UIRank/ContentRoot/") + btn);
