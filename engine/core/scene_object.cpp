@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/lookup_misses.hpp"
@@ -448,8 +449,20 @@ void SceneObject::refreshActiveInTree(bool parentActive) {
       c->onDisable();
     }
   }
-  if (children_.empty()) return;
-  for (SceneObject* ch : children()) ch->refreshActiveInTree(activeInTree_);
+  // A snapshot: the notices may change the tree. Pooled objects have few
+  // children, so the snapshot lives on the stack.
+  const size_t n = children_.size();
+  if (n == 0) return;
+  SceneObject* few[8];
+  std::vector<SceneObject*> many;
+  SceneObject** list = few;
+  if (n <= std::size(few)) {
+    for (size_t i = 0; i < n; ++i) few[i] = children_[i].get();
+  } else {
+    many = children();
+    list = many.data();
+  }
+  for (size_t i = 0; i < n; ++i) list[i]->refreshActiveInTree(activeInTree_);
 }
 
 void SceneObject::setActive(bool active) {
