@@ -2,9 +2,19 @@
 // monsters. The monsters walk in, wind up and shoot; the hero dodges every
 // bullet and hits nothing, so the count holds. Large counts come from a
 // synthetic field: waves stopped, monsters placed at spawn positions.
+//
+// Every run starts from the same seed and measures the same frames (a fixed
+// iteration count), so the monster and bullet counts repeat exactly.
+//   BM_BattleFrameDrawn/N  the null renderer draws every frame, doing the
+//                          drawing pass a window does (poses, rectangles,
+//                          clips, sorting, texture look-ups, text layout)
+//   BM_BattleFrame/N       a headless frame as tests and the game's headless
+//                          runs have it: nothing reads the drawing, so none
 #include <benchmark/benchmark.h>
 
+#include "engine/render/null_renderer.hpp"
 #include "engine/testing/test_host.hpp"
+#include "engine/ui/ui_runtime.hpp"
 #include "game/battle/battle_module.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
@@ -16,17 +26,28 @@
 
 namespace {
 
+constexpr int kFrames = 200;
+constexpr uint64_t kSeed = 12345;
+
 void setProp(int id, long value) {
   DataManager::Instance().player->property_array.set(id, PlyProperty::Create(id, eng::BigInt(value)));
 }
 
-void BM_BattleFrame(benchmark::State& state) {
+void runBattle(benchmark::State& state, bool drawn) {
   eng::TestHostOptions options;
   options.dt = 0.0625f;
+  options.seed = kSeed;
   auto host = bootGameHeadless(options);
+  auto* null = dynamic_cast<eng::NullRenderer*>(eng::UiRuntime::renderer());
+  if (!null) {
+    state.SkipWithError("no null renderer");
+    return;
+  }
+  null->setDrawsFrames(drawn);
   host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 400);
   GameManager::Instance().switchScene(1);
-  host->runUntil([] { return GameManager::Instance().lobbyScene && GameManager::Instance().lobbyScene->isInit; }, 400);
+  host->runUntil(
+      [] { return GameManager::Instance().lobbyScene && GameManager::Instance().lobbyScene->isInit; }, 400);
   setProp(16, 0);
   setProp(10, 10000);
   setProp(3, 1000);
@@ -39,8 +60,28 @@ void BM_BattleFrame(benchmark::State& state) {
   for (auto _ : state) host->runFrames(1);
   state.counters["monsters"] = static_cast<double>(battle.getMonsterCount());
   state.counters["bullets"] = static_cast<double>(battle.bulletArray.size());
+  if (drawn) {
+    state.counters["images"] = null->stats().images;
+    state.counters["texts"] = null->stats().texts;
+  }
 }
+
+void BM_BattleFrameDrawn(benchmark::State& state) { runBattle(state, true); }
+void BM_BattleFrame(benchmark::State& state) { runBattle(state, false); }
 
 }  // namespace
 
-BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameDrawn)
+    ->Arg(50)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)
+    ->Arg(50)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,14 @@
 // One game hour on the first map, headless at 60 frames a second: the title's
 // start, the lobby over the running battle, kills paying coins and
 // experience, the lobby redrawing once per frame at most. Reports the wall
-// seconds for the hour and how many game seconds pass per real second.
+// seconds for the hour and how many game seconds pass per real second, for a
+// new game and for the late-game save fixture (loaded as `player-load` does).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "engine/testing/test_host.hpp"
 #include "game/player/data_manager.hpp"
@@ -20,7 +24,18 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 constexpr int kGameSeconds = 3600;
 
-void BM_LobbyHour(benchmark::State& state) {
+void BM_LobbyHour(benchmark::State& state, const std::string& saveFile) {
+  std::string save;
+  if (!saveFile.empty()) {
+    std::ifstream in(saveFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    save = text.str();
+    if (save.empty()) {
+      state.SkipWithError(("cannot read " + saveFile).c_str());
+      return;
+    }
+  }
   for (auto _ : state) {
     state.PauseTiming();
     eng::TestHostOptions options;
@@ -29,6 +44,11 @@ void BM_LobbyHour(benchmark::State& state) {
     auto host = bootGameHeadless(options);
     host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 400);
     host->runFrames(1);
+    std::string why;
+    if (!save.empty() && !DataManager::Instance().loadFromJson(save, &why)) {
+      state.SkipWithError(("the save does not load: " + why).c_str());
+      return;
+    }
     host->press("@UIStart/ContentRoot/StartGameBtn");
     host->runUntil(
         [] { return GameManager::Instance().lobbyScene && GameManager::Instance().lobbyScene->isInit; }, 400);
@@ -53,4 +73,8 @@ void BM_LobbyHour(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LobbyHour)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_LobbyHour, new_game, std::string())->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_LobbyHour, late_game,
+                  std::string(GLIMMER_SOURCE_DIR "/tests/fixtures/saves/late_game.json"))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);

@@ -97,14 +97,20 @@ void Engine::startPass() {
 
 void Engine::updatePass(float dt) {
   // Components added during the pass are not started yet and are skipped.
-  size_t count = components_.size();
+  size_t count = updating_.size();
+  bool noop = false;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    // Components and their objects lie all over the heap: ask ahead.
+    if (i + 16 < count) __builtin_prefetch(updating_[i + 16]);
+    if (i + 8 < count) __builtin_prefetch(updating_[i + 8]->owner_);
+    Component* c = updating_[i];
     if (!c->started_ || c->destroyed_ || !c->enabled_) continue;
     SceneObject* o = c->owner_;
     if (!o->activeInTree_ || o->destroyed_) continue;
     c->update(dt);
+    noop = noop || c->updateIsNoop_;
   }
+  if (noop) std::erase_if(updating_, [](Component* c) { return c->updateIsNoop_; });
 }
 
 void Engine::endOfFrame() {
@@ -146,6 +152,7 @@ void Engine::freeDestroyed() {
       SceneObject* o = c->owner_;
       auto& v = o->components_;
       v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
+      o->recomputeComponentKinds();
     }
     objects.clear();
   }
@@ -154,12 +161,14 @@ void Engine::freeDestroyed() {
 void Engine::compactComponents() {
   auto dead = [](Component* c) { return c->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+  updating_.erase(std::remove_if(updating_.begin(), updating_.end(), dead), updating_.end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
 }
 
 void Engine::registerComponent(Component* c) {
   c->serial_ = nextSerial_++;
   components_.push_back(c);
+  updating_.push_back(c);
   pendingStart_.push_back(c);
 }
 
@@ -217,6 +226,7 @@ void Engine::reset() {
   freeDestroyed();
   scheduler_.clear();
   components_.clear();
+  updating_.clear();
   pendingStart_.clear();
   scenes_.reset();
   notices_.clear();

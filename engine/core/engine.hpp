@@ -83,6 +83,7 @@ class Engine {
   SceneManager scenes_;
   Scheduler scheduler_;
   std::vector<Component*> components_;  // creation order
+  std::vector<Component*> updating_;    // the same, without those whose update does nothing
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<SceneObject>> graveyard_;
   std::vector<Component*> deadComponents_;

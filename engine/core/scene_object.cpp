@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/lookup_misses.hpp"
@@ -45,6 +47,8 @@ void HandleTable::release(uint32_t index) {
 namespace {
 
 Vec2 g_canvasSize{720, 1280};
+uint32_t g_canvasEpoch = 1;
+uint64_t g_treeVersion = 1;
 
 struct WorldXf {
   Vec3 pos;
@@ -52,24 +56,20 @@ struct WorldXf {
   Vec3 scale{1, 1, 1};
 };
 
-WorldXf worldXfOf(const SceneObject* o) {
-  std::vector<const SceneObject*> chain;
-  for (const SceneObject* n = o; n; n = n->parent()) chain.push_back(n);
-  WorldXf xf;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const SceneObject* n = *it;
-    xf.pos = xf.pos + xf.rot.rotate(Vec3::scale(xf.scale, n->localPosition()));
-    xf.rot = xf.rot * n->localRotation();
-    xf.scale = Vec3::scale(xf.scale, n->localScale());
-  }
-  return xf;
-}
-
 float safeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
 
 Vec3 inverseXf(const WorldXf& xf, Vec3 world) {
   Vec3 v = xf.rot.inverse().rotate(world - xf.pos);
   return {safeDiv(v.x, xf.scale.x), safeDiv(v.y, xf.scale.y), safeDiv(v.z, xf.scale.z)};
+}
+
+// Bit equality: a stored -0 stays apart from 0, so skipping an unchanged
+// write never changes a computed result.
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
+bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+bool sameBits(Quat a, Quat b) {
+  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
 }
 
 }  // namespace
@@ -112,6 +112,7 @@ std::string Component::className() const {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  SceneObject::noteTreeChange();
   if (!awoken_ || destroyed_ || !owner_ || !owner_->activeInHierarchy()) return;
   if (enabled && !enabledNotified_) {
     enabledNotified_ = true;
@@ -130,6 +131,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::destroy(Component* c) {
   if (!c || c->destroyed_) return;
   c->destroyed_ = true;
+  SceneObject::noteTreeChange();
   if (c->handleIndex_) {
     detail::HandleTable::get().release(c->handleIndex_);
     c->handleIndex_ = 0;
@@ -178,8 +180,34 @@ void ComponentAccess::finalNotice(Component* c) {
 
 // ------------------------------------------------------------ RectTransform
 
-void RectTransform::setCanvasSize(Vec2 size) { g_canvasSize = size; }
+void RectTransform::setCanvasSize(Vec2 size) {
+  if (sameBits(size, g_canvasSize)) return;
+  g_canvasSize = size;
+  ++g_canvasEpoch;
+  // Every rectangle hangs off the canvas.
+  for (Scene* s : Engine::get().scenes().loadedScenes())
+    for (size_t i = 0; i < s->rootCount(); ++i) s->root(i)->markPoseDirty();
+}
 Vec2 RectTransform::canvasSize() { return g_canvasSize; }
+
+void RectTransform::changed() {
+  owner_->markPoseDirty();
+  if (owner_->parent_) owner_->parent_->childLayoutDirty_ = true;
+}
+
+void RectTransform::set(Vec2& field, Vec2 v) {
+  if (sameBits(field, v)) return;
+  field = v;
+  changed();
+}
+
+void RectTransform::setData(const RectTransformData& d) {
+  set(d_.anchorMin, d.anchorMin);
+  set(d_.anchorMax, d.anchorMax);
+  set(d_.pivot, d.pivot);
+  set(d_.anchoredPosition, d.anchoredPosition);
+  set(d_.sizeDelta, d.sizeDelta);
+}
 
 Vec2 RectTransform::offsetMin() const { return d_.anchoredPosition - Vec2::scale(d_.sizeDelta, d_.pivot); }
 
@@ -189,57 +217,49 @@ Vec2 RectTransform::offsetMax() const {
 
 void RectTransform::setOffsetMin(Vec2 v) {
   Vec2 offset = v - offsetMin();
-  d_.sizeDelta = d_.sizeDelta - offset;
-  d_.anchoredPosition = d_.anchoredPosition + Vec2::scale(offset, Vec2{1, 1} - d_.pivot);
+  set(d_.sizeDelta, d_.sizeDelta - offset);
+  set(d_.anchoredPosition, d_.anchoredPosition + Vec2::scale(offset, Vec2{1, 1} - d_.pivot));
 }
 
 void RectTransform::setOffsetMax(Vec2 v) {
   Vec2 offset = v - offsetMax();
-  d_.sizeDelta = d_.sizeDelta + offset;
-  d_.anchoredPosition = d_.anchoredPosition + Vec2::scale(offset, d_.pivot);
+  set(d_.sizeDelta, d_.sizeDelta + offset);
+  set(d_.anchoredPosition, d_.anchoredPosition + Vec2::scale(offset, d_.pivot));
 }
 
 void RectTransform::stretchToParent() {
-  d_.anchorMin = {0, 0};
-  d_.anchorMax = {1, 1};
-  d_.anchoredPosition = {0, 0};
-  d_.sizeDelta = {0, 0};
+  set(d_.anchorMin, {0, 0});
+  set(d_.anchorMax, {1, 1});
+  set(d_.anchoredPosition, {0, 0});
+  set(d_.sizeDelta, {0, 0});
 }
 
 Rect RectTransform::parentRect() const {
   SceneObject* p = owner_->parent();
-  if (p && p->rectTransform()) return p->rectTransform()->rect();
+  if (p && p->rectTransform()) return p->uiPose().rect;
   return Rect{0, 0, g_canvasSize.x, g_canvasSize.y};
 }
 
 Vec2 RectTransform::size() const {
-  Rect p = parentRect();
-  Vec2 span = d_.anchorMax - d_.anchorMin;
-  return Vec2{span.x * p.width, span.y * p.height} + d_.sizeDelta;
+  const Rect& r = owner_->uiPose().rect;
+  return {r.width, r.height};
 }
 
-Rect RectTransform::rect() const {
-  Vec2 s = size();
-  return Rect{-d_.pivot.x * s.x, -d_.pivot.y * s.y, s.x, s.y};
-}
+Rect RectTransform::rect() const { return owner_->uiPose().rect; }
 
 void RectTransform::setSize(Vec2 s) {
   Rect p = parentRect();
   Vec2 span = d_.anchorMax - d_.anchorMin;
-  d_.sizeDelta = s - Vec2{span.x * p.width, span.y * p.height};
+  set(d_.sizeDelta, s - Vec2{span.x * p.width, span.y * p.height});
 }
 
-Vec2 RectTransform::pivotLocalPosition() const {
-  Rect p = parentRect();
-  Vec2 aMin{p.x + d_.anchorMin.x * p.width, p.y + d_.anchorMin.y * p.height};
-  Vec2 aMax{p.x + d_.anchorMax.x * p.width, p.y + d_.anchorMax.y * p.height};
-  Vec2 ref{aMin.x + (aMax.x - aMin.x) * d_.pivot.x, aMin.y + (aMax.y - aMin.y) * d_.pivot.y};
-  return ref + d_.anchoredPosition;
-}
+Vec2 RectTransform::pivotLocalPosition() const { return owner_->uiPose().pivotLocal; }
 
 Rect RectTransform::worldRect() const {
-  Rect r = rect();
-  WorldXf xf = worldXfOf(owner_);
+  const SceneObject::Pose& xf = owner_->pose();
+  const SceneObject::UiPose& ui = owner_->uiPose_;
+  if (ui.worldRectValid) return ui.worldRect;
+  const Rect& r = ui.rect;
   Vec3 corners[4] = {
       {r.x, r.y, 0}, {r.x + r.width, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}};
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -250,17 +270,24 @@ Rect RectTransform::worldRect() const {
     if (i == 0 || w.x > maxX) maxX = w.x;
     if (i == 0 || w.y > maxY) maxY = w.y;
   }
-  return Rect{minX, minY, maxX - minX, maxY - minY};
+  ui.worldRect = Rect{minX, minY, maxX - minX, maxY - minY};
+  ui.worldRectValid = true;
+  return ui.worldRect;
 }
 
 bool RectTransform::screenPointToLocalPoint(Vec2 screenPoint, Vec2& localPoint) const {
-  WorldXf xf = worldXfOf(owner_);
+  const SceneObject::Pose& p = owner_->pose();
+  WorldXf xf{p.pos, p.rot, p.scale};
   if (xf.scale.x == 0 || xf.scale.y == 0) return false;
   localPoint = inverseXf(xf, {screenPoint.x, screenPoint.y, xf.pos.z}).xy();
   return true;
 }
 
 // -------------------------------------------------------------- SceneObject
+
+uint64_t SceneObject::treeVersion() { return g_treeVersion; }
+void SceneObject::noteTreeChange() { ++g_treeVersion; }
+uint32_t SceneObject::canvasEpoch() { return g_canvasEpoch; }
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
   handleIndex_ = detail::HandleTable::get().acquire(this);
@@ -298,6 +325,7 @@ SceneObject* SceneObject::createIn(std::string name, SceneObject* parent, Scene*
     scene->roots_.push_back(std::move(obj));
     raw->activeInTree_ = raw->activeSelf_;
   }
+  noteTreeChange();
   return raw;
 }
 
@@ -310,6 +338,7 @@ void SceneObject::destroy(SceneObject* obj) {
 void SceneObject::markDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
+  noteTreeChange();
   detail::HandleTable::get().release(handleIndex_);
   for (auto& c : components_) {
     if (c->destroyed_) continue;
@@ -336,11 +365,14 @@ std::unique_ptr<SceneObject> SceneObject::detach() {
   };
   if (parent_) {
     take(parent_->children_);
+    parent_->childrenChanged();
   } else if (scene_) {
     take(scene_->roots_);
   }
   parent_ = nullptr;
   scene_ = nullptr;
+  markPoseDirty();
+  noteTreeChange();
   return self;
 }
 
@@ -349,7 +381,56 @@ void SceneObject::adopt(std::unique_ptr<SceneObject> child) {
   c->parent_ = this;
   c->scene_ = nullptr;
   children_.push_back(std::move(child));
+  c->markPoseDirty();
+  childrenChanged();
   c->refreshActiveInTree(activeInTree_);
+}
+
+void SceneObject::childrenChanged() {
+  childLayoutDirty_ = true;
+  noteTreeChange();
+}
+
+void SceneObject::recomputeComponentKinds() {
+  uint32_t k = 0;
+  for (auto& c : components_) k |= c->kinds_;
+  componentKinds_ = k;
+}
+
+void SceneObject::markPoseDirty() {
+  if (poseDirty_) return;
+  poseDirty_ = true;
+  for (auto& ch : children_) ch->markPoseDirty();
+}
+
+const SceneObject::Pose& SceneObject::pose() const {
+  if (!poseDirty_) return pose_;
+  const Pose* up = parent_ ? &parent_->pose() : nullptr;
+  Pose& p = pose_;
+  UiPose& ui = uiPose_;
+  if (rect_) {
+    const Rect pr =
+        parent_ && parent_->rect_ ? parent_->uiPose_.rect : Rect{0, 0, g_canvasSize.x, g_canvasSize.y};
+    const RectTransformData& d = rect_->d_;
+    Vec2 span = d.anchorMax - d.anchorMin;
+    Vec2 size = Vec2{span.x * pr.width, span.y * pr.height} + d.sizeDelta;
+    ui.rect = Rect{-d.pivot.x * size.x, -d.pivot.y * size.y, size.x, size.y};
+    Vec2 aMin{pr.x + d.anchorMin.x * pr.width, pr.y + d.anchorMin.y * pr.height};
+    Vec2 aMax{pr.x + d.anchorMax.x * pr.width, pr.y + d.anchorMax.y * pr.height};
+    Vec2 ref{aMin.x + (aMax.x - aMin.x) * d.pivot.x, aMin.y + (aMax.y - aMin.y) * d.pivot.y};
+    ui.pivotLocal = ref + d.anchoredPosition;
+    ui.worldRectValid = false;
+  }
+  const Vec3 local = rect_ ? Vec3{ui.pivotLocal.x, ui.pivotLocal.y, localPos_.z} : localPos_;
+  const WorldXf base = up ? WorldXf{up->pos, up->rot, up->scale} : WorldXf{};
+  p.pos = base.pos + base.rot.rotate(Vec3::scale(base.scale, local));
+  const Quat rot = base.rot * localRot_;
+  // Moving without turning keeps the angles worked out before.
+  if (!sameBits(rot, p.rot)) worldEulerValid_ = false;
+  p.rot = rot;
+  p.scale = Vec3::scale(base.scale, localScale_);
+  poseDirty_ = false;
+  return p;
 }
 
 void SceneObject::refreshActiveInTree(bool parentActive) {
@@ -368,12 +449,26 @@ void SceneObject::refreshActiveInTree(bool parentActive) {
       c->onDisable();
     }
   }
-  for (SceneObject* ch : children()) ch->refreshActiveInTree(activeInTree_);
+  // A snapshot: the notices may change the tree. Pooled objects have few
+  // children, so the snapshot lives on the stack.
+  const size_t n = children_.size();
+  if (n == 0) return;
+  SceneObject* few[8];
+  std::vector<SceneObject*> many;
+  SceneObject** list = few;
+  if (n <= std::size(few)) {
+    for (size_t i = 0; i < n; ++i) few[i] = children_[i].get();
+  } else {
+    many = children();
+    list = many.data();
+  }
+  for (size_t i = 0; i < n; ++i) list[i]->refreshActiveInTree(activeInTree_);
 }
 
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  if (parent_) parent_->childLayoutDirty_ = true;
   bool parentActive = parent_ ? parent_->activeInTree_ : true;
   refreshActiveInTree(parentActive);
 }
@@ -391,10 +486,8 @@ std::string SceneObject::path() const {
 
 bool SceneObject::setParent(SceneObject* newParent) {
   if (destroyed_) return false;
-  if (newParent == parent_ && newParent) {
-    setAsLastSibling();
-    return true;
-  }
+  // Already there: the child keeps its place among its siblings.
+  if (newParent == parent_ && newParent) return true;
   if (newParent && (newParent == this || newParent->isChildOf(this))) {
     Log::engineMessage(LogLevel::Error, "setParent refused: \"" + newParent->path() + "\" is inside \"" +
                                             path() + "\"; pick a parent outside it");
@@ -431,13 +524,19 @@ int SceneObject::siblingIndex() const {
 void SceneObject::setSiblingIndex(int index) {
   auto* v = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
   if (!v) return;
-  int cur = siblingIndex();
   int last = static_cast<int>(v->size()) - 1;
   if (index < 0 || index > last) index = last;
+  // The last place is asked for most: check it without a search.
+  if (index == last && last >= 0 && (*v)[static_cast<size_t>(last)].get() == this) return;
+  int cur = siblingIndex();
   if (index == cur) return;
   auto self = std::move((*v)[cur]);
   v->erase(v->begin() + cur);
   v->insert(v->begin() + index, std::move(self));
+  if (parent_)
+    parent_->childrenChanged();
+  else
+    noteTreeChange();
 }
 
 bool SceneObject::isChildOf(const SceneObject* ancestor) const {
@@ -456,6 +555,36 @@ Scene* SceneObject::scene() const {
   const SceneObject* n = this;
   while (n->parent_) n = n->parent_;
   return n->scene_;
+}
+
+bool SceneObject::treeOrderLess(const SceneObject* a, const SceneObject* b) {
+  if (a == b) return false;
+  // Chains from the roots down; compare at the first step where they part.
+  std::vector<const SceneObject*> ca, cb;
+  for (const SceneObject* n = a; n; n = n->parent_) ca.push_back(n);
+  for (const SceneObject* n = b; n; n = n->parent_) cb.push_back(n);
+  const SceneObject* ra = ca.back();
+  const SceneObject* rb = cb.back();
+  if (ra != rb) {
+    for (Scene* s : Engine::get().scenes().loadedScenes()) {
+      for (auto& r : s->roots_) {
+        if (r.get() == ra) return true;
+        if (r.get() == rb) return false;
+      }
+    }
+    return false;
+  }
+  size_t i = ca.size() - 1, j = cb.size() - 1;
+  while (i > 0 && j > 0 && ca[i - 1] == cb[j - 1]) --i, --j;
+  if (i == 0) return true;   // a is an ancestor of b: it comes first
+  if (j == 0) return false;  // b is an ancestor of a
+  const SceneObject* pa = ca[i - 1];
+  const SceneObject* pb = cb[j - 1];
+  for (auto& c : ca[i]->children_) {
+    if (c.get() == pa) return true;
+    if (c.get() == pb) return false;
+  }
+  return false;
 }
 
 SceneObject* SceneObject::probe(std::string_view path) {
@@ -498,7 +627,9 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const char* registe
   raw->owner_ = this;
   if (registeredName) raw->registeredName_ = registeredName;
   raw->handleIndex_ = detail::HandleTable::get().acquire(raw);
+  componentKinds_ |= raw->kinds_;
   components_.push_back(std::move(c));
+  noteTreeChange();
   Engine::get().registerComponent(raw);
   if (destroyed_) {
     Component::destroy(raw);
@@ -528,41 +659,78 @@ Vec3 SceneObject::localPosition() const {
 void SceneObject::setLocalPosition(Vec3 p) {
   if (rect_) {
     Vec2 ref = rect_->pivotLocalPosition() - rect_->d_.anchoredPosition;
-    rect_->d_.anchoredPosition = p.xy() - ref;
-    localPos_.z = p.z;
-  } else {
+    rect_->setAnchoredPosition(p.xy() - ref);
+    if (!sameBits(localPos_.z, p.z)) {
+      localPos_.z = p.z;
+      markPoseDirty();
+    }
+  } else if (!sameBits(localPos_, p)) {
     localPos_ = p;
+    markPoseDirty();
   }
+}
+
+Vec3 SceneObject::localEulerAngles() const {
+  if (eulerStale_) {
+    localEuler_ = localRot_.toEuler();
+    eulerStale_ = false;
+  }
+  return localEuler_;
 }
 
 void SceneObject::setLocalEulerAngles(Vec3 degrees) {
   localEuler_ = degrees;
-  localRot_ = Quat::fromEuler(degrees);
+  eulerStale_ = false;
+  Quat q = Quat::fromEuler(degrees);
+  if (sameBits(q, localRot_)) return;
+  localRot_ = q;
+  markPoseDirty();
 }
 
 void SceneObject::setLocalRotation(Quat q) {
+  // The angles follow from the rotation when someone asks for them.
+  eulerStale_ = true;
+  if (sameBits(q, localRot_)) return;
   localRot_ = q;
-  localEuler_ = q.toEuler();
+  markPoseDirty();
 }
 
-Vec3 SceneObject::position() const { return worldXfOf(this).pos; }
+void SceneObject::setLocalScale(Vec3 s) {
+  if (sameBits(s, localScale_)) return;
+  localScale_ = s;
+  markPoseDirty();
+}
+
+Vec3 SceneObject::position() const { return pose().pos; }
 
 void SceneObject::setPosition(Vec3 world) {
   if (!parent_) {
     setLocalPosition(world);
     return;
   }
-  setLocalPosition(inverseXf(worldXfOf(parent_), world));
+  const Pose& p = parent_->pose();
+  setLocalPosition(inverseXf(WorldXf{p.pos, p.rot, p.scale}, world));
 }
 
-Quat SceneObject::rotation() const { return worldXfOf(this).rot; }
+Quat SceneObject::rotation() const { return pose().rot; }
+
+Vec3 SceneObject::eulerAngles() const {
+  const Pose& p = pose();
+  // What toEuler gives for the unturned rotation, without reading further.
+  if (sameBits(p.rot, Quat{})) return {0, 0, 0};
+  if (!worldEulerValid_) {
+    worldEuler_ = p.rot.toEuler();
+    worldEulerValid_ = true;
+  }
+  return worldEuler_;
+}
 
 void SceneObject::setRotation(Quat world) {
-  Quat parentRot = parent_ ? worldXfOf(parent_).rot : Quat{};
+  Quat parentRot = parent_ ? parent_->pose().rot : Quat{};
   setLocalRotation(parentRot.inverse() * world);
 }
 
-Vec3 SceneObject::lossyScale() const { return worldXfOf(this).scale; }
+Vec3 SceneObject::lossyScale() const { return pose().scale; }
 
 void SceneObject::setUp(Vec3 dir) {
   if (dir.length() < 1e-6f) return;
@@ -570,14 +738,20 @@ void SceneObject::setUp(Vec3 dir) {
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const {
-  WorldXf xf = worldXfOf(this);
+  const Pose& xf = pose();
   return xf.pos + xf.rot.rotate(Vec3::scale(xf.scale, local));
 }
 
-Vec3 SceneObject::inverseTransformPoint(Vec3 world) const { return inverseXf(worldXfOf(this), world); }
+Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
+  const Pose& p = pose();
+  return inverseXf(WorldXf{p.pos, p.rot, p.scale}, world);
+}
 
 RectTransform* SceneObject::addRectTransform() {
-  if (!rect_) rect_.reset(new RectTransform(this));
+  if (!rect_) {
+    rect_.reset(new RectTransform(this));
+    rect_->changed();
+  }
   return rect_.get();
 }
 

@@ -14,6 +14,9 @@
 //                  always before its first update, never later than the next
 //                  frame after its creation (if active).
 //   5. update(dt)- every frame, in creation order, while active and enabled.
+//                  A component whose update is this base one (it does not
+//                  override it) is left out of the pass once that is seen;
+//                  an override therefore never calls Component::update.
 //   6. onApplicationFocus/Pause/Quit - delivered in the notice slot of the
 //                  next frame after the platform reported them, to active
 //                  and enabled components, in creation order.
@@ -70,6 +73,9 @@ class Component {
   bool isActiveAndEnabled() const;
   bool isDestroyed() const { return destroyed_; }
   bool hasStarted() const { return started_; }
+  // Kind bits a subclass sets in its constructor (the widget layer defines
+  // them), so that walks over the tree pick components without a cast.
+  uint32_t kinds() const { return kinds_; }
 
   // Deferred like SceneObject::destroy: onDestroy runs at the end of the frame.
   static void destroy(Component* c);
@@ -101,11 +107,15 @@ class Component {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void start() {}
-  virtual void update(float dt) { (void)dt; }
+  virtual void update(float dt) {
+    (void)dt;
+    updateIsNoop_ = true;
+  }
   virtual void onDestroy() {}
   virtual void onApplicationFocus(bool focused) { (void)focused; }
   virtual void onApplicationPause(bool paused) { (void)paused; }
   virtual void onApplicationQuit() {}
+  void addKinds(uint32_t kinds) { kinds_ |= kinds; }
 
  private:
   friend class SceneObject;
@@ -113,16 +123,19 @@ class Component {
   friend class ComponentHandleBase;
   friend struct ComponentAccess;
 
+  // What every frame's passes read comes first.
   SceneObject* owner_ = nullptr;
-  const char* registeredName_ = nullptr;
+  uint32_t kinds_ = 0;
   uint32_t handleIndex_ = 0;
-  uint64_t serial_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
   bool enabledNotified_ = false;  // onEnable delivered and not yet undone
   bool ownsRoutines_ = false;
+  bool updateIsNoop_ = false;
+  const char* registeredName_ = nullptr;
+  uint64_t serial_ = 0;
 };
 
 struct RectTransformData {
@@ -147,12 +160,12 @@ class RectTransform {
   Vec2 pivot() const { return d_.pivot; }
   Vec2 anchoredPosition() const { return d_.anchoredPosition; }
   Vec2 sizeDelta() const { return d_.sizeDelta; }
-  void setAnchorMin(Vec2 v) { d_.anchorMin = v; }
-  void setAnchorMax(Vec2 v) { d_.anchorMax = v; }
-  void setAnchors(Vec2 min, Vec2 max) { d_.anchorMin = min, d_.anchorMax = max; }
-  void setPivot(Vec2 v) { d_.pivot = v; }
-  void setAnchoredPosition(Vec2 v) { d_.anchoredPosition = v; }
-  void setSizeDelta(Vec2 v) { d_.sizeDelta = v; }
+  void setAnchorMin(Vec2 v) { set(d_.anchorMin, v); }
+  void setAnchorMax(Vec2 v) { set(d_.anchorMax, v); }
+  void setAnchors(Vec2 min, Vec2 max) { set(d_.anchorMin, min), set(d_.anchorMax, max); }
+  void setPivot(Vec2 v) { set(d_.pivot, v); }
+  void setAnchoredPosition(Vec2 v) { set(d_.anchoredPosition, v); }
+  void setSizeDelta(Vec2 v) { set(d_.sizeDelta, v); }
   // Corner offsets from the anchors (lower-left and upper-right).
   Vec2 offsetMin() const;
   Vec2 offsetMax() const;
@@ -178,17 +191,21 @@ class RectTransform {
   bool screenPointToLocalPoint(Vec2 screenPoint, Vec2& localPoint) const;
 
   const RectTransformData& data() const { return d_; }
-  void setData(const RectTransformData& d) { d_ = d; }
+  void setData(const RectTransformData& d);
   SceneObject* sceneObject() const { return owner_; }
 
  private:
   friend class SceneObject;
   explicit RectTransform(SceneObject* owner) : owner_(owner) {}
+  // Stores v; a value that changes a bit invalidates the cached rectangles.
+  void set(Vec2& field, Vec2 v);
+  void changed();
   SceneObject* owner_;
   RectTransformData d_;
 };
 
-class SceneObject {
+// Aligned so that the pose and the flags every frame reads share one cache line.
+class alignas(64) SceneObject {
  public:
   // Creates an object under parent, or as a root of the active scene.
   static SceneObject* create(std::string name, SceneObject* parent = nullptr);
@@ -303,18 +320,18 @@ class SceneObject {
   // position's x, y follow from the rectangle (anchors, anchored position).
   Vec3 localPosition() const;
   void setLocalPosition(Vec3 p);
-  Vec3 localEulerAngles() const { return localEuler_; }
+  Vec3 localEulerAngles() const;
   void setLocalEulerAngles(Vec3 degrees);
   Quat localRotation() const { return localRot_; }
   void setLocalRotation(Quat q);
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s);
   // World values (for UI nodes: canvas pixels).
   Vec3 position() const;
   void setPosition(Vec3 world);
   Quat rotation() const;
   void setRotation(Quat world);
-  Vec3 eulerAngles() const { return rotation().toEuler(); }
+  Vec3 eulerAngles() const;
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::fromEuler(degrees)); }
   Vec3 lossyScale() const;
   // Turns the object so that its local up axis (0, 1, 0) points along dir.
@@ -335,6 +352,38 @@ class SceneObject {
   ObjHandle handle() const { return ObjHandle(this); }
   uint32_t handleIndex() const { return handleIndex_; }
 
+  // Bumped whenever the tree's make-up or order changes: objects made,
+  // destroyed or moved in the tree, components added, removed, enabled or
+  // disabled, a sorting order set. Not by (de)activation: walks cached
+  // against it check activeInHierarchy() as they use what they cached
+  // (pooled objects come and go by their active flag alone).
+  static uint64_t treeVersion();
+  static void noteTreeChange();
+  // Bumped when the canvas size changes: every rectangle is laid out anew.
+  static uint32_t canvasEpoch();
+  // Set when a child came, went, moved in the sibling order, changed its own
+  // active flag or its rectangle; a layout component clears it once it has
+  // laid the children out.
+  bool childLayoutDirty() const { return childLayoutDirty_; }
+  void clearChildLayoutDirty() { childLayoutDirty_ = false; }
+  // Whether one of the object's components carries any of these kind bits.
+  bool hasComponentKinds(uint32_t kinds) const { return (componentKinds_ & kinds) != 0; }
+  // Pre-order position in the loaded scenes (persistent scene first), for
+  // registries that must answer in tree order.
+  static bool treeOrderLess(const SceneObject* a, const SceneObject* b);
+
+  // World pose (and, on UI nodes, the rectangle: UiPose) computed once from
+  // the parent's and kept until this object or an ancestor changes. A dirty
+  // object's descendants are all dirty too, so marking stops at the first
+  // dirty one.
+  struct Pose {
+    Vec3 pos;
+    Quat rot;
+    Vec3 scale{1, 1, 1};
+  };
+  // Position, rotation and scale in one read (the drawing pass).
+  const Pose& worldPose() const { return pose(); }
+
  private:
   friend class Engine;
   friend class Scene;
@@ -350,22 +399,46 @@ class SceneObject {
   void markDestroyed();
   std::unique_ptr<SceneObject> detach();
   void adopt(std::unique_ptr<SceneObject> child);
+  void childrenChanged();
+  void recomputeComponentKinds();
 
-  std::string name_;
-  SceneObject* parent_ = nullptr;
-  Scene* scene_ = nullptr;  // only set on roots
-  std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::unique_ptr<RectTransform> rect_;
-  Vec3 localPos_{};
-  Vec3 localEuler_{};
-  Quat localRot_{};
-  Vec3 localScale_{1, 1, 1};
-  int layer_ = 0;
-  uint32_t handleIndex_ = 0;
-  bool activeSelf_ = true;
+  struct UiPose {
+    Rect rect;               // own rectangle about the pivot
+    Vec2 pivotLocal;         // local x, y that the anchors give
+    mutable Rect worldRect;  // canvas rectangle, worked out on first use
+    mutable bool worldRectValid = false;
+  };
+  const Pose& pose() const;
+  const UiPose& uiPose() const {
+    pose();
+    return uiPose_;
+  }
+  void markPoseDirty();
+
+  // Read by every frame's drawing and update passes: on the first line.
+  mutable Pose pose_;
+  mutable bool poseDirty_ = true;
   bool activeInTree_ = true;
   bool destroyed_ = false;
+  bool activeSelf_ = true;
+  mutable bool worldEulerValid_ = false;
+  mutable bool eulerStale_ = false;
+  bool childLayoutDirty_ = true;
+  SceneObject* parent_ = nullptr;
+  uint32_t componentKinds_ = 0;
+  mutable Vec3 worldEuler_{};  // worked out on first use
+  std::unique_ptr<RectTransform> rect_;
+  Vec3 localPos_{};
+  Quat localRot_{};
+  Vec3 localScale_{1, 1, 1};
+  mutable Vec3 localEuler_{};
+  mutable UiPose uiPose_;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  Scene* scene_ = nullptr;  // only set on roots
+  int layer_ = 0;
+  uint32_t handleIndex_ = 0;
 };
 
 }  // namespace eng

@@ -73,19 +73,23 @@ TextureInfo NullRenderer::texture(const std::string& path) {
   return info;
 }
 
-void NullRenderer::drawImage(const std::string& path, const RectF&, const ImageDrawOptions&) {
-  texture(path);
-  ++stats_.images;
-}
+// The sizes are asked for through texture() (and kept by the components):
+// nothing to look up again here.
+void NullRenderer::drawImage(const std::string&, const RectF&, const ImageDrawOptions&) { ++stats_.images; }
 
 TextLayout NullRenderer::layout(std::string_view text, const TextStyle& style, const RectF& box) {
   return layoutText(text, style, box, metrics_);
 }
 
-// Headless frames run by the thousand in tests: counting, not laying out.
-void NullRenderer::drawText(std::string_view text, const TextStyle&, const RectF&) {
+// Headless frames run by the thousand in tests: counting, not laying out,
+// unless every frame is to be drawn as a window would (which lays out).
+void NullRenderer::drawText(std::string_view text, const TextStyle& style, const RectF& box) {
   ++stats_.texts;
-  stats_.glyphs += static_cast<int>(text.size());
+  if (!drawsFrames_) {
+    stats_.glyphs += static_cast<int>(text.size());
+    return;
+  }
+  stats_.glyphs += static_cast<int>(layoutText(text, style, box, metrics_).glyphs.size());
 }
 
 void NullRenderer::pushClip(const RectF& rect) {

@@ -16,6 +16,10 @@ class NullRenderer : public Renderer {
 
   RendererKind kind() const override { return RendererKind::Null; }
   bool drawsPixels() const override { return false; }
+  // Off by default: a headless frame has nobody to show its drawing to. On,
+  // every frame goes through the whole drawing pass (measuring, tests of the pass).
+  bool drawsFrames() const override { return drawsFrames_; }
+  void setDrawsFrames(bool v) { drawsFrames_ = v; }
   void beginFrame(Color) override;
   void endFrame() override {}
   TextureInfo texture(const std::string& path) override;
@@ -39,6 +43,7 @@ class NullRenderer : public Renderer {
   std::unordered_map<std::string, TextureInfo> textures_;
   std::vector<RectF> clips_;
   FontTableMetrics metrics_;
+  bool drawsFrames_ = false;
 };
 
 // "Images/UI/panel" -> "<root>/Images/UI/panel.png"; a path that already ends

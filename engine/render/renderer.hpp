@@ -4,6 +4,7 @@
 // drawing at all, but textures keep their real sizes so layout and hit tests
 // match a window). Coordinates are logical canvas pixels (720x1280, origin
 // top-left); the SDL window letterboxes the canvas into whatever it is given.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,11 +60,20 @@ struct RendererConfig {
 
 class Renderer {
  public:
+  Renderer() : serial_(++serialCounter()) {}
   virtual ~Renderer() = default;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  // Unique per renderer made in this process: what a component caches from
+  // one renderer never answers for another made at the same address.
+  uint64_t serial() const { return serial_; }
 
   virtual RendererKind kind() const = 0;
   // Whether frames become pixels (a window or an offscreen canvas).
   virtual bool drawsPixels() const = 0;
+  // Whether the frame loop should draw into it every frame. A headless
+  // renderer that nothing reads says no unless told otherwise.
+  virtual bool drawsFrames() const { return true; }
   SizeI canvasSize() const { return {kCanvasWidth, kCanvasHeight}; }
 
   virtual void beginFrame(Color clearColor) = 0;
@@ -92,6 +102,13 @@ class Renderer {
 
  protected:
   RenderStats stats_;
+
+ private:
+  static uint64_t& serialCounter() {
+    static uint64_t n = 0;
+    return n;
+  }
+  uint64_t serial_;
 };
 
 // Null and Offscreen never need a display. Window falls back to Offscreen

@@ -19,6 +19,13 @@ void Animator::addState(State s) {
   } else {
     states_.push_back(std::move(s));
   }
+  noteCurrent();
+}
+
+void Animator::noteCurrent() {
+  const bool has = current_ < states_.size();
+  currentFps_ = has ? states_[current_].fps : 0;
+  currentFrames_ = has ? states_[current_].frames.size() : 0;
 }
 
 void Animator::configure(const PropertyBag& f) {
@@ -53,6 +60,7 @@ bool Animator::play(std::string_view name) {
   current_ = i;
   frame_ = 0;
   time_ = 0;
+  noteCurrent();
   show();
   return true;
 }
@@ -77,10 +85,11 @@ void Animator::show() {
 
 void Animator::update(float dt) {
   if (current_ >= states_.size()) return;
-  const State& s = states_[current_];
-  if (s.frames.empty() || s.fps <= 0) return;
+  if (currentFrames_ == 0 || currentFps_ <= 0) return;
   time_ += dt * speed_;
-  const float step = 1 / s.fps;
+  const float step = 1 / currentFps_;
+  if (!(time_ >= step)) return;  // still on the same frame
+  const State& s = states_[current_];
   bool changed = false;
   while (time_ >= step) {
     time_ -= step;

@@ -57,6 +57,11 @@ class Animator : public Component {
   size_t current_ = SIZE_MAX;
   int frame_ = 0;
   float time_ = 0, speed_ = 1;
+  // The current state's frame rate and frame count, so that a frame that
+  // shows no new picture reads nothing but this object.
+  float currentFps_ = 0;
+  size_t currentFrames_ = 0;
+  void noteCurrent();
 };
 
 }  // namespace eng

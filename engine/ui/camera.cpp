@@ -1,23 +1,46 @@
 #include "engine/ui/camera.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/engine.hpp"
 
 namespace eng {
 
-Camera* Camera::main() {
-  Camera* first = nullptr;
-  for (Camera* c : Engine::get().scenes().findAllComponents<Camera>(false)) {
-    if (c->ui_ || !c->isActiveAndEnabled()) continue;
-    if (c->tag_ == "MainCamera") return c;
-    if (!first) first = c;
+namespace {
+// Every camera alive, in creation order.
+std::vector<Camera*>& registry() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+// The first of the cameras passing keep() in tree order.
+template <class Keep>
+Camera* firstInTree(Keep keep) {
+  Camera* best = nullptr;
+  for (Camera* c : registry()) {
+    if (!keep(c)) continue;
+    if (!best || SceneObject::treeOrderLess(c->sceneObject(), best->sceneObject())) best = c;
   }
-  return first;
+  return best;
+}
+}  // namespace
+
+Camera::Camera() {
+  addKinds(kinds::kCamera);
+  registry().push_back(this);
+}
+
+Camera::~Camera() { std::erase(registry(), this); }
+
+Camera* Camera::main() {
+  auto world = [](Camera* c) { return !c->ui_ && c->isActiveAndEnabled(); };
+  if (Camera* tagged = firstInTree([&](Camera* c) { return world(c) && c->mainTag_; })) return tagged;
+  return firstInTree(world);
 }
 
 Camera* Camera::uiCamera() {
-  for (Camera* c : Engine::get().scenes().findAllComponents<Camera>(false))
-    if (c->ui_ && c->isActiveAndEnabled()) return c;
-  return nullptr;
+  return firstInTree([](Camera* c) { return c->ui_ && c->isActiveAndEnabled(); });
 }
 
 void Camera::configure(const PropertyBag& f) {
@@ -25,6 +48,7 @@ void Camera::configure(const PropertyBag& f) {
   background_ = f.getColor("backgroundColor", background_);
   if (f.has("ui")) ui_ = f.getBool("ui"), uiSet_ = true;
   tag_ = f.getString("tag", tag_);
+  mainTag_ = tag_ == "MainCamera";
 }
 
 void Camera::awake() {

@@ -14,12 +14,18 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/color.hpp"
+#include "engine/ui/component_kinds.hpp"
 
 namespace eng {
 
 class Camera : public Component {
  public:
-  // The tagged main camera, else the first active world camera; none if no world camera.
+  Camera();
+  ~Camera() override;
+
+  // The tagged main camera, else the first active world camera (in tree
+  // order); none if no world camera. Answered from the cameras that exist,
+  // without walking the scene.
   static Camera* main();
   // The first active UI camera, or none.
   static Camera* uiCamera();
@@ -49,6 +55,7 @@ class Camera : public Component {
   float orthoSize_ = 6.4f;
   Color background_ = colorFromBytes(0x1E, 0x1E, 0x28);
   bool ui_ = false, uiSet_ = false;
+  bool mainTag_ = false;
   std::string tag_;
 };
 

@@ -38,11 +38,11 @@ void EventSystem::postBackspace() { queued_.push_back({Queued::Kind::Backspace, 
 void EventSystem::postEnter() { queued_.push_back({Queued::Kind::Enter, {}, 0}); }
 
 SceneObject* EventSystem::raycast(Vec2 screen) const {
-  DrawList list = collectDrawList();
+  const DrawList& list = collectDrawList();
   const Vec2 p{screen.x, RectTransform::canvasSize().y - screen.y};
   for (auto it = list.ui.rbegin(); it != list.ui.rend(); ++it) {
-    if (!it->graphic->raycastTarget()) continue;
-    if (it->clipped && !it->clip.contains(p)) continue;
+    if (!it->shown() || !it->graphic->raycastTarget()) continue;
+    if (const RectF* clip = list.clipOf(*it); clip && !clip->contains(p)) continue;
     if (it->graphic->canvasRect().contains(p)) return it->graphic->sceneObject();
   }
   return nullptr;

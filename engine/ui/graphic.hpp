@@ -7,11 +7,13 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/geometry.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/component_kinds.hpp"
 
 namespace eng {
 
 class Graphic : public Component {
  public:
+  Graphic() { addKinds(kinds::kGraphic); }
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }
   bool raycastTarget() const { return raycastTarget_; }
@@ -36,6 +38,9 @@ class Graphic : public Component {
 
 // Clips the drawing and the pointer hits of its node's subtree to the node's
 // rectangle (a scroll view's viewport carries one). No fields.
-class RectMask : public Component {};
+class RectMask : public Component {
+ public:
+  RectMask() { addKinds(kinds::kMask); }
+};
 
 }  // namespace eng

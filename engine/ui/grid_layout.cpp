@@ -2,15 +2,61 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace eng {
+
+namespace {
+std::vector<GridLayout*>& registry() {
+  static std::vector<GridLayout*> grids;
+  return grids;
+}
+}  // namespace
+
+GridLayout::GridLayout() {
+  addKinds(kinds::kGrid);
+  registry().push_back(this);
+}
+
+GridLayout::~GridLayout() { std::erase(registry(), this); }
 
 void GridLayout::setConstraint(Constraint c, int count) {
   constraint_ = c;
   constraintCount_ = std::max(1, count);
+  settingsChanged_ = true;
+}
+
+bool GridLayout::needsLayout() const {
+  const SceneObject* self = sceneObject();
+  const RectTransform* rt = self ? self->rectTransform() : nullptr;
+  if (!rt) return false;
+  if (settingsChanged_ || self->childLayoutDirty() || laidEpoch_ != SceneObject::canvasEpoch()) return true;
+  Vec2 size = rt->size();
+  return std::memcmp(&size, &laidSize_, sizeof size) != 0;
+}
+
+void GridLayout::layoutDirtyGrids() {
+  // Registry order is creation order, not tree order: a grid laid out
+  // before the grid it sits in is laid out again in the next round, which
+  // ends where one pass in tree order would.
+  auto& grids = registry();
+  for (int round = 0; round < 8; ++round) {
+    bool any = false;
+    for (size_t i = 0; i < grids.size(); ++i) {
+      GridLayout* g = grids[i];
+      SceneObject* o = g->sceneObject();
+      if (!o || g->isDestroyed() || !g->enabled() || o->isDestroyed() || !o->activeInHierarchy()) continue;
+      if (!g->needsLayout()) continue;
+      g->layoutNow();
+      any = true;
+    }
+    if (!any) break;
+  }
 }
 
 void GridLayout::configure(const PropertyBag& f) {
+  settingsChanged_ = true;
   cellSize_ = f.getVec2("cellSize", cellSize_);
   spacing_ = f.getVec2("spacing", spacing_);
   PropertyBag pad = f.getBag("padding");
@@ -29,14 +75,23 @@ void GridLayout::layoutNow() {
   SceneObject* self = sceneObject();
   RectTransform* rt = self ? self->rectTransform() : nullptr;
   if (!rt) return;
+  const Vec2 size = rt->size();
+  laidSize_ = size;
+  laidEpoch_ = SceneObject::canvasEpoch();
+  settingsChanged_ = false;
   std::vector<RectTransform*> cells;
-  for (SceneObject* ch : self->children())
+  cells.reserve(self->childCount());
+  for (size_t i = 0; i < self->childCount(); ++i) {
+    SceneObject* ch = self->child(i);
     if (ch && ch->activeSelf() && !ch->isDestroyed() && ch->rectTransform())
       cells.push_back(ch->rectTransform());
+  }
   const int n = static_cast<int>(cells.size());
-  if (n == 0) return;
+  if (n == 0) {
+    self->clearChildLayoutDirty();
+    return;
+  }
 
-  const Vec2 size = rt->size();
   const float cw = cellSize_.x, ch = cellSize_.y, sx = spacing_.x, sy = spacing_.y;
   int cols = 1, rows = 1;
   switch (constraint_) {
@@ -76,6 +131,8 @@ void GridLayout::layoutNow() {
     c->setSizeDelta({cw, ch});
     c->setAnchoredPosition({x + cw * pivot.x, -(y + ch * (1 - pivot.y))});
   }
+  // Placing the cells marked them changed: that was this layout.
+  self->clearChildLayoutDirty();
 }
 
 }  // namespace eng

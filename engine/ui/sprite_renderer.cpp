@@ -7,12 +7,21 @@
 namespace eng {
 
 void SpriteRenderer::setSpritePath(const std::string& path, bool lookup) {
-  spritePath_ = path;
+  if (path != spritePath_) {
+    spritePath_ = path;
+    textureRenderer_ = 0;
+  }
   if (lookup && !path.empty()) Resources::get().loadSprite(path);
 }
 
 void SpriteRenderer::setSprite(const std::shared_ptr<Sprite>& sprite) {
-  spritePath_ = sprite ? sprite->path : "";
+  setSpritePath(sprite ? sprite->path : std::string(), false);
+}
+
+void SpriteRenderer::setSortingOrder(int v) {
+  if (v == sortingOrder_) return;
+  sortingOrder_ = v;
+  SceneObject::noteTreeChange();  // the world's drawing order
 }
 
 void SpriteRenderer::setMaterialProperty(std::string_view name, const PropertyValue& value) {
@@ -27,9 +36,14 @@ const PropertyValue* SpriteRenderer::materialProperty(std::string_view name) con
 void SpriteRenderer::draw(Renderer& r, const WorldCamera& cam) {
   if (spritePath_.empty()) return;
   SceneObject* o = sceneObject();
-  TextureInfo t = r.texture(spritePath_);
-  Vec3 scale = o->lossyScale();
-  Vec3 pos = o->position();
+  if (textureRenderer_ != r.serial()) {
+    texture_ = r.texture(spritePath_);
+    textureRenderer_ = r.serial();
+  }
+  const TextureInfo& t = texture_;
+  const SceneObject::Pose& pose = o->worldPose();
+  const Vec3 scale = pose.scale;
+  const Vec3 pos = pose.pos;
   float w = t.size.w * std::fabs(scale.x) * cam.pixelsPerUnit / kPixelsPerUnit;
   float h = t.size.h * std::fabs(scale.y) * cam.pixelsPerUnit / kPixelsPerUnit;
   if (w <= 0 || h <= 0) return;
@@ -45,7 +59,7 @@ void SpriteRenderer::draw(Renderer& r, const WorldCamera& cam) {
 void SpriteRenderer::configure(const PropertyBag& f) {
   if (f.has("sprite")) setSpritePath(f.getString("sprite"));
   color_ = f.getColor("color", color_);
-  sortingOrder_ = static_cast<int>(f.getInt("sortingOrder", sortingOrder_));
+  setSortingOrder(static_cast<int>(f.getInt("sortingOrder", sortingOrder_)));
   flipX_ = f.getBool("flipX", flipX_);
   flipY_ = f.getBool("flipY", flipY_);
 }
@@ -60,7 +74,7 @@ bool SpriteRenderer::getProperty(std::string_view key, PropertyValue& out) const
 bool SpriteRenderer::setProperty(std::string_view key, const PropertyValue& v) {
   if (key == "sprite") return setSpritePath(v.asString()), true;
   if (key == "color") return color_ = v.asColor(color_), true;
-  if (key == "sortingOrder") return sortingOrder_ = static_cast<int>(v.asInt(sortingOrder_)), true;
+  if (key == "sortingOrder") return setSortingOrder(static_cast<int>(v.asInt(sortingOrder_))), true;
   return false;
 }
 

@@ -16,11 +16,13 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/resources/resources.hpp"
+#include "engine/ui/component_kinds.hpp"
 
 namespace eng {
 
 class SpriteRenderer : public Component {
  public:
+  SpriteRenderer() { addKinds(kinds::kSprite); }
   const std::string& spritePath() const { return spritePath_; }
   // Looks the sprite up (a missing picture is recorded as a lookup miss and
   // drawn as the placeholder); an animator that checked its frames once
@@ -30,7 +32,7 @@ class SpriteRenderer : public Component {
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }
   int sortingOrder() const { return sortingOrder_; }
-  void setSortingOrder(int v) { sortingOrder_ = v; }
+  void setSortingOrder(int v);
   bool flipX() const { return flipX_; }
   void setFlipX(bool v) { flipX_ = v; }
   // Per-object material values, kept by name; the sprite shader here reads
@@ -46,12 +48,16 @@ class SpriteRenderer : public Component {
   bool setProperty(std::string_view key, const PropertyValue& value) override;
 
  private:
-  std::string spritePath_;
-  Color color_{1, 1, 1, 1};
-  PropertyBag material_;
-  Color materialTint_{1, 1, 1, 1};
-  int sortingOrder_ = 0;
+  // What drawing reads first, close together.
+  // The renderer's answer for the path, kept until the path changes.
+  TextureInfo texture_;
   bool flipX_ = false, flipY_ = false;
+  Color color_{1, 1, 1, 1};
+  Color materialTint_{1, 1, 1, 1};
+  uint64_t textureRenderer_ = 0;
+  int sortingOrder_ = 0;
+  std::string spritePath_;
+  PropertyBag material_;
 };
 
 }  // namespace eng

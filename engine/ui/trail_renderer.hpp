@@ -12,6 +12,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/component_kinds.hpp"
 
 namespace eng {
 
@@ -19,6 +20,7 @@ struct WorldCamera;
 
 class TrailRenderer : public Component {
  public:
+  TrailRenderer() { addKinds(kinds::kTrail); }
   void clear() { points_.clear(); }
   bool emitting() const { return emitting_; }
   void setEmitting(bool v) { emitting_ = v; }

@@ -32,10 +32,7 @@ std::unique_ptr<SdlRenderer> gOffscreen;  // kept between screenshots: fonts and
 // Marks the scene's input object; the event system itself is engine-wide.
 class EventSystemMarker : public Component {};
 
-void layoutGrids() {
-  for (GridLayout* g : Engine::get().scenes().findAllComponents<GridLayout>(false))
-    if (g->enabled() && !g->isDestroyed()) g->layoutNow();
-}
+void layoutGrids() { GridLayout::layoutDirtyGrids(); }
 }  // namespace
 
 void UiRuntime::registerComponents() {
@@ -87,7 +84,7 @@ void UiRuntime::install(Renderer* renderer) {
   gLayoutHook = e.addLayoutHook(layoutGrids);
   e.setDrawHook([] {
     if (!gRenderer) return;
-    drawScene(*gRenderer, false);  // the layout step of this frame already ran
+    if (gRenderer->drawsFrames()) drawScene(*gRenderer, false);  // the layout step of this frame already ran
     if (!gPendingShot.empty()) {
       std::string file;
       file.swap(gPendingShot);
@@ -105,10 +102,27 @@ void UiRuntime::drawScene(Renderer& r, bool layoutFirst) {
   if (layoutFirst) layoutGrids();
   Camera* cam = Camera::main();
   r.beginFrame(cam ? cam->backgroundColor() : colorFromBytes(0x1E, 0x1E, 0x28));
-  DrawList list = collectDrawList();
+  const DrawList& list = collectDrawList();
   if (cam) {
     WorldCamera view = cam->view();
-    for (const WorldDrawItem& w : list.world) {
+    // The objects lie all over the heap: ask for the ones a few items ahead
+    // while this one is drawn.
+    constexpr size_t kAhead = 8;
+    const size_t n = list.world.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) {
+        const WorldDrawItem& next = list.world[i + kAhead];
+        const char* c = next.sprite ? reinterpret_cast<const char*>(next.sprite)
+                                    : reinterpret_cast<const char*>(next.trail);
+        __builtin_prefetch(next.node);
+        __builtin_prefetch(c);
+        __builtin_prefetch(c + 64);
+      }
+      // A moved object's pose is worked out from its parent's.
+      if (i + kAhead / 2 < n)
+        if (const SceneObject* p = list.world[i + kAhead / 2].node->parent()) __builtin_prefetch(p);
+      const WorldDrawItem& w = list.world[i];
+      if (!w.shown()) continue;
       if (w.sprite) w.sprite->draw(r, view);
       if (w.trail) w.trail->draw(r, view);
     }
@@ -116,11 +130,14 @@ void UiRuntime::drawScene(Renderer& r, bool layoutFirst) {
   bool clipOn = false;
   RectF clip;
   for (const UiDrawItem& item : list.ui) {
-    if (item.clipped != clipOn || (item.clipped && !(item.clip == clip))) {
+    if (!item.shown()) continue;
+    const RectF* itemClip = list.clipOf(item);
+    const bool clipped = itemClip != nullptr;
+    if (clipped != clipOn || (clipped && !(*itemClip == clip))) {
       if (clipOn) r.popClip();
-      if (item.clipped) r.pushClip(item.clip);
-      clipOn = item.clipped;
-      clip = item.clip;
+      if (clipped) r.pushClip(*itemClip);
+      clipOn = clipped;
+      if (clipped) clip = *itemClip;
     }
     item.graphic->draw(r);
   }

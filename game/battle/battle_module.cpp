@@ -52,7 +52,7 @@ void BattleModule::onUpdate(float delta) {
       removeIdArray.push_back(id);
     }
   }
-  for (int64_t id : removeIdArray) monsterArray.erase(id);
+  monsterArray.eraseIds(removeIdArray);
   removeIdArray.clear();
   for (auto& [id, b] : bulletArray) {
     if (b->isDead) {
@@ -60,7 +60,7 @@ void BattleModule::onUpdate(float delta) {
       removeIdArray.push_back(id);
     }
   }
-  for (int64_t id : removeIdArray) bulletArray.erase(id);
+  bulletArray.eraseIds(removeIdArray);
   removeIdArray.clear();
   for (auto& [id, s] : skillArray) {
     if (s->isDead) {
@@ -68,26 +68,21 @@ void BattleModule::onUpdate(float delta) {
       removeIdArray.push_back(id);
     }
   }
-  for (int64_t id : removeIdArray) skillArray.erase(id);
+  skillArray.eraseIds(removeIdArray);
   removeIdArray.clear();
-  for (size_t i = textArray.size(); i-- > 0;) {
-    if (textArray[i]->isDead) {
-      textArray[i]->Clear();
-      textArray.erase(textArray.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-  }
-  for (size_t i = deathEffectArray.size(); i-- > 0;) {
-    if (deathEffectArray[i]->isDead) {
-      deathEffectArray[i]->Clear();
-      deathEffectArray.erase(deathEffectArray.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-  }
+  // Last first, as the texts have always been cleared; then one pass removes them.
+  for (size_t i = textArray.size(); i-- > 0;)
+    if (textArray[i]->isDead) textArray[i]->Clear();
+  std::erase_if(textArray, [](const auto& t) { return t->isDead; });
+  for (size_t i = deathEffectArray.size(); i-- > 0;)
+    if (deathEffectArray[i]->isDead) deathEffectArray[i]->Clear();
+  std::erase_if(deathEffectArray, [](const auto& d) { return d->isDead; });
 
   battlePlayer->onUpdate(delta);
-  for (auto& [id, m] : monsterArray) m->onUpdate(delta);
-  for (auto& [id, b] : bulletArray) b->onUpdate(delta);
-  for (auto& [id, s] : skillArray) s->onUpdate(delta);
   // Indexed: an update may add to the list it is in.
+  for (size_t i = 0; i < monsterArray.size(); ++i) monsterArray.at(i).second->onUpdate(delta);
+  for (size_t i = 0; i < bulletArray.size(); ++i) bulletArray.at(i).second->onUpdate(delta);
+  for (size_t i = 0; i < skillArray.size(); ++i) skillArray.at(i).second->onUpdate(delta);
   for (size_t i = 0; i < textArray.size(); ++i) textArray[i]->onUpdate(delta);
   for (size_t i = 0; i < deathEffectArray.size(); ++i) deathEffectArray[i]->onUpdate(delta);
   if (map) map->onUpdate(delta);

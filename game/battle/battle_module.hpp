@@ -8,12 +8,12 @@
 //   BattleModule::Instance().changeMap(2, id, 1); // the player rules
 //   if (auto* hero = BattleModule::Instance().battlePlayer) hero->syncSkill();
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "game/battle/id_array.hpp"
 #include "game/battle/map_object.hpp"
 #include "game/battle/monster_object.hpp"
 #include "game/battle/player_object.hpp"
@@ -33,9 +33,9 @@ class BattleModule : public Singleton<BattleModule> {
   // None until Init has built the hero; the hero lives for the whole run.
   PlayerObject* battlePlayer = nullptr;
   // Walked in ascending id order.
-  std::map<int64_t, std::shared_ptr<MonsterObject>> monsterArray;
-  std::map<int64_t, std::shared_ptr<BulletObject>> bulletArray;
-  std::map<int64_t, std::shared_ptr<SkillObject>> skillArray;
+  IdArray<MonsterObject> monsterArray;
+  IdArray<BulletObject> bulletArray;
+  IdArray<SkillObject> skillArray;
   std::vector<std::unique_ptr<TextObject>> textArray;
   std::vector<std::unique_ptr<DeathEffect>> deathEffectArray;
   std::vector<int64_t> removeIdArray;

@@ -86,8 +86,8 @@ void PlayerObject::syncSkill() {
 }
 
 void PlayerObject::syncSwords() {
-  // Inside the hero's own construction there is no shared owner yet; the
-  // first update catches up.
+  // Not inside the hero's own construction (no shared owner yet): the first
+  // update makes them, so the element ids keep their order.
   if (weak_from_this().expired()) return;
   size_t want = swordCount > 0 ? static_cast<size_t>(swordCount) : 0;
   while (swordArray.size() > want) {

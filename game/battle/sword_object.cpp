@@ -19,7 +19,7 @@ int64_t swordProp(int id) {
 SwordObject::SwordObject(eng::SceneObject* parent, BattleObject* owner_, eng::Vec3 bornPos,
                          const std::string& path) {
   isInit = false;
-  if (owner_) owner = owner_->shared_from_this();
+  owner = owner_;
   templatePath = path;
   leftBornPos = bornPos;
   if (path.empty()) return;
@@ -97,7 +97,7 @@ void SwordObject::onUpdate(float delta) {
     n->setPosition(n->position() + dir * moveSpeed * delta);
     if (dir.length() > 0) n->setUp(dir);
     if (eng::Vec3::distance(target->position(), n->position()) <= attack_trigger_dis) {
-      target->onAttackHurt(owner.get(), getAttackRate());
+      target->onAttackHurt(owner, getAttackRate());
       attackCount += 1;
       int64_t p20 = swordProp(20);
       int64_t hits = p20 > INT64_MAX - 1 ? INT64_MAX : p20 + 1;

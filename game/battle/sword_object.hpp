@@ -21,7 +21,9 @@ class SwordObject : public BattleObject {
   SwordObject(eng::SceneObject* parent, BattleObject* owner, eng::Vec3 bornPos, const std::string& path);
 
   bool isHide = true;
-  std::shared_ptr<BattleObject> owner;
+  // The hero holding this sword in its swordArray: it outlives the sword, and
+  // a shared owner here would keep both alive for ever.
+  BattleObject* owner = nullptr;
   eng::Vec3 leftBornPos{};
   float attackTimer = 0.0f;
   int32_t swordState = 0;  // 0 resting, 1 attacking, 2 returning

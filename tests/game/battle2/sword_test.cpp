@@ -3,6 +3,7 @@
 #include "engine/ui/trail_renderer.hpp"
 #include "game/battle/sword_object.hpp"
 #include "game/player/ply_sword.hpp"
+#include "game/shell/game_boot.hpp"
 
 using namespace battle_test;
 
@@ -194,6 +195,23 @@ TEST_F(Swords, SwordBulletAreaGrowsWithTheRangeProperty) {
     EXPECT_EQ(hitsOn(target), 1);
     EXPECT_EQ(hitsOn(neighbour), c.neighbourHits);
   }
+}
+
+// The battle owns the hero and the hero its swords; a sword only points back.
+// Once the game is torn down (as the next boot does) nothing keeps them.
+TEST_F(Swords, HeroAndSwordsGoWithTheBattle) {
+  ownSwords(3);
+  MonsterObject* m = tough({4.5f, 1.71f, 0});
+  frames(*host, 4);
+  std::weak_ptr<BattleObject> heroLeft = hero().weak_from_this();
+  std::weak_ptr<BattleObject> swordLeft = hero().swordArray[2];
+  std::weak_ptr<BattleObject> monsterLeft = m->weak_from_this();
+  ASSERT_FALSE(heroLeft.expired());
+  host.reset();
+  resetGameState();
+  EXPECT_TRUE(heroLeft.expired()) << "the hero outlived its battle";
+  EXPECT_TRUE(swordLeft.expired());
+  EXPECT_TRUE(monsterLeft.expired());
 }
 
 }  // namespace

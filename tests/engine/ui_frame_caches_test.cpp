@@ -1,0 +1,145 @@
+// What the frame keeps between frames (world poses, rectangles, the draw
+// list, the camera and grid registries) must follow every change to the
+// tree as if it were worked out anew.
+#include <string>
+#include <vector>
+
+#include "engine/ui/camera.hpp"
+#include "engine/ui/draw_list.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/grid_layout.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/sprite_renderer.hpp"
+#include "ui_test_util.hpp"
+
+using namespace eng;
+using namespace eng::uitest;
+
+namespace {
+
+std::vector<SpriteRenderer*> shownSprites() {
+  std::vector<SpriteRenderer*> out;
+  for (const WorldDrawItem& w : collectDrawList().world)
+    if (w.sprite && w.shown()) out.push_back(w.sprite);
+  return out;
+}
+
+SpriteRenderer* sprite(const std::string& name, SceneObject* parent, int order) {
+  SceneObject* o = SceneObject::create(name, parent);
+  auto* s = o->addComponent<SpriteRenderer>();
+  s->setSpritePath("Images/UI/icon_coin");
+  s->setSortingOrder(order);
+  return s;
+}
+
+TEST_F(UiFixture, CachedPosesAndRectanglesFollowEveryChange) {
+  SceneObject* map = SceneObject::create("Map");
+  SceneObject* monster = SceneObject::create("Monster", map);
+  SceneObject* img = SceneObject::create("Img", monster);
+  img->setLocalPosition({0, 1, 0});
+  EXPECT_EQ(img->position(), (Vec3{0, 1, 0}));
+  monster->setPosition({3, 0, 0});
+  EXPECT_EQ(img->position(), (Vec3{3, 1, 0}));
+  map->setLocalScale({2, 2, 1});
+  EXPECT_EQ(img->position(), (Vec3{6, 2, 0}));
+  EXPECT_EQ(img->lossyScale(), (Vec3{2, 2, 1}));
+  map->setLocalEulerAngles({0, 0, 90});
+  EXPECT_NEAR(img->eulerAngles().z, 90, 1e-3f);
+  EXPECT_NEAR(img->position().x, -2, 1e-4f);
+  img->setParent(nullptr);
+  EXPECT_EQ(img->position(), (Vec3{0, 1, 0})) << "a root's pose is its local one";
+  EXPECT_EQ(img->eulerAngles(), (Vec3{0, 0, 0}));
+
+  // A rectangle that stretches over its parent follows the parent's size,
+  // and the canvas size reaches every rectangle.
+  SceneObject* panel = SceneObject::createUI("Panel");
+  panel->rectTransform()->setSizeDelta({200, 100});
+  SceneObject* fill = SceneObject::createUI("Fill", panel);
+  fill->rectTransform()->stretchToParent();
+  EXPECT_EQ(fill->rectTransform()->worldRect(), (Rect{260, 590, 200, 100}));
+  panel->rectTransform()->setSizeDelta({300, 100});
+  EXPECT_EQ(fill->rectTransform()->worldRect(), (Rect{210, 590, 300, 100}));
+  SceneObject* full = SceneObject::createUI("Full");
+  full->rectTransform()->stretchToParent();
+  RectTransform::setCanvasSize({800, 600});
+  EXPECT_EQ(full->rectTransform()->worldRect(), (Rect{0, 0, 800, 600}));
+  RectTransform::setCanvasSize({720, 1280});
+  EXPECT_EQ(full->rectTransform()->worldRect(), (Rect{0, 0, 720, 1280}));
+}
+
+TEST_F(UiFixture, ReparentingUnderTheSameParentKeepsTheSiblingPlace) {
+  SceneObject* map = SceneObject::create("Map");
+  SceneObject* a = SceneObject::create("A", map);
+  SceneObject* b = SceneObject::create("B", map);
+  EXPECT_TRUE(a->setParent(map));
+  EXPECT_EQ(map->children(), (std::vector<SceneObject*>{a, b}));
+}
+
+TEST_F(UiFixture, KeptDrawListFollowsActivationOrderAndDestruction) {
+  SceneObject* map = SceneObject::create("Map");
+  SpriteRenderer* a = sprite("A", map, 1);
+  SpriteRenderer* b = sprite("B", map, 0);
+  SpriteRenderer* c = sprite("C", map, 1);
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{b, a, c}));
+  a->sceneObject()->setActive(false);  // a pooled object put away
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{b, c}));
+  a->sceneObject()->setActive(true);
+  b->setSortingOrder(2);
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{a, c, b}));
+  c->setEnabled(false);
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{a, b}));
+  SceneObject::destroy(a->sceneObject());
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{b}));
+  frame();
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{b}));
+
+  // A press reaches what is drawn on top, and nothing once that is hidden.
+  SceneObject* button = build(R"({"name": "Btn", "rect": {"sizeDelta": [200, 100]},
+    "components": [{"type": "Image"}]})");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(EventSystem::get().raycast({360, 640}), button);
+  button->setActive(false);
+  EXPECT_EQ(EventSystem::get().raycast({360, 640}), nullptr);
+}
+
+TEST_F(UiFixture, MainCameraIsTheTaggedOneElseTheFirstInTheTree) {
+  SceneObject* second = SceneObject::create("Second");
+  SceneObject* first = SceneObject::create("First");
+  first->setSiblingIndex(0);
+  auto* early = second->addComponent<Camera>();
+  auto* late = first->addComponent<Camera>();  // made after the other, first in the tree
+  EXPECT_EQ(Camera::main(), late);
+  PropertyBag tag;
+  tag.set("tag", PropertyValue(std::string("MainCamera")));
+  early->configure(tag);
+  EXPECT_EQ(Camera::main(), early);
+  second->setActive(false);
+  EXPECT_EQ(Camera::main(), late);
+  SceneObject::destroy(first);
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(UiFixture, GridLaysOutAgainOnlyWhenSomethingItPlacesChanged) {
+  SceneObject* grid = build(R"({"name": "Grid", "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1],
+    "pivot": [0, 1], "sizeDelta": [300, 300]}, "components": [{"type": "GridLayoutGroup",
+    "cellSize": [100, 100], "constraint": "FixedColumnCount", "constraintCount": 3}],
+    "children": [{"name": "C0", "rect": {}}, {"name": "C1", "rect": {}}, {"name": "C2", "rect": {}}]})");
+  ASSERT_NE(grid, nullptr);
+  RectTransform* c1 = grid->find("C1")->rectTransform();
+  const Vec2 placed = c1->anchoredPosition();
+  c1->setAnchoredPosition({999, 999});  // moved by hand: put back at the end of the frame
+  frame();
+  EXPECT_EQ(c1->anchoredPosition(), placed);
+  grid->find("C0")->setActive(false);  // leaves no hole
+  frame();
+  const Vec2 next = grid->find("C2")->rectTransform()->anchoredPosition();
+  EXPECT_EQ(c1->anchoredPosition(), (Vec2{next.x - 100, next.y}));
+  SceneObject* c3 = SceneObject::createUI("C3", grid);
+  frame();
+  EXPECT_EQ(c3->rectTransform()->sizeDelta(), (Vec2{100, 100}));
+  grid->getComponent<GridLayout>()->setCellSize({50, 50});
+  frame();
+  EXPECT_EQ(c3->rectTransform()->sizeDelta(), (Vec2{50, 50}));
+}
+
+}  // namespace
