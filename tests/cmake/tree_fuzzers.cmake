@@ -8,11 +8,18 @@
 option(GLIMMER_FUZZ_GAME "Build and run the game-wide fuzz targets (an inner clang build)" ON)
 set(GLIMMER_GAME_FUZZ_SECONDS 30 CACHE STRING "Seconds of each game-wide fuzz run in the test suite")
 
-if(GLIMMER_FUZZ_GAME AND GLIMMER_FUZZ_CXX AND GLIMMER_FUZZ_WORKS)
+set(_targets config_loader_fuzz server_reply_fuzz script_parser_fuzz)
+set(_fuzz_bin_dir)
+if(GLIMMER_FUZZ_GAME AND GLIMMER_FUZZ_IN_TREE)
+  # The sanitized clang tree builds the targets itself (see CMakeLists.txt).
+  set(_fuzz_bin_dir ${CMAKE_BINARY_DIR}/tests/fuzz)
+  add_custom_target(glimmer_fuzzers_in_tree ALL)
+  add_dependencies(glimmer_fuzzers_in_tree glimmer_fuzzers)
+elseif(GLIMMER_FUZZ_GAME AND GLIMMER_FUZZ_CXX AND GLIMMER_FUZZ_WORKS)
+  set(_fuzz_bin_dir ${CMAKE_BINARY_DIR}/fuzz-tree/tests/fuzz)
   include(ExternalProject)
   string(REGEX REPLACE "clang\\+\\+" "clang" _fuzz_cc "${GLIMMER_FUZZ_CXX}")
   set(_tree ${CMAKE_BINARY_DIR}/fuzz-tree)
-  set(_targets config_loader_fuzz server_reply_fuzz script_parser_fuzz)
   if(CMAKE_GENERATOR MATCHES "Make")
     # $(MAKE) shares the outer build's job slots.
     set(_build $(MAKE) ${_targets})
@@ -46,7 +53,9 @@ if(GLIMMER_FUZZ_GAME AND GLIMMER_FUZZ_CXX AND GLIMMER_FUZZ_WORKS)
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${_tree}/tests/fuzz/config_loader_fuzz ${_tree}/tests/fuzz/server_reply_fuzz
                      ${_tree}/tests/fuzz/script_parser_fuzz)
+endif()
 
+if(_fuzz_bin_dir)
   # New inputs go to a work folder in the build tree; the committed seeds are read only.
   foreach(_fuzz ${_targets})
     string(REPLACE "_fuzz" "" _name ${_fuzz})
@@ -54,7 +63,7 @@ if(GLIMMER_FUZZ_GAME AND GLIMMER_FUZZ_CXX AND GLIMMER_FUZZ_WORKS)
     set(_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus_${_name})
     add_test(NAME ${_fuzz}
              COMMAND sh -c "mkdir -p '${_work}/corpus' '${_work}/artifacts' && cd '${_work}' && exec \
-'${_tree}/tests/fuzz/${_fuzz}' -max_total_time=${GLIMMER_GAME_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 \
+'${_fuzz_bin_dir}/${_fuzz}' -max_total_time=${GLIMMER_GAME_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 \
 -print_final_stats=1 -artifact_prefix='${_work}/artifacts/' '${_work}/corpus' '${_seeds}'")
     set_tests_properties(${_fuzz} PROPERTIES TIMEOUT 180 LABELS fuzz)
   endforeach()
