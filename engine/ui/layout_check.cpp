@@ -40,10 +40,10 @@ size_t groupOf(SceneObject* o, const std::vector<SceneObject*>& groups, std::vec
 
 // A picture over the whole canvas that takes presses: a popup's mask. What
 // is drawn after it lies on another layer than what it covers.
-bool isMask(const Graphic* g, const UiDrawItem& item) {
+bool isMask(const Graphic* g, const RectF* clip) {
   if (!dynamic_cast<const Image*>(g) || !g->raycastTarget()) return false;
   RectF r = g->canvasRect();
-  if (item.clipped) r = r.intersect(item.clip);
+  if (clip) r = r.intersect(*clip);
   return r.x <= kSlack && r.y <= kSlack && r.x + r.w >= kCanvasWidth - kSlack &&
          r.y + r.h >= kCanvasHeight - kSlack;
 }
@@ -69,9 +69,12 @@ std::vector<LayoutFault> checkLayout(Renderer& r, const std::vector<SceneObject*
     if (layers.size() <= group) layers.resize(group + 1, 0);
     return layers[group];
   };
-  DrawList list = collectDrawList();
+  const DrawList& list = collectDrawList();
   for (const UiDrawItem& item : list.ui) {
-    if (isMask(item.graphic, item)) {
+    // The kept list also holds what is switched off.
+    if (!item.shown()) continue;
+    const RectF* clip = list.clipOf(item);
+    if (isMask(item.graphic, clip)) {
       ++layerOf(groupOf(item.graphic->sceneObject(), groups, roots));
       continue;
     }
@@ -91,7 +94,7 @@ std::vector<LayoutFault> checkLayout(Renderer& r, const std::vector<SceneObject*
       any = true;
       left = std::min(left, b.x), right = std::max(right, b.x + b.w);
       top = std::min(top, b.y), bottom = std::max(bottom, b.y + b.h);
-      if (item.clipped) b = b.intersect(item.clip);
+      if (clip) b = b.intersect(*clip);
       // Off the canvas nothing shows (a tab page parked beside the screen).
       b = b.intersect(kCanvas);
       if (!b.empty()) boxes.push_back(b);
