@@ -13,13 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.hpp"
 #include "engine/core/lookup_misses.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/geometry.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text.hpp"
 #include "game/masterdata/config_source.hpp"
 #include "game/player/data_manager.hpp"
@@ -250,14 +253,78 @@ inline bool pressReachesCell(eng::TestHost& host, const std::string& contentPath
   return reached;
 }
 
+// A finger stroke from a point of the canvas (pixels from its top-left
+// corner) by dx, dy pixels (right, down), paced as TestHost::drag paces one.
+inline void strokeFrom(eng::TestHost& host, eng::Vec2 from, float dx, float dy) {
+  const eng::Vec2 start{from.x, float(eng::kCanvasHeight) - from.y};  // canvas points run upward
+  const eng::Vec2 by{dx, -dy};
+  constexpr int kSteps = 8;
+  host.pointerAt(start, true);
+  host.runFrames(1);
+  for (int i = 1; i <= kSteps; ++i) {
+    const eng::Vec2 p = start + by * (float(i) / kSteps);
+    eng::Input::get().setPointerPosition(p);
+    eng::Input::get().postPointer({eng::PointerEvent::Type::Move, p, 0});
+    host.runFrames(1);
+  }
+  eng::Input::get().postPointer({eng::PointerEvent::Type::Move, start + by, 0});
+  host.runFrames(1);
+  host.pointerAt(start + by, false);
+  host.runFrames(2);
+}
+
+// The scroll view a drag starting on `o` moves: the nearest one at or above it.
+inline eng::ScrollView* scrollViewAbove(eng::SceneObject* o) {
+  for (; o; o = o->parent())
+    if (auto* sv = o->getComponent<eng::ScrollView>()) return sv;
+  return nullptr;
+}
+
+// A point in a gap of the list: inside the view, outside every cell, where a
+// press lands on no cell but on the list (its view or viewport picture), with
+// `stroke` pixels of view left before it (up, or left for a horizontal list).
+// Searched from the view's far end. `why` tells what lay under the last
+// point outside the cells when none fits.
+inline bool gapIn(eng::TestHost& host, const std::string& viewPath, const std::string& contentPath,
+                  bool horizontal, float stroke, eng::Vec2& out, std::string& why) {
+  eng::RectF view;
+  eng::SceneObject* viewObj = host.find(viewPath);
+  eng::SceneObject* contentObj = host.find(contentPath);
+  eng::ScrollView* list = scrollViewAbove(viewObj);
+  if (!list || !contentObj || !canvasRectOf(host, viewPath, view)) return false;
+  std::vector<eng::RectF> cells;
+  for (eng::SceneObject* c : cellsOf(host, contentPath)) {
+    eng::RectF r;
+    if (c->activeInHierarchy() && canvasRectOf(host, host.pathOf(c), r)) cells.push_back(r);
+  }
+  why = "no point outside the cells";
+  const float along = horizontal ? view.w : view.h, across = horizontal ? view.h : view.w;
+  for (float a = along - 2; a >= stroke; a -= 1) {
+    for (int k = 1; k < 8; ++k) {
+      const float b = across * float(k) / 8;
+      const eng::Vec2 p = horizontal ? eng::Vec2{view.x + a, view.y + b} : eng::Vec2{view.x + b, view.y + a};
+      if (std::any_of(cells.begin(), cells.end(), [&](const eng::RectF& c) { return c.contains(p); }))
+        continue;
+      eng::SceneObject* hit = eng::EventSystem::get().raycast(
+          {p.x, float(eng::kCanvasHeight) - p.y});  // it takes screen points, running upward
+      if (!hit || hit == contentObj || hit->isChildOf(contentObj) || scrollViewAbove(hit) != list) {
+        why = "under (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ") lies " +
+              (hit ? host.pathOf(hit) : std::string("nothing that takes a press"));
+        continue;
+      }
+      out = p;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Scrolls a list by finger strokes inside its view until its last cell
 // shows: true when the last cell was out of view before and lies inside the
-// view afterwards. Each stroke starts at the middle of the view, or, with a
-// `grip` (a child of the cells, such as their button), on the grip of the
-// lowest cell in view: where a finger has to start on a list whose gaps take
-// no presses.
-inline bool scrollToLastCell(eng::TestHost& host, const std::string& viewPath, const std::string& contentPath,
-                             const std::string& grip = "") {
+// view afterwards. Each stroke starts in a gap between the cells, on the view
+// itself: a list must move wherever in its view a finger starts.
+inline bool scrollToLastCell(eng::TestHost& host, const std::string& viewPath,
+                             const std::string& contentPath) {
   const int n = static_cast<int>(cellsOf(host, contentPath).size());
   eng::RectF view, content;
   if (n < 2 || !canvasRectOf(host, viewPath, view) || !canvasRectOf(host, contentPath, content)) return false;
@@ -268,22 +335,24 @@ inline bool scrollToLastCell(eng::TestHost& host, const std::string& viewPath, c
   const bool horizontal = content.w > view.w + 1 && content.h <= view.h + 1;
   const float stroke = (horizontal ? view.w : view.h) * 0.5f;
   for (int i = 0; i < 400 && !cellVisible(host, viewPath, contentPath, n); ++i) {
-    std::string from = viewPath;
-    if (!grip.empty()) {
-      for (int k = n; k >= 1; --k) {
-        eng::RectF g;
-        const std::string path = cellPath(host, contentPath, k) + "/" + grip;
-        if (!canvasRectOf(host, path, g)) continue;
-        const eng::Vec2 mid{g.x + g.w / 2, g.y + g.h / 2};
-        // Low enough in the view for a whole stroke to stay inside it.
-        const bool room = horizontal ? mid.x - stroke >= view.x : mid.y - stroke >= view.y;
-        if (view.contains(mid) && room) {
-          from = path;
-          break;
-        }
-      }
+    eng::Vec2 from;
+    std::string why;
+    if (!gapIn(host, viewPath, contentPath, horizontal, stroke, from, why)) {
+      ADD_FAILURE() << "no gap between the cells of " << contentPath << " takes a press on " << viewPath
+                    << ": " << why;
+      return false;
     }
-    if (!(horizontal ? scrollList(host, from, 0, -stroke) : scrollList(host, from, -stroke))) return false;
+    eng::RectF before, after;
+    canvasRectOf(host, contentPath, before);
+    if (horizontal)
+      strokeFrom(host, from, -stroke, 0);
+    else
+      strokeFrom(host, from, 0, -stroke);
+    if (canvasRectOf(host, contentPath, after) && after == before) {
+      ADD_FAILURE() << "a stroke from the gap at (" << from.x << "," << from.y << ") did not move "
+                    << contentPath;
+      return false;
+    }
   }
   return cellVisible(host, viewPath, contentPath, n);
 }

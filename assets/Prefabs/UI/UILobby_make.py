@@ -100,7 +100,7 @@ offline = screen("UIOffline", [
         node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("灵石", 30, "#7A5A30", "MiddleLeft")])]),
     node("RewardCoin", rect(C, C, (110, 20), (260, 60)), [txt("0", 36, "#B8860B", "MiddleLeft")]),
     node("OfflineRewardList", rect(C, C, (0, -80), (540, 116)), None, [
-        node("OfflineRewardListView", stretch(), [{"type": "ScrollRect", "horizontal": True, "vertical": False, "content": "OfflineRewardListContent", "viewport": ""}], [
+        node("OfflineRewardListView", stretch(), [img(color="#00000000", raycast=True), {"type": "ScrollRect", "horizontal": True, "vertical": False, "content": "OfflineRewardListContent", "viewport": ""}], [
             node("OfflineRewardListContent", rect((0, 1), (0, 1), (0, 0), (540, 112), pivot=(0, 1)),
                  [{"type": "GridLayoutGroup", "cellSize": [100, 112], "spacing": [6, 6], "constraint": "FixedRowCount", "constraintCount": 1}])])]),
     button("ConfirmBtn", rect(C, C, (0, -190), (300, 96)), "领取", "Images/UI/button_green", 40, outline="#1A4A10"),

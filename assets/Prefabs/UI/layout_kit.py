@@ -83,15 +83,17 @@ def mask(name="MaskBtn", color="#000000B0"):
 
 def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None, clip=False):
     """A scrolling grid list (Name/NameView/NameContent); clip=True cuts cells
-    off at the list's edges and lets the whole view take drags."""
+    off at the list's edges. The view always carries a see-through picture that
+    takes presses, so a drag that starts in a gap between cells still moves it."""
     layout = {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": list(spacing)}
     if columns: layout.update(constraint="FixedColumnCount", constraintCount=columns)
     if rows: layout.update(constraint="FixedRowCount", constraintCount=rows)
     horizontal = rows is not None
-    view = [{"type": "ScrollRect", "horizontal": horizontal, "vertical": not horizontal,
+    view = [img(color="#00000000", raycast=True),
+            {"type": "ScrollRect", "horizontal": horizontal, "vertical": not horizontal,
              "content": name + "Content", "viewport": ""}]
     if clip:
-        view = [img(color="#00000000", raycast=True)] + view + [{"type": "RectMask2D"}]
+        view.append({"type": "RectMask2D"})
     return node(name, rc, None, [
         node(name + "View", stretch(), view, [
             node(name + "Content", rect(TL, TL, (0, 0), (rc["sizeDelta"][0], rc["sizeDelta"][1]), pivot=(0, 1)), [layout])])])

@@ -71,5 +71,45 @@ class ScreenRules(unittest.TestCase):
         self.assertLessEqual(y_of(b) + h_of(b) / 2, CANVAS_H / 2 - BOARD_MARGIN)
 
 
+def takes_presses(n):
+    return any(c["type"] == "Image" and c.get("raycastTarget", True) for c in n.get("components", []))
+
+
+def child_at(n, path):
+    for part in filter(None, path.split("/")):
+        n = next((c for c in n.get("children", []) if c["name"] == part), None)
+        if n is None:
+            return None
+    return n
+
+
+class ListRules(unittest.TestCase):
+    def test_every_kit_list_view_takes_presses_between_its_cells(self):
+        for clip in (False, True):
+            for kw in ({"columns": 1}, {"rows": 1}):
+                view = grid_list("ItemList", at(0, 0, 640, 800), (640, 160), clip=clip, **kw)["children"][0]
+                self.assertTrue(takes_presses(view), (clip, kw))
+
+    def test_every_scroll_view_of_the_committed_templates_takes_presses_in_its_viewport(self):
+        import glob
+        import json
+        here = os.path.dirname(os.path.abspath(__file__))
+        bad = []
+
+        def walk(n, fn):
+            for c in n.get("components", []):
+                if c["type"] in ("ScrollRect", "ScrollView"):
+                    vp = child_at(n, c.get("viewport", "Viewport")) or n
+                    if not takes_presses(vp) and not takes_presses(n):
+                        bad.append("%s: %s" % (fn, n["name"]))
+            for k in n.get("children", []):
+                walk(k, fn)
+
+        for fn in sorted(glob.glob(os.path.join(here, "**", "*.json"), recursive=True)):
+            with open(fn, encoding="utf-8") as f:
+                walk(json.load(f), os.path.relpath(fn, here))
+        self.assertEqual(bad, [])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -11,7 +11,9 @@ namespace {
 TEST(LobbyReach, OfflineEarningsStayUntilConfirmedWhenTappedBeside) {
   REQUIRE_LOBBY_DATA();
   auto host = bootToLobby();
-  if (!ss::isOpen("UIOffline")) ASSERT_TRUE(ss::open(*host, "UIOffline"));
+  if (!ss::isOpen("UIOffline")) {
+    ASSERT_TRUE(ss::open(*host, "UIOffline"));
+  }
   const std::string board = ss::boardOf(*host, "UIOffline");
   ASSERT_FALSE(board.empty());
   EXPECT_TRUE(ss::tapBeside(*host, board));
