@@ -9,9 +9,11 @@ namespace eng {
 
 namespace {
 // Every camera alive, in creation order.
+// Never destroyed: a scene kept in a static outlives every other static, and
+// its components still leave the registry when it goes at exit.
 std::vector<Camera*>& registry() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+  static auto* cameras = new std::vector<Camera*>;
+  return *cameras;
 }
 
 // The first of the cameras passing keep() in tree order.

@@ -8,9 +8,11 @@
 namespace eng {
 
 namespace {
+// Never destroyed: a scene kept in a static outlives every other static, and
+// its components still leave the registry when it goes at exit.
 std::vector<GridLayout*>& registry() {
-  static std::vector<GridLayout*> grids;
-  return grids;
+  static auto* grids = new std::vector<GridLayout*>;
+  return *grids;
 }
 }  // namespace
 
