@@ -105,9 +105,19 @@ struct IndexedMember {
 };
 
 uint64_t keyHead(std::string_view key) {
-  uint64_t head = 0;
-  std::memcpy(&head, key.data(), std::min<size_t>(key.size(), 6));
-  return (head << 16) ^ key.size();
+  if (key.empty()) return 0;
+  auto front = static_cast<unsigned char>(key.front());
+  auto back = static_cast<unsigned char>(key.back());
+  return (uint64_t{front} << 40) | (uint64_t{back} << 32) | key.size();
+}
+
+bool sameHandle(const json_detail::Handle& a, const json_detail::Handle& b) {
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a.bytes, 8);
+  std::memcpy(&a1, a.bytes + 8, 8);
+  std::memcpy(&b0, b.bytes, 8);
+  std::memcpy(&b1, b.bytes + 8, 8);
+  return a0 == b0 && a1 == b1;
 }
 
 struct ObjectIndex {
@@ -121,6 +131,7 @@ struct ObjectIndex {
 struct FindCache {
   static constexpr size_t kSlots = 4;
   static constexpr size_t kHints = 1024;
+  static constexpr size_t kWalkedSize = 4;
   ObjectIndex slots[kSlots];
   // Key position hints, by the address of the key's characters (readers pass
   // literals). Only a guess: a hit is always checked against the key.
@@ -131,7 +142,7 @@ struct FindCache {
     ++clock;
     ObjectIndex* victim = &slots[0];
     for (ObjectIndex& s : slots) {
-      if (s.gen == gen && std::memcmp(s.object.bytes, h.bytes, sizeof(h.bytes)) == 0) {
+      if (s.gen == gen && sameHandle(s.object, h)) {
         s.lastUse = clock;
         return s;
       }
@@ -143,10 +154,16 @@ struct FindCache {
     s.lastUse = clock;
     s.members.clear();
     s.hasDuplicates = false;
+    // A key whose filter bit is new cannot repeat an earlier key.
+    uint64_t seen = 0;
     for (dom::key_value_pair kv : dom::object(el)) {
       uint64_t head = keyHead(kv.key);
-      for (const IndexedMember& m : s.members)
-        if (m.head == head && m.key == kv.key) s.hasDuplicates = true;
+      uint64_t bit = uint64_t{1} << ((head * 0x9E3779B97F4A7C15ull) >> 58);
+      if (seen & bit) {
+        for (const IndexedMember& m : s.members)
+          if (m.head == head && m.key == kv.key) s.hasDuplicates = true;
+      }
+      seen |= bit;
       s.members.push_back({kv.key, kv.value, head});
     }
     return s;
@@ -260,6 +277,13 @@ std::optional<JsonValue> JsonValue::at(size_t index) const {
 
 std::optional<JsonValue> JsonValue::find(std::string_view key) const {
   if (!isObject()) return std::nullopt;
+  dom::object obj(JsonValueAccess::get(*this));
+  // A few members are found faster by walking them than by indexing them.
+  if (obj.size() <= FindCache::kWalkedSize) {
+    for (dom::key_value_pair kv : obj)
+      if (kv.key == key) return makeValue(kv.value, gen_);
+    return std::nullopt;
+  }
   FindCache& cache = tFindCache;
   const ObjectIndex& index = cache.indexFor(el_, gen_, JsonValueAccess::get(*this));
   const std::vector<IndexedMember>& members = index.members;
