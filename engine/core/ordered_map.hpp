@@ -25,11 +25,6 @@ class OrderedMap {
     index_.clear();
   }
 
-  void reserve(size_t n) {
-    entries_.reserve(n);
-    index_.reserve(n);
-  }
-
   bool contains(const K& key) const { return index_.count(key) != 0; }
 
   V* find(const K& key) {

@@ -71,18 +71,15 @@ class FileLoader {
  public:
   FileLoader(const ConfigTextSource& source, bool refuseEmpty) : source_(source), refuseEmpty_(refuseEmpty) {}
 
-  // Reads "Config/<name>Config" and hands each row's record to `file`;
-  // `rows` first learns how many rows there are.
-  template <class T, class File, class Rows = void (*)(size_t)>
-  void load(
-      const std::string& name, File&& file, Rows&& rows = [](size_t) {}) {
+  // Reads "Config/<name>Config" and hands each row's record to `file`.
+  template <class T, class File>
+  void load(const std::string& name, File&& file) {
     std::string path = "Config/" + name + "Config";
     std::optional<std::string> text = source_(path);
     if (!text) fail(path + ": file missing");
     if (!doc_.parse(*text)) fail(path + ": not valid JSON: " + doc_.error());
     eng::JsonValue root = doc_.root();
     if (!root.isArray()) fail(path + ": expected an array of rows, found " + eng::jsonKindName(root.kind()));
-    rows(root.size());
     size_t index = 0;
     // The row's place is spelled out only when it is wrong.
     auto where = [&path, &index] { return path + " row " + std::to_string(index); };
@@ -207,9 +204,8 @@ bool MasterManager::load(const ConfigTextSource& source, std::string* error, Emp
   auto flat = [&f](const std::string& name, auto& dict) {
     using Rec = typename std::remove_cv_t<
         typename std::remove_reference_t<decltype(dict)>::value_type::second_type::element_type>;
-    f.load<Rec>(
-        name, [&dict](const std::shared_ptr<const Rec>& rec) { addUnique(dict, rec->id, rec, "id"); },
-        [&dict](size_t n) { dict.reserve(n); });
+    f.load<Rec>(name,
+                [&dict](const std::shared_ptr<const Rec>& rec) { addUnique(dict, rec->id, rec, "id"); });
   };
 
   try {
