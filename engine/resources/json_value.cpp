@@ -2,10 +2,13 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 namespace eng {
 
@@ -31,7 +34,14 @@ void store(json_detail::Handle& h, const T& value) {
   std::memcpy(h.bytes, static_cast<const void*>(&value), sizeof(T));
 }
 
-JsonValue makeValue(const dom::element& el);
+JsonValue makeValue(const dom::element& el, uint32_t gen);
+
+// Every parse gets its own number; 0 is never handed out.
+std::atomic<uint32_t> gParseCount{0};
+uint32_t nextGeneration() {
+  uint32_t g = gParseCount.fetch_add(1, std::memory_order_relaxed) + 1;
+  return g ? g : gParseCount.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 }  // namespace
 
@@ -69,18 +79,103 @@ JsonKind kindOf(const dom::element& el) {
 }
 
 struct JsonValueAccess {
-  static JsonValue make(const dom::element& el) {
+  static JsonValue make(const dom::element& el, uint32_t gen) {
     JsonValue v;
     store(v.el_, el);
     v.kind_ = kindOf(el);
     v.valid_ = true;
+    v.gen_ = gen;
     return v;
   }
   static dom::element get(const JsonValue& v) { return load<dom::element>(v.el_); }
 };
 
 namespace {
-JsonValue makeValue(const dom::element& el) { return JsonValueAccess::make(el); }
+JsonValue makeValue(const dom::element& el, uint32_t gen) { return JsonValueAccess::make(el, gen); }
+
+// Readers look up many keys of one object, usually in the order the rows are
+// written, and then move on to the next row of the same shape. Walking the
+// members for every key costs O(k^2) a row, so find() indexes an object's
+// members in one pass, keeps the last few objects indexed per thread, and
+// tries each key first at the position it had in the previous row.
+struct IndexedMember {
+  std::string_view key;
+  dom::element value;
+  uint64_t head;  // length and first bytes: a cheap inequality test
+};
+
+uint64_t keyHead(std::string_view key) {
+  if (key.empty()) return 0;
+  auto front = static_cast<unsigned char>(key.front());
+  auto back = static_cast<unsigned char>(key.back());
+  return (uint64_t{front} << 40) | (uint64_t{back} << 32) | key.size();
+}
+
+bool sameHandle(const json_detail::Handle& a, const json_detail::Handle& b) {
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a.bytes, 8);
+  std::memcpy(&a1, a.bytes + 8, 8);
+  std::memcpy(&b0, b.bytes, 8);
+  std::memcpy(&b1, b.bytes + 8, 8);
+  return a0 == b0 && a1 == b1;
+}
+
+struct ObjectIndex {
+  json_detail::Handle object{};
+  uint32_t gen = 0;  // 0: empty slot
+  uint64_t lastUse = 0;
+  bool hasDuplicates = false;
+  std::vector<IndexedMember> members;
+};
+
+struct FindCache {
+  static constexpr size_t kSlots = 4;
+  static constexpr size_t kHints = 1024;
+  static constexpr size_t kWalkedSize = 4;
+  ObjectIndex slots[kSlots];
+  // Key position hints, by the address of the key's characters (readers pass
+  // literals). Only a guess: a hit is always checked against the key.
+  uint32_t hints[kHints] = {};
+  uint64_t clock = 0;
+
+  ObjectIndex& indexFor(const json_detail::Handle& h, uint32_t gen, const dom::element& el) {
+    ++clock;
+    ObjectIndex* victim = &slots[0];
+    for (ObjectIndex& s : slots) {
+      if (s.gen == gen && sameHandle(s.object, h)) {
+        s.lastUse = clock;
+        return s;
+      }
+      if (s.lastUse < victim->lastUse) victim = &s;
+    }
+    ObjectIndex& s = *victim;
+    s.object = h;
+    s.gen = gen;
+    s.lastUse = clock;
+    s.members.clear();
+    s.hasDuplicates = false;
+    // A key whose filter bit is new cannot repeat an earlier key.
+    uint64_t seen = 0;
+    for (dom::key_value_pair kv : dom::object(el)) {
+      uint64_t head = keyHead(kv.key);
+      uint64_t bit = uint64_t{1} << ((head * 0x9E3779B97F4A7C15ull) >> 58);
+      if (seen & bit) {
+        for (const IndexedMember& m : s.members)
+          if (m.head == head && m.key == kv.key) s.hasDuplicates = true;
+      }
+      seen |= bit;
+      s.members.push_back({kv.key, kv.value, head});
+    }
+    return s;
+  }
+
+  static size_t hintSlot(std::string_view key) {
+    auto p = reinterpret_cast<uintptr_t>(key.data());
+    return static_cast<size_t>(((p ^ key.size()) * 0x9E3779B97F4A7C15ull) >> 54) % kHints;
+  }
+};
+
+thread_local FindCache tFindCache;
 }  // namespace
 
 const char* jsonKindName(JsonKind kind) {
@@ -175,17 +270,32 @@ std::optional<JsonValue> JsonValue::at(size_t index) const {
   if (!isArray()) return std::nullopt;
   size_t i = 0;
   for (dom::element el : dom::array(JsonValueAccess::get(*this))) {
-    if (i++ == index) return makeValue(el);
+    if (i++ == index) return makeValue(el, gen_);
   }
   return std::nullopt;
 }
 
 std::optional<JsonValue> JsonValue::find(std::string_view key) const {
   if (!isObject()) return std::nullopt;
-  // Walk in order rather than use simdjson's lookup so that the first of
-  // duplicate keys answers, as documented.
-  for (dom::key_value_pair kv : dom::object(JsonValueAccess::get(*this))) {
-    if (kv.key == key) return makeValue(kv.value);
+  dom::object obj(JsonValueAccess::get(*this));
+  // A few members are found faster by walking them than by indexing them.
+  if (obj.size() <= FindCache::kWalkedSize) {
+    for (dom::key_value_pair kv : obj)
+      if (kv.key == key) return makeValue(kv.value, gen_);
+    return std::nullopt;
+  }
+  FindCache& cache = tFindCache;
+  const ObjectIndex& index = cache.indexFor(el_, gen_, JsonValueAccess::get(*this));
+  const std::vector<IndexedMember>& members = index.members;
+  uint32_t& hint = cache.hints[FindCache::hintSlot(key)];
+  // With duplicate keys only the search in order finds the first one.
+  if (!index.hasDuplicates && hint < members.size() && members[hint].key == key)
+    return makeValue(members[hint].value, gen_);
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (members[i].key == key) {
+      hint = static_cast<uint32_t>(i);
+      return makeValue(members[i].value, gen_);
+    }
   }
   return std::nullopt;
 }
@@ -196,6 +306,7 @@ JsonRange<JsonArrayIterator> JsonValue::elements() const {
     dom::array arr(JsonValueAccess::get(*this));
     store(b.it_, arr.begin());
     store(e.it_, arr.end());
+    b.gen_ = e.gen_ = gen_;
   }
   return {b, e};
 }
@@ -206,6 +317,7 @@ JsonRange<JsonObjectIterator> JsonValue::members() const {
     dom::object obj(JsonValueAccess::get(*this));
     store(b.it_, obj.begin());
     store(e.it_, obj.end());
+    b.gen_ = e.gen_ = gen_;
   }
   return {b, e};
 }
@@ -219,7 +331,7 @@ std::string JsonValue::toJson() const {
 // A default iterator pair (all-zero handles) compares equal and is never
 // dereferenced, which gives the empty ranges above.
 
-JsonValue JsonArrayIterator::operator*() const { return makeValue(*load<dom::array::iterator>(it_)); }
+JsonValue JsonArrayIterator::operator*() const { return makeValue(*load<dom::array::iterator>(it_), gen_); }
 
 JsonArrayIterator& JsonArrayIterator::operator++() {
   auto it = load<dom::array::iterator>(it_);
@@ -234,7 +346,7 @@ bool JsonArrayIterator::operator==(const JsonArrayIterator& other) const {
 
 JsonMember JsonObjectIterator::operator*() const {
   auto it = load<dom::object::iterator>(it_);
-  return JsonMember{it.key(), makeValue(it.value())};
+  return JsonMember{it.key(), makeValue(it.value(), gen_)};
 }
 
 JsonObjectIterator& JsonObjectIterator::operator++() {
@@ -253,6 +365,7 @@ bool JsonObjectIterator::operator==(const JsonObjectIterator& other) const {
 struct JsonDocument::Impl {
   dom::parser parser;
   dom::element root;
+  uint32_t gen = 0;
 };
 
 JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
@@ -265,6 +378,7 @@ bool JsonDocument::parse(std::string_view text) {
   text = stripTrailingNuls(text);
   ok_ = false;
   error_.clear();
+  impl_->gen = nextGeneration();
   auto err = impl_->parser.parse(text.data(), text.size(), true).get(impl_->root);
   if (err) {
     error_ = simdjson::error_message(err);
@@ -276,7 +390,7 @@ bool JsonDocument::parse(std::string_view text) {
 
 JsonValue JsonDocument::root() const {
   if (!ok_ || !impl_) return JsonValue();
-  return makeValue(impl_->root);
+  return makeValue(impl_->root, impl_->gen);
 }
 
 }  // namespace eng

@@ -63,6 +63,7 @@ class JsonArrayIterator {
   friend class JsonValue;
   friend struct JsonValueAccess;
   json_detail::Handle it_{};
+  uint32_t gen_ = 0;
 };
 
 class JsonObjectIterator {
@@ -78,6 +79,7 @@ class JsonObjectIterator {
   friend class JsonValue;
   friend struct JsonValueAccess;
   json_detail::Handle it_{};
+  uint32_t gen_ = 0;
 };
 
 template <class It>
@@ -139,6 +141,9 @@ class JsonValue {
   json_detail::Handle el_{};
   JsonKind kind_ = JsonKind::Null;  // worked out once, when the view is made
   bool valid_ = false;
+  // Which parse the value comes from, so that find()'s member index of an
+  // object never outlives the text it was built over.
+  uint32_t gen_ = 0;
 };
 
 struct JsonMember {

@@ -115,3 +115,50 @@ TEST(JsonValue, StringsAreUnescapedUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lookups across many rows: keys that move between rows, a duplicate after
+// rows without one, nested objects between lookups on their row, and texts
+// parsed again into the same document (same layout, other values).
+TEST(JsonValue, FindAnswersRightWhateverTheRowsBeforeLookedLike) {
+  eng::JsonDocument doc;
+  ASSERT_TRUE(doc.parse(R"([
+    {"a":1,"b":2,"c":{"x":10,"y":11}},
+    {"a":3,"b":4,"c":{"x":12,"y":13}},
+    {"b":6,"a":5,"c":{"y":15,"x":14}},
+    {"b":8,"b":9,"a":7,"c":{"x":16,"x":17,"y":18}},
+    {"a":19,"c":{"y":20}}
+  ])"));
+  struct Want {
+    int a, b, x, y;
+  };
+  const Want want[] = {{1, 2, 10, 11}, {3, 4, 12, 13}, {5, 6, 14, 15}, {7, 8, 16, 18}, {19, -1, -1, 20}};
+  auto read = [](const eng::JsonValue& row, const char* key) {
+    auto v = row.find(key);
+    return v ? *v->getInt32() : -1;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    size_t i = 0;
+    for (eng::JsonValue row : doc.root().elements()) {
+      SCOPED_TRACE(i);
+      eng::JsonValue c = *row.find("c");
+      EXPECT_EQ(read(c, "x"), want[i].x);
+      EXPECT_EQ(read(row, "a"), want[i].a);
+      EXPECT_EQ(read(c, "y"), want[i].y);
+      EXPECT_EQ(read(row, "b"), want[i].b);
+      ++i;
+    }
+  }
+  eng::JsonDocument other;
+  ASSERT_TRUE(other.parse(R"({"a":100})"));
+  ASSERT_TRUE(doc.parse(R"([{"a":21,"b":22,"c":{"x":23,"y":24}}])"));
+  eng::JsonValue row = *doc.root().at(0);
+  EXPECT_EQ(read(row, "a"), 21);
+  EXPECT_EQ(read(other.root(), "a"), 100);
+  EXPECT_EQ(read(row, "b"), 22);
+  EXPECT_EQ(read(*row.find("c"), "y"), 24);
+  EXPECT_EQ(read(row, "z"), -1);
+}
+
+}  // namespace
