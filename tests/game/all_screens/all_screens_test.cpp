@@ -4,9 +4,7 @@
 // text that overflows its rectangle or runs into another text, and no picture
 // the screen asks for is missing.
 //
-// Faults listed in allowed_faults_TEMPORARY.txt (beside this file) are
-// reported but do not fail the test; the list only shrinks. With
-// GLIMMER_FAULTS_OUT set, every fault found is also written to that file.
+// With GLIMMER_FAULTS_OUT set, every fault found is also written to that file.
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -43,16 +41,6 @@ std::string readFile(const std::string& path) {
 std::string normalized(const std::string& line) {
   static const std::regex kIndex("#[0-9]+");
   return std::regex_replace(line, kIndex, "#*");
-}
-
-std::set<std::string> allowedFaults() {
-  std::set<std::string> out;
-  std::istringstream in(
-      readFile(std::string(GLIMMER_SOURCE_DIR) + "/tests/game/all_screens/allowed_faults_TEMPORARY.txt"));
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty() && line[0] != '#') out.insert(line);
-  return out;
 }
 
 class Sweep {
@@ -197,7 +185,7 @@ class Sweep {
   std::vector<std::pair<std::string, std::string>> faults_;
 };
 
-// Opens every screen for one player and fails on every fault not allowed.
+// Opens every screen for one player and fails on every fault found.
 void sweepAll(const std::string& who, const std::string& save) {
   eng::Platform::setUrlOpener([](const std::string&) { return true; });
   eng::LookupMisses::clear();
@@ -218,20 +206,11 @@ void sweepAll(const std::string& who, const std::string& save) {
   }
   eng::Platform::setUrlOpener({});
 
-  const std::set<std::string> allowed = allowedFaults();
   if (const char* out = std::getenv("GLIMMER_FAULTS_OUT"); out && *out) {
     std::ofstream f(out, std::ios::app);
     for (const auto& [line, detail] : sweep.faults()) f << detail << "\n";
   }
-  int allowedSeen = 0;
-  for (const auto& [line, detail] : sweep.faults()) {
-    if (allowed.count(line)) {
-      ++allowedSeen;
-      continue;
-    }
-    ADD_FAILURE() << detail;
-  }
-  if (allowedSeen > 0) std::cout << who << ": " << allowedSeen << " faults on the temporary allow-list\n";
+  for (const auto& fault : sweep.faults()) ADD_FAILURE() << fault.second;
 }
 
 TEST(AllScreens, NewPlayerSeesNoLayoutFaultAndNoMissingPicture) {
