@@ -19,6 +19,7 @@
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "testing_boot_scene.hpp"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -114,16 +115,8 @@ std::string reachPrefab() {
        "components": [{"type": "Text", "text": "弹窗第二行字", "lineSpacing": 1}]}]}]})";
 }
 
-const char* kScene = R"({"name": "Boot", "roots": [
-  {"name": "UIRoot", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-   "components": [{"type": "Opener"}],
-   "children": [{"name": "Layer", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]},
-  {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})";
-
-void writeFile(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << text;
-}
+using boot_scene::kScene;
+using boot_scene::writeFile;
 
 class ReachTest : public ::testing::Test {
  protected:
