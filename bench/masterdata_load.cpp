@@ -20,10 +20,10 @@ std::map<std::string, std::string>& dataSet() {
     std::map<std::string, std::string> out;
     setConfigAssetsRoot(std::string(GLIMMER_SOURCE_DIR) + "/assets");
     MasterManager mm;
-    mm.load([&out](const std::string& path) {
-      auto text = loadConfigText(path);
-      if (text) out[path] = *text;
-      return text;
+    mm.load([&out](const std::string& path, std::string& text) {
+      if (!readConfigText(path, text)) return false;
+      out[path] = text;
+      return true;
     });
     return out;
   }();
@@ -38,10 +38,11 @@ int64_t totalBytes() {
 
 void BM_LoadAllConfigFromMemory(benchmark::State& state) {
   const auto& files = dataSet();
-  ConfigTextSource source = [&files](const std::string& path) -> std::optional<std::string> {
+  ConfigTextSource source = [&files](const std::string& path, std::string& text) {
     auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
+    if (it == files.end()) return false;
+    text.assign(it->second);
+    return true;
   };
   for (auto _ : state) {
     MasterManager mm;
@@ -61,10 +62,11 @@ BENCHMARK(BM_LoadAllConfigFromMemory)->Unit(benchmark::kMillisecond);
 // registry's teardown happens outside the timed part.
 void BM_LoadFromMemory(benchmark::State& state) {
   const auto& files = dataSet();
-  ConfigTextSource source = [&files](const std::string& path) -> std::optional<std::string> {
+  ConfigTextSource source = [&files](const std::string& path, std::string& text) {
     auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
+    if (it == files.end()) return false;
+    text.assign(it->second);
+    return true;
   };
   auto mm = std::make_unique<MasterManager>();
   for (auto _ : state) {
@@ -104,7 +106,7 @@ void BM_LoadAllConfigFromDisk(benchmark::State& state) {
   setConfigAssetsRoot(std::string(GLIMMER_SOURCE_DIR) + "/assets");
   for (auto _ : state) {
     MasterManager mm;
-    if (!mm.load(&loadConfigText)) {
+    if (!mm.load(&readConfigText)) {
       state.SkipWithError("the data set does not load (see the error line)");
       break;
     }

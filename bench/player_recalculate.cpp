@@ -145,11 +145,12 @@ void BM_RecalculateLateGame(benchmark::State& state) {
   const auto tables = lateGameTables();
   std::string error;
   const bool loaded = MasterManager::Instance().load(
-      [&tables](const std::string& path) -> std::optional<std::string> {
+      [&tables](const std::string& path, std::string& text) {
         std::string name = path.substr(std::string("Config/").size());
         if (name.size() > 6 && name.compare(name.size() - 6, 6, "Config") == 0) name.resize(name.size() - 6);
         auto it = tables.find(name);
-        return it == tables.end() ? std::string("[]") : it->second.dump();
+        text = it == tables.end() ? std::string("[]") : it->second.dump();
+        return true;
       },
       &error);
   if (!loaded) {
@@ -171,7 +172,7 @@ void BM_RecalculateLate(benchmark::State& state) {
   gameClockState().setServerTime(1'797'000'000);
   setConfigAssetsRoot(std::string(GLIMMER_SOURCE_DIR) + "/assets");
   std::string error;
-  if (!MasterManager::Instance().load(&loadConfigText, &error)) {
+  if (!MasterManager::Instance().load(&readConfigText, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -104,7 +104,7 @@ void BM_MainThreadSave(benchmark::State& state) {
   gameClockState().reset();
   setConfigAssetsRoot(std::string(GLIMMER_SOURCE_DIR) + "/assets");
   std::string error;
-  if (!MasterManager::Instance().load(&loadConfigText, &error)) {
+  if (!MasterManager::Instance().load(&readConfigText, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }

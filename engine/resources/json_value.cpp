@@ -46,13 +46,14 @@ uint32_t nextGeneration() {
 }  // namespace
 
 // The one place that turns simdjson handles into JsonValues and back.
-int64_t int64Of(const dom::element& el) {
+namespace {
+[[gnu::always_inline]] inline int64_t int64Of(const dom::element& el) {
   int64_t v = 0;
   if (el.get_int64().get(v)) return 0;
   return v;
 }
 
-JsonKind kindOf(const dom::element& el) {
+[[gnu::always_inline]] inline JsonKind kindOf(const dom::element& el) {
   switch (el.type()) {
     case dom::element_type::ARRAY:
       return JsonKind::Array;
@@ -77,14 +78,13 @@ JsonKind kindOf(const dom::element& el) {
   }
   return JsonKind::Null;
 }
+}  // namespace
 
 struct JsonValueAccess {
   static JsonValue make(const dom::element& el, uint32_t gen) {
     JsonValue v;
     store(v.el_, el);
-    v.kind_ = kindOf(el);
-    v.valid_ = true;
-    v.gen_ = gen;
+    v.meta_ = uint64_t{static_cast<uint8_t>(kindOf(el))} | (uint64_t{1} << 8) | (uint64_t{gen} << 32);
     return v;
   }
   static dom::element get(const JsonValue& v) { return load<dom::element>(v.el_); }
@@ -270,7 +270,7 @@ std::optional<JsonValue> JsonValue::at(size_t index) const {
   if (!isArray()) return std::nullopt;
   size_t i = 0;
   for (dom::element el : dom::array(JsonValueAccess::get(*this))) {
-    if (i++ == index) return makeValue(el, gen_);
+    if (i++ == index) return makeValue(el, gen());
   }
   return std::nullopt;
 }
@@ -281,20 +281,20 @@ std::optional<JsonValue> JsonValue::find(std::string_view key) const {
   // A few members are found faster by walking them than by indexing them.
   if (obj.size() <= FindCache::kWalkedSize) {
     for (dom::key_value_pair kv : obj)
-      if (kv.key == key) return makeValue(kv.value, gen_);
+      if (kv.key == key) return makeValue(kv.value, gen());
     return std::nullopt;
   }
   FindCache& cache = tFindCache;
-  const ObjectIndex& index = cache.indexFor(el_, gen_, JsonValueAccess::get(*this));
+  const ObjectIndex& index = cache.indexFor(el_, gen(), JsonValueAccess::get(*this));
   const std::vector<IndexedMember>& members = index.members;
   uint32_t& hint = cache.hints[FindCache::hintSlot(key)];
   // With duplicate keys only the search in order finds the first one.
   if (!index.hasDuplicates && hint < members.size() && members[hint].key == key)
-    return makeValue(members[hint].value, gen_);
+    return makeValue(members[hint].value, gen());
   for (size_t i = 0; i < members.size(); ++i) {
     if (members[i].key == key) {
       hint = static_cast<uint32_t>(i);
-      return makeValue(members[i].value, gen_);
+      return makeValue(members[i].value, gen());
     }
   }
   return std::nullopt;
@@ -306,7 +306,7 @@ JsonRange<JsonArrayIterator> JsonValue::elements() const {
     dom::array arr(JsonValueAccess::get(*this));
     store(b.it_, arr.begin());
     store(e.it_, arr.end());
-    b.gen_ = e.gen_ = gen_;
+    b.gen_ = e.gen_ = gen();
   }
   return {b, e};
 }
@@ -317,13 +317,13 @@ JsonRange<JsonObjectIterator> JsonValue::members() const {
     dom::object obj(JsonValueAccess::get(*this));
     store(b.it_, obj.begin());
     store(e.it_, obj.end());
-    b.gen_ = e.gen_ = gen_;
+    b.gen_ = e.gen_ = gen();
   }
   return {b, e};
 }
 
 std::string JsonValue::toJson() const {
-  if (!valid_) return "null";
+  if (!valid()) return "null";
   return simdjson::minify(JsonValueAccess::get(*this));
 }
 

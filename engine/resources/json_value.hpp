@@ -33,7 +33,7 @@
 
 namespace eng {
 
-enum class JsonKind { Null, Bool, Int32, Int64, UInt64, Real, String, Array, Object };
+enum class JsonKind : uint8_t { Null, Bool, Int32, Int64, UInt64, Real, String, Array, Object };
 
 // "null", "bool", "int32", "int64", "uint64", "real", "string", "array", "object".
 const char* jsonKindName(JsonKind kind);
@@ -99,7 +99,7 @@ class JsonValue {
  public:
   JsonValue() = default;
 
-  JsonKind kind() const { return kind_; }
+  JsonKind kind() const { return static_cast<JsonKind>(meta_ & 0xff); }
   bool isNull() const { return kind() == JsonKind::Null; }
   bool isBool() const { return kind() == JsonKind::Bool; }
   bool isInt32() const { return kind() == JsonKind::Int32; }
@@ -138,12 +138,16 @@ class JsonValue {
 
  private:
   friend struct JsonValueAccess;
-  json_detail::Handle el_{};
-  JsonKind kind_ = JsonKind::Null;  // worked out once, when the view is made
-  bool valid_ = false;
+  bool valid() const { return (meta_ >> 8) & 1; }
   // Which parse the value comes from, so that find()'s member index of an
   // object never outlives the text it was built over.
-  uint32_t gen_ = 0;
+  uint32_t gen() const { return static_cast<uint32_t>(meta_ >> 32); }
+
+  json_detail::Handle el_{};
+  // One word, written at once when the view is made: the kind (bits 0-7,
+  // worked out then), whether the value belongs to a document (bit 8) and
+  // the parse's number (bits 32-63).
+  uint64_t meta_ = 0;
 };
 
 struct JsonMember {

@@ -1,7 +1,6 @@
 #include "game/masterdata/config_source.hpp"
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/resources/resources.hpp"
 #include "glimmer_settings.hpp"
@@ -12,13 +11,15 @@ std::optional<std::string>& overrideRoot() {
   return root;
 }
 
-std::optional<std::string> readFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(text).str();
+bool readFile(const std::string& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  text.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(text.data(), size)) return false;
+  return true;
 }
 }  // namespace
 
@@ -29,7 +30,18 @@ const std::string& configAssetsRoot() {
   return overrideRoot() ? *overrideRoot() : sourceAssets;
 }
 
+bool readConfigText(const std::string& path, std::string& text) {
+  if (!overrideRoot() && !eng::Resources::get().root().empty()) {
+    std::optional<std::string> found = eng::Resources::get().loadText(path);
+    if (!found) return false;
+    text = std::move(*found);
+    return true;
+  }
+  return readFile(configAssetsRoot() + "/" + path + ".json", text);
+}
+
 std::optional<std::string> loadConfigText(const std::string& path) {
-  if (!overrideRoot() && !eng::Resources::get().root().empty()) return eng::Resources::get().loadText(path);
-  return readFile(configAssetsRoot() + "/" + path + ".json");
+  std::string text;
+  if (!readConfigText(path, text)) return std::nullopt;
+  return text;
 }

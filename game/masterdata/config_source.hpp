@@ -5,13 +5,18 @@
 #include <optional>
 #include <string>
 
-// path is a resource path without extension, such as "Config/MstMapConfig";
-// nullopt when there is no such text.
-using ConfigTextSource = std::function<std::optional<std::string>(const std::string& path)>;
+// Puts the text at `path` into `text` and answers true; false when there is no
+// such text. path is a resource path without extension, such as
+// "Config/MstMapConfig". The loader hands every call the same buffer, so a
+// source that assigns into it reuses its room instead of allocating a file's
+// worth of memory per file.
+using ConfigTextSource = std::function<bool(const std::string& path, std::string& text)>;
 
 // Reads "<root>/<path>.json" from the folder setConfigAssetsRoot named; without
 // one, through the engine's resources once their assets folder is set, else
 // from the project's source assets folder.
+bool readConfigText(const std::string& path, std::string& text);
+// The same, into a new string; nullopt when there is no such text.
 std::optional<std::string> loadConfigText(const std::string& path);
 void setConfigAssetsRoot(std::string root);
 const std::string& configAssetsRoot();

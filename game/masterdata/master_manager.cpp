@@ -1,8 +1,14 @@
 #include "game/masterdata/master_manager.hpp"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/log/log.hpp"
 #include "engine/resources/json_value.hpp"
@@ -66,40 +72,166 @@ void addUnique(eng::OrderedMap<K, std::shared_ptr<const T>>& dict, const K& key,
   dict.set(key, rec);
 }
 
+[[noreturn]] void fail(std::string line) { throw LoadFailure{std::move(line)}; }
+
+// A worker's parsed document, reused from file to file.
+struct Reader {
+  eng::JsonDocument doc;
+};
+
+// One table file. read() takes its text from the source and build() parses it
+// and makes its records; both run on any thread and touch nothing shared but
+// the source. commit() then adds the records to the registry, on the loading
+// thread and in file order.
+class TableJob {
+ public:
+  virtual ~TableJob() = default;
+  virtual void read() = 0;
+  // The text's size, so that the largest files are built first.
+  virtual size_t textSize() const = 0;
+  virtual void build(Reader& reader) = 0;
+  virtual void commit() = 0;
+};
+
+template <class T, class File, class Reserve>
+class TypedTableJob final : public TableJob {
+ public:
+  TypedTableJob(const ConfigTextSource& source, bool refuseEmpty, const std::string& name, File file,
+                Reserve reserve)
+      : source_(source),
+        refuseEmpty_(refuseEmpty),
+        path_("Config/" + name + "Config"),
+        file_(std::move(file)),
+        reserve_(std::move(reserve)) {}
+
+  void read() override {
+    try {
+      found_ = source_(path_, text_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+  size_t textSize() const override { return text_.size(); }
+
+  // Records are kept up to the first broken row; the failure is raised only
+  // after commit() has added those, so the error reported is the one a load
+  // row by row meets first.
+  void build(Reader& reader) override {
+    if (failure_) return;
+    try {
+      std::string text = std::move(text_);
+      if (!found_) fail(path_ + ": file missing");
+      if (!reader.doc.parse(text)) fail(path_ + ": not valid JSON: " + reader.doc.error());
+      eng::JsonValue root = reader.doc.root();
+      if (!root.isArray())
+        fail(path_ + ": expected an array of rows, found " + eng::jsonKindName(root.kind()));
+      rowCount_ = root.size();
+      records_.reserve(*rowCount_);
+      for (eng::JsonValue row : root.elements()) {
+        if (!row.isObject()) fail(where() + ": expected an object, found " + eng::jsonKindName(row.kind()));
+        try {
+          records_.push_back(std::make_shared<const T>(row));
+        } catch (const ConfigError& e) {
+          fail(where() + " key \"" + e.key() + "\": " + e.problem());
+        }
+      }
+      if (refuseEmpty_ && records_.empty()) fail(path_ + ": 0 rows, expected at least 1");
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  void commit() override {
+    if (rowCount_) reserve_(*rowCount_);
+    for (size_t index = 0; index < records_.size(); ++index) {
+      try {
+        file_(records_[index]);
+      } catch (const ConfigError& e) {
+        fail(path_ + " row " + std::to_string(index) + " key \"" + e.key() + "\": " + e.problem());
+      }
+    }
+    records_.clear();
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  // The row's place is spelled out only when it is wrong.
+  std::string where() const { return path_ + " row " + std::to_string(records_.size()); }
+
+  const ConfigTextSource& source_;
+  const bool refuseEmpty_;
+  const std::string path_;
+  File file_;
+  Reserve reserve_;
+  bool found_ = false;
+  std::string text_;
+  std::optional<size_t> rowCount_;
+  std::vector<std::shared_ptr<const T>> records_;
+  std::exception_ptr failure_;
+};
+
+// Collects the tables in load order, then builds them on up to kMaxWorkers
+// threads (the calling one included) and commits them in that order.
 class FileLoader {
  public:
   FileLoader(const ConfigTextSource& source, bool refuseEmpty) : source_(source), refuseEmpty_(refuseEmpty) {}
 
-  // Reads "Config/<name>Config" and hands each row's record to `file`.
-  template <class T, class File>
-  void load(const std::string& name, File&& file) {
-    std::string path = "Config/" + name + "Config";
-    std::optional<std::string> text = source_(path);
-    if (!text) fail(path + ": file missing");
-    if (!doc_.parse(*text)) fail(path + ": not valid JSON: " + doc_.error());
-    eng::JsonValue root = doc_.root();
-    if (!root.isArray()) fail(path + ": expected an array of rows, found " + eng::jsonKindName(root.kind()));
-    size_t index = 0;
-    // The row's place is spelled out only when it is wrong.
-    auto where = [&path, &index] { return path + " row " + std::to_string(index); };
-    for (eng::JsonValue row : root.elements()) {
-      if (!row.isObject()) fail(where() + ": expected an object, found " + eng::jsonKindName(row.kind()));
-      try {
-        file(std::make_shared<const T>(row));
-      } catch (const ConfigError& e) {
-        fail(where() + " key \"" + e.key() + "\": " + e.problem());
+  // Reads "Config/<name>Config" and hands each row's record to `file`, after
+  // telling `reserve` how many rows there are.
+  template <class T, class File, class Reserve = void (*)(size_t)>
+  void load(
+      const std::string& name, File&& file, Reserve&& reserve = [](size_t) {}) {
+    jobs_.push_back(std::make_unique<TypedTableJob<T, std::decay_t<File>, std::decay_t<Reserve>>>(
+        source_, refuseEmpty_, name, std::forward<File>(file), std::forward<Reserve>(reserve)));
+  }
+
+  // Throws LoadFailure for the first broken file in load order.
+  void run() {
+    if (jobs_.empty()) return;
+    // Every worker first takes texts from the source, then, once all are
+    // read, builds tables largest text first.
+    std::atomic<size_t> nextRead{0};
+    std::atomic<size_t> readDone{0};
+    std::atomic<size_t> nextBuild{0};
+    std::vector<TableJob*> byCost;
+    std::atomic<bool> ordered{false};
+    auto work = [&] {
+      for (size_t i; (i = nextRead.fetch_add(1, std::memory_order_relaxed)) < jobs_.size();) {
+        jobs_[i]->read();
+        if (readDone.fetch_add(1, std::memory_order_acq_rel) + 1 == jobs_.size()) {
+          for (auto& job : jobs_) byCost.push_back(job.get());
+          std::stable_sort(byCost.begin(), byCost.end(), [](const TableJob* a, const TableJob* b) {
+            return a->textSize() > b->textSize();
+          });
+          ordered.store(true, std::memory_order_release);
+          ordered.notify_all();
+        }
       }
-      ++index;
+      ordered.wait(false, std::memory_order_acquire);
+      Reader reader;
+      for (size_t i; (i = nextBuild.fetch_add(1, std::memory_order_relaxed)) < byCost.size();)
+        byCost[i]->build(reader);
+    };
+    const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workers = std::min({hardware, kMaxWorkers, jobs_.size()});
+    std::vector<std::thread> threads;
+    threads.reserve(workers > 0 ? workers - 1 : 0);
+    try {
+      for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones started and this one do the rest.
     }
-    if (refuseEmpty_ && index == 0) fail(path + ": 0 rows, expected at least 1");
+    work();
+    for (std::thread& t : threads) t.join();
+    for (auto& job : jobs_) job->commit();
   }
 
  private:
-  [[noreturn]] static void fail(std::string line) { throw LoadFailure{std::move(line)}; }
+  static constexpr size_t kMaxWorkers = 8;
 
   const ConfigTextSource& source_;
   const bool refuseEmpty_;
-  eng::JsonDocument doc_;
+  std::vector<std::unique_ptr<TableJob>> jobs_;
 };
 
 }  // namespace
@@ -109,7 +241,7 @@ void MasterManager::Init() {
   // On failure the error line is out and isLoaded() says so; the start-up
   // ends the run from there. Exiting here, inside a frame, would tear down
   // the registry under the scenes that still use it.
-  load(&loadConfigText, nullptr, EmptyTables::Refused);
+  load(&readConfigText, nullptr, EmptyTables::Refused);
 }
 
 void MasterManager::clearAll() {
@@ -202,8 +334,9 @@ bool MasterManager::load(const ConfigTextSource& source, std::string* error, Emp
   auto flat = [&f](const std::string& name, auto& dict) {
     using Rec = typename std::remove_cv_t<
         typename std::remove_reference_t<decltype(dict)>::value_type::second_type::element_type>;
-    f.load<Rec>(name,
-                [&dict](const std::shared_ptr<const Rec>& rec) { addUnique(dict, rec->id, rec, "id"); });
+    f.load<Rec>(
+        name, [&dict](const std::shared_ptr<const Rec>& rec) { addUnique(dict, rec->id, rec, "id"); },
+        [&dict](size_t rows) { dict.reserve(rows); });
   };
 
   try {
@@ -216,10 +349,13 @@ bool MasterManager::load(const ConfigTextSource& source, std::string* error, Emp
     flat("MstArtifact", MstArtifactDict);
     flat("MstChallenge", MstChallengeDict);
     flat("MstGoldFinger", MstGoldFingerDict);
-    f.load<MstLottery>("MstLottery", [this](const std::shared_ptr<const MstLottery>& rec) {
-      addUnique(MstLotteryDict, rec->id, rec, "id");
-      MstLotteryDictByGroup[rec->group][rec->lib_type].set(rec->id, rec);
-    });
+    f.load<MstLottery>(
+        "MstLottery",
+        [this](const std::shared_ptr<const MstLottery>& rec) {
+          addUnique(MstLotteryDict, rec->id, rec, "id");
+          MstLotteryDictByGroup[rec->group][rec->lib_type].set(rec->id, rec);
+        },
+        [this](size_t rows) { MstLotteryDict.reserve(rows); });
     flat("MstMap", MstMapDict);
     f.load<MstMonsterRecord>("MstMonsterRecord", [this](const std::shared_ptr<const MstMonsterRecord>& rec) {
       addUnique(MstMonsterRecordDict, rec->id, rec, "id");
@@ -248,17 +384,23 @@ bool MasterManager::load(const ConfigTextSource& source, std::string* error, Emp
     });
     flat("MstTower", MstTowerDict);
     flat("MstEquipDrop", MstEquipDropDict);
-    f.load<MstEquipBase>("MstEquipBase", [this](const std::shared_ptr<const MstEquipBase>& rec) {
-      addUnique(MstEquipBaseDict, rec->id, rec, "id");
-      MstEquipBaseDictByLevel[rec->level].set(rec->quality, rec);
-    });
+    f.load<MstEquipBase>(
+        "MstEquipBase",
+        [this](const std::shared_ptr<const MstEquipBase>& rec) {
+          addUnique(MstEquipBaseDict, rec->id, rec, "id");
+          MstEquipBaseDictByLevel[rec->level].set(rec->quality, rec);
+        },
+        [this](size_t rows) { MstEquipBaseDict.reserve(rows); });
     flat("MstEquipFirstName", MstEquipFirstNameDict);
     flat("MstEquipModel", MstEquipModelDict);
     flat("MstEquipWord", MstEquipWordDict);
-    f.load<MstEquipProperty>("MstEquipProperty", [this](const std::shared_ptr<const MstEquipProperty>& rec) {
-      addUnique(MstEquipPropertyDict, rec->id, rec, "id");
-      MstEquipPropertyDictByLevel[rec->word_id].set(rec->level, rec);
-    });
+    f.load<MstEquipProperty>(
+        "MstEquipProperty",
+        [this](const std::shared_ptr<const MstEquipProperty>& rec) {
+          addUnique(MstEquipPropertyDict, rec->id, rec, "id");
+          MstEquipPropertyDictByLevel[rec->word_id].set(rec->level, rec);
+        },
+        [this](size_t rows) { MstEquipPropertyDict.reserve(rows); });
     flat("MstEquipUpgrade", MstEquipUpgradeDict);
     flat("MstLevelName", MstLevelNameDict);
     flat("MstEquipLevel", MstEquipLevelDict);
@@ -277,6 +419,7 @@ bool MasterManager::load(const ConfigTextSource& source, std::string* error, Emp
     f.load<MstCollect>("MstCollect", [this](const std::shared_ptr<const MstCollect>& rec) {
       MstCollectDictByType[rec->type].set(rec->level, rec);
     });
+    f.run();
   } catch (const LoadFailure& failure) {
     clearAll();
     std::string line = "MasterManager config error: " + failure.line;

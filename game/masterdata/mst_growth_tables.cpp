@@ -69,6 +69,8 @@ MstRoleProperty::MstRoleProperty(const eng::JsonValue& row) {
   };
   static_assert(std::size(kColumns) == 7);
   id = readInt(row, "id");
+  coinArray.reserve(std::size(kColumns));
+  valueArray.reserve(std::size(kColumns));
   for (int k = 1; k <= 7; ++k) {
     if (auto c = readFloatBigEntry(row, kColumns[k - 1].cost)) coinArray.set(k, std::move(*c));
     if (auto v = readFloatBigEntry(row, kColumns[k - 1].value)) valueArray.set(k, std::move(*v));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/core/big_int.hpp"
 #include "engine/core/event_bus.hpp"
 #include "engine/core/ordered_map.hpp"
@@ -31,6 +33,76 @@ TEST(OrderedMap, KeepsFirstInsertionOrderOnReplace) {
   keys.clear();
   for (auto& [k, v] : m) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<int>{1, 3}));
+}
+
+// Against a plain model, through the sizes where lookups move from walking
+// the entries to the index and back: inserts, replacements, erases, clears,
+// reserves and copies, with keys that collide in the low bits.
+TEST(OrderedMap, AgreesWithAModelAcrossGrowthAndErase) {
+  std::mt19937 rng(7);
+  OrderedMap<int, int> m;
+  std::vector<std::pair<int, int>> model;
+  auto modelFind = [&model](int k) -> int* {
+    for (auto& e : model)
+      if (e.first == k) return &e.second;
+    return nullptr;
+  };
+  auto check = [&](const OrderedMap<int, int>& map, int step) {
+    ASSERT_EQ(map.size(), model.size()) << "step " << step;
+    size_t i = 0;
+    for (const auto& [k, v] : map) {
+      ASSERT_EQ(k, model[i].first) << "step " << step;
+      ASSERT_EQ(v, model[i].second) << "step " << step;
+      ++i;
+    }
+    for (int probe = 0; probe < 8; ++probe) {
+      int k = static_cast<int>(rng() % 96) * 1024 - 4096;
+      const int* want = modelFind(k);
+      const int* got = map.find(k);
+      ASSERT_EQ(got != nullptr, want != nullptr) << "step " << step << " key " << k;
+      if (got) {
+        ASSERT_EQ(*got, *want);
+      }
+      ASSERT_EQ(map.contains(k), want != nullptr);
+    }
+  };
+  for (int step = 0; step < 6000; ++step) {
+    int k = static_cast<int>(rng() % 96) * 1024 - 4096;
+    int op = static_cast<int>(rng() % 100);
+    if (op < 55) {
+      m.set(k, step);
+      if (int* v = modelFind(k))
+        *v = step;
+      else
+        model.emplace_back(k, step);
+    } else if (op < 65) {
+      m[k] += 1;
+      if (int* v = modelFind(k))
+        *v += 1;
+      else
+        model.emplace_back(k, 1);
+    } else if (op < 95) {
+      bool had = modelFind(k) != nullptr;
+      EXPECT_EQ(m.erase(k), had);
+      std::erase_if(model, [k](const auto& e) { return e.first == k; });
+    } else if (op < 97) {
+      m.reserve(rng() % 200);
+    } else if (op < 98) {
+      m.clear();
+      model.clear();
+    } else {
+      OrderedMap<int, int> copy = m;
+      check(copy, step);
+    }
+    check(m, step);
+  }
+  OrderedMap<std::string, int> byName;
+  for (int i = 0; i < 40; ++i) byName.set("key" + std::to_string(i), i);
+  for (int i = 0; i < 40; i += 2) byName.erase("key" + std::to_string(i));
+  ASSERT_EQ(byName.size(), 20u);
+  EXPECT_EQ(byName.entryAt(0).first, "key1");
+  EXPECT_EQ(byName.at("key39"), 39);
+  EXPECT_FALSE(byName.contains("key38"));
 }
 
 TEST(Random, SeededRunsRepeatAndScriptWins) {

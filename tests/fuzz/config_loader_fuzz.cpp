@@ -92,11 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string fuzzed = std::string("Config/") + kTables[data[0] % kTables.size()] + "Config";
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  ConfigTextSource source = [&](const std::string& path) -> std::optional<std::string> {
-    if (path == fuzzed) return text;
+  ConfigTextSource source = [&](const std::string& path, std::string& out) {
+    if (path == fuzzed) {
+      out = text;
+      return true;
+    }
     auto it = fixtureFiles().find(path);
-    if (it == fixtureFiles().end()) return std::nullopt;
-    return it->second;
+    if (it == fixtureFiles().end()) return false;
+    out = it->second;
+    return true;
   };
   MasterManager& master = MasterManager::Instance();
   std::string error;

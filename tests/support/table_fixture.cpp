@@ -90,8 +90,8 @@ Json propertyShopRow(long long costCount) {
 
 Json rolePropertyRow(double value) {
   Json r = {{"id", 1}};
-  for (const char* k : {"attack", "health", "attack_speed", "critical_rate", "critical_damage", "double_skill",
-                        "three_skill"}) {
+  for (const char* k : {"attack", "health", "attack_speed", "critical_rate", "critical_damage",
+                        "double_skill", "three_skill"}) {
     const std::string key = k;
     r[key + "_cost_coin"] = 1.0;
     r[key == "attack" ? "attack_point" : key == "health" ? "health_point" : key] = value;
@@ -126,7 +126,9 @@ Json collectRow() {
           {"base_property_3", triple(0, 0, 0)}};
 }
 
-Json timeSystemRow() { return {{"id", 1}, {"need_time", 0}, {"cost_coin", 0}, {"property", triple(0, 0, 0)}}; }
+Json timeSystemRow() {
+  return {{"id", 1}, {"need_time", 0}, {"cost_coin", 0}, {"property", triple(0, 0, 0)}};
+}
 
 Json advertisePropertyRow() {
   return {{"id", 1}, {"need_count", 0}, {"cost_item", 0}, {"cost_coin", 0}, {"property", triple(0, 0, 0)}};
@@ -195,14 +197,18 @@ void TableTest::table(const std::string& name, std::vector<Json> rows) {
 
 void TableTest::reloadMaster() {
   auto tables = tables_;
-  ConfigTextSource source = [tables](const std::string& path) -> std::optional<std::string> {
+  ConfigTextSource source = [tables](const std::string& path, std::string& text) {
     std::string name = path.substr(std::string("Config/").size());
     if (name.size() > 6 && name.compare(name.size() - 6, 6, "Config") == 0) name.resize(name.size() - 6);
     auto it = tables.find(name);
-    if (it == tables.end()) return std::string("[]");
+    if (it == tables.end()) {
+      text = "[]";
+      return true;
+    }
     Json array = Json::array();
     for (const Json& r : it->second) array.push_back(r);
-    return array.dump();
+    text = array.dump();
+    return true;
   };
   std::string error;
   ASSERT_TRUE(MasterManager::Instance().load(source, &error)) << error;
@@ -210,7 +216,9 @@ void TableTest::reloadMaster() {
 
 PlyPlayer& TableTest::player() { return *DataManager::Instance().player; }
 
-void TableTest::freshPlayer() { DataManager::Instance().player = std::make_unique<PlyPlayer>(PlyPlayer::Create()); }
+void TableTest::freshPlayer() {
+  DataManager::Instance().player = std::make_unique<PlyPlayer>(PlyPlayer::Create());
+}
 
 std::vector<std::string> TableTest::toasts() const { return NoticeManager::Instance().noticeArray; }
 

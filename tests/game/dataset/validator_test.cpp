@@ -17,12 +17,13 @@
 
 namespace {
 
-std::optional<std::string> readAsset(const std::string& path) {
+bool readAsset(const std::string& path, std::string& text) {
   std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/assets/" + path + ".json", std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return false;
   std::ostringstream s;
   s << in.rdbuf();
-  return s.str();
+  text = std::move(s).str();
+  return true;
 }
 
 class DataSet : public ::testing::Test {
@@ -106,8 +107,8 @@ TEST_F(DataSet, AllFilesLoadWithoutAnErrorLine) {
 
 TEST_F(DataSet, FixedIdsExist) {
   ASSERT_TRUE(loaded_) << error_;
-  const std::vector<int32_t> items = {1,    1001, 1002, 1003, 1004,  1005,  1006,  1007,  1301,  1302, 1303,
-                                      1331, 1332, 1333, 6000, 6001,  6003,  11001, 11002, 11003, 11004, 11005};
+  const std::vector<int32_t> items = {1,    1001, 1002, 1003, 1004, 1005, 1006,  1007,  1301,  1302,  1303,
+                                      1331, 1332, 1333, 6000, 6001, 6003, 11001, 11002, 11003, 11004, 11005};
   for (int32_t id : items) EXPECT_NE(mm().getItem(id), nullptr) << "item " << id;
   struct Case {
     const char* what;
@@ -135,8 +136,10 @@ TEST_F(DataSet, FixedIdsExist) {
   for (int32_t i = 1; i <= 4; ++i) EXPECT_NE(mm().getGoldFinger(i), nullptr) << "gold finger " << i;
   for (int32_t i = 1; i <= 50; ++i) EXPECT_NE(mm().getEquipFirstName(i), nullptr) << "first name " << i;
   for (int32_t i = 1; i <= 100; ++i) EXPECT_NE(mm().getLevelName(i), nullptr) << "level name " << i;
-  for (int32_t shop = 1; shop <= 3; ++shop) EXPECT_FALSE(mm().getShopArrayByType(shop).empty()) << "shop " << shop;
-  for (int32_t type = 1; type <= 6; ++type) EXPECT_NE(mm().getRandomEquipModel(type), 0) << "model type " << type;
+  for (int32_t shop = 1; shop <= 3; ++shop)
+    EXPECT_FALSE(mm().getShopArrayByType(shop).empty()) << "shop " << shop;
+  for (int32_t type = 1; type <= 6; ++type)
+    EXPECT_NE(mm().getRandomEquipModel(type), 0) << "model type " << type;
 }
 
 TEST_F(DataSet, CurrenciesAreTheOnlyValueItemsAndItemParamsMatchTheirType) {
@@ -171,7 +174,8 @@ TEST_F(DataSet, EveryRewardResolvesAndWelfareRowsHoldAReward) {
     expectListResolves("challenge " + std::to_string(id), r->rewardArray);
     expectGroupRates("challenge " + std::to_string(id), r->rewardArray);
   }
-  for (const auto& [id, r] : mm().MstTowerDict) expectListResolves("tower " + std::to_string(id), r->rewardArray);
+  for (const auto& [id, r] : mm().MstTowerDict)
+    expectListResolves("tower " + std::to_string(id), r->rewardArray);
   for (const auto& [id, r] : mm().MstGoldFingerDict) {
     expectListResolves("gold finger " + std::to_string(id), r->rewardArray);
     expectGroupRates("gold finger " + std::to_string(id), r->rewardArray);
@@ -218,22 +222,28 @@ TEST_F(DataSet, ShopLotteryAndCostsNameRealThings) {
     for (const auto* r : mm().getPropertyShopArrayByType(pool)) weight += r->weight;
     EXPECT_GT(weight, 0) << "property-shop pool " << pool;
   }
-  for (const auto& [id, r] : mm().MstLotteryDict) expectResolves("lottery " + std::to_string(id), r->item_type, r->item_id);
+  for (const auto& [id, r] : mm().MstLotteryDict)
+    expectResolves("lottery " + std::to_string(id), r->item_type, r->item_id);
   EXPECT_LE(mm().MstLotteryLevelDict.size(), 9u);
   for (int32_t lib = 1; lib <= 3; ++lib) {
     const auto* rows = mm().getLotteryArrayByGroup(1, lib);
     ASSERT_NE(rows, nullptr);
     for (int32_t level = 1; level <= static_cast<int32_t>(mm().MstLotteryLevelDict.size()) + 1; ++level) {
       int64_t sum = 0;
-      for (const auto& [id, r] : *rows) sum += r->weight_array.contains(level) ? r->weight_array.at(level) : 0;
+      for (const auto& [id, r] : *rows)
+        sum += r->weight_array.contains(level) ? r->weight_array.at(level) : 0;
       EXPECT_GT(sum, 0) << "library " << lib << " level " << level;
     }
   }
-  for (const auto& [id, r] : mm().MstSwordStarDict) EXPECT_NE(mm().getItem(r->cost_item_id), nullptr) << "sword star " << id;
+  for (const auto& [id, r] : mm().MstSwordStarDict)
+    EXPECT_NE(mm().getItem(r->cost_item_id), nullptr) << "sword star " << id;
   for (const auto& [id, r] : mm().MstSkillDict) EXPECT_NE(mm().getItem(id), nullptr) << "skill chips " << id;
-  for (const auto& [id, r] : mm().MstArtifactDict) EXPECT_NE(mm().getItem(id), nullptr) << "artifact chips " << id;
-  for (const auto& [id, r] : mm().MstAncientWeaponDict) EXPECT_NE(mm().getItem(id), nullptr) << "weapon chips " << id;
-  for (const auto& [id, r] : mm().MstAncientClothDict) EXPECT_NE(mm().getItem(id), nullptr) << "cloth chips " << id;
+  for (const auto& [id, r] : mm().MstArtifactDict)
+    EXPECT_NE(mm().getItem(id), nullptr) << "artifact chips " << id;
+  for (const auto& [id, r] : mm().MstAncientWeaponDict)
+    EXPECT_NE(mm().getItem(id), nullptr) << "weapon chips " << id;
+  for (const auto& [id, r] : mm().MstAncientClothDict)
+    EXPECT_NE(mm().getItem(id), nullptr) << "cloth chips " << id;
 }
 
 TEST_F(DataSet, EquipmentCanBeRolledAtEveryReachableLevel) {
@@ -310,14 +320,16 @@ TEST_F(DataSet, LevelTablesAreContiguousAndMapsAddUp) {
   EXPECT_GT(mm().getMap(1)->base_exp, 0);
   EXPECT_GT(mm().getMap(1)->base_coin, 0);
   for (const auto& [id, bullet] : mm().MstBulletDict)
-    for (int32_t b = 11001; b <= 11005; ++b) EXPECT_TRUE(bullet->costArray.contains(b)) << "bullet level " << id;
+    for (int32_t b = 11001; b <= 11005; ++b)
+      EXPECT_TRUE(bullet->costArray.contains(b)) << "bullet level " << id;
 }
 
 TEST_F(DataSet, TalentsAndRoleTalentsCanBeDrawn) {
   ASSERT_TRUE(loaded_) << error_;
   for (int32_t g = 1; g <= 4; ++g)
     for (int32_t f = 1; f <= 10; ++f)
-      for (int32_t p = 1; p <= 3; ++p) EXPECT_NE(mm().getTalentByGroup(g, f, p), nullptr) << g << "/" << f << "/" << p;
+      for (int32_t p = 1; p <= 3; ++p)
+        EXPECT_NE(mm().getTalentByGroup(g, f, p), nullptr) << g << "/" << f << "/" << p;
   int positive[3] = {0, 0, 0};
   for (const auto& [id, rt] : mm().MstRoleTalentDict) {
     positive[0] += rt->weight1 > 0;
@@ -339,7 +351,8 @@ TEST_F(DataSet, PropertyIdsAreBattleProperties) {
     check("artifact " + std::to_string(id), r->active_property);
   }
   for (const auto& [id, r] : mm().MstTimeSystemDict) check("time system " + std::to_string(id), r->property);
-  for (const auto& [id, r] : mm().MstAdvertisePropertyDict) check("ad track " + std::to_string(id), r->property);
+  for (const auto& [id, r] : mm().MstAdvertisePropertyDict)
+    check("ad track " + std::to_string(id), r->property);
   for (int32_t type : {1, 2})
     for (const auto& [level, r] : *mm().getCollectArray(type)) {
       check("collection " + std::to_string(level), r->base_property_1);
@@ -375,7 +388,8 @@ TEST_F(DataSet, EveryOpenedScreenHasARowAndEveryBuiltScreenClassIsNamed) {
   std::set<std::string> views;
   for (const auto& [name, row] : mm().uiConfigDict) views.insert(row->view);
   for (const auto& cls : eng::ComponentRegistry::names()) {
-    const bool isScreen = cls.size() > 6 && cls.rfind("UI", 0) == 0 && cls.ends_with("View") && cls != "UIBaseView";
+    const bool isScreen =
+        cls.size() > 6 && cls.rfind("UI", 0) == 0 && cls.ends_with("View") && cls != "UIBaseView";
     if (isScreen) {
       EXPECT_TRUE(views.contains(cls)) << cls << " has no screen-table row";
     }

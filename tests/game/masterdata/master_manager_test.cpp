@@ -16,6 +16,7 @@ namespace {
 
 using masterdata_test::fixtureSource;
 using masterdata_test::loadedRegistry;
+using masterdata_test::Overrides;
 
 template <class Dict>
 std::vector<int> keysOf(const Dict& dict) {
@@ -366,6 +367,41 @@ TEST(MasterManager, ABrokenFileStopsTheLoadWithOneLineNamingFileRowAndKey) {
     EXPECT_TRUE(mm.uiConfigDict.empty());
     EXPECT_TRUE(mm.MstSwordUnlockDict.empty());
   }
+}
+
+// The files are read and built side by side, yet the load reports the error a
+// file-by-file, row-by-row load meets first.
+TEST(MasterManager, WithSeveralBrokenPlacesTheFirstInLoadOrderIsReported) {
+  const std::string row = R"({"id": 1, "name": "炼气"})";
+  struct Case {
+    const char* name;
+    Overrides overrides;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"an early file before a late one",
+       {{"Config/GameUIConfig", std::string("[7]")}, {"Config/MstCollectConfig", std::nullopt}},
+       "Config/GameUIConfig row 0: expected an object"},
+      {"a missing file before a broken one",
+       {{"Config/MstItemConfig", std::nullopt}, {"Config/MstLevelNameConfig", std::string("[{")}},
+       "Config/MstItemConfig: file missing"},
+      {"a duplicate id before a broken row of the same file",
+       {{"Config/MstLevelNameConfig", "[" + row + ", " + row + R"(, {"id": 2}])"}},
+       "Config/MstLevelNameConfig row 1 key \"id\": duplicate id 1"},
+      {"a broken row before a later duplicate id",
+       {{"Config/MstLevelNameConfig", "[" + row + R"(, {"id": 2}, )" + row + "]"}},
+       "Config/MstLevelNameConfig row 1 key \"name\": missing"},
+  };
+  for (const Case& c : cases) {
+    MasterManager::Release();
+    eng::LogCapture log;
+    std::string error;
+    EXPECT_FALSE(MasterManager::Instance().load(fixtureSource(c.overrides), &error)) << c.name;
+    EXPECT_EQ(error.rfind(std::string("MasterManager config error: ") + c.expected, 0), 0u)
+        << c.name << ": " << error;
+    EXPECT_TRUE(MasterManager::Instance().MstItemDict.empty()) << c.name;
+  }
+  MasterManager::Release();
 }
 
 // Init reports a broken data set up instead of exiting inside a frame: the

@@ -25,10 +25,12 @@ inline std::optional<std::string> readFixture(const std::string& path) {
 using Overrides = std::map<std::string, std::optional<std::string>>;
 
 inline ConfigTextSource fixtureSource(Overrides overrides = {}) {
-  return [overrides](const std::string& path) -> std::optional<std::string> {
+  return [overrides](const std::string& path, std::string& text) {
     auto it = overrides.find(path);
-    if (it != overrides.end()) return it->second;
-    return readFixture(path);
+    std::optional<std::string> found = it != overrides.end() ? it->second : readFixture(path);
+    if (!found) return false;
+    text = std::move(*found);
+    return true;
   };
 }
 

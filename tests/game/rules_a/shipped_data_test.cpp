@@ -17,7 +17,7 @@ class ShippedDataTest : public RulesATest {
     if (!loadConfigText("Config/MstItemConfig"))
       GTEST_SKIP() << "the configuration files are not in assets/Config";
     std::string error;
-    ASSERT_TRUE(MasterManager::Instance().load(loadConfigText, &error)) << error;
+    ASSERT_TRUE(MasterManager::Instance().load(readConfigText, &error)) << error;
   }
   // Everything the player holds, summed: currencies, experience, items and pieces.
   eng::BigInt holdings() {

@@ -70,7 +70,7 @@ class SavePipeline : public ::testing::Test {
     // the real ones; they stay loaded across restarts.
     if (!MasterManager::Instance().isLoaded()) {
       std::string error;
-      EXPECT_TRUE(MasterManager::Instance().load(loadConfigText, &error)) << error;
+      EXPECT_TRUE(MasterManager::Instance().load(readConfigText, &error)) << error;
     }
     DataManager& dm = DataManager::Instance();
     dm.setServerTime(kServerTime);
