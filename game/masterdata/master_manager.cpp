@@ -79,10 +79,11 @@ struct Reader {
   eng::JsonDocument doc;
 };
 
-// One table file. read() takes its text from the source and build() parses it
-// and makes its records; both run on any thread and touch nothing shared but
-// the source. commit() then adds the records to the registry, on the loading
-// thread and in file order.
+// One table file. read() takes its text from the source; build() parses it,
+// makes its records and adds them to the table's own dictionaries. Both run
+// on any thread: no two tables share a dictionary, and nothing else shared is
+// touched but the source. raise() then reports the file's first error, on the
+// loading thread and in file order.
 class TableJob {
  public:
   virtual ~TableJob() = default;
@@ -90,7 +91,7 @@ class TableJob {
   // The text's size, so that the largest files are built first.
   virtual size_t textSize() const = 0;
   virtual void build(Reader& reader) = 0;
-  virtual void commit() = 0;
+  virtual void raise() = 0;
 };
 
 template <class T, class File, class Reserve>
@@ -113,11 +114,24 @@ class TypedTableJob final : public TableJob {
   }
   size_t textSize() const override { return text_.size(); }
 
-  // Records are kept up to the first broken row; the failure is raised only
-  // after commit() has added those, so the error reported is the one a load
-  // row by row meets first.
+  // Records are kept up to the first broken row and added before its failure
+  // is kept, so that the error reported is the one a load row by row meets
+  // first (a duplicate id in an earlier row, say).
   void build(Reader& reader) override {
-    if (failure_) return;
+    if (!failure_) parse(reader);
+    try {
+      add();
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  void raise() override {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  void parse(Reader& reader) {
     try {
       std::string text = std::move(text_);
       if (!found_) fail(path_ + ": file missing");
@@ -141,20 +155,18 @@ class TypedTableJob final : public TableJob {
     }
   }
 
-  void commit() override {
+  void add() {
     if (rowCount_) reserve_(*rowCount_);
-    for (size_t index = 0; index < records_.size(); ++index) {
+    std::vector<std::shared_ptr<const T>> records = std::move(records_);
+    for (size_t index = 0; index < records.size(); ++index) {
       try {
-        file_(records_[index]);
+        file_(records[index]);
       } catch (const ConfigError& e) {
         fail(path_ + " row " + std::to_string(index) + " key \"" + e.key() + "\": " + e.problem());
       }
     }
-    records_.clear();
-    if (failure_) std::rethrow_exception(failure_);
   }
 
- private:
   // The row's place is spelled out only when it is wrong.
   std::string where() const { return path_ + " row " + std::to_string(records_.size()); }
 
@@ -170,8 +182,8 @@ class TypedTableJob final : public TableJob {
   std::exception_ptr failure_;
 };
 
-// Collects the tables in load order, then builds them on up to kMaxWorkers
-// threads (the calling one included) and commits them in that order.
+// Collects the tables in load order, builds them on up to kMaxWorkers threads
+// (the calling one included), then reports the first error in that order.
 class FileLoader {
  public:
   FileLoader(const ConfigTextSource& source, bool refuseEmpty) : source_(source), refuseEmpty_(refuseEmpty) {}
@@ -223,7 +235,7 @@ class FileLoader {
     }
     work();
     for (std::thread& t : threads) t.join();
-    for (auto& job : jobs_) job->commit();
+    for (auto& job : jobs_) job->raise();
   }
 
  private:
