@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -80,17 +81,21 @@ struct Reader {
 };
 
 // One table file. read() takes its text from the source; build() parses it,
-// makes its records and adds them to the table's own dictionaries. Both run
-// on any thread: no two tables share a dictionary, and nothing else shared is
-// touched but the source. raise() then reports the file's first error, on the
-// loading thread and in file order.
+// makes its records and adds them to the table's own dictionaries. The rows
+// are made in chunks that idle workers take a share of through help(). All of
+// it runs on any thread: no two tables share a dictionary, and nothing else
+// shared is touched but the source. raise() then reports the file's first
+// error, on the loading thread and in file order.
 class TableJob {
  public:
   virtual ~TableJob() = default;
   virtual void read() = 0;
   // The text's size, so that the largest files are built first.
   virtual size_t textSize() const = 0;
+  // Returns once every row is made and added.
   virtual void build(Reader& reader) = 0;
+  // Makes one chunk of rows of a job being built; false when none is left.
+  virtual bool help() = 0;
   virtual void raise() = 0;
 };
 
@@ -119,11 +124,31 @@ class TypedTableJob final : public TableJob {
   // first (a duplicate id in an earlier row, say).
   void build(Reader& reader) override {
     if (!failure_) parse(reader);
+    if (open_.load(std::memory_order_relaxed)) {
+      while (help()) {
+      }
+      // The document must outlive the chunks other workers are making.
+      for (size_t done; (done = chunksDone_.load(std::memory_order_acquire)) < chunkCount_;)
+        chunksDone_.wait(done, std::memory_order_acquire);
+      takeFirstFailure();
+    }
     try {
       add();
     } catch (...) {
       failure_ = std::current_exception();
     }
+    rows_.clear();
+    chunks_.clear();
+  }
+
+  bool help() override {
+    if (!open_.load(std::memory_order_acquire)) return false;
+    const size_t c = nextChunk_.fetch_add(1, std::memory_order_relaxed);
+    if (c >= chunkCount_) return false;
+    makeChunk(c);
+    chunksDone_.fetch_add(1, std::memory_order_acq_rel);
+    chunksDone_.notify_all();
+    return true;
   }
 
   void raise() override {
@@ -131,6 +156,14 @@ class TypedTableJob final : public TableJob {
   }
 
  private:
+  static constexpr size_t kChunkRows = 64;
+
+  // The first broken row of a chunk, if any.
+  struct Chunk {
+    size_t row = std::numeric_limits<size_t>::max();
+    std::exception_ptr failure;
+  };
+
   void parse(Reader& reader) {
     try {
       std::string text = std::move(text_);
@@ -140,18 +173,43 @@ class TypedTableJob final : public TableJob {
       if (!root.isArray())
         fail(path_ + ": expected an array of rows, found " + eng::jsonKindName(root.kind()));
       rowCount_ = root.size();
-      records_.reserve(*rowCount_);
-      for (eng::JsonValue row : root.elements()) {
-        if (!row.isObject()) fail(where() + ": expected an object, found " + eng::jsonKindName(row.kind()));
-        try {
-          records_.push_back(std::make_shared<const T>(row));
-        } catch (const ConfigError& e) {
-          fail(where() + " key \"" + e.key() + "\": " + e.problem());
-        }
-      }
-      if (refuseEmpty_ && records_.empty()) fail(path_ + ": 0 rows, expected at least 1");
+      if (refuseEmpty_ && *rowCount_ == 0) fail(path_ + ": 0 rows, expected at least 1");
+      rows_.reserve(*rowCount_);
+      for (eng::JsonValue row : root.elements()) rows_.push_back(row);
+      records_.resize(rows_.size());
+      chunkCount_ = (rows_.size() + kChunkRows - 1) / kChunkRows;
+      chunks_.resize(chunkCount_);
+      if (chunkCount_ > 0) open_.store(true, std::memory_order_release);
     } catch (...) {
       failure_ = std::current_exception();
+    }
+  }
+
+  void makeChunk(size_t c) {
+    const size_t end = std::min(rows_.size(), (c + 1) * kChunkRows);
+    for (size_t r = c * kChunkRows; r < end; ++r) {
+      try {
+        const eng::JsonValue& row = rows_[r];
+        if (!row.isObject()) fail(where(r) + ": expected an object, found " + eng::jsonKindName(row.kind()));
+        try {
+          records_[r] = std::make_shared<const T>(row);
+        } catch (const ConfigError& e) {
+          fail(where(r) + " key \"" + e.key() + "\": " + e.problem());
+        }
+      } catch (...) {
+        chunks_[c] = Chunk{r, std::current_exception()};
+        return;
+      }
+    }
+  }
+
+  // Keeps the records before the first broken row, and that row's failure.
+  void takeFirstFailure() {
+    for (const Chunk& chunk : chunks_) {
+      if (!chunk.failure) continue;
+      records_.resize(chunk.row);
+      failure_ = chunk.failure;
+      return;
     }
   }
 
@@ -162,13 +220,13 @@ class TypedTableJob final : public TableJob {
       try {
         file_(records[index]);
       } catch (const ConfigError& e) {
-        fail(path_ + " row " + std::to_string(index) + " key \"" + e.key() + "\": " + e.problem());
+        fail(where(index) + " key \"" + e.key() + "\": " + e.problem());
       }
     }
   }
 
   // The row's place is spelled out only when it is wrong.
-  std::string where() const { return path_ + " row " + std::to_string(records_.size()); }
+  std::string where(size_t row) const { return path_ + " row " + std::to_string(row); }
 
   const ConfigTextSource& source_;
   const bool refuseEmpty_;
@@ -178,7 +236,15 @@ class TypedTableJob final : public TableJob {
   bool found_ = false;
   std::string text_;
   std::optional<size_t> rowCount_;
+  std::vector<eng::JsonValue> rows_;
   std::vector<std::shared_ptr<const T>> records_;
+  std::vector<Chunk> chunks_;
+  // Set before the job opens and never changed after: helpers that come late
+  // read only this and the counters.
+  size_t chunkCount_ = 0;
+  std::atomic<bool> open_{false};
+  std::atomic<size_t> nextChunk_{0};
+  std::atomic<size_t> chunksDone_{0};
   std::exception_ptr failure_;
 };
 
@@ -223,6 +289,12 @@ class FileLoader {
       Reader reader;
       for (size_t i; (i = nextBuild.fetch_add(1, std::memory_order_relaxed)) < byCost.size();)
         byCost[i]->build(reader);
+      // Out of tables: share the rows of the ones still being built.
+      for (bool helped = true; helped;) {
+        helped = false;
+        for (TableJob* job : byCost)
+          while (job->help()) helped = true;
+      }
     };
     const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
     const size_t workers = std::min({hardware, kMaxWorkers, jobs_.size()});

@@ -373,6 +373,18 @@ TEST(MasterManager, ABrokenFileStopsTheLoadWithOneLineNamingFileRowAndKey) {
 // file-by-file, row-by-row load meets first.
 TEST(MasterManager, WithSeveralBrokenPlacesTheFirstInLoadOrderIsReported) {
   const std::string row = R"({"id": 1, "name": "炼气"})";
+  // 300 rows, made in several chunks: row `duplicate` repeats id 1 and row
+  // `broken` has no name (either left out with -1).
+  auto longTable = [](int duplicate, int broken) {
+    std::string text = "[";
+    for (int i = 0; i < 300; ++i) {
+      if (i) text += ", ";
+      const int id = i == duplicate ? 1 : i + 1;
+      text += i == broken ? "{\"id\": " + std::to_string(id) + "}"
+                          : "{\"id\": " + std::to_string(id) + ", \"name\": \"n\"}";
+    }
+    return text + "]";
+  };
   struct Case {
     const char* name;
     Overrides overrides;
@@ -391,6 +403,15 @@ TEST(MasterManager, WithSeveralBrokenPlacesTheFirstInLoadOrderIsReported) {
       {"a broken row before a later duplicate id",
        {{"Config/MstLevelNameConfig", "[" + row + R"(, {"id": 2}, )" + row + "]"}},
        "Config/MstLevelNameConfig row 1 key \"name\": missing"},
+      {"a long table's duplicate before its broken row",
+       {{"Config/MstLevelNameConfig", longTable(70, 250)}},
+       "Config/MstLevelNameConfig row 70 key \"id\": duplicate id 1"},
+      {"a long table's broken row before its duplicate",
+       {{"Config/MstLevelNameConfig", longTable(250, 130)}},
+       "Config/MstLevelNameConfig row 130 key \"name\": missing"},
+      {"a long table's last row",
+       {{"Config/MstLevelNameConfig", longTable(-1, 299)}},
+       "Config/MstLevelNameConfig row 299 key \"name\": missing"},
   };
   for (const Case& c : cases) {
     MasterManager::Release();
