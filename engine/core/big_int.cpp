@@ -33,6 +33,10 @@ BigInt bigFromDouble(double value) {
     mpz_ui_pow_ui(r.get_mpz_t(), 2, 1024);
     return value > 0 ? r : BigInt(-r);
   }
+  // Within 64 bits the cast truncates toward zero exactly as mpz_set_d does,
+  // and is much cheaper.
+  if (value > -9223372036854775808.0 && value < 9223372036854775808.0)
+    return BigInt(static_cast<long>(value));
   BigInt r;
   mpz_set_d(r.get_mpz_t(), value);  // truncates toward zero
   return r;

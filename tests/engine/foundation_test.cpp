@@ -35,6 +35,31 @@ TEST(OrderedMap, KeepsFirstInsertionOrderOnReplace) {
   EXPECT_EQ(keys, (std::vector<int>{1, 3}));
 }
 
+TEST(BigInt, FromDoubleTruncatesTowardZeroAcrossThe64BitEdge) {
+  const double cases[] = {0.0,
+                          -0.0,
+                          0.5,
+                          -0.5,
+                          2.9,
+                          -2.9,
+                          5357.0,
+                          1e15 + 0.5,
+                          9007199254740993.0,
+                          9223372036854774784.0,
+                          -9223372036854774784.0,
+                          9223372036854775808.0,
+                          -9223372036854775808.0,
+                          1.5e19,
+                          -1.5e19,
+                          1e300,
+                          -1e300};
+  for (double v : cases) {
+    BigInt want;
+    mpz_set_d(want.get_mpz_t(), v);
+    EXPECT_EQ(bigFromDouble(v), want) << v;
+  }
+}
+
 // Against a plain model, through the sizes where lookups move from walking
 // the entries to the index and back: inserts, replacements, erases, clears,
 // reserves and copies, with keys that collide in the low bits.
