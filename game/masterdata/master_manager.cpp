@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -266,16 +267,27 @@ class FileLoader {
   // Throws LoadFailure for the first broken file in load order.
   void run() {
     if (jobs_.empty()) return;
-    // Every worker first takes texts from the source, then, once all are
-    // read, builds tables largest text first.
+    // Texts are read first, then tables built largest text first. This thread
+    // starts a worker for every kBytesPerWorker of text read, so that a small
+    // data set is read and built here alone; workers join the reading.
+    const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    const size_t maxWorkers = std::min(hardware, kMaxWorkers);
     std::atomic<size_t> nextRead{0};
     std::atomic<size_t> readDone{0};
+    std::atomic<size_t> bytesRead{0};
     std::atomic<size_t> nextBuild{0};
-    std::vector<TableJob*> byCost;
     std::atomic<bool> ordered{false};
-    auto work = [&] {
+    std::vector<TableJob*> byCost;
+    std::vector<std::thread> threads;
+    threads.reserve(maxWorkers);
+    bool canStart = true;
+    std::function<void(bool)> work = [&](bool starter) {
       for (size_t i; (i = nextRead.fetch_add(1, std::memory_order_relaxed)) < jobs_.size();) {
         jobs_[i]->read();
+        // Once every text is read a builder may take this one's away: its size
+        // is taken before.
+        const size_t size = jobs_[i]->textSize();
+        const size_t bytes = bytesRead.fetch_add(size, std::memory_order_relaxed) + size;
         if (readDone.fetch_add(1, std::memory_order_acq_rel) + 1 == jobs_.size()) {
           for (auto& job : jobs_) byCost.push_back(job.get());
           std::stable_sort(byCost.begin(), byCost.end(), [](const TableJob* a, const TableJob* b) {
@@ -283,6 +295,14 @@ class FileLoader {
           });
           ordered.store(true, std::memory_order_release);
           ordered.notify_all();
+        }
+        while (starter && canStart && threads.size() + 1 < maxWorkers &&
+               bytes / kBytesPerWorker > threads.size()) {
+          try {
+            threads.emplace_back(work, false);
+          } catch (const std::system_error&) {
+            canStart = false;  // no more threads to be had: the ones started do the rest
+          }
         }
       }
       ordered.wait(false, std::memory_order_acquire);
@@ -296,22 +316,15 @@ class FileLoader {
           while (job->help()) helped = true;
       }
     };
-    const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const size_t workers = std::min({hardware, kMaxWorkers, jobs_.size()});
-    std::vector<std::thread> threads;
-    threads.reserve(workers > 0 ? workers - 1 : 0);
-    try {
-      for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      // No more threads to be had: the ones started and this one do the rest.
-    }
-    work();
+    work(true);
     for (std::thread& t : threads) t.join();
     for (auto& job : jobs_) job->raise();
   }
 
  private:
   static constexpr size_t kMaxWorkers = 8;
+  // Below this much text per worker, starting a thread costs more than it saves.
+  static constexpr size_t kBytesPerWorker = 128 * 1024;
 
   const ConfigTextSource& source_;
   const bool refuseEmpty_;

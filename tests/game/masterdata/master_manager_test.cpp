@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -421,6 +423,54 @@ TEST(MasterManager, WithSeveralBrokenPlacesTheFirstInLoadOrderIsReported) {
     EXPECT_EQ(error.rfind(std::string("MasterManager config error: ") + c.expected, 0), 0u)
         << c.name << ": " << error;
     EXPECT_TRUE(MasterManager::Instance().MstItemDict.empty()) << c.name;
+  }
+  MasterManager::Release();
+}
+
+// The shipped data set is large enough to be built on several workers, its
+// largest tables in chunks: the error reported is still the first in order.
+TEST(MasterManager, OnTheShippedDataSetTheFirstBrokenRowInLoadOrderIsReported) {
+  auto shipped = [](std::map<std::string, std::pair<std::string, std::string>> edits) {
+    return [edits](const std::string& path, std::string& text) {
+      std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/assets/" + path + ".json", std::ios::binary);
+      if (!in) return false;
+      std::ostringstream s;
+      s << in.rdbuf();
+      text = std::move(s).str();
+      if (auto it = edits.find(path); it != edits.end()) {
+        size_t at = text.find(it->second.first);
+        if (at == std::string::npos) return false;
+        text.replace(at, it->second.first.size(), it->second.second);
+      }
+      return true;
+    };
+  };
+  const std::pair<std::string, std::string> lateDuplicate{"{\"id\":1401,", "{\"id\":1,"};
+  const std::pair<std::string, std::string> lastLevelBroken{"{\"id\":2999,\"need_exp\"",
+                                                            "{\"id\":2999,\"needexp\""};
+  struct Case {
+    std::map<std::string, std::pair<std::string, std::string>> edits;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{{"Config/MstRolePropertyConfig", lateDuplicate}},
+       "Config/MstRolePropertyConfig row 1400 key \"id\": duplicate id 1"},
+      {{{"Config/MstRolePropertyConfig", lateDuplicate}, {"Config/MstLevelConfig", lastLevelBroken}},
+       "Config/MstLevelConfig row 2999 key \"need_exp\": missing"},
+  };
+  for (const Case& c : cases) {
+    MasterManager::Release();
+    std::string error;
+    const bool loaded = MasterManager::Instance().load(shipped(c.edits), &error);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(loaded) << error;
+      EXPECT_EQ(MasterManager::Instance().MstRolePropertyDict.size(), 1500u);
+      EXPECT_EQ(MasterManager::Instance().MstRolePropertyDict.entryAt(1400).first, 1401);
+    } else {
+      EXPECT_FALSE(loaded);
+      EXPECT_EQ(error.rfind("MasterManager config error: " + c.expected, 0), 0u) << error;
+    }
   }
   MasterManager::Release();
 }
