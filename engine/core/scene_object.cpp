@@ -635,12 +635,20 @@ bool SceneObject::treeOrderLess(const SceneObject* a, const SceneObject* b) {
   for (const SceneObject* n = b; n; n = n->parent_) cb.push_back(n);
   const SceneObject* ra = ca.back();
   const SceneObject* rb = cb.back();
+  // Among siblings the later one is found first from the end, where the
+  // ones just added are: a map holds thousands of children.
   if (ra != rb) {
-    for (Scene* s : Engine::get().scenes().loadedScenes()) {
-      for (auto& r : s->roots_) {
-        if (r.get() == ra) return true;
-        if (r.get() == rb) return false;
+    if (ra->scene_ != rb->scene_) {
+      for (Scene* s : Engine::get().scenes().loadedScenes()) {
+        if (s == ra->scene_) return true;
+        if (s == rb->scene_) return false;
       }
+      return false;
+    }
+    if (!ra->scene_) return false;
+    for (auto it = ra->scene_->roots_.rbegin(); it != ra->scene_->roots_.rend(); ++it) {
+      if (it->get() == ra) return false;
+      if (it->get() == rb) return true;
     }
     return false;
   }
@@ -650,9 +658,10 @@ bool SceneObject::treeOrderLess(const SceneObject* a, const SceneObject* b) {
   if (j == 0) return false;  // b is an ancestor of a
   const SceneObject* pa = ca[i - 1];
   const SceneObject* pb = cb[j - 1];
-  for (auto& c : ca[i]->children_) {
-    if (c.get() == pa) return true;
-    if (c.get() == pb) return false;
+  const auto& siblings = ca[i]->children_;
+  for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+    if (it->get() == pa) return false;
+    if (it->get() == pb) return true;
   }
   return false;
 }
