@@ -12,6 +12,7 @@
 //                          runs have it: nothing reads the drawing, so none
 #include <benchmark/benchmark.h>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/ui_runtime.hpp"
@@ -57,7 +58,14 @@ void runBattle(benchmark::State& state, bool drawn) {
   const int count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) battle.createMonster(1001 + i % 5, battle.map->randomMonsterPos());
   host->runSeconds(3.0f);  // into the walk, the wind-ups and the first bullets
-  for (auto _ : state) host->runFrames(1);
+  // Frames in which objects were made, moved or destroyed (pools filling up).
+  int treeChanges = 0;
+  for (auto _ : state) {
+    const uint64_t before = eng::SceneObject::treeVersion();
+    host->runFrames(1);
+    treeChanges += eng::SceneObject::treeVersion() != before;
+  }
+  state.counters["treeChanges"] = treeChanges;
   state.counters["monsters"] = static_cast<double>(battle.getMonsterCount());
   state.counters["bullets"] = static_cast<double>(battle.bulletArray.size());
   if (drawn) {

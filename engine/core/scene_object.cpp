@@ -49,6 +49,15 @@ namespace {
 Vec2 g_canvasSize{720, 1280};
 uint32_t g_canvasEpoch = 1;
 uint64_t g_treeVersion = 1;
+// What changed since the last takeNewSubtrees: objects born after g_oldUpTo
+// are new; g_placed holds the objects put somewhere (made, or moved), and
+// g_anyChange is set by every other change. The record has a bound for runs
+// that never draw.
+uint64_t g_births = 0;
+uint64_t g_oldUpTo = 0;
+bool g_anyChange = true;
+std::vector<ObjHandle> g_placed;
+constexpr size_t kMaxPlaced = 4096;
 
 struct WorldXf {
   Vec3 pos;
@@ -112,7 +121,7 @@ std::string Component::className() const {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  SceneObject::noteTreeChange();
+  SceneObject::noteTreeChangeAt(owner_);
   if (!awoken_ || destroyed_ || !owner_ || !owner_->activeInHierarchy()) return;
   if (enabled && !enabledNotified_) {
     enabledNotified_ = true;
@@ -131,7 +140,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::destroy(Component* c) {
   if (!c || c->destroyed_) return;
   c->destroyed_ = true;
-  SceneObject::noteTreeChange();
+  SceneObject::noteTreeChangeAt(c->owner_);
   if (c->handleIndex_) {
     detail::HandleTable::get().release(c->handleIndex_);
     c->handleIndex_ = 0;
@@ -286,10 +295,65 @@ bool RectTransform::screenPointToLocalPoint(Vec2 screenPoint, Vec2& localPoint) 
 // -------------------------------------------------------------- SceneObject
 
 uint64_t SceneObject::treeVersion() { return g_treeVersion; }
-void SceneObject::noteTreeChange() { ++g_treeVersion; }
+void SceneObject::noteTreeChange() {
+  ++g_treeVersion;
+  g_anyChange = true;
+  g_placed.clear();
+}
+
+void SceneObject::noteTreeChangeAt(const SceneObject* o) {
+  if (o && !o->isNew()) {
+    noteTreeChange();
+    return;
+  }
+  // Not in any tree yet, or inside a new subtree.
+  ++g_treeVersion;
+}
+
+bool SceneObject::isNew() const { return birth_ > g_oldUpTo; }
+
+void SceneObject::notePlaced(SceneObject* o) {
+  ++g_treeVersion;
+  if (g_anyChange || (o->isNew() && o->parent_ && o->parent_->isNew())) return;
+  if (g_placed.size() >= kMaxPlaced) {
+    noteTreeChange();
+    return;
+  }
+  g_placed.push_back(o->handle());
+}
+
+bool SceneObject::takeNewSubtrees(std::vector<SceneObject*>& tops, bool& moved) {
+  tops.clear();
+  moved = false;
+  const bool placedOnly = !g_anyChange;
+  if (placedOnly) {
+    for (const ObjHandle& h : g_placed) {
+      SceneObject* o = h.get();
+      if (!o || o->destroyed_ || (!o->parent_ && !o->scene_)) continue;  // gone again
+      moved = moved || !o->isNew();
+      tops.push_back(o);
+    }
+    std::sort(tops.begin(), tops.end());
+    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+    // Only the topmost of them: the others are walked with it.
+    std::vector<SceneObject*> all;
+    all.swap(tops);
+    for (SceneObject* o : all) {
+      bool inner = false;
+      for (const SceneObject* a = o->parent_; a && !inner; a = a->parent_)
+        inner = std::binary_search(all.begin(), all.end(), a);
+      if (!inner) tops.push_back(o);
+    }
+  }
+  g_placed.clear();
+  g_anyChange = false;
+  g_oldUpTo = g_births;
+  return placedOnly;
+}
 uint32_t SceneObject::canvasEpoch() { return g_canvasEpoch; }
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
+  birth_ = ++g_births;
   handleIndex_ = detail::HandleTable::get().acquire(this);
 }
 
@@ -324,8 +388,8 @@ SceneObject* SceneObject::createIn(std::string name, SceneObject* parent, Scene*
     raw->scene_ = scene;
     scene->roots_.push_back(std::move(obj));
     raw->activeInTree_ = raw->activeSelf_;
+    notePlaced(raw);
   }
-  noteTreeChange();
   return raw;
 }
 
@@ -338,7 +402,7 @@ void SceneObject::destroy(SceneObject* obj) {
 void SceneObject::markDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
-  noteTreeChange();
+  noteTreeChangeAt(this);
   detail::HandleTable::get().release(handleIndex_);
   for (auto& c : components_) {
     if (c->destroyed_) continue;
@@ -372,7 +436,8 @@ std::unique_ptr<SceneObject> SceneObject::detach() {
   parent_ = nullptr;
   scene_ = nullptr;
   markPoseDirty();
-  noteTreeChange();
+  // Recorded where it is put next; a destroyed object is recorded as such.
+  ++g_treeVersion;
   return self;
 }
 
@@ -383,12 +448,14 @@ void SceneObject::adopt(std::unique_ptr<SceneObject> child) {
   children_.push_back(std::move(child));
   c->markPoseDirty();
   childrenChanged();
+  notePlaced(c);
   c->refreshActiveInTree(activeInTree_);
 }
 
+// The change itself is noted by the caller, which knows which child moved.
 void SceneObject::childrenChanged() {
   childLayoutDirty_ = true;
-  noteTreeChange();
+  ++g_treeVersion;
 }
 
 void SceneObject::recomputeComponentKinds() {
@@ -502,6 +569,7 @@ bool SceneObject::setParent(SceneObject* newParent) {
     if (!sc) sc = Engine::get().scenes().activeScene();
     scene_ = sc;
     sc->roots_.push_back(std::move(self));
+    notePlaced(this);
     refreshActiveInTree(true);
   }
   return true;
@@ -533,8 +601,10 @@ void SceneObject::setSiblingIndex(int index) {
   auto self = std::move((*v)[cur]);
   v->erase(v->begin() + cur);
   v->insert(v->begin() + index, std::move(self));
-  if (parent_)
-    parent_->childrenChanged();
+  if (parent_) parent_->childrenChanged();
+  // Among the children of a new object the whole subtree is walked anyway.
+  if (isNew() && parent_ && parent_->isNew())
+    noteTreeChangeAt(this);
   else
     noteTreeChange();
 }
@@ -565,12 +635,20 @@ bool SceneObject::treeOrderLess(const SceneObject* a, const SceneObject* b) {
   for (const SceneObject* n = b; n; n = n->parent_) cb.push_back(n);
   const SceneObject* ra = ca.back();
   const SceneObject* rb = cb.back();
+  // Among siblings the later one is found first from the end, where the
+  // ones just added are: a map holds thousands of children.
   if (ra != rb) {
-    for (Scene* s : Engine::get().scenes().loadedScenes()) {
-      for (auto& r : s->roots_) {
-        if (r.get() == ra) return true;
-        if (r.get() == rb) return false;
+    if (ra->scene_ != rb->scene_) {
+      for (Scene* s : Engine::get().scenes().loadedScenes()) {
+        if (s == ra->scene_) return true;
+        if (s == rb->scene_) return false;
       }
+      return false;
+    }
+    if (!ra->scene_) return false;
+    for (auto it = ra->scene_->roots_.rbegin(); it != ra->scene_->roots_.rend(); ++it) {
+      if (it->get() == ra) return false;
+      if (it->get() == rb) return true;
     }
     return false;
   }
@@ -580,9 +658,10 @@ bool SceneObject::treeOrderLess(const SceneObject* a, const SceneObject* b) {
   if (j == 0) return false;  // b is an ancestor of a
   const SceneObject* pa = ca[i - 1];
   const SceneObject* pb = cb[j - 1];
-  for (auto& c : ca[i]->children_) {
-    if (c.get() == pa) return true;
-    if (c.get() == pb) return false;
+  const auto& siblings = ca[i]->children_;
+  for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+    if (it->get() == pa) return false;
+    if (it->get() == pb) return true;
   }
   return false;
 }
@@ -629,7 +708,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const char* registe
   raw->handleIndex_ = detail::HandleTable::get().acquire(raw);
   componentKinds_ |= raw->kinds_;
   components_.push_back(std::move(c));
-  noteTreeChange();
+  noteTreeChangeAt(this);
   Engine::get().registerComponent(raw);
   if (destroyed_) {
     Component::destroy(raw);
@@ -763,6 +842,7 @@ void SceneObject::dontDestroyOnLoad(SceneObject* obj) {
   auto self = r->detach();
   r->scene_ = target;
   target->roots_.push_back(std::move(self));
+  notePlaced(r);
 }
 
 }  // namespace eng

@@ -358,7 +358,19 @@ class alignas(64) SceneObject {
   // against it check activeInHierarchy() as they use what they cached
   // (pooled objects come and go by their active flag alone).
   static uint64_t treeVersion();
+  // A change of unknown reach: whoever keeps a walk walks it all again.
   static void noteTreeChange();
+  // A change on o alone (its components, a drawing order). When o was made
+  // after the last takeNewSubtrees, it is part of a new subtree, which is
+  // walked whole anyway.
+  static void noteTreeChangeAt(const SceneObject* o);
+  // For the one walk kept between frames (the drawing list): the tops of the
+  // subtrees made or moved since the previous call (topmost only, in no
+  // particular order; moved tells whether any of them is older than that
+  // call, so that what was kept of it is elsewhere now); or false when
+  // anything else changed as well (walk everything again). Objects made
+  // before the call are old from then on.
+  static bool takeNewSubtrees(std::vector<SceneObject*>& tops, bool& moved);
   // Bumped when the canvas size changes: every rectangle is laid out anew.
   static uint32_t canvasEpoch();
   // Set when a child came, went, moved in the sibling order, changed its own
@@ -401,6 +413,10 @@ class alignas(64) SceneObject {
   void adopt(std::unique_ptr<SceneObject> child);
   void childrenChanged();
   void recomputeComponentKinds();
+  // Made after the last takeNewSubtrees.
+  bool isNew() const;
+  // The object was put under its parent (or among its scene's roots).
+  static void notePlaced(SceneObject* o);
 
   struct UiPose {
     Rect rect;               // own rectangle about the pivot
@@ -439,6 +455,7 @@ class alignas(64) SceneObject {
   Scene* scene_ = nullptr;  // only set on roots
   int layer_ = 0;
   uint32_t handleIndex_ = 0;
+  uint64_t birth_ = 0;  // creation count
 };
 
 }  // namespace eng

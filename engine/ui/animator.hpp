@@ -50,17 +50,18 @@ class Animator : public Component {
   void show();
   size_t indexOf(std::string_view name) const;
 
+  // The current state's frame count and rate, so that a frame that shows
+  // no new picture reads nothing but these, right after the component's own
+  // fields (a state without frames: the count alone).
+  size_t currentFrames_ = 0;
+  float currentFps_ = 0;
+  float time_ = 0, speed_ = 1;
+  int frame_ = 0;
+  size_t current_ = SIZE_MAX;
   std::vector<State> states_;
   std::vector<std::pair<std::string, std::string>> triggers_;
   std::string defaultState_;
   std::string empty_;
-  size_t current_ = SIZE_MAX;
-  int frame_ = 0;
-  float time_ = 0, speed_ = 1;
-  // The current state's frame rate and frame count, so that a frame that
-  // shows no new picture reads nothing but this object.
-  float currentFps_ = 0;
-  size_t currentFrames_ = 0;
   void noteCurrent();
 };
 

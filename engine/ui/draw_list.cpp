@@ -21,9 +21,16 @@ struct ClipSource {
 
 struct Cache {
   uint64_t version = 0;
+  bool built = false;
   DrawList list;
   std::vector<ClipSource> clipSources;
   std::vector<std::pair<WorldDrawItem, uint32_t>> worldScratch;
+  // For adding new subtrees to the kept list.
+  std::vector<SceneObject*> tops;
+  std::vector<const SceneObject*> movedNodes;
+  std::vector<UiDrawItem> uiScratch;
+  std::vector<std::pair<WorldDrawItem, size_t>> added;
+  std::vector<WorldDrawItem> merged;
 };
 
 Cache& cache() {
@@ -36,7 +43,14 @@ RectF canvasRectOf(const RectTransform* rt) {
   return {r.x, RectTransform::canvasSize().y - (r.y + r.height), r.width, r.height};
 }
 
-void visit(SceneObject* o, int clip, Cache& c) {
+// Where a walk puts what it finds.
+struct Sink {
+  std::vector<UiDrawItem>& ui;
+  std::vector<std::pair<WorldDrawItem, uint32_t>>& world;
+  std::vector<ClipSource>& clipSources;
+};
+
+void visit(SceneObject* o, int clip, Sink& c) {
   if (o->isDestroyed()) return;
   if (o->hasComponentKinds(kDrawn)) {
     const size_t n = o->componentCount();
@@ -55,12 +69,12 @@ void visit(SceneObject* o, int clip, Cache& c) {
       if (comp->isDestroyed() || !comp->enabled()) continue;
       const uint32_t k = comp->kinds();
       if (k & kinds::kGraphic) {
-        if (o->rectTransform()) c.list.ui.push_back({static_cast<Graphic*>(comp), o, clip});
+        if (o->rectTransform()) c.ui.push_back({static_cast<Graphic*>(comp), o, clip});
       } else if (k & kinds::kSprite) {
         auto* s = static_cast<SpriteRenderer*>(comp);
-        c.worldScratch.push_back({{s, nullptr, o, s->sortingOrder()}, 0});
+        c.world.push_back({{s, nullptr, o, s->sortingOrder()}, 0});
       } else if (k & kinds::kTrail) {
-        c.worldScratch.push_back({{nullptr, static_cast<TrailRenderer*>(comp), o, 0}, 0});
+        c.world.push_back({{nullptr, static_cast<TrailRenderer*>(comp), o, 0}, 0});
       }
     }
   }
@@ -71,8 +85,9 @@ void rebuild(Cache& c) {
   c.list.ui.clear();
   c.clipSources.clear();
   c.worldScratch.clear();
+  Sink sink{c.list.ui, c.worldScratch, c.clipSources};
   for (Scene* s : Engine::get().scenes().loadedScenes())
-    for (size_t i = 0; i < s->rootCount(); ++i) visit(s->root(i), -1, c);
+    for (size_t i = 0; i < s->rootCount(); ++i) visit(s->root(i), -1, sink);
   // Sorting order first, tree order among equals.
   for (uint32_t i = 0; i < c.worldScratch.size(); ++i) c.worldScratch[i].second = i;
   std::sort(c.worldScratch.begin(), c.worldScratch.end(), [](const auto& a, const auto& b) {
@@ -82,6 +97,94 @@ void rebuild(Cache& c) {
   c.list.world.reserve(c.worldScratch.size());
   for (const auto& w : c.worldScratch) c.list.world.push_back(w.first);
   c.list.clips.resize(c.clipSources.size());
+  c.built = true;
+}
+
+// The clip a walk would hand to o: the one of its nearest masked ancestor.
+int clipAbove(const SceneObject* o, const Cache& c) {
+  for (const SceneObject* a = o->parent(); a; a = a->parent()) {
+    const RectTransform* rt = a->rectTransform();
+    if (!rt) continue;
+    for (size_t i = c.clipSources.size(); i-- > 0;)
+      if (c.clipSources[i].mask == rt) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool worldBefore(const WorldDrawItem& a, const WorldDrawItem& b) {
+  return a.order != b.order ? a.order < b.order : SceneObject::treeOrderLess(a.node, b.node);
+}
+
+void collectNodes(const SceneObject* o, std::vector<const SceneObject*>& out) {
+  out.push_back(o);
+  for (size_t i = 0, n = o->childCount(); i < n; ++i) collectNodes(o->child(i), out);
+}
+
+// Takes the items of moved subtrees out of the kept list; false when one of
+// them holds a mask (the clips would need numbering anew).
+bool dropMoved(Cache& c) {
+  c.movedNodes.clear();
+  for (const SceneObject* top : c.tops) collectNodes(top, c.movedNodes);
+  for (const SceneObject* o : c.movedNodes)
+    if (o->hasComponentKinds(kinds::kMask)) return false;
+  std::sort(c.movedNodes.begin(), c.movedNodes.end());
+  auto moved = [&c](const SceneObject* o) {
+    return std::binary_search(c.movedNodes.begin(), c.movedNodes.end(), o);
+  };
+  std::erase_if(c.list.ui, [&](const UiDrawItem& u) { return moved(u.node); });
+  std::erase_if(c.list.world, [&](const WorldDrawItem& w) { return moved(w.node); });
+  return true;
+}
+
+// Puts the items of subtrees made or moved since the last walk into the kept
+// list, where a whole walk would have put them. No other item lies inside
+// such a subtree, so each subtree's UI items go in as one block, and a world
+// item goes after every other one of a lower order or of the same order and
+// earlier in the tree.
+void addNewSubtrees(Cache& c) {
+  std::sort(c.tops.begin(), c.tops.end(), SceneObject::treeOrderLess);
+  c.worldScratch.clear();
+  c.added.clear();
+  for (SceneObject* top : c.tops) {
+    c.uiScratch.clear();
+    const size_t firstWorld = c.worldScratch.size();
+    Sink sink{c.uiScratch, c.worldScratch, c.clipSources};
+    visit(top, clipAbove(top, c), sink);
+    if (!c.uiScratch.empty()) {
+      auto at = std::partition_point(c.list.ui.begin(), c.list.ui.end(), [top](const UiDrawItem& u) {
+        return SceneObject::treeOrderLess(u.node, top);
+      });
+      c.list.ui.insert(at, c.uiScratch.begin(), c.uiScratch.end());
+    }
+    // One place per order for the whole subtree.
+    int lastOrder = 0;
+    size_t lastAt = 0;
+    for (size_t i = firstWorld; i < c.worldScratch.size(); ++i) {
+      const WorldDrawItem& w = c.worldScratch[i].first;
+      if (i == firstWorld || w.order != lastOrder) {
+        lastOrder = w.order;
+        lastAt = static_cast<size_t>(
+            std::partition_point(c.list.world.begin(), c.list.world.end(),
+                                 [&w](const WorldDrawItem& old) { return worldBefore(old, w); }) -
+            c.list.world.begin());
+      }
+      c.added.push_back({w, lastAt});
+    }
+  }
+  c.list.clips.resize(c.clipSources.size());
+  if (c.added.empty()) return;
+  // Tops in tree order and each walked in tree order: sorting by order alone keeps the tree order.
+  std::stable_sort(c.added.begin(), c.added.end(),
+                   [](const auto& a, const auto& b) { return a.first.order < b.first.order; });
+  c.merged.clear();
+  c.merged.reserve(c.list.world.size() + c.added.size());
+  size_t next = 0;
+  for (const auto& [item, at] : c.added) {
+    for (; next < at; ++next) c.merged.push_back(c.list.world[next]);
+    c.merged.push_back(item);
+  }
+  for (; next < c.list.world.size(); ++next) c.merged.push_back(c.list.world[next]);
+  c.list.world.swap(c.merged);
 }
 
 }  // namespace
@@ -89,7 +192,11 @@ void rebuild(Cache& c) {
 const DrawList& collectDrawList() {
   Cache& c = cache();
   if (c.version != SceneObject::treeVersion()) {
-    rebuild(c);
+    bool moved = false;
+    if (SceneObject::takeNewSubtrees(c.tops, moved) && c.built && (!moved || dropMoved(c)))
+      addNewSubtrees(c);
+    else
+      rebuild(c);
     c.version = SceneObject::treeVersion();
   }
   // A clip source always comes after the one it is intersected with.

@@ -6,7 +6,9 @@
 // come sorted by their sorting order (equal orders in tree order).
 //
 // The list is kept between frames and walked again only when the tree
-// changed (SceneObject::treeVersion). It holds inactive objects' items too,
+// changed (SceneObject::treeVersion); when the only changes are objects made
+// or moved (pools filling up and handing out copies), just their subtrees
+// are walked and put in place. It holds inactive objects' items too,
 // so that activating and deactivating (pooled objects) needs no new walk:
 // users skip an item whose node is not active (UiDrawItem::shown). The clips
 // follow their masks' current rectangles at every call.

@@ -21,7 +21,7 @@ void SpriteRenderer::setSprite(const std::shared_ptr<Sprite>& sprite) {
 void SpriteRenderer::setSortingOrder(int v) {
   if (v == sortingOrder_) return;
   sortingOrder_ = v;
-  SceneObject::noteTreeChange();  // the world's drawing order
+  SceneObject::noteTreeChangeAt(sceneObject());  // the world's drawing order
 }
 
 void SpriteRenderer::setMaterialProperty(std::string_view name, const PropertyValue& value) {

@@ -39,6 +39,16 @@ void BattleModule::createHero() {
   battlePlayer = hero_.get();
 }
 
+namespace {
+// The parts of a monster its update reads.
+void prefetchParts(const MonsterObject* m) {
+  __builtin_prefetch(m);
+  __builtin_prefetch(&m->sceneNode);
+  __builtin_prefetch(&m->isInit);
+  __builtin_prefetch(&m->state);
+}
+}  // namespace
+
 void BattleModule::onUpdate(float delta) {
   if (!battlePlayer) return;
   cameraLooked_ = false;
@@ -46,7 +56,9 @@ void BattleModule::onUpdate(float delta) {
   checkMapOver();
 
   removeIdArray.clear();
-  for (auto& [id, m] : monsterArray) {
+  for (size_t i = 0; i < monsterArray.size(); ++i) {
+    if (i + 8 < monsterArray.size()) __builtin_prefetch(monsterArray.at(i + 8).second.get());
+    auto& [id, m] = monsterArray.at(i);
     if (m->isDead && m->state != 6) {
       m->Clear();
       removeIdArray.push_back(id);
@@ -80,8 +92,28 @@ void BattleModule::onUpdate(float delta) {
 
   battlePlayer->onUpdate(delta);
   // Indexed: an update may add to the list it is in.
-  for (size_t i = 0; i < monsterArray.size(); ++i) monsterArray.at(i).second->onUpdate(delta);
-  for (size_t i = 0; i < bulletArray.size(); ++i) bulletArray.at(i).second->onUpdate(delta);
+  for (size_t i = 0; i < monsterArray.size(); ++i) {
+    // The monsters and their scene nodes lie all over the heap: ask for the
+    // ones a few places ahead while this one runs.
+    if (i + 8 < monsterArray.size()) prefetchParts(monsterArray.at(i + 8).second.get());
+    if (i + 4 < monsterArray.size())
+      if (eng::SceneObject* n = monsterArray.at(i + 4).second->node()) __builtin_prefetch(n);
+    monsterArray.at(i).second->onUpdate(delta);
+  }
+  for (size_t i = 0; i < bulletArray.size(); ++i) {
+    if (i + 8 < bulletArray.size()) {
+      const BulletObject* b = bulletArray.at(i + 8).second.get();
+      __builtin_prefetch(b);
+      __builtin_prefetch(&b->sceneNode);
+      __builtin_prefetch(&b->owner);
+    }
+    if (i + 4 < bulletArray.size()) {
+      const BulletObject* b = bulletArray.at(i + 4).second.get();
+      __builtin_prefetch(b->owner.get());
+      if (eng::SceneObject* n = b->node()) __builtin_prefetch(n);
+    }
+    bulletArray.at(i).second->onUpdate(delta);
+  }
   for (size_t i = 0; i < skillArray.size(); ++i) skillArray.at(i).second->onUpdate(delta);
   for (size_t i = 0; i < textArray.size(); ++i) textArray[i]->onUpdate(delta);
   for (size_t i = 0; i < deathEffectArray.size(); ++i) deathEffectArray[i]->onUpdate(delta);

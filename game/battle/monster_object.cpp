@@ -78,6 +78,7 @@ MonsterObject::MonsterObject(eng::SceneObject* parent, eng::Vec3 bornPos, int co
   obj->setPosition(born_pos);
   healthBarNode = obj->probe("HealthBar/Health");
   if (MapObject* map = BattleModule::Instance().map.get()) copyStats(*this, isBoss ? map->monsterProperty_boss : map->monsterProperty);
+  attackIntervalSeconds_ = BattleObject::getAttackInterval();
   onHealthChange();
   isInit = true;
 }

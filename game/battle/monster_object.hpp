@@ -36,6 +36,11 @@ class MonsterObject : public BattleObject {
 
   void onUpdate(float delta) override;
   void Clear() override;
+  // Worked out from attack_interval and attack_speed when the stats are
+  // copied from the map: a monster's stats do not change after that, and
+  // reading two big numbers per monster per frame costs more than the rest
+  // of its update.
+  float getAttackInterval() override { return attackIntervalSeconds_; }
   void onHealthChange() override { drawHealthBar(); }
   void onDeath() override;
   virtual void attack();
@@ -50,6 +55,9 @@ class MonsterObject : public BattleObject {
   // Alive and dead sprite paths of a config id.
   static std::string aliveSprite(int configId);
   static std::string deadSprite(int configId);
+
+ private:
+  float attackIntervalSeconds_ = 1.0f;
 };
 
 class MonsterBoss2001 : public MonsterObject {

@@ -1,7 +1,9 @@
 // What the frame keeps between frames (world poses, rectangles, the draw
 // list, the camera and grid registries) must follow every change to the
 // tree as if it were worked out anew.
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/ui/camera.hpp"
@@ -100,6 +102,108 @@ TEST_F(UiFixture, KeptDrawListFollowsActivationOrderAndDestruction) {
   EXPECT_EQ(EventSystem::get().raycast({360, 640}), button);
   button->setActive(false);
   EXPECT_EQ(EventSystem::get().raycast({360, 640}), nullptr);
+}
+
+TEST_F(UiFixture, PooledCopiesTakeTheirTreePlaceInTheKeptDrawList) {
+  SceneObject* map = SceneObject::create("Map");
+  SpriteRenderer* a = sprite("A", map, 1);
+  SpriteRenderer* b = sprite("B", map, 0);
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{b, a}));
+  // Copies are made at the top of the scene and then put under the map.
+  SpriteRenderer* n = sprite("N", nullptr, 1);
+  SpriteRenderer* r = sprite("R", nullptr, 0);
+  n->sceneObject()->setParent(map);
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{b, r, a, n}));
+  SceneObject* later = SceneObject::create("Later");
+  SpriteRenderer* inner = sprite("Inner", later, 0);
+  SpriteRenderer* first = sprite("First", map, 0);
+  first->sceneObject()->setAsFirstSibling();
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{first, b, r, inner, a, n}));
+  // A copy that waited at the top since an earlier frame.
+  SpriteRenderer* waited = sprite("Waited", nullptr, 0);
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{first, b, r, inner, waited, a, n}));
+  waited->sceneObject()->setParent(map);
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{first, b, waited, r, inner, a, n}));
+}
+
+// After any run of changes the kept list is the one a walk of the whole
+// tree gives.
+TEST_F(UiFixture, KeptDrawListMatchesAWholeWalkAfterEveryChange) {
+  using WorldKey = std::tuple<SpriteRenderer*, SceneObject*, int>;
+  using UiKey = std::tuple<Graphic*, SceneObject*, bool, float, float, float, float>;
+  auto snapshot = [] {
+    const DrawList& list = collectDrawList();
+    std::vector<WorldKey> world;
+    for (const WorldDrawItem& w : list.world) world.emplace_back(w.sprite, w.node, w.order);
+    std::vector<UiKey> ui;
+    for (const UiDrawItem& u : list.ui) {
+      const RectF* clip = list.clipOf(u);
+      RectF r = clip ? *clip : RectF{};
+      ui.emplace_back(u.graphic, u.node, clip != nullptr, r.x, r.y, r.w, r.h);
+    }
+    return std::make_pair(world, ui);
+  };
+  std::mt19937 rng(7);
+  auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+  std::vector<SceneObject*> objects{SceneObject::create("Map")};
+  SceneObject* panel = SceneObject::createUI("Panel");
+  panel->rectTransform()->setSizeDelta({300, 200});
+  panel->addComponent<RectMask>();
+  objects.push_back(panel);
+  auto make = [&](SceneObject* parent) {
+    const bool ui = parent ? parent->rectTransform() != nullptr : pick(2) == 0;
+    SceneObject* o = ui ? SceneObject::createUI("U", parent) : SceneObject::create("W", parent);
+    if (ui) {
+      o->rectTransform()->setSizeDelta({float(50 + pick(300)), 80});
+      if (pick(4) == 0) o->addComponent<RectMask>();
+      if (pick(3) != 0) o->addComponent<Image>();
+    } else if (pick(3) != 0) {
+      auto* s = o->addComponent<SpriteRenderer>();
+      s->setSortingOrder(static_cast<int>(pick(3)));
+    }
+    objects.push_back(o);
+    return o;
+  };
+  for (int round = 0; round < 200; ++round) {
+    for (int step = 0, steps = 1 + static_cast<int>(pick(6)); step < steps; ++step) {
+      SceneObject* some = objects[pick(objects.size())];
+      switch (pick(10)) {
+        case 0:
+        case 1: {  // a copy at the top, with children, then perhaps put somewhere
+          SceneObject* top = make(nullptr);
+          for (int i = 0, n = static_cast<int>(pick(3)); i < n; ++i) make(pick(2) ? top : objects.back());
+          if (pick(3) != 0) top->setParent(some);
+          break;
+        }
+        case 2:
+          make(some);
+          break;
+        case 3:  // put away and taken again: no change to the tree
+          some->setActive(false);
+          some->setActive(true);
+          break;
+        case 4:
+          if (some != objects[0] && some != panel) SceneObject::destroy(some);
+          break;
+        case 5:
+          if (round % 4 == 3) some->setAsFirstSibling();
+          break;
+        case 6:
+          if (auto* s = some->getComponent<SpriteRenderer>(); s && round % 4 == 3)
+            s->setSortingOrder(static_cast<int>(pick(3)));
+          break;
+        default:  // an older object moved, as a pooled copy is when it is taken
+          if (SceneObject* other = objects[pick(objects.size())]; other != some && !other->isChildOf(some))
+            some->setParent(pick(4) ? other : nullptr);
+          break;
+      }
+      std::erase_if(objects, [](SceneObject* o) { return o->isDestroyed(); });
+    }
+    auto kept = snapshot();
+    SceneObject::noteTreeChange();  // walk everything again
+    EXPECT_EQ(kept, snapshot()) << "round " << round;
+    if (round % 7 == 6) frame();
+  }
 }
 
 TEST_F(UiFixture, MainCameraIsTheTaggedOneElseTheFirstInTheTree) {
