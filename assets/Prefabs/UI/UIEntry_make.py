@@ -16,8 +16,7 @@ save('UIStart', screen('UIStart', [
 save('UILogin', node('UILogin', stretch(), None, [
     node('Background', stretch(), [img(None, '#141C2B', raycast=True)]),
     board(720, 640, 40),
-    node('TitleBg', at(0, 390, 520, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 390, 480, 72), '账号登录', 40, '#FFE9A8', 'MiddleCenter'),
+    *light_title('账号登录', 390, width=520, text_width=480),
     label('AccountLabel', at(-210, 200, 120, 90), '账号', 32, '#4A2E14', 'MiddleLeft'),
     node('AccountInput', at(50, 200, 420, 90), [img('Images/UI/input_bg', raycast=None), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
         label('Text', stretch(20, 0, 20), '', 30, '#FFFFFF', 'MiddleLeft', overflow='Overflow', rich=False),
@@ -36,8 +35,7 @@ save('UILogin', node('UILogin', stretch(), None, [
 save('UILoginTips', screen('UILoginTips', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
     node('Popup', at(0, 0, 620, 520), [img('Images/UI/popup', raycast=True)], [
-        node('TitleBg', at(0, -10, 500, 84, TOP), [img('Images/UI/popup_title')]),
-        label('Title', at(0, -10, 460, 72, TOP), '提示', 38, '#FFE9A8', 'MiddleCenter'),
+        *light_title('提示', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Message', at(0, 30, 520, 200), '当前无法进入游戏，请稍后再试。', 32, '#4A2E14', 'MiddleCenter')]),
     node('ExitBtn', at(0, -170, 280, 96), [img('Images/UI/button_red', raycast=None), clickable()], [
         label('Text', stretch(), '退出游戏', 34, '#FFFFFF', 'MiddleCenter')])]))
@@ -45,8 +43,7 @@ save('UILoginTips', screen('UILoginTips', [
 save('UIVersion', screen('UIVersion', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
     node('Popup', at(0, 0, 620, 560), [img('Images/UI/popup', raycast=True)], [
-        node('TitleBg', at(0, -10, 500, 84, TOP), [img('Images/UI/popup_title')]),
-        label('Title', at(0, -10, 460, 72, TOP), '发现新版本', 38, '#FFE9A8', 'MiddleCenter'),
+        *light_title('发现新版本', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Message', at(0, 30, 520, 200), '当前版本过旧，请更新到最新版本后继续游戏。', 32, '#4A2E14', 'MiddleCenter')]),
     node('UpdateBtn', at(-140, -180, 240, 96), [img('Images/UI/button_green', raycast=None), clickable()], [
         label('Text', stretch(), '前往更新', 34, '#FFFFFF', 'MiddleCenter')]),
@@ -63,15 +60,13 @@ save('NoticeCell', node('NoticeCell', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.
 save('UISetting', screen('UISetting', [
     mask('MaskBtn', '#000000B0'),
     board(520, 640),
-    node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 222, 420, 84), '设置', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('设置', 220, size=42),
     label('Hint', at(0, 0, 520, 60), '设置功能即将开放', 32, '#7A5A30', 'MiddleCenter')]))
 
 save('UIGm', screen('UIGm', [
     mask('MaskBtn', '#000000B0'),
     board(1120, 680),
-    node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 542, 420, 84), 'GM面板', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('GM面板', 540, size=42),
     button('TestBtn1', at(-160, 440, 300, 80), '灵石+10^26 深渊石+1万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn2', at(160, 440, 300, 80), '道具大礼包', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
     button('TestBtn3', at(-160, 344, 300, 80), '强力预设', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
@@ -95,8 +90,7 @@ save('UIGm', screen('UIGm', [
 save('UIActiveCode', screen('UIActiveCode', [
     node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     node('Popup', at(0, 0, 620, 560), [img('Images/UI/popup', raycast=True)], [
-        node('TitleBg', at(0, -10, 500, 84, TOP), [img('Images/UI/popup_title')]),
-        label('Title', at(0, -10, 460, 72, TOP), '兑换码', 38, '#FFE9A8', 'MiddleCenter'),
+        *light_title('兑换码', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Tip', at(0, 110, 520, 60), '输入兑换码领取奖励', 30, '#4A2E14', 'MiddleCenter')]),
     node('CodeInput', at(0, 20, 500, 96), [img('Images/UI/input_bg', raycast=None), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
         label('Text', stretch(20, 0, 20), '', 30, '#FFFFFF', 'MiddleLeft', overflow='Overflow', rich=False),
@@ -107,8 +101,7 @@ save('UIActiveCode', screen('UIActiveCode', [
 save('UIMail', screen('UIMail', [
     mask('MaskBtn', '#000000B0'),
     board(520, 640),
-    node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 222, 420, 84), '邮件', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('邮件', 220, size=42),
     label('Hint', at(0, 0, 520, 60), '暂无邮件', 32, '#7A5A30', 'MiddleCenter')]))
 
 # the code moves the chosen tab's panel to y -148.77
@@ -116,8 +109,7 @@ RANK_HIDDEN_X = 5978  # where the code parks the two tabs not chosen
 save('UIRank', screen('UIRank', [
     node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     node('Board', at(0, 0, 700, BOARD_MAX_H), [img('Images/UI/popup', raycast=True)]),
-    node('TitleBg', at(0, banner_y(BOARD_MAX_H), 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, banner_y(BOARD_MAX_H), 400, 72), '排行榜', 40, '#FFE9A8', 'MiddleCenter'),
+    *light_title('排行榜', banner_y(BOARD_MAX_H)),
     node('OpenBattlePointRankBtn', at(-215, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
         label('Text', stretch(), '战力榜', 30, '#FFFFFF', 'MiddleCenter')]),
     node('OpenLevelRankBtn', at(0, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [

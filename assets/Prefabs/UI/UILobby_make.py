@@ -86,8 +86,7 @@ C = (0.5, 0.5)
 offline = screen("UIOffline", [
     node("MaskBtn", stretch(), [img("Images/UI/white", "#000000A0", raycast=True), {"type": "UIScaleButton", "interactable": True}]),
     node("Panel", rect(C, C, (0, 60), (620, 660)), [img("Images/UI/popup", raycast=True)]),
-    node("TitleBg", rect(C, C, (0, 370), (420, 84)), [img("Images/UI/popup_title")]),
-    node("Title", rect(C, C, (0, 372), (420, 84)), [txt("离线收益", 42, "#4A2A00", outline="#FFF4D0")]),
+    *title("离线收益", 370, size=42),
     node("Hint", rect(C, C, (0, 270), (540, 44)), [txt("道友离开期间，仙剑仍在斩妖", 26, "#7A5A30")]),
     node("TimeLabel", rect(C, C, (-150, 200), (200, 56)), [txt("离线时长", 30, "#7A5A30", "MiddleRight")]),
     node("OfflineTime", rect(C, C, (90, 200), (260, 56)), [txt("0秒", 38, "#A45000", "MiddleLeft")]),

@@ -8,8 +8,7 @@ save('UIMap', screen('UIMap', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     node('ContentPanel', at(0, 0, 680, 1160), None, [
         node('Board', stretch(), [img('Images/UI/popup', raycast=True)]),
-        node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
-        label('Title', at(0, 540, 400, 72), '关卡选择', 40, '#FFE9A8', 'MiddleCenter'),
+        *light_title('关卡选择', 540),
         label('NowMapIndex', at(0, 440, 600, 70), '第1关', 48, '#B03A1E', 'MiddleCenter'),
         label('NowMapRewardDesc', at(0, 375, 600, 44), '关卡掉落：', 26, '#5A4030', 'MiddleCenter'),
         label('NowMapRewardExp', at(-150, 320, 290, 44), '怪物经验：0', 26, '#1F5FA0', 'MiddleLeft', overflow='Overflow'),
@@ -63,8 +62,7 @@ save('MapTabCell', node('MapTabCell', at(0, 0, 160, 72), None, [
 save('UIMapReward', screen('UIMapReward', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     board(680, 600, 0, name='Board'),
-    node('TitleBg', at(0, 300, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 300, 400, 72), '灵石宝箱', 40, '#FFE9A8', 'MiddleCenter'),
+    *light_title('灵石宝箱', 300),
     node('CoinIcon', at(0, 170, 120, 120), [img('Images/UI/icon_coin', sliced=False)]),
     label('CoinLabel', at(0, 80, 500, 44), '宝箱中的灵石', 26, '#5A4030', 'MiddleCenter'),
     label('RewardCoin', at(0, 25, 500, 64), '0', 48, '#9A5A00', 'MiddleCenter'),
@@ -78,8 +76,7 @@ save('UIMapReward', screen('UIMapReward', [
 save('UIChallenge', screen('UIChallenge', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     board(1160, 680, 0, name='Board'),
-    node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 540, 400, 72), '副本挑战', 40, '#FFE9A8', 'MiddleCenter'),
+    *light_title('副本挑战', 540),
     node('ChallengeList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'ChallengeListView/ChallengeListContent', 'viewport': 'ChallengeListView'}], [
         node('ChallengeListView', stretch(), [img(None, '#00000000', raycast=None)], [
             node('ChallengeListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 150], 'spacing': [0, 10], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])]),
@@ -110,8 +107,7 @@ save('ChallengeCell', node('ChallengeCell', at(0, 0, 640, 150), None, [
 save('UITower', screen('UITower', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     board(880, 640, 40, name='Board'),
-    node('TitleBg', at(0, 440, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 440, 400, 72), '爬塔挑战', 40, '#FFE9A8', 'MiddleCenter'),
+    *light_title('爬塔挑战', 440),
     label('NowLabel', at(0, 340, 560, 40), '当前层产能', 26, '#6B3A12', 'MiddleCenter'),
     label('NowRewardCount', at(0, 295, 560, 48), '怨灵碎片产能：0 / 5分钟', 30, '#3B2A1A', 'MiddleCenter'),
     label('Time', at(0, 240, 560, 44), '下一次获得倒计时：00:00:00', 26, '#5A4030', 'MiddleCenter'),
@@ -127,44 +123,25 @@ save('UITower', screen('UITower', [
 save('UIBattleEnd', screen('UIBattleEnd', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B0', raycast=True)]),
     board(520, 640),
-    node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 222, 420, 84), '战斗结束', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('战斗结束', 220, size=42),
     label('Hint', at(0, 20, 520, 60), '本场战斗已结束', 32, '#7A5A30', 'MiddleCenter'),
     button('ExitBtn', at(0, -150, 300, 96), '退出', 'Images/UI/button_green', 36, '#FFFFFF', '#1A4A10')]))
 
 save('UIHistoryRecord', screen('UIHistoryRecord', [
     mask('MaskBtn', '#000000B0'),
     board(900, 640),
-    node('TitleBg', at(0, 430, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 432, 420, 84), '修仙记录', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    node('CreateTime', at(0, 320, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '创建日期', 28, '#7A5A30', 'MiddleLeft'),
-        label('CreateTime', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('KillMonster', at(0, 232, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '累计斩妖', 28, '#7A5A30', 'MiddleLeft'),
-        label('KillMonster', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('AdvertiseCount', at(0, 144, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '累计观想', 28, '#7A5A30', 'MiddleLeft'),
-        label('AdvertiseCount', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('LotteryCount', at(0, 56, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '累计寻宝', 28, '#7A5A30', 'MiddleLeft'),
-        label('LotteryCount', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('EquipCount', at(0, -32, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '上古装备等级', 28, '#7A5A30', 'MiddleLeft'),
-        label('EquipCount', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('ArtifactLevel', at(0, -120, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '神器总等级', 28, '#7A5A30', 'MiddleLeft'),
-        label('ArtifactLevel', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('SignCount', at(0, -208, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '累计签到', 28, '#7A5A30', 'MiddleLeft'),
-        label('SignCount', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('TowerCount', at(0, -296, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '关卡进度', 28, '#7A5A30', 'MiddleLeft'),
-        label('TowerCount', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')])]))
+    *title('修仙记录', 430, size=42),
+    stat_row('CreateTime', 320, '创建日期'),
+    stat_row('KillMonster', 232, '累计斩妖'),
+    stat_row('AdvertiseCount', 144, '累计观想'),
+    stat_row('LotteryCount', 56, '累计寻宝'),
+    stat_row('EquipCount', -32, '上古装备等级'),
+    stat_row('ArtifactLevel', -120, '神器总等级'),
+    stat_row('SignCount', -208, '累计签到'),
+    stat_row('TowerCount', -296, '关卡进度')]))
 
 save('UIMonsterRecord', screen('UIMonsterRecord', [
     mask('MaskBtn', '#000000B0'),
     board(520, 640),
-    node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 222, 420, 84), '妖怪图鉴', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('妖怪图鉴', 220, size=42),
     label('Hint', at(0, 0, 520, 60), '图鉴功能即将开放', 32, '#7A5A30', 'MiddleCenter')]))

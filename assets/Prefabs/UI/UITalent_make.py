@@ -7,8 +7,7 @@ from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 save('UIPlayer', screen('UIPlayer', [
     mask('MaskBtn', '#000000B0'),
     board(1040, 640),
-    node('TitleBg', at(0, 500, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 502, 420, 84), '角色属性', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('角色属性', 500, size=42),
     label('Hint', at(0, 430, 560, 40), '消耗灵石提升角色属性', 26, '#7A5A30', 'MiddleCenter'),
     grid_list('RolePropertyList', at(0, -50, 600, 900), (600, 116), (10, 10), columns=1)]))
 
@@ -23,35 +22,16 @@ save('RolePropertyCell', node('RolePropertyCell', at(0, 0, 600, 116, TL), [img('
 save('UIDetialProperty', screen('UIDetialProperty', [
     mask('MaskBtn', '#000000B0'),
     board(960, 640),
-    node('TitleBg', at(0, 460, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 462, 420, 84), '详细属性', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
-    node('AttackInterval', at(0, 350, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '攻击间隔', 28, '#7A5A30', 'MiddleLeft'),
-        label('AttackInterval', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('AttackCount', at(0, 262, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '攻击次数', 28, '#7A5A30', 'MiddleLeft'),
-        label('AttackCount', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('SwordCount', at(0, 174, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '飞剑数量', 28, '#7A5A30', 'MiddleLeft'),
-        label('SwordCount', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('SkillDoubleRate', at(0, 86, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '连击概率', 28, '#7A5A30', 'MiddleLeft'),
-        label('SkillDoubleRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('FengAttackRate', at(0, -2, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '风系术法概率', 28, '#7A5A30', 'MiddleLeft'),
-        label('FengAttackRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('HuoAttackRate', at(0, -90, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '火系术法概率', 28, '#7A5A30', 'MiddleLeft'),
-        label('HuoAttackRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('BingAttackRate', at(0, -178, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '冰系术法概率', 28, '#7A5A30', 'MiddleLeft'),
-        label('BingAttackRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('LeiAttackRate', at(0, -266, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '雷系术法概率', 28, '#7A5A30', 'MiddleLeft'),
-        label('LeiAttackRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')]),
-    node('NormalAttackRate', at(0, -354, 560, 72), [img('Images/UI/panel', '#4A2A0022')], [
-        label('Label', at(164, 0, 280, 60, (0, 0.5)), '普攻概率', 28, '#7A5A30', 'MiddleLeft'),
-        label('NormalAttackRate', at(-144, 0, 240, 60, (1, 0.5)), '0', 30, '#A45000', 'MiddleRight')])]))
+    *title('详细属性', 460, size=42),
+    stat_row('AttackInterval', 350, '攻击间隔'),
+    stat_row('AttackCount', 262, '攻击次数'),
+    stat_row('SwordCount', 174, '飞剑数量'),
+    stat_row('SkillDoubleRate', 86, '连击概率'),
+    stat_row('FengAttackRate', -2, '风系术法概率'),
+    stat_row('HuoAttackRate', -90, '火系术法概率'),
+    stat_row('BingAttackRate', -178, '冰系术法概率'),
+    stat_row('LeiAttackRate', -266, '雷系术法概率'),
+    stat_row('NormalAttackRate', -354, '普攻概率')]))
 
 # the talent tree: ten fixed rows of three talents under the group tabs
 H = BOARD_MAX_H

@@ -7,8 +7,7 @@ from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 save('UITask', screen('UITask', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     board(1160, 680, 0, name='Board'),
-    node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 540, 400, 72), '每日任务', 40, '#FFE9A8', 'MiddleCenter'),
+    *light_title('每日任务', 540),
     node('TaskList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'TaskListView/TaskListContent', 'viewport': 'TaskListView'}], [
         node('TaskListView', stretch(), [img(None, '#00000000', raycast=None)], [
             node('TaskListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 160], 'spacing': [0, 10], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
@@ -23,8 +22,7 @@ save('TaskCell', node('TaskCell', at(0, 0, 640, 160), [img('Images/UI/panel', '#
 save('UISign', screen('UISign', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     board(1160, 680, 0, name='Board'),
-    node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 540, 400, 72), '每日签到', 40, '#FFE9A8', 'MiddleCenter'),
+    *light_title('每日签到', 540),
     node('SignList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'SignListView/SignListContent', 'viewport': 'SignListView'}], [
         node('SignListView', stretch(), [img(None, '#00000000', raycast=None)], [
             node('SignListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [200, 240], 'spacing': [20, 16], 'constraint': 'FixedColumnCount', 'constraintCount': 3}])])])]))
@@ -38,8 +36,7 @@ save('SignCell', node('SignCell', at(0, 0, 200, 240), [img('Images/UI/panel', '#
 save('UIOnlineReward', screen('UIOnlineReward', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     board(1160, 680, 0, name='Board'),
-    node('TitleBg', at(0, 540, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 540, 400, 72), '在线奖励', 40, '#FFE9A8', 'MiddleCenter'),
+    *light_title('在线奖励', 540),
     node('OnlineRewardList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'OnlineRewardListView/OnlineRewardListContent', 'viewport': 'OnlineRewardListView'}], [
         node('OnlineRewardListView', stretch(), [img(None, '#00000000', raycast=None)], [
             node('OnlineRewardListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 130], 'spacing': [0, 10], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
@@ -53,8 +50,7 @@ save('OnlineRewardCell', node('OnlineRewardCell', at(0, 0, 640, 130), [img('Imag
 save('UIDailyReward', screen('UIDailyReward', [
     mask('MaskBtn', '#000000B0'),
     board(640, 640),
-    node('TitleBg', at(0, 300, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 302, 420, 84), '每日福利', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('每日福利', 300, size=42),
     label('Desc', at(0, 160, 560, 90), '<color=#FFFFFF>1、</color>今日观看任意视频后可领取深渊石x500', 28, '#7A5A30', 'MiddleCenter'),
     label('ExtraCount', at(0, 40, 560, 90), '<color=#FFFFFF>2、</color>额外深渊石x0（每领取1次福利额外深渊石+50）', 28, '#7A5A30', 'MiddleCenter'),
     button('GetFirstRewardBtn', at(0, -180, 320, 100), '领取', 'Images/UI/button_green', 40, '#FFFFFF', '#1A4A10')]))
@@ -62,8 +58,7 @@ save('UIDailyReward', screen('UIDailyReward', [
 save('UIAccumulativeAdvertise', screen('UIAccumulativeAdvertise', [
     mask('MaskBtn', '#000000B0'),
     board(1000, 640),
-    node('TitleBg', at(0, 480, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 482, 420, 84), '累计观想', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('累计观想', 480, size=42),
     node('AccumulativeAdvertisePanel', at(0, -30, 600, 880), None, [
         label('Hint', at(0, 400, 560, 40), '今日观看视频次数达到要求即可领取', 26, '#7A5A30', 'MiddleCenter'),
         grid_list('AccumulativeAdvertiseList', at(0, -40, 600, 790), (600, 130), (10, 10), columns=1)])]))
@@ -76,8 +71,7 @@ save('AccumulativeAdvertiseCell', node('AccumulativeAdvertiseCell', at(0, 0, 600
 save('UIAdvertise', screen('UIAdvertise', [
     mask('MaskBtn', '#000000B0'),
     board(640, 640),
-    node('TitleBg', at(0, 300, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 302, 420, 84), '观想变强', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('观想变强', 300, size=42),
     label('Desc', at(0, 170, 540, 90), '观看一次视频可获得深渊石x100\n每日次数有限', 30, '#7A5A30', 'MiddleCenter'),
     node('Icon', at(0, 40, 110, 110), [img('Images/UI/icon_diamond', sliced=False)]),
     label('AdvertiseCount', at(0, -70, 540, 56), '今日剩余次数 0/50', 34, '#A45000', 'MiddleCenter'),
@@ -86,8 +80,7 @@ save('UIAdvertise', screen('UIAdvertise', [
 save('UIAdvertiseProperty', screen('UIAdvertiseProperty', [
     mask('MaskBtn', '#000000B0'),
     board(1040, 640),
-    node('TitleBg', at(0, 500, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 502, 420, 84), '幻灵之力', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('幻灵之力', 500, size=42),
     label('Hint', at(0, 430, 560, 40), '观想次数达到要求后，依次解锁', 26, '#7A5A30', 'MiddleCenter'),
     grid_list('AdvertisePropertyList', at(0, -50, 600, 900), (600, 200), (10, 10), columns=1)]))
 
@@ -104,8 +97,7 @@ save('AdvertisePropertyCell', node('AdvertisePropertyCell', at(0, 0, 600, 200, T
 save('UIActivity', screen('UIActivity', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     board(560, 600, 0, name='Board'),
-    node('TitleBg', at(0, 240, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 240, 400, 72), '活动', 40, '#FFE9A8', 'MiddleCenter'),
+    *light_title('活动', 240),
     label('Tips', at(0, 150, 520, 44), '选择一种挑战', 26, '#5A4030', 'MiddleCenter'),
     node('OpenChallengeBtn', at(0, 40, 440, 110), [img('Images/UI/button_red', raycast=None), clickable()], [
         label('Text', stretch(), '副本挑战', 36, '#FFFFFF', 'MiddleCenter')]),
@@ -115,15 +107,13 @@ save('UIActivity', screen('UIActivity', [
 save('UIAchievement', screen('UIAchievement', [
     mask('MaskBtn', '#000000B0'),
     board(520, 640),
-    node('TitleBg', at(0, 220, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 222, 420, 84), '成就', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('成就', 220, size=42),
     label('Hint', at(0, 0, 520, 60), '成就功能即将开放', 32, '#7A5A30', 'MiddleCenter')]))
 
 save('UILevelUpgradeReward', screen('UILevelUpgradeReward', [
     mask('MaskBtn', '#000000B0'),
     board(600, 640),
-    node('TitleBg', at(0, 280, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 282, 420, 84), '升级奖励', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('升级奖励', 280, size=42),
     label('Desc', at(0, 170, 560, 50), '每提升1级可领取深渊石x10', 28, '#7A5A30', 'MiddleCenter'),
     label('Level', at(0, 80, 560, 56), '当前奖励进度：0/0', 32, '#4A2A00', 'MiddleCenter'),
     label('TotalDiamond', at(0, 0, 560, 56), '可领取钻石 0', 34, '#A45000', 'MiddleCenter'),
@@ -132,8 +122,7 @@ save('UILevelUpgradeReward', screen('UILevelUpgradeReward', [
 save('UITapReward', screen('UITapReward', [
     node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
     node('Popup', at(0, 0, 620, 580), [img('Images/UI/popup', raycast=True)], [
-        node('TitleBg', at(0, -10, 500, 84, TOP), [img('Images/UI/popup_title')]),
-        label('Title', at(0, -10, 460, 72, TOP), '好评奖励', 38, '#FFE9A8', 'MiddleCenter'),
+        *light_title('好评奖励', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Tip', at(0, 120, 540, 100), '前往应用商店为我们评价，\n回来即可领取奖励', 30, '#4A2E14', 'MiddleCenter'),
         node('RewardIcon', at(-90, -10, 96, 96), [img('Images/UI/icon_diamond', sliced=False)]),
         label('RewardCount', at(70, -10, 200, 96), 'x3000', 40, '#1C6FA8', 'MiddleLeft')]),
@@ -143,8 +132,7 @@ save('UITapReward', screen('UITapReward', [
 save('UITimeSystem', screen('UITimeSystem', [
     mask('MaskBtn', '#000000B0'),
     board(1040, 640),
-    node('TitleBg', at(0, 500, 420, 84), [img('Images/UI/popup_title')]),
-    label('Title', at(0, 502, 420, 84), '御剑术', 42, '#4A2A00', 'MiddleCenter', outline='#FFF4D0'),
+    *title('御剑术', 500, size=42),
     label('Hint', at(0, 430, 560, 40), '斩杀妖怪积攒魂魄，依次解锁', 26, '#7A5A30', 'MiddleCenter'),
     grid_list('TimeSystemList', at(0, -50, 600, 900), (600, 170), (10, 10), columns=1)]))
 

@@ -108,9 +108,25 @@ def banner_y(board_h, board_y=0):
     return board_y + board_h / 2 - 20
 
 
-def title(text, y, width=420):
+def title(text, y, width=420, size=40):
+    """The title banner: brown ink outlined in cream over the banner art."""
     return [node("TitleBg", at(0, y, width, 84), [img("Images/UI/popup_title")]),
-            label("Title", at(0, y + 2, width, 84), text, 40, "#4A2A00", outline="#FFF4D0")]
+            label("Title", at(0, y + 2, width, 84), text, size, "#4A2A00", outline="#FFF4D0")]
+
+
+def light_title(text, y, width=420, text_width=None, size=40, anchor=C):
+    """The banner with pale gold ink and no outline (lists and prompts)."""
+    tw = width - 20 if text_width is None else text_width
+    return [node("TitleBg", at(0, y, width, 84, anchor), [img("Images/UI/popup_title")]),
+            label("Title", at(0, y, tw, 72, anchor), text, size, "#FFE9A8")]
+
+
+def stat_row(name, y, caption):
+    """One figure of a record board: its caption on the left, the value (named
+    like the row) on the right, on a faint panel."""
+    return node(name, at(0, y, 560, 72), [img("Images/UI/panel", "#4A2A0022")], [
+        label("Label", at(164, 0, 280, 60, (0, 0.5)), caption, 28, "#7A5A30", "MiddleLeft"),
+        label(name, at(-144, 0, 240, 60, (1, 0.5)), "0", 30, "#A45000", "MiddleRight")])
 
 
 def save(name, tree, sub=''):
