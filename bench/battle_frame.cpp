@@ -77,19 +77,13 @@ void runBattle(benchmark::State& state, bool drawn) {
 void BM_BattleFrameDrawn(benchmark::State& state) { runBattle(state, true); }
 void BM_BattleFrame(benchmark::State& state) { runBattle(state, false); }
 
+// The same monster counts and frame count for both.
+void frameRuns(benchmark::internal::Benchmark* b) {
+  for (int monsters : {50, 300, 1000, 3000}) b->Arg(monsters);
+  b->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+}
+
 }  // namespace
 
-BENCHMARK(BM_BattleFrameDrawn)
-    ->Arg(50)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Iterations(kFrames)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BattleFrame)
-    ->Arg(50)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Iterations(kFrames)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameDrawn)->Apply(frameRuns);
+BENCHMARK(BM_BattleFrame)->Apply(frameRuns);

@@ -30,6 +30,17 @@ std::map<std::string, std::string>& dataSet() {
   return files;
 }
 
+// Hands out the remembered texts.
+ConfigTextSource memorySource() {
+  return [](const std::string& path, std::string& text) {
+    const auto& files = dataSet();
+    auto it = files.find(path);
+    if (it == files.end()) return false;
+    text.assign(it->second);
+    return true;
+  };
+}
+
 int64_t totalBytes() {
   int64_t n = 0;
   for (const auto& [path, text] : dataSet()) n += static_cast<int64_t>(text.size());
@@ -38,12 +49,7 @@ int64_t totalBytes() {
 
 void BM_LoadAllConfigFromMemory(benchmark::State& state) {
   const auto& files = dataSet();
-  ConfigTextSource source = [&files](const std::string& path, std::string& text) {
-    auto it = files.find(path);
-    if (it == files.end()) return false;
-    text.assign(it->second);
-    return true;
-  };
+  const ConfigTextSource source = memorySource();
   for (auto _ : state) {
     MasterManager mm;
     if (!mm.load(source)) {
@@ -61,13 +67,7 @@ BENCHMARK(BM_LoadAllConfigFromMemory)->Unit(benchmark::kMillisecond);
 // The load alone: each iteration fills a fresh registry, and the previous
 // registry's teardown happens outside the timed part.
 void BM_LoadFromMemory(benchmark::State& state) {
-  const auto& files = dataSet();
-  ConfigTextSource source = [&files](const std::string& path, std::string& text) {
-    auto it = files.find(path);
-    if (it == files.end()) return false;
-    text.assign(it->second);
-    return true;
-  };
+  const ConfigTextSource source = memorySource();
   auto mm = std::make_unique<MasterManager>();
   for (auto _ : state) {
     state.PauseTiming();
