@@ -3,7 +3,6 @@
 #include <simdjson.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/lookup_misses.hpp"
@@ -12,12 +11,16 @@
 namespace eng {
 namespace {
 
+// One read of the file's size: the configuration tables run to megabytes.
 std::optional<std::string> readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
+  std::ifstream in(p, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string text(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (size > 0 && !in.read(text.data(), size)) return std::nullopt;
+  return text;
 }
 
 // Paths are relative and may not climb out of the assets folder.

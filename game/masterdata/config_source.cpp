@@ -1,7 +1,6 @@
 #include "game/masterdata/config_source.hpp"
 
-#include <fstream>
-
+#include "engine/platform/file_io.hpp"
 #include "engine/resources/resources.hpp"
 #include "glimmer_settings.hpp"
 
@@ -9,17 +8,6 @@ namespace {
 std::optional<std::string>& overrideRoot() {
   static std::optional<std::string> root;
   return root;
-}
-
-bool readFile(const std::string& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  text.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(text.data(), size)) return false;
-  return true;
 }
 }  // namespace
 
@@ -31,13 +19,12 @@ const std::string& configAssetsRoot() {
 }
 
 bool readConfigText(const std::string& path, std::string& text) {
-  if (!overrideRoot() && !eng::Resources::get().root().empty()) {
-    std::optional<std::string> found = eng::Resources::get().loadText(path);
-    if (!found) return false;
-    text = std::move(*found);
-    return true;
-  }
-  return readFile(configAssetsRoot() + "/" + path + ".json", text);
+  std::optional<std::string> found = !overrideRoot() && !eng::Resources::get().root().empty()
+                                         ? eng::Resources::get().loadText(path)
+                                         : eng::file_io::readAll(configAssetsRoot() + "/" + path + ".json");
+  if (!found) return false;
+  text = std::move(*found);
+  return true;
 }
 
 std::optional<std::string> loadConfigText(const std::string& path) {

@@ -7,9 +7,8 @@
 
 // Puts the text at `path` into `text` and answers true; false when there is no
 // such text. path is a resource path without extension, such as
-// "Config/MstMapConfig". The loader hands every call the same buffer, so a
-// source that assigns into it reuses its room instead of allocating a file's
-// worth of memory per file.
+// "Config/MstMapConfig". Calls for different paths may come from several
+// threads at once.
 using ConfigTextSource = std::function<bool(const std::string& path, std::string& text)>;
 
 // Reads "<root>/<path>.json" from the folder setConfigAssetsRoot named; without

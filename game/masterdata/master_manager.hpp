@@ -100,7 +100,7 @@ class MasterManager : public Singleton<MasterManager> {
   MstPropertyTrack advertisePropertyTotals;
 
   // ---- loading ----
-  // Logs "MasterManager init" and loads every file through loadConfigText. A
+  // Logs "MasterManager init" and loads every file through readConfigText. A
   // file that breaks the data model logs one error line (file, row index,
   // key) and leaves the registry empty with isLoaded() false; the start-up
   // then ends the run with a failure status: the game never runs on

@@ -196,3 +196,21 @@ TEST_F(SaveStoreTest, KillingAWriterAtRandomMomentsNeverLeavesATornSlot) {
   EXPECT_GT(seen.size(), static_cast<size_t>(kKills / 10)) << "writers barely ran";
   RecordProperty("distinct_texts", static_cast<int>(seen.size()));
 }
+
+// The reader sizes its buffer from the file: files of every size, and files
+// whose reported size says nothing (the kernel's), read back whole.
+TEST_F(SaveStoreTest, ReadAllReturnsEveryByteWhateverTheFileReportsAsItsSize) {
+  std::mt19937 rng(7);
+  for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65537}, size_t{3} << 20}) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    const std::string path = dir + "/blob" + std::to_string(size);
+    writeRaw(path, bytes);
+    EXPECT_EQ(file_io::readAll(path), bytes) << size << " bytes";
+  }
+  const std::optional<std::string> status = file_io::readAll("/proc/self/status");
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(status->find("Pid:"), std::string::npos);
+  EXPECT_FALSE(file_io::readAll(dir + "/missing").has_value());
+  EXPECT_FALSE(file_io::readAll(dir).has_value());  // a folder is not a file
+}
