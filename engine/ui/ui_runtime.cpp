@@ -32,7 +32,6 @@ std::unique_ptr<SdlRenderer> gOffscreen;  // kept between screenshots: fonts and
 // Marks the scene's input object; the event system itself is engine-wide.
 class EventSystemMarker : public Component {};
 
-void layoutGrids() { GridLayout::layoutDirtyGrids(); }
 }  // namespace
 
 void UiRuntime::registerComponents() {
@@ -81,7 +80,7 @@ void UiRuntime::install(Renderer* renderer) {
   Engine& e = Engine::get();
   e.setInputDispatcher([] { EventSystem::get().process(); });
   if (gLayoutHook) e.removeLayoutHook(gLayoutHook);
-  gLayoutHook = e.addLayoutHook(layoutGrids);
+  gLayoutHook = e.addLayoutHook(&GridLayout::layoutDirtyGrids);
   e.setDrawHook([] {
     if (!gRenderer) return;
     if (gRenderer->drawsFrames()) drawScene(*gRenderer, false);  // the layout step of this frame already ran
@@ -99,7 +98,7 @@ void UiRuntime::install(Renderer* renderer) {
 Renderer* UiRuntime::renderer() { return gRenderer; }
 
 void UiRuntime::drawScene(Renderer& r, bool layoutFirst) {
-  if (layoutFirst) layoutGrids();
+  if (layoutFirst) GridLayout::layoutDirtyGrids();
   Camera* cam = Camera::main();
   r.beginFrame(cam ? cam->backgroundColor() : colorFromBytes(0x1E, 0x1E, 0x28));
   const DrawList& list = collectDrawList();

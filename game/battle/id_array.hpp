@@ -42,20 +42,13 @@ class IdArray {
   // The slot of id, made (empty) when missing.
   std::shared_ptr<T>& operator[](int64_t id) {
     if (items_.empty() || items_.back().first < id) return items_.emplace_back(id, nullptr).second;
-    auto it = lowerBound(id);
+    auto it = lowerBound(items_, id);
     if (it != items_.end() && it->first == id) return it->second;
     return items_.insert(it, value_type(id, nullptr))->second;
   }
 
-  iterator find(int64_t id) {
-    auto it = lowerBound(id);
-    return it != items_.end() && it->first == id ? it : items_.end();
-  }
-  const_iterator find(int64_t id) const {
-    auto it = std::lower_bound(items_.begin(), items_.end(), id,
-                               [](const value_type& v, int64_t key) { return v.first < key; });
-    return it != items_.end() && it->first == id ? it : items_.end();
-  }
+  iterator find(int64_t id) { return findIn(items_, id); }
+  const_iterator find(int64_t id) const { return findIn(items_, id); }
 
   size_t erase(int64_t id) {
     auto it = find(id);
@@ -78,9 +71,15 @@ class IdArray {
   }
 
  private:
-  iterator lowerBound(int64_t id) {
-    return std::lower_bound(items_.begin(), items_.end(), id,
+  template <class Items>
+  static auto lowerBound(Items& items, int64_t id) {
+    return std::lower_bound(items.begin(), items.end(), id,
                             [](const value_type& v, int64_t key) { return v.first < key; });
+  }
+  template <class Items>
+  static auto findIn(Items& items, int64_t id) {
+    auto it = lowerBound(items, id);
+    return it != items.end() && it->first == id ? it : items.end();
   }
 
   Storage items_;
