@@ -86,7 +86,6 @@ void Animator::show() {
 void Animator::update(float dt) {
   // No current state has no frames either (noteCurrent).
   if (currentFrames_ == 0 || currentFps_ <= 0) return;
-  if (current_ >= states_.size()) return;
   time_ += dt * speed_;
   const float step = 1 / currentFps_;
   if (!(time_ >= step)) return;  // still on the same frame

@@ -26,10 +26,7 @@
 
 namespace lobby_test {
 
-inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() &&
-         loadConfigText("Config/MstMapConfig").has_value();
-}
+inline bool gameDataPresent() { return screen_support::gameDataPresent("Config/MstMapConfig"); }
 
 #define REQUIRE_LOBBY_DATA() \
   if (!lobby_test::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config"

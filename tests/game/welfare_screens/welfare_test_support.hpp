@@ -27,10 +27,7 @@
 
 namespace welfare_test {
 
-inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() &&
-         loadConfigText("Config/MstItemConfig").has_value();
-}
+inline bool gameDataPresent() { return screen_support::gameDataPresent(); }
 
 #define REQUIRE_GAME_DATA() \
   if (!welfare_test::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config"
