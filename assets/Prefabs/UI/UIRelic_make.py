@@ -8,7 +8,8 @@ save('UIArtifact', screen('UIArtifact', [
     mask('MaskBtn', '#000000B0'),
     board(1120, 680),
     *title('神器', 550),
-    grid_list('ArtifactList', at(0, -40, 640, 1000), (150, 210), (13, 14), columns=4, clip=True),
+    # three to a row: a chip count of 19 digits and its need ("1000000000000000000/200") fits a cell at 16 px
+    grid_list('ArtifactList', at(0, -40, 640, 1000), (208, 210), (8, 14), columns=3, clip=True),
     node('ArtifactDetialPanel', stretch(), None, [
         mask('ArtifactDetialPanelMaskBtn', '#000000B0'),
         node('ArtifactDetialContent', at(0, 0, 620, 760), [img('Images/UI/popup', raycast=True)], [
@@ -21,15 +22,15 @@ save('UIArtifact', screen('UIArtifact', [
             label('ActiveTitle', at(0, -44, 520, 36), '激活属性', 26, '#7A5A30', 'MiddleCenter'),
             label('ActiveDesc', at(0, -82, 540, 40), '', 28, '#2E5A00', 'MiddleCenter'),
             label('Tips', at(0, -140, 520, 36), '激活条件', 26, '#7A5A30', 'MiddleCenter'),
-            label('ChipCount', at(0, -180, 520, 40), '0/0', 30, '#4A2A00', 'MiddleCenter'),
+            label('ChipCount', at(0, -180, 520, 40), '0/0', 30, '#4A2A00', 'MiddleCenter', fit=True),
             button('UpgradeBtn', at(0, -290, 240, 84), '激活', 'Images/UI/button_green', 32, '#FFFFFF', '#3A2A10')])])]))
 
-save('ArtifactCell', node('ArtifactCell', at(0, 0, 150, 210, TL), [img('Images/UI/white', '#FFF8E4')], [
+save('ArtifactCell', node('ArtifactCell', at(0, 0, 208, 210, TL), [img('Images/UI/white', '#FFF8E4')], [
     node('Quality', at(0, 46, 100, 100), [img('Images/UI/quality/q1', sliced=False)]),
     node('Img', at(0, 46, 76, 76), [img('Images/UI/placeholder', sliced=False)]),
     # room for two lines: a long name with a high level ("九龙神火罩(Lv140)") wraps
-    label('Name', at(0, -34, 146, 52), '', 19, '#4A2A00', 'MiddleCenter'),
-    label('Chip', at(0, -84, 146, 28), '', 19, '#A45000', 'MiddleCenter'),
+    label('Name', at(0, -34, 196, 52), '', 20, '#4A2A00', 'MiddleCenter'),
+    label('Chip', at(0, -84, 204, 28), '', 20, '#A45000', 'MiddleCenter', fit=True),
     hit('ClickBtn')]), "WrapGroup")
 
 save('UIAncientCloth', screen('UIAncientCloth', [
@@ -49,21 +50,22 @@ save('UIAncientCloth', screen('UIAncientCloth', [
     label('WearRate', at(190, 254, 200, 34), '', 24, '#2E5A00', 'MiddleLeft'),
     node('Progress', at(0, 196, 560, 30), [img('Images/UI/bar_bg'), {'type': 'Slider', 'interactable': False, 'value': 0}], [
         node('Fill Area', stretch(), None, [node('Fill', stretch(), [img('Images/UI/bar_fill')])])]),
-    label('ChipCount', at(0, 196, 560, 30), '0/0', 22, '#FFFFFF', 'MiddleCenter', outline='#3A2A10'),
+    label('ChipCount', at(0, 196, 560, 30), '0/0', 22, '#FFFFFF', 'MiddleCenter', outline='#3A2A10', fit=True),
     button('WearBtn', at(-225, 110, 170, 72), '穿戴', 'Images/UI/button_normal', 28, '#FFFFFF', '#3A2A10'),
     button('UpgradeBtn', at(-75, 110, 130, 72), '升级', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10'),
     button('UpgradeAllBtn', at(75, 110, 150, 72), '一键升级', 'Images/UI/button_green', 26, '#FFFFFF', '#3A2A10'),
     button('OpenLotteryBtn', at(225, 110, 130, 72), '抽取', 'Images/UI/button_red', 28, '#FFFFFF', '#3A2A10'),
-    grid_list('AncientClothList', at(0, -260, 640, 560), (150, 220), (13, 14), columns=4, clip=True)]))
+    # three to a row, as the artifacts: room for a chip count of 19 digits
+    grid_list('AncientClothList', at(0, -260, 640, 560), (208, 220), (8, 14), columns=3, clip=True)]))
 
-save('AncientClothCell', node('AncientClothCell', at(0, 0, 150, 220, TL), [img('Images/UI/white', '#FFFFFF')], [
+save('AncientClothCell', node('AncientClothCell', at(0, 0, 208, 220, TL), [img('Images/UI/white', '#FFFFFF')], [
     node('Quality', at(0, 44, 104, 104), [img('Images/UI/quality/q1', sliced=False)]),
     node('Img', at(0, 44, 80, 80), [img('Images/UI/placeholder', sliced=False)]),
     label('Level', at(44, 84, 50, 28), '0', 22, '#FFFFFF', 'MiddleCenter', outline='#3A2A10'),
-    label('WearTips', at(0, -24, 140, 30), '已穿戴', 22, '#2E8A00', 'MiddleCenter', active=False),
-    node('Progress', at(0, -60, 130, 24), [img('Images/UI/bar_bg'), {'type': 'Slider', 'interactable': False, 'value': 0}], [
+    label('WearTips', at(0, -24, 196, 30), '已穿戴', 22, '#2E8A00', 'MiddleCenter', active=False),
+    node('Progress', at(0, -60, 204, 26), [img('Images/UI/bar_bg'), {'type': 'Slider', 'interactable': False, 'value': 0}], [
         node('Fill Area', stretch(), None, [node('Fill', stretch(), [img('Images/UI/bar_fill')])])]),
-    label('Chip', at(0, -60, 140, 24), '', 18, '#FFFFFF', 'MiddleCenter', outline='#3A2A10'),
+    label('Chip', at(0, -60, 204, 26), '', 18, '#FFFFFF', 'MiddleCenter', outline='#3A2A10', fit=True),
     hit('ClickBtn')]), "WrapGroup")
 
 save('UIAncientEquip', screen('UIAncientEquip', [

@@ -45,9 +45,15 @@ def img(sprite=None, color=None, sliced=True, raycast=False):
     return c
 
 
-def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, overflow=None, rich=None, width=2):
+def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, overflow=None, rich=None, width=2,
+        fit=False):
+    """fit=True: a count that can grow without bound; the font steps down (not
+    under 16 px) until it fits, on one line unless overflow says otherwise."""
     c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
     if outline: c["outlineColor"] = outline; c["outlineWidth"] = width
+    if fit:
+        c["bestFit"] = True
+        overflow = overflow or "Overflow"
     if overflow: c["horizontalOverflow"] = overflow
     if rich is not None: c["richText"] = rich
     return c

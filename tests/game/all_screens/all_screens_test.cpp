@@ -223,4 +223,9 @@ TEST(AllScreens, MidGamePlayerSeesNoLayoutFaultAndNoMissingPicture) {
   sweepAll("mid-game", "mid_game.json");
 }
 
+TEST(AllScreens, LatePlayerWithHugeCountsSeesNoLayoutFaultAndNoMissingPicture) {
+  if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  sweepAll("late player", "late_counts.json");
+}
+
 }  // namespace
