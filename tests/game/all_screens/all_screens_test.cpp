@@ -1,10 +1,12 @@
-// Every screen of the screen table, and every popup a screen shows by one of
-// its buttons (detail panels, odds, reward popups), opened for a new player
-// and for a mid-game save, with two checks each: the layout check finds no
-// text that overflows its rectangle or runs into another text, and no picture
-// the screen asks for is missing.
+// Every screen of the screen table, every popup a screen shows by one of its
+// buttons (detail panels, odds, reward popups) and every popup a button of
+// such a popup shows, opened for a new player, a mid-game save and a late
+// player whose stacks have grown to 19 digits, with two checks each: the
+// layout check finds no text that overflows its rectangle or runs into
+// another text, and no picture the screen asks for is missing.
 //
 // With GLIMMER_FAULTS_OUT set, every fault found is also written to that file.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -71,7 +73,10 @@ class Sweep {
 
   // Opens a screen, checks it, then presses each of its buttons once (one per
   // template node) and checks what a press brings up: a new screen, or a
-  // panel of the same screen that was hidden.
+  // panel of the same screen that was hidden. Each popup found so is taken a
+  // level further: every button it shows is pressed from a fresh start (the
+  // screen opened again, the first button pressed again) and what that brings
+  // up is checked too.
   void screen(const std::string& name) {
     if (!reopen(name)) {
       add(name, "does not open", 1);
@@ -79,39 +84,23 @@ class Sweep {
     }
     check(name, name);
     if (kNoButtonSweep.count(name)) return;
-    for (const std::string& button : buttons(name)) {
-      if (!isOpen(name) && !reopen(name)) break;
-      if (dirty_ && !reopen(name)) break;
-      std::set<std::string> before = openScreens();
-      std::set<eng::SceneObject*> shownBefore = shownUnder(name);
-      if (!host_.press(button)) continue;
-      host_.runFrames(2);
-      if (host_.quitRequested()) {
-        add(name, "pressing " + button + " quits the game", 1);
-        return;
-      }
-      const std::string context = name + " > " + lastStep(button);
-      bool opened = false;
-      for (const std::string& now : openScreens()) {
-        if (before.count(now)) continue;
-        opened = true;
-        check(context, now);
-        UIManager::Instance().CloseUI(now);
-      }
-      if (opened) {
-        host_.runFrames(1);
-        dirty_ = true;
-        continue;
-      }
-      if (!isOpen(name)) {
-        dirty_ = true;
-        continue;
-      }
-      bool newPanel = false;
-      for (eng::SceneObject* o : shownUnder(name)) newPanel = newPanel || !shownBefore.count(o);
-      if (newPanel) {
-        check(context, name);
-        dirty_ = true;
+    const std::set<std::string> baseline = openScreens();
+    for (const std::string& first : buttons(name)) {
+      if (!fresh(name, baseline)) break;
+      const std::string context = name + " > " + lastStep(first);
+      bool stop = false;
+      const std::vector<Popup> popups = pressAndCheck(name, first, context, stop);
+      if (stop) return;
+      for (const Popup& popup : popups) {
+        if (kNoButtonSweep.count(popup.screen)) continue;
+        for (const std::string& second : popup.buttons) {
+          if (!fresh(name, baseline)) break;
+          if (!host_.press(first)) break;
+          host_.runFrames(2);
+          if (!isOpen(popup.screen)) break;
+          pressAndCheck(popup.screen, second, context + " > " + lastStep(second), stop);
+          if (stop) return;
+        }
       }
     }
     UIManager::Instance().CloseUI(name);
@@ -119,6 +108,61 @@ class Sweep {
   }
 
  private:
+  // A screen a press brought up, or the screen itself when the press showed a
+  // panel of its own, with the buttons that came up with it.
+  struct Popup {
+    std::string screen;
+    std::vector<std::string> buttons;
+  };
+
+  // Presses one button of an open screen and checks whatever comes up; the
+  // popups stay open. `stop` is set when the press ends the game.
+  std::vector<Popup> pressAndCheck(const std::string& screen, const std::string& button,
+                                   const std::string& context, bool& stop) {
+    std::vector<Popup> popups;
+    const std::set<std::string> before = openScreens();
+    const std::set<eng::SceneObject*> shownBefore = shownUnder(screen);
+    const std::vector<std::string> buttonsBefore = buttons(screen);
+    if (!host_.press(button)) return popups;
+    dirty_ = true;
+    host_.runFrames(2);
+    if (host_.quitRequested()) {
+      add(context, "pressing " + button + " quits the game", 1);
+      stop = true;
+      return popups;
+    }
+    for (const std::string& now : openScreens()) {
+      if (before.count(now)) continue;
+      check(context, now);
+      popups.push_back({now, buttons(now)});
+    }
+    if (!popups.empty() || !isOpen(screen)) return popups;
+    bool newPanel = false;
+    for (eng::SceneObject* o : shownUnder(screen)) newPanel = newPanel || !shownBefore.count(o);
+    if (!newPanel) return popups;
+    check(context, screen);
+    Popup panel{screen, {}};
+    for (const std::string& b : buttons(screen))
+      if (std::find(buttonsBefore.begin(), buttonsBefore.end(), b) == buttonsBefore.end())
+        panel.buttons.push_back(b);
+    popups.push_back(std::move(panel));
+    return popups;
+  }
+
+  // The screen open on its own again (what else a press opened is closed),
+  // as it first opened when a press may have changed it.
+  bool fresh(const std::string& name, const std::set<std::string>& baseline) {
+    bool closed = false;
+    for (const std::string& now : openScreens()) {
+      if (baseline.count(now)) continue;
+      UIManager::Instance().CloseUI(now);
+      closed = true;
+    }
+    if (closed) host_.runFrames(1);
+    if (dirty_ || !isOpen(name)) return reopen(name);
+    return true;
+  }
+
   void add(const std::string& context, const std::string& what, int count) {
     std::string line = who_ + " | " + context + " | " + what;
     std::string detail = line;
