@@ -100,8 +100,8 @@ void look(eng::TestHost& host, Seen& seen, int frame) {
     if (text && !text->text().empty() && inButton(o)) labels.push_back({host.pathOf(o), inkOf(text)});
     if (dynamic_cast<eng::Image*>(item.graphic) && item.graphic->color().a > 0.9f) {
       for (const Mark& m : marks) {
-        const eng::RectF i = m.bounds.intersect(rect);
-        if (i.w >= m.bounds.w && i.h >= m.bounds.h)
+        const eng::RectF& b = m.bounds;
+        if (b.x >= rect.x && b.y >= rect.y && b.x + b.w <= rect.x + rect.w && b.y + b.h <= rect.y + rect.h)
           seen.faults.push_back("frame " + std::to_string(frame) + ": " + m.path + " hides under " +
                                 host.pathOf(o));
       }
