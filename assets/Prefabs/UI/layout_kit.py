@@ -157,9 +157,15 @@ HINT_INK = "#E0E6F0"
 HINT_Y = BOARD_MARGIN / 2 - CANVAS_H / 2
 
 
+# the hint's backing: the band under the boards shows the lobby's bottom bar through
+# the mask, so the hint sits on an opaque plate just wider than its words, which
+# hides the one lobby label under it (商店) and keeps clear of the labels beside it
+HINT_PLATE = (212, 52)
+
+
 def close_hint(y, width=600, color=HINT_INK):
-    # outlined: the band under the mask may show the lobby's bright bottom bar
-    return label("CloseHint", at(0, y, width, 40), CLOSE_HINT, 24, color, outline="#000000")
+    return [node("CloseHintBg", at(0, y, *HINT_PLATE), [img("Images/UI/panel")]),
+            label("CloseHint", at(0, y, width, 40), CLOSE_HINT, 24, color, outline="#000000")]
 
 
 def board_of(content):
@@ -235,5 +241,5 @@ def screen(name, content, closes=None, hint_y=None):
         at_ = next((i for i, n in enumerate(rest) if i > 0 and "offsetMin" in n["rect"]), len(rest))
         content = rest[:at_] + banner + rest[at_:]
     if closes and "CloseHint" not in names:
-        content = content + [close_hint(HINT_Y if hint_y is None else hint_y)]
+        content = content + close_hint(HINT_Y if hint_y is None else hint_y)
     return node(name, stretch(), None, [node("ContentRoot", stretch(), None, content)])
