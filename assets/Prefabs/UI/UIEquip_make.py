@@ -54,7 +54,7 @@ detail = node("EquipDetialPanel", stretch(), None, [
         label("EquipDetialEquipName", at(70, 410, 360, 44), "", 32, "#4A2A00", "MiddleLeft"),
         label("EquipDetialUpgradeLevel", at(270, 410, 90, 44), "", 28, "#FF6EF0", "MiddleLeft"),
         label("EquipDetialEquipLevel", at(70, 360, 360, 40), "", 28, "#7A5A30", "MiddleLeft"),
-        label("EquipDetialQualityName", at(70, 312, 360, 40), "", 28, "#FFFFFF", "MiddleLeft", "#3A2A10"),
+        *quality_tag("EquipDetialQualityName", -64, 312, 28, 92, 42, "#3A2A10"),
         node("WordsBg", at(0, 0, 580, 360), [img("Images/UI/panel", "#4A2A0022")]), *words,
         label("SellCoin", at(-150, -220, 280, 36), "", 24, "#7A5A30"),
         label("WashItemCount", at(0, -220, 0, 0), "", 1),

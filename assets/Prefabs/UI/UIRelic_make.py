@@ -42,7 +42,7 @@ save('UIAncientCloth', screen('UIAncientCloth', [
     node('QualityImg', at(-210, 320, 150, 150), [img('Images/UI/quality/q1', sliced=False)]),
     node('Img', at(-210, 320, 116, 116), [img('Images/UI/placeholder', sliced=False)]),
     label('Name', at(60, 380, 360, 44), '', 34, '#4A2A00', 'MiddleLeft'),
-    label('Quality', at(60, 336, 180, 36), '', 26, '#4A2A00', 'MiddleLeft'),
+    *quality_tag('Quality', 12, 336),
     label('Level', at(220, 336, 160, 36), '等级0', 26, '#A45000', 'MiddleLeft'),
     label('NormalTitle', at(60, 292, 150, 34), '拥有效果', 24, '#7A5A30', 'MiddleLeft'),
     label('NormalRate', at(190, 292, 200, 34), '', 24, '#2E5A00', 'MiddleLeft'),
@@ -121,11 +121,12 @@ save('UIPropertyShop', screen('UIPropertyShop', [
     label('OfferTitle', at(0, 160, 620, 40), '今日商品', 30, '#4A2A00', 'MiddleCenter'),
     grid_list('PropertyShopItemList', at(0, -205, 640, 680), (640, 150), (0, 12), columns=1, clip=True)]))
 
-save('PropertyShopItemCell', node('PropertyShopItemCell', at(0, 0, 640, 150, TL), [img('Images/UI/white', '#FFF8E4')], [
+# an offer prints its value in the quality colour of its row: the cell is a dark plate
+save('PropertyShopItemCell', node('PropertyShopItemCell', at(0, 0, 640, 150, TL), [img('Images/UI/panel', QUALITY_PLATE)], [
     node('Special', at(-290, 44, 44, 44), [img('Images/UI/icon_star', sliced=False)], active=False),
-    label('Value', at(-60, 34, 440, 44), '', 30, '#4A2A00', 'MiddleLeft'),
-    label('Cost', at(-60, -16, 440, 36), '', 24, '#A45000', 'MiddleLeft'),
-    label('Count', at(-60, -52, 440, 32), '', 22, '#7A5A30', 'MiddleLeft'),
+    label('Value', at(-60, 34, 440, 44), '', 30, '#FFFFFF', 'MiddleLeft'),
+    label('Cost', at(-60, -16, 440, 36), '', 24, '#FFD27A', 'MiddleLeft'),
+    label('Count', at(-60, -52, 440, 32), '', 22, '#C9D4E8', 'MiddleLeft'),
     button('BuyBtn', at(228, 0, 150, 72), '购买', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10')]), "WrapGroup")
 
 save('PropertyShopPropertyCell', node('PropertyShopPropertyCell', at(0, 0, 305, 44, TL), [img('Images/UI/white', '#FFFAEA')], [

@@ -138,7 +138,7 @@ save("UISkill", screen("UISkill", [
     node("QualityImg", at(-230, 370, 150, 150), [img("Images/UI/quality/q1", sliced=False)]),
     node("Img", at(-230, 370, 116, 116), [img("Images/UI/placeholder", sliced=False)]),
     label("Name", at(20, 420, 300, 44), "", 32, INK, "MiddleLeft"),
-    label("Quality", at(230, 420, 120, 40), "", 26, "#FFFFFF", "MiddleLeft", "#3A2A10"),
+    *quality_tag("Quality", 240, 420, outline="#3A2A10"),
     label("Level", at(20, 378, 200, 36), "", 26, SOFT, "MiddleLeft"),
     slider("Progress", at(60, 334, 360, 32)),
     label("ChipCount", at(60, 334, 360, 32), "", 22, "#FFFFFF", outline="#3A2A10", fit=True),
