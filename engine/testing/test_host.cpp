@@ -16,6 +16,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/sdks.hpp"
 #include "engine/testing/runtime.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/ui_runtime.hpp"
 
@@ -361,6 +362,11 @@ std::string TestHost::pathOf(const SceneObject* obj) const {
     if (same > 1) out += "#" + std::to_string(index);
   }
   return out;
+}
+
+std::vector<LookupMiss> TestHost::lookupMisses() const {
+  Image::recordShownStandIns();
+  return LookupMisses::list();
 }
 
 std::vector<std::string> TestHost::layoutFaults() {

@@ -43,13 +43,20 @@ class Image : public Graphic {
   void setNativeSize();
 
   void draw(Renderer& renderer) override;
+  // Records a missing sprite for every image shown now that shows a stand-in
+  // picture (Resources::addStandInPicture), once per node and picture: what a
+  // window's drawing does, for headless runs that draw nothing.
+  static void recordShownStandIns();
   void configure(const PropertyBag& fields) override;
   bool getProperty(std::string_view key, PropertyValue& out) const override;
   bool setProperty(std::string_view key, const PropertyValue& value) override;
 
  private:
+  void noteStandIn();
+
   std::shared_ptr<Sprite> sprite_;
   std::string spritePath_;
+  std::string standInRecorded_;  // the stand-in picture last recorded as missing art
   float fillAmount_ = 1;
   FillMethod fillMethod_ = FillMethod::None;
   int fillOrigin_ = 0;

@@ -3,12 +3,17 @@
 #include <ostream>
 
 #include "engine/core/component_registry.hpp"
+#include "engine/resources/resources.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
+#include "game/battle/battle_components.hpp"
+#include "game/net/simple_http.hpp"
+#include "game/screens/entry/entry_components.hpp"
+#include "game/screens/growth/growth_components.hpp"
+#include "game/screens/lobby/lobby_components.hpp"
 #include "game/shell/audio_source_component.hpp"
 #include "game/shell/game_clock.hpp"
 #include "game/shell/game_launch.hpp"
-#include "game/net/simple_http.hpp"
 #include "game/shell/placeholder_screens.hpp"
 #include "game/shell/singleton.hpp"
 #include "game/shell/ui_notice_view.hpp"
@@ -17,11 +22,6 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_panel.hpp"
 #include "game/ui/ui_scale_button.hpp"
-
-#include "game/battle/battle_components.hpp"
-#include "game/screens/entry/entry_components.hpp"
-#include "game/screens/lobby/lobby_components.hpp"
-#include "game/screens/growth/growth_components.hpp"
 
 void registerShellComponents() {
   using eng::ComponentRegistry;
@@ -76,6 +76,8 @@ void registerShellCommands(eng::ScriptRunner& runner) {
 }  // namespace
 
 void installGameHooks() {
+  // The template kit's crossed box: where it shows, a picture is missing.
+  eng::Resources::get().addStandInPicture("Images/UI/placeholder");
   auto& hooks = eng::GameHooks::get();
   hooks.registerComponents = registerAllComponents;
   hooks.screenRoot = [](std::string_view name) -> eng::SceneObject* {

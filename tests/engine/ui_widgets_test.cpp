@@ -157,6 +157,41 @@ TEST_F(UiFixture, BestFitShrinksTheFontUntilTheTextFitsDownToTheFloor) {
   }
 }
 
+// A stand-in picture (the crossed box drawn where art is missing) counts as a
+// missing sprite where it is shown: once per node, naming the node, whether a
+// window draws it or a headless run asks what is shown.
+TEST_F(UiFixture, AStandInPictureDrawnIsRecordedAsAMissingSprite) {
+  Resources::get().addStandInPicture("Images/UI/placeholder");
+  SceneObject* root = build(R"({"name": "R", "rect": {"sizeDelta": [400, 200]}, "children": [
+    {"name": "Shown", "rect": {"sizeDelta": [80, 80]}, "components": [{"type": "Image", "sprite": "Images/UI/placeholder"}]},
+    {"name": "Hidden", "active": false, "rect": {"sizeDelta": [80, 80]},
+     "components": [{"type": "Image", "sprite": "Images/UI/placeholder"}]},
+    {"name": "Art", "rect": {"sizeDelta": [80, 80]}, "components": [{"type": "Image", "sprite": "Images/UI/panel"}]}]})");
+  ASSERT_NE(root, nullptr);
+  renderer_->setDrawsFrames(true);
+  frame();
+  frame();
+  renderer_->setDrawsFrames(false);
+  Image::recordShownStandIns();
+  auto sprites = [] {
+    std::vector<std::string> out;
+    for (const LookupMiss& m : LookupMisses::list())
+      if (m.wantedType == "Sprite") out.push_back(m.base + " " + m.path);
+    return out;
+  };
+  EXPECT_EQ(sprites(), std::vector<std::string>{"R/Shown Images/UI/placeholder"});
+  // Given its art, the node records nothing more.
+  root->findComponent<Image>("Shown")->setSpritePath("Images/UI/panel");
+  LookupMisses::clear();
+  Image::recordShownStandIns();
+  EXPECT_TRUE(sprites().empty());
+  // Another node showing it headless is recorded all the same.
+  root->find("Hidden")->setActive(true);
+  frame();
+  Image::recordShownStandIns();
+  EXPECT_EQ(sprites(), std::vector<std::string>{"R/Hidden Images/UI/placeholder"});
+}
+
 TEST_F(UiFixture, SliderValueStaysInItsRange) {
   SceneObject* o = build(R"({"name": "S", "rect": {"sizeDelta": [400, 40]}, "components": [
       {"type": "Image"}, {"type": "Slider", "minValue": -1, "maxValue": 3}],

@@ -64,9 +64,13 @@ class Sweep {
     // A fault shows once, in the first state of the screen that shows it.
     for (const std::string& key : order)
       if (reported_.insert(screen + " " + key).second) add(context, key, counts[key]);
-    for (const eng::LookupMiss& m : host_.lookupMisses())
-      if (m.wantedType == "Sprite" && sprites_.insert(m.path).second)
-        add(context, "missing sprite " + m.path, 1);
+    for (const eng::LookupMiss& m : host_.lookupMisses()) {
+      if (m.wantedType != "Sprite") continue;
+      // A stand-in picture names the node that shows it.
+      const std::string what =
+          "missing sprite " + m.path + (m.base == "Resources" ? "" : " at " + normalized(m.base));
+      if (sprites_.insert(what).second) add(context, what, 1);
+    }
   }
 
   const std::vector<std::pair<std::string, std::string>>& faults() const { return faults_; }
