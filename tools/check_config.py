@@ -569,6 +569,41 @@ class Checker:
                 self.fault("MstPropertyShop %s: a rate offer on %s, which has no base value: a player with no "
                            "other source of it sees nothing change" % (r.get("id"), what(t.get("param2"))))
 
+    def check_rewards_seen(self):
+        """Rows whose cell names the first element alone: the first element is
+        the main prize, by what the 深渊石 shop asks for each item; and no two
+        tasks read the same."""
+        price = {6000: 1.0}
+        for r in self.tables.get("MstShop", []):
+            c, w = r.get("cost", {}), r.get("reward", {})
+            if c.get("model_id") == 6000 and w.get("type") == 1 and w.get("count"):
+                price.setdefault(w.get("model_id"), c.get("count", 0) / w["count"])
+
+        def worth(e):
+            p = price.get(e.get("model_id")) if e.get("type") == 1 else None
+            v = big_value(e.get("count"))
+            return None if p is None or v is None else p * v
+
+        for table, key in (("MstSign", "reward"), ("MstOnlineReward", "reward_array"), ("MstTask", "reward")):
+            for r in self.tables.get(table, []):
+                lst = r.get(key)
+                if not isinstance(lst, list) or not lst or not all(isinstance(e, dict) for e in lst):
+                    continue
+                first = worth(lst[0])
+                for i, e in enumerate(lst[1:], start=1):
+                    w = worth(e)
+                    if w is not None and (first is None or w > first):
+                        self.fault("%s %s.%s[%d]: item %s x%s is worth %g 深渊石, more than the first element, "
+                                   "which the cell shows alone" % (table, r.get("id"), key, i, e.get("model_id"),
+                                                                 e.get("count"), w))
+        seen = {}
+        for r in self.tables.get("MstTask", []):
+            tips = r.get("tips")
+            if tips in seen:
+                self.fault("MstTask %s: reads %r, like task %s" % (r.get("id"), tips, seen[tips]))
+            else:
+                seen[tips] = r.get("id")
+
     def check_fixed(self):
         maps = self.tables.get("MstMap", [])
         self.run_of("MstMap", 1, at_least=1)
@@ -678,6 +713,7 @@ class Checker:
         self.check_lottery()
         self.check_properties()
         self.check_grants()
+        self.check_rewards_seen()
         self.check_fixed()
         self.check_images()
         return self.faults

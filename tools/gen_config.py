@@ -836,11 +836,14 @@ def gen_sign():
     mats = [(1, 1001, 200), (1, 1003, 30), (1, 1004, 3), (1, 1002, 5), (1, 1331, 2), (1, 1301, 1), (1, 1, 5)]
     for d in range(1, 31):
         dia = P.SIGN_DIAMONDS[(d - 1) % 7]
+        # The cell names the first element alone and the claim's toasts name
+        # the items: the main prize goes first and nothing is equipment
+        # (equipment gets no toast).
         reward = [elem(1, 6000, dia), elem(*mats[(d - 1) % len(mats)])]
         if d % 7 == 0:
-            reward.append(elem(2, DROP_GOOD, 1))
+            reward.append(elem(1, 1007, 5))
         if d == 30:
-            reward.append(elem(1, 1333, 1))
+            reward.insert(0, elem(1, 1333, 1))
         rows.append({"id": d, "desc": "第%d天签到" % d, "forver_desc": "永久签到第%d天" % d,
                      "reward": reward, "forver_reward": [elem(1, 6000, 10 * d)]})
     return rows
@@ -859,14 +862,17 @@ def gen_accumulative_advertise():
             for i, n in enumerate(P.AD_MILESTONES, start=1)]
 
 
-TASK_TARGETS = {1: (10000, 1000000), 2: (100, 500), 3: (1000, 10000), 4: (1, 10), 5: (1, 1),
-                6: (1, 4), 7: (5, 50), 8: (1, 5), 9: (1, 5)}
+# Targets by finish type. Only what the lobby's buttons do without a server:
+# no upgrades of skills or ancient relics (8, no lobby button) and no videos
+# (9, they need the server's ad switch); one sign-in a day.
+TASK_TARGETS = {1: (10000, 1000000, 100000000), 2: (100, 500), 3: (1000, 10000, 50000), 4: (1, 10), 5: (1,),
+                6: (1, 4, 8), 7: (5, 50, 200)}
 
 
 def gen_task():
     rows = []
     tid = 1
-    for ft in range(1, 10):
+    for ft in sorted(TASK_TARGETS):
         for j, target in enumerate(TASK_TARGETS[ft]):
             rows.append({"id": tid, "task_type": 1, "order_id": tid, "name": T.TASK_NAMES[ft],
                          "tips": T.TASK_TIPS[ft].format(format_number(target)), "finish_type": ft,

@@ -123,6 +123,12 @@ CASES = [
     ("rate offer on a property with no base",
      custom(lambda d: first(d["MstPropertyShopConfig"], id=4)["reward"].update(param1=2)),
      "MstPropertyShop 4: a rate offer on property 7 (exp_rate), which has no base value"),
+    ("main prize of day 30 second",
+     custom(lambda d: first(d["MstSignConfig"], id=30)["reward"].reverse()), "MstSign 30.reward["),
+    ("online reward worth less than its second element",
+     custom(lambda d: first(d["MstOnlineRewardConfig"], id=1)["reward_array"].append(
+         {"type": 1, "model_id": 1333, "count": 1})), "MstOnlineReward 1.reward_array[2]: item 1333 x1 is worth 800"),
+    ("two tasks with one text", set_key("MstTaskConfig", "tips", "签到1次", id=1), "like task"),
     ("packet equipment with an item's id",
      custom(lambda d: first(d["MstItemConfig"], id=5102)["param"][0].update(model_id=1001)), "is also an item id"),
 ]
