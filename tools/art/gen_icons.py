@@ -582,20 +582,6 @@ def ancient_cloths(p):
     shrunk(lambda q: o.robe(q, "3F6FB5", trim="F2C14E", pattern="taiji"), 0.92)(p)
 
 
-def random_equipment(p):
-    """A piece of equipment not yet drawn from the pool: a helmet over a robe."""
-    p.glow(48, 48, 46, "B07AD9", 0.5)
-    shrunk(lambda q: o.robe(q, "C8B088"), 0.72, -12, 10)(p)
-    shrunk(lambda q: o.helmet(q, "C9D6E3", 0), 0.6, 16, -16)(p)
-    p.circle(74, 74, 13, "F2C14E")
-    p.cr.set_source_rgba(0.29, 0.16, 0, 1)
-    p.cr.set_line_width(3.2)
-    p.cr.arc(74, 70, 4.5, math.pi, 2.25 * math.pi)
-    p.cr.line_to(74, 76)
-    p.cr.stroke()
-    p.circle(74, 81, 1.8, "4A2A00", outline=False)
-
-
 def load(config_dir, table):
     with open(os.path.join(config_dir, table + ".json"), encoding="utf-8") as f:
         return json.load(f)
@@ -622,7 +608,6 @@ def fixed_sprites():
     out["Images/game/material/item/item_skill_0"] = lambda: drawn(skill_icon)
     out["Images/UI/ancient_weapons"] = lambda: drawn(ancient_weapons, 140)
     out["Images/UI/ancient_cloths"] = lambda: drawn(ancient_cloths, 140)
-    out["Images/UI/random_equipment"] = lambda: drawn(random_equipment)
     return out
 
 

@@ -108,8 +108,7 @@ save("UIEquipLevel", screen("UIEquipLevel", [
 # ---------------- shop ----------------
 save("ShopItemCell", node("ShopItemCell", rect(TL, TL, (0, 0), (200, 300)), [img("Images/UI/white", "#F3E3C0")], [
     node("Quality", at(0, 76, 110, 110), [img("Images/UI/quality/q1", sliced=False)]),
-    # an offer of an item shows the item; one of equipment keeps this picture
-    node("Img", at(0, 76, 84, 84), [img("Images/UI/random_equipment", sliced=False)]),
+    node("Img", at(0, 76, 84, 84), [img("Images/UI/placeholder", sliced=False)]),
     label("Reward", at(0, 0, 190, 34), "", 22, "#4A2A00"),
     label("Cost", at(0, -36, 190, 30), "", 20, "#A45000"),
     label("Limit", at(0, -68, 190, 28), "", 20, "#7A5A30"),
