@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -127,6 +128,8 @@ TEST_F(UiFixture, BestFitShrinksTheFontUntilTheTextFitsDownToTheFloor) {
        false},
       {"one line that never wraps steps down as well", "91234567890123456789", 240, 40, 28,
        R"("bestFit": true, "horizontalOverflow": "Overflow")", 16, 27, false},
+      {"a line no wider than its rectangle, not merely within a pixel of each edge", "978654321987654330/16",
+       205, 26, 18, R"("bestFit": true, "horizontalOverflow": "Overflow")", 16, 17, false},
       {"a Chinese line too long for two lines", "灵石不足，无法继续升级这一件法宝的等级", 200, 70, 28,
        R"("bestFit": true)", 16, 27, false},
       {"too long even at the floor stops at it", "91234567890123456789", 120, 24, 28, R"("bestFit": true)",
@@ -150,8 +153,15 @@ TEST_F(UiFixture, BestFitShrinksTheFontUntilTheTextFitsDownToTheFloor) {
     EXPECT_GE(drawn, c.smallest);
     EXPECT_LE(drawn, c.largest);
     EXPECT_EQ(t->fontSize(), c.fontSize);  // the set size stays for the next text
-    EXPECT_EQ(t->layoutAsDrawn(*renderer_).glyphs.size(), decodeUtf8(c.text).size());
-    EXPECT_EQ(checkLayout(*renderer_, {root}).size(), c.fault ? 1u : 0u);
+    const TextLayout drawnLayout = t->layoutAsDrawn(*renderer_);
+    EXPECT_EQ(drawnLayout.glyphs.size(), decodeUtf8(c.text).size());
+    if (!c.fault) {
+      EXPECT_LE(drawnLayout.width, float(c.width) + 1);
+    }
+    const std::vector<LayoutFault> faults = checkLayout(*renderer_, {root});
+    EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
+                            [](const LayoutFault& f) { return f.kind == LayoutFault::Kind::Overflow; }),
+              c.fault ? 1 : 0);
     SceneObject::destroy(root);
     frame();
   }
