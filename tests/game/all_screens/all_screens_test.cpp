@@ -5,7 +5,9 @@
 // layout check finds no text that overflows its rectangle or runs into
 // another text, and no picture the screen asks for is missing.
 //
-// With GLIMMER_FAULTS_OUT set, every fault found is also written to that file.
+// With GLIMMER_FAULTS_OUT set, every fault found is also written to that file;
+// with GLIMMER_SWEEP_SHOTS naming a folder, every state checked is also drawn
+// there as a PNG for review ("<player>-<screen> > <button>.png").
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <sstream>
 
 #include "engine/platform/platform.hpp"
+#include "engine/ui/ui_runtime.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "support/screen_support.hpp"
 
@@ -51,6 +54,12 @@ class Sweep {
 
   // Runs both checks over what one screen shows now.
   void check(const std::string& context, const std::string& screen) {
+    if (const char* dir = std::getenv("GLIMMER_SWEEP_SHOTS"); dir && *dir) {
+      std::string file = who_ + "-" + context;
+      std::replace(file.begin(), file.end(), ' ', '_');
+      std::replace(file.begin(), file.end(), '/', '_');
+      eng::UiRuntime::screenshot(std::string(dir) + "/" + file + ".png");
+    }
     const std::string prefix = "@" + screen + "/";
     std::map<std::string, int> counts;
     std::vector<std::string> order;
@@ -87,7 +96,12 @@ class Sweep {
       return;
     }
     check(name, name);
-    if (kNoButtonSweep.count(name)) return;
+    if (kNoButtonSweep.count(name)) {
+      // Closed again, so that the next screen opens over the lobby alone.
+      UIManager::Instance().CloseUI(name);
+      host_.runFrames(1);
+      return;
+    }
     const std::set<std::string> baseline = openScreens();
     for (const std::string& first : buttons(name)) {
       if (!fresh(name, baseline)) break;
