@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,28 @@ int inkedPixels(const Picture& p, Uint32 background) {
   return n;
 }
 
+// Sets an environment variable for its lifetime and puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 // What a canvas shows and how many glyph copies it took.
 struct Drawn {
   Picture picture;
@@ -82,20 +105,19 @@ const Color kPaper = colorFromBytes(0x30, 0x38, 0x48);
 
 Drawn drawWith(const Target& t, bool atlas, const std::function<void(Renderer&)>& draw,
                const std::string& png) {
-  setenv("GLIMMER_TEXT_ATLAS", atlas ? "1" : "0", 1);
-  if (t.kind == RendererKind::Window) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", t.renderDriver, 1);
-  }
   Drawn out;
   {
+    ScopedEnv atlasSwitch("GLIMMER_TEXT_ATLAS", atlas ? "1" : "0");
+    std::optional<ScopedEnv> video, driver;
+    if (t.kind == RendererKind::Window) {
+      video.emplace("SDL_VIDEODRIVER", "offscreen");
+      driver.emplace("SDL_RENDER_DRIVER", t.renderDriver);
+    }
     RendererConfig cfg;
     cfg.kind = t.kind;
     cfg.fitToDisplay = false;
     cfg.vsync = false;
     SdlRenderer r(cfg);
-    unsetenv("GLIMMER_TEXT_ATLAS");
-    unsetenv("SDL_RENDER_DRIVER");
     if (!r.ok() || r.kind() != t.kind || r.fontPath().empty()) return out;
     EXPECT_EQ(r.usesGlyphAtlas(), atlas);
     // A first frame loads the glyphs: what is compared is a frame drawn from what was kept.
@@ -191,7 +213,13 @@ TEST(GlyphAtlas, TextLooksTheSameAsOneTexturePerGlyphInFewCopies) {
       {"window_opengl", RendererKind::Window, "opengl"},
   };
   fs::create_directories("screenshots");
+  // A run that names its renderer (the sanitizer build keeps Mesa out) tests that one window alone.
+  const char* forced = std::getenv("SDL_RENDER_DRIVER");
   for (const Target& t : targets) {
+    if (t.kind == RendererKind::Window && forced && *forced && std::string(forced) != t.renderDriver) {
+      std::printf("SDL_RENDER_DRIVER=%s: no %s window\n", forced, t.renderDriver);
+      continue;
+    }
     for (const Scene& sc : scenes()) {
       SCOPED_TRACE(std::string(t.name) + ": " + sc.name);
       std::string stem =
