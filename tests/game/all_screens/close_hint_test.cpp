@@ -14,15 +14,6 @@ using namespace screen_support;
 
 namespace {
 
-std::vector<eng::RectF> inkOf(eng::Text* t) {
-  std::vector<eng::RectF> boxes;
-  eng::Renderer& r = *eng::UiRuntime::renderer();
-  const eng::TextStyle style = t->drawnStyle(r);
-  for (const eng::PlacedGlyph& g : t->layoutAsDrawn(r).glyphs)
-    if (g.cp != U' ') boxes.push_back(eng::glyphBox(g, style.fontSize));
-  return boxes;
-}
-
 bool under(eng::SceneObject* o, eng::SceneObject* root) { return root && (o == root || o->isChildOf(root)); }
 
 bool meets(const eng::RectF& a, const eng::RectF& b) {
@@ -53,12 +44,12 @@ std::vector<std::string> hintFaults(eng::TestHost& host, const std::string& scre
     eng::SceneObject* o = item.graphic->sceneObject();
     auto* text = dynamic_cast<eng::Text*>(item.graphic);
     if (under(o, lobby) && text && !text->text().empty()) {
-      for (const eng::RectF& b : inkOf(text)) lobbyInk.push_back({host.pathOf(o), b});
+      for (const eng::RectF& b : screen_support::inkBoxes(text)) lobbyInk.push_back({host.pathOf(o), b});
       continue;
     }
     if (!under(o, root)) continue;
     if (o == hint) {
-      for (const eng::RectF& h : inkOf(text))
+      for (const eng::RectF& h : screen_support::inkBoxes(text))
         for (const Shown& s : lobbyInk)
           if (meets(h, s.box)) {
             out.push_back(screen + ": the close hint runs into " + s.path);

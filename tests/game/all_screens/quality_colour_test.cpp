@@ -30,11 +30,7 @@ double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 // The lowest contrast of the text's colour against the mean of what lies
 // under each of its glyphs, with the text (and its outline) left out.
 double lowestContrast(eng::Text* text) {
-  eng::Renderer& r = *eng::UiRuntime::renderer();
-  const int size = text->drawnStyle(r).fontSize;
-  std::vector<eng::RectF> boxes;
-  for (const eng::PlacedGlyph& g : text->layoutAsDrawn(r).glyphs)
-    if (g.cp != U' ') boxes.push_back(eng::glyphBox(g, size));
+  const std::vector<eng::RectF> boxes = inkBoxes(text);
   const eng::Color ink = text->color();
   text->setColor({ink.r, ink.g, ink.b, 0});
   const std::string file =

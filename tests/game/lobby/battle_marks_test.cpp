@@ -18,15 +18,6 @@ using namespace lobby_test;
 
 namespace {
 
-std::vector<eng::RectF> inkOf(eng::Text* t) {
-  std::vector<eng::RectF> boxes;
-  eng::Renderer& r = *eng::UiRuntime::renderer();
-  const eng::TextStyle style = t->drawnStyle(r);
-  for (const eng::PlacedGlyph& g : t->layoutAsDrawn(r).glyphs)
-    if (g.cp != U' ') boxes.push_back(eng::glyphBox(g, style.fontSize));
-  return boxes;
-}
-
 bool meet(const std::vector<eng::RectF>& a, const std::vector<eng::RectF>& b) {
   for (const eng::RectF& x : a)
     for (const eng::RectF& y : b) {
@@ -83,7 +74,7 @@ void look(eng::TestHost& host, Seen& seen, int frame) {
     if (under(o, panel)) {
       Mark m{host.pathOf(o), {}, rect};
       if (text && !text->text().empty())
-        m.ink = inkOf(text);
+        m.ink = screen_support::inkBoxes(text);
       else if (dynamic_cast<eng::Image*>(item.graphic))
         m.ink = {rect};
       if (m.ink.empty()) continue;
@@ -97,7 +88,8 @@ void look(eng::TestHost& host, Seen& seen, int frame) {
       marks.push_back(std::move(m));
       continue;
     }
-    if (text && !text->text().empty() && inButton(o)) labels.push_back({host.pathOf(o), inkOf(text)});
+    if (text && !text->text().empty() && inButton(o))
+      labels.push_back({host.pathOf(o), screen_support::inkBoxes(text)});
     if (dynamic_cast<eng::Image*>(item.graphic) && item.graphic->color().a > 0.9f) {
       for (const Mark& m : marks) {
         const eng::RectF& b = m.bounds;
