@@ -183,8 +183,6 @@ def kit():
         "button_dark": box(128, 64, 16, *DARK),
         "tab_on": box(128, 56, 12, "F6CF5A", "E0A93A", "7A4E12"),
         "tab_off": box(128, 56, 12, "59627A", "3C4356", "22273A", highlight=False),
-        # a tab for the rules' red and black labels: light enough for both
-        "tab_light": box(128, 56, 12, "FFFDF6", "FFF6E2", "B08A4A"),
         "input_bg": box(96, 48, 10, "1C2030", "23283A", "6D7794", rim_w=2, highlight=False),
         "bar_bg": bar(128, 24, "1B1E27", "2A2E3A", "0D0F14"),
         "bar_fill": bar(128, 24, "8DE36B", "3FA23A", "1F5A1C"),

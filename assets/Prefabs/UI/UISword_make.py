@@ -18,8 +18,7 @@ INK = "#4A2A00"
 SOFT = "#7A5A30"
 
 # ---------------- swords ----------------
-# a light cell: the rules print a star bonus in pink ("#FF2F74") after the dark stat lines
-save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#FFFBF0")], [
+save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#F3E3C0")], [
     # two columns across the whole cell: late-game values ("攻击+2192063万(+197285万)",
     # "消耗灵石 9123京/568862万") stay on one line
     label("Level", at(-150, 86, 320, 44), "", 30, INK, "MiddleLeft"),

@@ -143,7 +143,7 @@ def stat_row(name, y, caption):
     like the row) on the right, on a faint panel."""
     return node(name, at(0, y, 560, 72), [img("Images/UI/panel", "#4A2A0022")], [
         label("Label", at(164, 0, 280, 60, (0, 0.5)), caption, 28, "#7A5A30", "MiddleLeft"),
-        label(name, at(-144, 0, 240, 60, (1, 0.5)), "0", 30, "#8A4000", "MiddleRight")])
+        label(name, at(-144, 0, 240, 60, (1, 0.5)), "0", 30, "#A45000", "MiddleRight")])
 
 
 def save(name, tree, sub=''):
