@@ -22,6 +22,13 @@ TextStyle Text::drawnStyle() const {
   return s;
 }
 
+Color Text::drawnOutline() const {
+  if (!(outlineWidth_ > 0)) return {0, 0, 0, 0};
+  Color o = outline_;
+  o.a *= drawColor().a;
+  return o;
+}
+
 TextLayout Text::layoutAsDrawn(Renderer& r) const { return r.layout(text_, drawnStyle(), canvasRect()); }
 
 void Text::draw(Renderer& r) {

@@ -199,7 +199,8 @@ frames 5
             "open UIStart = ok\n"
             "log info added 1\n"
             "focus 0 = ok\n"
-            "quit = ok\n");
+            "quit = ok\n"
+            "error frames: the game has quit\n");
   EXPECT_TRUE(runner.stopped());
 }
 

@@ -18,6 +18,7 @@
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "testing_boot_scene.hpp"
 
@@ -216,35 +217,59 @@ TEST_F(ReachTest, TapOnTheBoardDoesNotReachTheMask) {
 
 TEST_F(ReachTest, LayoutNamesOverflowsAndOverlapsOfDrawnTexts) {
   const std::string out = run("layout\n");
-  // Long wraps to four lines in a box of one; Wide overflows sideways as its
-  // setting allows; the caption runs into its value. Cells scrolled out of
-  // the list overlap nothing.
+  // Long wraps to four lines in a box of one; Wide and the caption run past
+  // their boxes on one line; the caption runs into its value.
   EXPECT_EQ(out,
             "layout OVERFLOW @Reach/Board/Long\n"
+            "layout WIDE @Reach/Board/Wide\n"
+            "layout WIDE @Reach/Board/Caption\n"
             "layout OVERLAP @Reach/Board/Caption @Reach/Board/Value\n"
-            "layout = 2\n");
-  // A popup's mask covers the board: its texts lie on a layer of their own
-  // (they overlap each other, not the board's texts beneath).
+            "layout = 4\n");
+  // The popup's half-dark mask lets the board's texts show through: the
+  // popup's texts run into them as well as into each other.
   host_->find("@Reach/Popup")->setActive(true);
   host_->find("@Reach/Popup/Value")->rectTransform()->setAnchoredPosition({-40, 80});
   host_->runFrames(1);
-  EXPECT_EQ(run("layout\n"),
-            "layout OVERFLOW @Reach/Board/Long\n"
-            "layout OVERLAP @Reach/Board/Caption @Reach/Board/Value\n"
-            "layout OVERLAP @Reach/Popup/Caption @Reach/Popup/Value\n"
-            "layout = 3\n");
+  const std::string mine =
+      "layout OVERFLOW @Reach/Board/Long\n"
+      "layout WIDE @Reach/Board/Wide\n"
+      "layout WIDE @Reach/Board/Caption\n"
+      "layout OVERLAP @Reach/Board/Caption @Reach/Board/Value\n";
+  EXPECT_EQ(run("layout\n"), mine +
+                                 "layout OVERLAP @Reach/Board/Caption @Reach/Popup/Caption\n"
+                                 "layout OVERLAP @Reach/Board/Caption @Reach/Popup/Value\n"
+                                 "layout OVERLAP @Reach/Board/Value @Reach/Popup/Value\n"
+                                 "layout OVERLAP @Reach/Popup/Caption @Reach/Popup/Value\n"
+                                 "layout = 8\n");
+  // Under a mask dark enough to hide them, the popup's (white) texts only
+  // meet each other.
+  host_->find("@Reach/Popup/PopupMask")->getComponent<Image>()->setColor({0, 0, 0, 0.95f});
+  for (const char* t : {"@Reach/Popup/Caption", "@Reach/Popup/Value"})
+    host_->find(t)->getComponent<Text>()->setColor(kWhite);
+  host_->runFrames(1);
+  EXPECT_EQ(run("layout\n"), mine + "layout OVERLAP @Reach/Popup/Caption @Reach/Popup/Value\nlayout = 5\n");
   host_->find("@Reach/Popup")->setActive(false);
-  // Parked off the canvas (a tab page out of sight), the caption and its
-  // value still overlap each other but nobody sees it.
+  // Moved off the canvas, away from their board, the caption and its value
+  // are outside; their overlap there shows nowhere.
   host_->find("@Reach/Board/Caption")->rectTransform()->setAnchoredPosition({-2040, 100});
   host_->find("@Reach/Board/Value")->rectTransform()->setAnchoredPosition({-1960, 100});
   host_->runFrames(1);
-  EXPECT_EQ(run("layout\n"), "layout OVERFLOW @Reach/Board/Long\nlayout = 1\n");
+  EXPECT_EQ(run("layout\n"),
+            "layout OVERFLOW @Reach/Board/Long\n"
+            "layout WIDE @Reach/Board/Wide\n"
+            "layout WIDE @Reach/Board/Caption\n"
+            "layout OUTSIDE @Reach/Board/Caption\n"
+            "layout OUTSIDE @Reach/Board/Value\n"
+            "layout = 5\n");
   // A text hidden by its node, or drawn fully transparent, is not checked.
   host_->find("@Reach/Board/Long")->setActive(false);
   host_->find("@Reach/Board/Value")->getComponent<Text>()->setColor({1, 1, 1, 0});
   host_->runFrames(1);
-  EXPECT_EQ(run("layout\n"), "layout = 0\n");
+  EXPECT_EQ(run("layout\n"),
+            "layout WIDE @Reach/Board/Wide\n"
+            "layout WIDE @Reach/Board/Caption\n"
+            "layout OUTSIDE @Reach/Board/Caption\n"
+            "layout = 3\n");
   EXPECT_EQ(run("layout now\n"), "error layout: takes no arguments\n");
 }
 
