@@ -116,6 +116,12 @@ std::string reachPrefab() {
        "components": [{"type": "Text", "text": "弹窗第二行字", "lineSpacing": 1}]}]}]})";
 }
 
+// Another screen over the whole canvas: its mask takes every press.
+const char* kOverPrefab =
+    R"({"name": "Over", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "children": [{"name": "Mask", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                "components": [{"type": "Image", "color": "#00000080"}, {"type": "Button"}]}]})";
+
 using boot_scene::kScene;
 using boot_scene::writeFile;
 
@@ -126,6 +132,7 @@ class ReachTest : public ::testing::Test {
     writeFile(assets_ / "Scenes/SceneList.json", R"(["Boot"])");
     writeFile(assets_ / "Scenes/Boot.json", kScene);
     writeFile(assets_ / "Prefabs/Reach.json", reachPrefab());
+    writeFile(assets_ / "Prefabs/Over.json", kOverPrefab);
   }
   static void TearDownTestSuite() { fs::remove_all(assets_); }
   void SetUp() override {
@@ -141,6 +148,8 @@ class ReachTest : public ::testing::Test {
     GameHooks::get().openScreens = [] {
       std::vector<std::pair<std::string, SceneObject*>> out;
       if (ReachScreen::open) out.emplace_back("Reach", ReachScreen::open);
+      if (SceneObject* over = Engine::get().scenes().findPath("UIRoot/Layer/Over"))
+        out.emplace_back("Over", over);
       return out;
     };
     TestHostOptions o;
@@ -199,6 +208,37 @@ TEST_F(ReachTest, DragScrollsTheListSoThatCellsBeyondItsViewCanBePressed) {
   EXPECT_NEAR(host_->find(c)->rectTransform()->anchoredPosition().y, y, 0.01f);
   EXPECT_EQ(run("drag @Reach/Board/Nothing 0 10\n"), "error drag @Reach/Board/Nothing: not found\n");
   EXPECT_EQ(run("drag @Reach/Board/List 0\n"), "error drag: expected PATH DX DY\n");
+}
+
+TEST_F(ReachTest, PressHoldAndTypeRefuseWhatAPlayerCannotReach) {
+  const std::string c = kContent;
+  // The sixth cell lies below the list's view, where the mask would take the
+  // press and close the screen: nothing is pressed.
+  EXPECT_EQ(run("press " + c + "/Cell#6\nhold " + c + "/Cell#6 0.5\ntype " + c + "/Cell#6/Label 字\nlog\n"),
+            "error press " + c +
+                "/Cell#6: scrolled out of view\n"
+                "error hold " +
+                c +
+                "/Cell#6: scrolled out of view\n"
+                "error type " +
+                c + "/Cell#6/Label: scrolled out of view\n");
+  EXPECT_EQ(host_->text(c + "/Cell#6/Label"), "第6格");
+  EXPECT_EQ(run("press @Reach/Popup\ntype @Reach/Popup/Caption 字\nhold @Reach/Popup 1\n"),
+            "error press @Reach/Popup: not active\n"
+            "error type @Reach/Popup/Caption: not active\n"
+            "error hold @Reach/Popup: not active\n");
+  // Under another screen's mask, the board's cells take no press.
+  ASSERT_NE(Resources::get().instantiate("Prefabs/Over", host_->find("UIRoot/Layer")), nullptr);
+  host_->runFrames(1);
+  EXPECT_EQ(run("press " + c + "/Cell#1\ntype @Reach/Board/Title 字\nlog\n"),
+            "error press " + c +
+                "/Cell#1: covered by @Over/Mask\n"
+                "error type @Reach/Board/Title: covered by @Over/Mask\n");
+  EXPECT_EQ(host_->text("@Reach/Board/Title"), "标题");
+  ASSERT_NE(ReachScreen::open, nullptr);
+  // Once the game has quit, no command runs.
+  EXPECT_EQ(run("quit\nframes 1\nlayout\n"),
+            "quit = ok\nerror frames: the game has quit\nerror layout: the game has quit\n");
 }
 
 TEST_F(ReachTest, TapHitsACanvasPointFromTheTopLeft) {
