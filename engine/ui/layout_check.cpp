@@ -413,10 +413,24 @@ class Checker {
     return total > 0 && seen >= kCoveredShare * total;
   }
 
+  // The same text in the same place (a popup's close hint over the one of the
+  // popup under it) reads as one.
+  static bool sameGlyphs(const DrawnText& a, const DrawnText& b) {
+    if (a.text->text() != b.text->text() || a.boxes.size() != b.boxes.size()) return false;
+    for (size_t g = 0; g < a.boxes.size(); ++g) {
+      const RectF &p = a.boxes[g], &q = b.boxes[g];
+      if (std::fabs(p.x - q.x) > kSlack || std::fabs(p.y - q.y) > kSlack || std::fabs(p.w - q.w) > kSlack ||
+          std::fabs(p.h - q.h) > kSlack)
+        return false;
+    }
+    return true;
+  }
+
   void overlapsAll(std::vector<LayoutFault>& out) {
     for (size_t i = 0; i < texts_.size(); ++i) {
       for (size_t j = i + 1; j < texts_.size(); ++j) {
         const DrawnText &a = texts_[i], &b = texts_[j];
+        if (sameGlyphs(a, b)) continue;
         const bool laidOut = a.clip >= 0 && a.clip == b.clip;
         const auto& boxesA = laidOut ? a.boxes : a.shown;
         const auto& boxesB = laidOut ? b.boxes : b.shown;

@@ -13,7 +13,8 @@
 //             background, never a cover)
 //   contrast  its colour against the pixels drawn under it, under 3:1 (an
 //             outline that stands out from the fill counts as its ground)
-//   overlap   two texts whose glyph boxes intersect where both show
+//   overlap   two texts whose glyph boxes intersect where both show (the
+//             same text drawn over itself in the same place reads as one)
 //
 // Screens and layers: a group is a subtree given by the caller (an open
 // screen); texts outside every group are grouped by their scene root. Inside

@@ -275,6 +275,11 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
        PLANT(t.show("@Over"); t.move("@Over/Hint", {0, -400})), "layout OVERLAP @Under/Footer @Over/Hint\n"},
       {"the close hint over the footer under a mask that hides it",
        PLANT(t.show("@Over"); t.move("@Over/Hint", {0, -400}); t.colour("@Over/Mask", "#000000F4")), ""},
+      {"the close hint over the same hint of the screen under it",
+       PLANT(t.show("@Over"); t.text("@Under/Footer", "点击空白处关闭");
+             t.at("@Under/Footer")->getComponent<Text>()->setFontSize(24);
+             t.move("@Under/Footer", {0, -590})),
+       ""},
       {"a toast over the board's name", PLANT(t.show("@Toast")),
        "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
       {"two texts of a cell scrolled out of view", PLANT(t.move(std::string(kCells) + "#6/Count", {-90, 0})),

@@ -98,7 +98,12 @@ class Sweep {
       return;
     }
     check(name, name);
-    if (kNoButtonSweep.count(name)) return;
+    if (kNoButtonSweep.count(name)) {
+      // Closed like the others: a screen left open lies under every later one.
+      UIManager::Instance().CloseUI(name);
+      host_.runFrames(1);
+      return;
+    }
     for (const std::string& button : buttons(name)) {
       if (!isOpen(name) && !reopen(name)) break;
       if (dirty_ && !reopen(name)) break;
