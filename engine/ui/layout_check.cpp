@@ -268,14 +268,15 @@ class Checker {
   }
 
   // The topmost visible picture of the text's layer (of its list, when it
-  // lies in one) drawn under the middle of its glyphs.
+  // lies in one) drawn under the middle of its glyphs. One lower than the
+  // glyphs is a decoration behind them (a divider, an underline), not a board.
   std::optional<RectF> pictureUnder(const DrawnText& t) const {
     const Vec2 middle{t.bounds.x + t.bounds.w / 2, t.bounds.y + t.bounds.h / 2};
     for (size_t k = firstPictureAfter(t.item); k-- > 0;) {
       const Picture& p = pictures_[k];
       if (p.mask || p.sheet != t.sheet || (t.clip >= 0 && p.clip != t.clip) || !p.rect.contains(middle))
         continue;
-      if (opacity(p, middle, t.clip < 0) >= kBoardOpacity) return p.rect;
+      if (p.rect.h >= t.bounds.h && opacity(p, middle, t.clip < 0) >= kBoardOpacity) return p.rect;
     }
     return std::nullopt;
   }

@@ -65,8 +65,8 @@ std::string cells() {
 
 // Canvas places (x right, y down from the top-left): the board spans
 // x 60..660, y 140..540, the banner crosses its top edge, the list shows
-// y 690..990 with three of its six cells, and the footer at y 1040 lies
-// where the fourth cell would be if the list did not clip it.
+// y 690..990 with three of its six cells, and the footer at y 1040, on a
+// thin rule, lies where the fourth cell would be if the list did not clip it.
 std::string underPrefab() {
   return R"({"name": "Under", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
     {"name": "Bg", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
@@ -111,6 +111,8 @@ std::string underPrefab() {
          "components": [{"type": "GridLayoutGroup", "cellSize": [400, 100], "constraint": "FixedColumnCount", "constraintCount": 1}],
          "children": [)" +
          cells() + R"(]}]}]},
+    {"name": "Rule", "rect": {"anchoredPosition": [0, -400], "sizeDelta": [300, 3]},
+     "components": [{"type": "Image", "color": "#8090A0", "raycastTarget": false}]},
     )" + label("Footer", 0, -400, 400, 40, "底部说明底部说明", R"(, "color": "#203040")") +
          R"(,
     {"name": "HitMark", "active": false, "rect": {"anchoredPosition": [150, 360], "sizeDelta": [96, 96]},
