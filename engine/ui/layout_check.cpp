@@ -20,7 +20,7 @@ namespace {
 // rounds glyphs to whole pixels.
 constexpr float kSlack = 1.0f;
 constexpr RectF kCanvas{0, 0, float(kCanvasWidth), float(kCanvasHeight)};
-constexpr int kSmallestFont = 16;
+constexpr int kSmallestFont = Text::kReadableFontSize;
 constexpr float kLeastContrast = 3.0f;
 // A picture at least this opaque over a glyph hides it.
 constexpr float kCoverOpacity = 0.5f;
@@ -196,7 +196,7 @@ class Checker {
       }
       auto* text = dynamic_cast<Text*>(item.graphic);
       if (!text || text->text().empty()) continue;
-      const TextStyle style = text->drawnStyle();
+      const TextStyle style = text->drawnStyle(renderer_);
       if (style.color.a <= 0.01f) continue;
       DrawnText d{text, i, sheetOf(text->sceneObject(), false), item.clip, text->canvasRect(), {}, {}, {}, {},
                   {},   {}};
@@ -231,7 +231,7 @@ class Checker {
   }
 
   void ownFaults(DrawnText& t) {
-    const TextStyle style = t.text->drawnStyle();
+    const TextStyle style = t.text->drawnStyle(renderer_);
     const RectF& r = t.rect;
     const RectF& b = t.bounds;
     bool overflow = b.y < r.y - kSlack || b.y + b.h > r.y + r.h + kSlack;
