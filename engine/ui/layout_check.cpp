@@ -39,11 +39,12 @@ constexpr int kCell = 16;
 constexpr int kCellsX = kCanvasWidth / kCell, kCellsY = kCanvasHeight / kCell;
 
 struct DrawnText {
-  Text* text;
-  size_t item;
-  size_t sheet;
-  int clip;
+  Text* text = nullptr;
+  size_t item = 0;
+  size_t sheet = 0;
+  int clip = -1;
   RectF rect;
+  TextStyle style;            // as drawn (a scaled node's size, a fitted size)
   std::vector<RectF> boxes;   // as laid out, blanks left out
   std::vector<RectF> shown;   // the same boxes cut to the clip and the canvas (some empty)
   std::vector<Color> colors;  // each box's glyph colour
@@ -198,10 +199,14 @@ class Checker {
       if (!text || text->text().empty()) continue;
       const TextStyle style = text->drawnStyle(renderer_);
       if (style.color.a <= 0.01f) continue;
-      DrawnText d{text, i, sheetOf(text->sceneObject(), false), item.clip, text->canvasRect(), {}, {}, {}, {},
-                  {},   {}};
-      const TextLayout layout = text->layoutAsDrawn(renderer_);
-      for (const PlacedGlyph& g : layout.glyphs) {
+      DrawnText d;
+      d.text = text;
+      d.item = i;
+      d.sheet = sheetOf(text->sceneObject(), false);
+      d.clip = item.clip;
+      d.rect = text->canvasRect();
+      d.style = style;
+      for (const PlacedGlyph& g : renderer_.layout(text->text(), style, d.rect).glyphs) {
         if (blank(g.cp)) continue;
         const RectF b = glyphBox(g, style.fontSize);
         RectF s = b.intersect(kCanvas);
@@ -231,7 +236,7 @@ class Checker {
   }
 
   void ownFaults(DrawnText& t) {
-    const TextStyle style = t.text->drawnStyle(renderer_);
+    const TextStyle& style = t.style;
     const RectF& r = t.rect;
     const RectF& b = t.bounds;
     bool overflow = b.y < r.y - kSlack || b.y + b.h > r.y + r.h + kSlack;
