@@ -43,11 +43,15 @@ const std::vector<Row> kRows = {
     {18, "25", "300", "300", "2", "1"},
 };
 
+void showBoard(eng::TestHost& host, const std::string& reply) {
+  host.http().reply("rankget/", json(reply));
+  EXPECT_TRUE(open(host, "UIRank"));
+  host.runFrames(3);
+}
+
 std::unique_ptr<eng::TestHost> openBoard(const std::string& reply) {
   auto host = bootToTitle();
-  host->http().reply("rankget/", json(reply));
-  EXPECT_TRUE(open(*host, "UIRank"));
-  host->runFrames(3);
+  showBoard(*host, reply);
   return host;
 }
 
@@ -150,6 +154,7 @@ TEST(RankBoard, CellTexts) {
 // the level within it.
 TEST(RankBoard, MapColumnShowsTheMapAndLevelOfTheStageIndex) {
   REQUIRE_GAME_DATA();
+  auto host = bootToTitle();
   const MstMap* last = nullptr;
   for (const auto& [id, row] : MasterManager::Instance().getMapArray())
     if (!last || row->id > last->id) last = row.get();
@@ -174,7 +179,7 @@ TEST(RankBoard, MapColumnShowsTheMapAndLevelOfTheStageIndex) {
   std::vector<Row> rows;
   int uid = 100;
   for (const auto& c : cases) rows.push_back({uid++, "1", "0", "1", c.stage, c.bestLevel});
-  auto host = openBoard(rankReply(1, rows));
+  showBoard(*host, rankReply(1, rows));
   const std::vector<std::string> ids = column(*host, "MapLevelRank", "Id");
   const std::vector<std::string> maps = column(*host, "MapLevelRank", "MapLevel");
   ASSERT_EQ(maps.size(), std::size(cases));
