@@ -82,7 +82,11 @@ class SdlRenderer::Metrics : public GlyphMetrics {
 };
 
 SdlRenderer::SdlRenderer(const RendererConfig& config)
-    : kind_(config.kind), assetRoot_(config.assetRoot), fontPath_(config.fontPath) {
+    : kind_(config.kind),
+      assetRoot_(config.assetRoot),
+      fontPath_(config.fontPath),
+      drawScale_(config.offscreenScale > 0 && config.offscreenScale <= 1 ? config.offscreenScale : 1),
+      smooth_(config.smoothScaling) {
   metrics_ = std::make_unique<Metrics>(*this);
   acquireLibraries();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -126,7 +130,9 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
     }
   }
   if (kind_ == RendererKind::Offscreen) {
-    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, int(kCanvasWidth * drawScale_)),
+                                             std::max(1, int(kCanvasHeight * drawScale_)), 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
     if (canvas_) renderer_ = SDL_CreateSoftwareRenderer(canvas_);
     if (!renderer_) Log::error(std::string("offscreen canvas could not be made: ") + SDL_GetError());
   }
@@ -167,6 +173,7 @@ void SdlRenderer::beginFrame(Color c) {
   stats_ = {};
   clips_.clear();
   if (!renderer_) return;
+  if (!window_ && drawScale_ != 1) SDL_RenderSetScale(renderer_, drawScale_, drawScale_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a));
   SDL_RenderClear(renderer_);
@@ -223,6 +230,7 @@ SdlRenderer::Texture& SdlRenderer::loadTexture(const std::string& path) {
       t.info = {{kPlaceholderSize, kPlaceholderSize}, true};
     }
     if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    if (t.tex && !smooth_) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);
   } else {
     t.info = {{kPlaceholderSize, kPlaceholderSize}, true};
   }
@@ -538,6 +546,18 @@ bool SdlRenderer::screenshot(const std::string& pngPath) {
   if (!ok) Log::error("screenshot failed: " + pngPath + " (" + SDL_GetError() + ")");
   SDL_FreeSurface(s);
   return ok;
+}
+
+CanvasPixels SdlRenderer::pixels() {
+  CanvasPixels out;
+  if (!renderer_ || !canvas_) return out;
+  SDL_RenderFlush(renderer_);
+  out.argb = static_cast<const uint32_t*>(canvas_->pixels);
+  out.pitch = canvas_->pitch / 4;
+  out.scale = drawScale_;
+  out.width = canvas_->w;
+  out.height = canvas_->h;
+  return out;
 }
 
 std::unique_ptr<Renderer> makeRenderer(const RendererConfig& config) {

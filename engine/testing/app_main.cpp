@@ -22,7 +22,7 @@ const char* appUsage() {
          "  --data-dir DIR      data folder for saves, preferences and the log\n"
          "  --assets DIR        assets folder (default: the project's assets/)\n"
          "  --seed N            seed of the random source\n"
-         "  --dt SECONDS        fixed frame time of headless runs (default 1/60)\n"
+         "  --dt SECONDS        fixed frame time of headless runs: 0.0001 to 1 (default 1/60)\n"
          "  --server URL        game server address\n"
          "  --seconds S         run S seconds, then exit\n"
          "  --frames N          run N frames, then exit\n"
@@ -73,8 +73,10 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
       out.seed = static_cast<unsigned long long>(d);
     } else if (a == "--dt") {
       if (!number(d, false)) return false;
-      if (d <= 0 || d > 1) {
-        error = "--dt must be above 0 and at most 1 second";
+      // Below a tenth of a millisecond a second of frames never ends (a
+      // value as small as 1e-50 is 0 as a float).
+      if (d < kSmallestDt || d > kLargestDt) {
+        error = "--dt must be 0.0001 to 1 second";
         return false;
       }
       out.dt = static_cast<float>(d);

@@ -7,7 +7,8 @@
 //   --data-dir DIR      the data folder (saves, preferences, logs)
 //   --assets DIR        the assets folder (default: the project's assets/)
 //   --seed N            seed of the random source
-//   --dt SECONDS        fixed frame time of headless runs (default 1/60)
+//   --dt SECONDS        fixed frame time of headless runs, kSmallestDt to
+//                       kLargestDt (default 1/60; a window runs on the real time)
 //   --server URL        game server address (default: the build setting)
 //   --seconds S         run S seconds of frames, then exit
 //   --frames N          run N frames, then exit
@@ -21,6 +22,9 @@
 #include <vector>
 
 namespace eng {
+
+// The frame times --dt takes, in seconds.
+inline constexpr double kSmallestDt = 0.0001, kLargestDt = 1;
 
 struct AppArgs {
   bool headless = false;

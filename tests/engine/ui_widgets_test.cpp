@@ -158,9 +158,13 @@ TEST_F(UiFixture, BestFitShrinksTheFontUntilTheTextFitsDownToTheFloor) {
     if (!c.fault) {
       EXPECT_LE(drawnLayout.width, float(c.width) + 1);
     }
-    const std::vector<LayoutFault> faults = checkLayout(*renderer_, {root});
+    // Too big for its rectangle; colours are not looked at here (black on the bare clear colour).
+    const auto faults = checkLayout(*renderer_, {root}, {.contrast = false});
     EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
-                            [](const LayoutFault& f) { return f.kind == LayoutFault::Kind::Overflow; }),
+                            [](const LayoutFault& f) {
+                              return f.kind == LayoutFault::Kind::Overflow ||
+                                     f.kind == LayoutFault::Kind::Wide;
+                            }),
               c.fault ? 1 : 0);
     SceneObject::destroy(root);
     frame();

@@ -3,9 +3,11 @@
 // such a popup shows, opened for a new player, a mid-game save and a late
 // player whose stacks have grown to 19 digits, with two checks each: the
 // layout check finds no text that overflows its rectangle or runs into
-// another text, and no picture the screen asks for is missing.
+// another text of the screen, and no picture the screen asks for is missing
+// or shown as a stand-in.
 //
-// With GLIMMER_FAULTS_OUT set, every fault found is also written to that file;
+// With GLIMMER_FAULTS_OUT set, every fault found is also written to that file,
+// every layout kind included;
 // with GLIMMER_SWEEP_SHOTS naming a folder, every state checked is also drawn
 // there as a PNG for review ("<player>-<screen> > <button>.png").
 #include <algorithm>
@@ -42,6 +44,20 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
+// The layout kinds that fail the sweep, for overlaps only inside one screen.
+// Every line found, of any kind, is written to GLIMMER_FAULTS_OUT.
+const std::set<std::string> kFailingKinds = {"OVERFLOW", "OVERLAP"};
+
+bool failsSweep(const std::string& line, const std::string& prefix) {
+  std::istringstream words(line);
+  std::string word, kind;
+  words >> word >> kind;
+  if (!kFailingKinds.count(kind)) return false;
+  while (words >> word)
+    if (word.compare(0, prefix.size(), prefix) != 0) return false;
+  return true;
+}
+
 // "Cell#12" and "Cell#3" are the same template node.
 std::string normalized(const std::string& line) {
   static const std::regex kIndex("#[0-9]+");
@@ -52,7 +68,8 @@ class Sweep {
  public:
   Sweep(eng::TestHost& host, std::string who) : host_(host), who_(std::move(who)) {}
 
-  // Runs both checks over what one screen shows now.
+  // Runs both checks over what one screen shows now: every layout line that
+  // names a node of the screen (an overlap with the screen under its mask too).
   void check(const std::string& context, const std::string& screen) {
     if (const char* dir = std::getenv("GLIMMER_SWEEP_SHOTS"); dir && *dir) {
       std::string file = who_ + "-" + context;
@@ -64,25 +81,29 @@ class Sweep {
     std::map<std::string, int> counts;
     std::vector<std::string> order;
     for (const std::string& f : host_.layoutFaults()) {
-      const size_t at = f.find('@');
-      if (at == std::string::npos || f.compare(at, prefix.size(), prefix) != 0) continue;
+      if (f.find(" " + prefix) == std::string::npos) continue;
       const std::string key = normalized(f);
       if (counts[key]++ == 0) order.push_back(key);
       if (firstSeen_.count(key) == 0) firstSeen_[key] = f;
     }
     // A fault shows once, in the first state of the screen that shows it.
     for (const std::string& key : order)
-      if (reported_.insert(screen + " " + key).second) add(context, key, counts[key]);
+      if (reported_.insert(screen + " " + key).second)
+        add(context, key, counts[key], failsSweep(key, prefix));
     for (const eng::LookupMiss& m : host_.lookupMisses()) {
       if (m.wantedType != "Sprite") continue;
       // A stand-in picture names the node that shows it.
       const std::string what =
           "missing sprite " + m.path + (m.base == "Resources" ? "" : " at " + normalized(m.base));
-      if (sprites_.insert(what).second) add(context, what, 1);
+      if (sprites_.insert(what).second) add(context, what, 1, true);
     }
   }
 
-  const std::vector<std::pair<std::string, std::string>>& faults() const { return faults_; }
+  struct Fault {
+    std::string line, detail;
+    bool fails;
+  };
+  const std::vector<Fault>& faults() const { return faults_; }
 
   // Opens a screen, checks it, then presses each of its buttons once (one per
   // template node) and checks what a press brings up: a new screen, or a
@@ -92,7 +113,7 @@ class Sweep {
   // up is checked too.
   void screen(const std::string& name) {
     if (!reopen(name)) {
-      add(name, "does not open", 1);
+      add(name, "does not open", 1, true);
       return;
     }
     check(name, name);
@@ -145,7 +166,7 @@ class Sweep {
     dirty_ = true;
     host_.runFrames(2);
     if (host_.quitRequested()) {
-      add(context, "pressing " + button + " quits the game", 1);
+      add(context, "pressing " + button + " quits the game", 1, true);
       stop = true;
       return popups;
     }
@@ -181,12 +202,12 @@ class Sweep {
     return true;
   }
 
-  void add(const std::string& context, const std::string& what, int count) {
+  void add(const std::string& context, const std::string& what, int count, bool fails) {
     std::string line = who_ + " | " + context + " | " + what;
     std::string detail = line;
     if (auto it = firstSeen_.find(what); it != firstSeen_.end() && count > 1)
       detail += "  (" + std::to_string(count) + " cells, first " + it->second + ")";
-    faults_.emplace_back(line, detail);
+    faults_.push_back({line, detail, fails});
   }
 
   bool reopen(const std::string& name) {
@@ -244,7 +265,7 @@ class Sweep {
   std::set<std::string> sprites_;
   std::set<std::string> reported_;
   std::map<std::string, std::string> firstSeen_;
-  std::vector<std::pair<std::string, std::string>> faults_;
+  std::vector<Fault> faults_;
 };
 
 // Opens every screen for one player and fails on every fault found.
@@ -270,9 +291,10 @@ void sweepAll(const std::string& who, const std::string& save) {
 
   if (const char* out = std::getenv("GLIMMER_FAULTS_OUT"); out && *out) {
     std::ofstream f(out, std::ios::app);
-    for (const auto& [line, detail] : sweep.faults()) f << detail << "\n";
+    for (const auto& fault : sweep.faults()) f << fault.detail << "\n";
   }
-  for (const auto& fault : sweep.faults()) ADD_FAILURE() << fault.second;
+  for (const auto& fault : sweep.faults())
+    if (fault.fails) ADD_FAILURE() << fault.detail;
 }
 
 TEST(AllScreens, NewPlayerSeesNoLayoutFaultAndNoMissingPicture) {
