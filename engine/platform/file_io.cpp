@@ -20,7 +20,7 @@ int openForWrite(const std::string& path, unsigned mode) {
     errno = EROFS;
     return -1;
   }
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
 }
 
 ssize_t writeSome(int fd, const char* data, size_t size) {
@@ -84,11 +84,14 @@ void syncDir(const std::string& dir) {
 
 bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options) {
   const std::string tmp = path + ".tmp";
-  // O_NOFOLLOW: a link planted at the temporary name is refused, never
-  // written through.
+  // Whatever a killed write or anyone else left at the temporary name goes
+  // first (unlink removes a link itself, never its target); O_EXCL with
+  // O_NOFOLLOW then refuses anything put back there meanwhile, so nothing is
+  // ever written through a link.
+  ::unlink(tmp.c_str());
   int fd = openForWrite(tmp, options.mode);
   if (fd < 0) return false;
-  // An existing temporary file keeps its old mode through O_CREAT.
+  // The umask may have taken bits off the mode.
   bool ok = ::fchmod(fd, options.mode) == 0;
   ok = ok && writeFully(fd, bytes);
   ok = ok && syncFile(fd) == 0;
