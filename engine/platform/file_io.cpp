@@ -6,14 +6,24 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace eng::file_io {
 namespace {
 
 std::atomic<Fault> g_fault{Fault::None};
+std::mutex g_stallMutex;
+std::condition_variable g_stallEnds;
+
+void waitWhileStalled() {
+  if (g_fault.load() != Fault::Stall) return;
+  std::unique_lock lock(g_stallMutex);
+  g_stallEnds.wait(lock, [] { return g_fault.load() != Fault::Stall; });
+}
 
 int openForWrite(const std::string& path, unsigned mode) {
   if (g_fault.load() == Fault::ReadOnlyFolder) {
@@ -24,6 +34,7 @@ int openForWrite(const std::string& path, unsigned mode) {
 }
 
 ssize_t writeSome(int fd, const char* data, size_t size) {
+  waitWhileStalled();
   switch (g_fault.load()) {
     case Fault::DiskFull:
       // Part of it fits, then the disk is full.
@@ -175,6 +186,12 @@ bool makeDirs(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-void injectFault(Fault fault) { g_fault.store(fault); }
+void injectFault(Fault fault) {
+  {
+    std::lock_guard lock(g_stallMutex);
+    g_fault.store(fault);
+  }
+  g_stallEnds.notify_all();
+}
 
 }  // namespace eng::file_io

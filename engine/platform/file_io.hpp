@@ -28,7 +28,8 @@ bool makeDirs(const std::string& path);
 
 // Test seam: makes the file layer's writes fail the way a full disk, a
 // read-only folder or a write that stops part-way does, until reset to None.
-enum class Fault { None, DiskFull, ReadOnlyFolder, ShortWrite, SyncFails };
+// Stall makes every write wait, as on a frozen file system, until reset.
+enum class Fault { None, DiskFull, ReadOnlyFolder, ShortWrite, SyncFails, Stall };
 void injectFault(Fault fault);
 
 }  // namespace eng::file_io
