@@ -1,6 +1,7 @@
 #include "engine/platform/file_io.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +185,18 @@ bool makeDirs(const std::string& path) {
     }
   }
   return std::filesystem::is_directory(path, ec);
+}
+
+ProcessLock lockForProcess(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return ProcessLock::Unavailable;
+  // The descriptor stays open for the life of the process: closing it would
+  // let go of the lock.
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return ProcessLock::Held;
+  const int failure = errno;
+  ::close(fd);
+  errno = failure;
+  return failure == EWOULDBLOCK ? ProcessLock::Busy : ProcessLock::Unavailable;
 }
 
 void injectFault(Fault fault) {
