@@ -144,6 +144,16 @@ std::optional<DBPlayer> DBPlayerJson::read(std::string_view text, std::string* w
     return std::nullopt;
   }
   DBPlayer record;
+  // Missing fields read as their defaults, but a record with none of them at
+  // all (an empty object, or only keys of something else) is no save: taking
+  // it would start a new game over the player's progress.
+  bool anyKnown = false;
+  db_fields::visitFields(
+      record, [&](const char* key, const auto&) { anyKnown = anyKnown || root.find(key).has_value(); });
+  if (!anyKnown) {
+    if (why) *why = "the record holds none of the save's fields";
+    return std::nullopt;
+  }
   try {
     readRecord(root, record, "");
   } catch (const ReadError& error) {

@@ -41,6 +41,11 @@ int32_t parseInt32(std::string_view text, std::string_view what) { return parseF
 int64_t parseInt64(std::string_view text, std::string_view what) { return parseFixed<int64_t>(text, what); }
 
 eng::BigInt parseBig(std::string_view text, std::string_view what) {
+  // Checked before parsing: a number this long is no saved value, and would
+  // be formatted again on every redraw of the screen that shows it.
+  const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (text.size() - sign > kMaxBigDigits)
+    throw SaveFormatError(std::string(what) + " has more than " + std::to_string(kMaxBigDigits) + " digits");
   auto value = eng::parseBigInt(text);
   if (!value) notDecimal(what);
   return std::move(*value);

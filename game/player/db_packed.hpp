@@ -26,6 +26,9 @@ std::vector<std::string_view> split(std::string_view text);
 
 // Decimal texts: an optional sign and at least one digit, nothing else; a
 // value outside the type does not parse. `what` names the field in the error.
+// A big number of more than kMaxBigDigits digits does not parse either: the
+// tables' largest values have about twenty, a lifetime of play adds a few dozen.
+constexpr size_t kMaxBigDigits = 1000;
 int32_t parseInt32(std::string_view text, std::string_view what);
 int64_t parseInt64(std::string_view text, std::string_view what);
 eng::BigInt parseBig(std::string_view text, std::string_view what);
