@@ -229,27 +229,8 @@ DBEquip PlyEquip::saveToDB() const {
   return fresh->db;
 }
 void PlyEquip::LoadFromDB(const DBEquip& obj) {
-  auto p = db_packed::unpackEquip(requireText(obj.s, "equipment text"));
+  db_packed::unpackEquipInto(requireText(obj.s, "equipment text"), *this);
   auto words = db_packed::unpackAdvanceWords(requireText(obj.a, "equipment advance text"));
-  id = p.id;
-  type = p.type;
-  level = p.level;
-  quality = p.quality;
-  model_id = p.model_id;
-  img_id = p.img_id;
-  first_name_id = p.first_name_id;
-  second_name_id = p.second_name_id;
-  is_lock = p.is_lock;
-  upgrade_level = p.upgrade_level;
-  base_word_id = p.base_word_id;
-  base_word_value = std::move(p.base_word_value);
-  base_word_group = p.base_word_group;
-  extra_word_id_1 = p.extra_word_id_1;
-  extra_word_value_1 = std::move(p.extra_word_value_1);
-  extra_word_group_1 = p.extra_word_group_1;
-  extra_word_id_2 = p.extra_word_id_2;
-  extra_word_value_2 = std::move(p.extra_word_value_2);
-  extra_word_group_2 = p.extra_word_group_2;
   for (auto& [wordId, value] : words) advance_property_array.push_back(IdValuePairBig::Create(wordId, value));
 }
 
