@@ -10,31 +10,13 @@
 #include "engine/core/shared_library.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/http_client.hpp"
+#include "support/scoped_env.hpp"
 
 using namespace eng;
 
 namespace {
 
 constexpr const char* kMissingFile = "/nonexistent/glimmer-missing-library.so";
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_.empty()) {
-      ::unsetenv(name_);
-    } else {
-      ::setenv(name_, old_.c_str(), 1);
-    }
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-};
 
 TEST(SharedLibrary, OpensTheSonameOrTheOverrideAndBindsItsFunctions) {
   {

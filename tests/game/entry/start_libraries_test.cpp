@@ -9,31 +9,13 @@
 
 #include "engine/audio/audio.hpp"
 #include "entry_test_support.hpp"
+#include "support/scoped_env.hpp"
 
 using namespace entry_test;
 
 namespace {
 
 constexpr const char* kMissingFile = "/nonexistent/glimmer-missing-library.so";
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 int linesWith(eng::TestHost& host, const std::string& part) {
   int n = 0;

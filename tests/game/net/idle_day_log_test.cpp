@@ -22,7 +22,7 @@ int linesWith(const std::vector<eng::LogCapture::Line>& lines, const std::string
 TEST(IdleDayLog, ADayWithoutAServerIsAFewLinesAndTheReturnGivesTheCount) {
   REQUIRE_GAME_DATA();
   eng::TestHostOptions options;
-  options.dt = 0.25f;
+  options.dt = 1.0f;  // a second a frame: the day is 86 400 frames
   auto host = bootGameHeadless(options);
   host->http().setFallback(eng::ScriptedTransport::networkFailure(kNoServer));
   ASSERT_TRUE(host->runUntil(net_test::titleOpen, 400));
