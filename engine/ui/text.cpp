@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/ui/layout_check.hpp"
 
 namespace eng {
 
@@ -13,22 +14,52 @@ TextStyle Text::style() const {
   return s;
 }
 
-TextStyle Text::drawnStyle() const {
+TextStyle Text::drawnStyle(Renderer& r) const {
   TextStyle s = style();
   // A scaled node (a pressed button grows a little) scales its text too.
   float scale = sceneObject() ? sceneObject()->lossyScale().y : 1;
   if (scale > 0 && std::fabs(scale - 1) > 1e-3f)
     s.fontSize = std::max(1, int(std::lround(s.fontSize * scale)));
+  if (bestFit_ && !text_.empty()) s.fontSize = fittedFontSize(r, s);
   return s;
 }
 
-TextLayout Text::layoutAsDrawn(Renderer& r) const { return r.layout(text_, drawnStyle(), canvasRect()); }
+// The largest size between the floor and the set one at which every glyph's
+// drawn box lies inside the rectangle (the layout check's measure). A smaller
+// font never needs more room, so halving the range finds it in a few layouts.
+int Text::fittedFontSize(Renderer& r, const TextStyle& scaled) const {
+  const RectF box = canvasRect();
+  auto fits = [&](int size) {
+    TextStyle s = scaled;
+    s.fontSize = size;
+    for (const PlacedGlyph& g : r.layout(text_, s, box).glyphs) {
+      const RectF b = glyphBox(g, size);
+      constexpr float kSlack = 1.0f;  // layouts land on fractional pixels
+      if (b.x < box.x - kSlack || b.y < box.y - kSlack || b.x + b.w > box.x + box.w + kSlack ||
+          b.y + b.h > box.y + box.h + kSlack)
+        return false;
+    }
+    return true;
+  };
+  int hi = scaled.fontSize;
+  if (fits(hi)) return hi;
+  int lo = std::min(minFontSize_, hi);
+  if (!fits(lo)) return lo;
+  // fits(lo) and !fits(hi)
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+TextLayout Text::layoutAsDrawn(Renderer& r) const { return r.layout(text_, drawnStyle(r), canvasRect()); }
 
 void Text::draw(Renderer& r) {
   if (caret_) drawCaret(r);
   if (text_.empty()) return;
   RectF box = canvasRect();
-  TextStyle s = drawnStyle();
+  TextStyle s = drawnStyle(r);
   if (outline_.a > 0 && outlineWidth_ > 0) {
     TextStyle o = s;
     o.color = outline_;
@@ -71,6 +102,8 @@ void Text::configure(const PropertyBag& f) {
   style_.lineSpacing = f.getFloat("lineSpacing", style_.lineSpacing);
   outline_ = f.getColor("outlineColor", outline_);
   outlineWidth_ = f.getFloat("outlineWidth", outlineWidth_);
+  bestFit_ = f.getBool("bestFit", bestFit_);
+  minFontSize_ = static_cast<int>(f.getInt("minFontSize", minFontSize_));
 }
 
 bool Text::getProperty(std::string_view key, PropertyValue& out) const {

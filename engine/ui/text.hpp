@@ -15,6 +15,9 @@
 //   "outlineColor"       colour of an outline drawn around the glyphs (default none);
 //                        keeps numbers readable over the battle
 //   "outlineWidth"       outline thickness in pixels, default 2
+//   "bestFit"            bool, default false: the drawn font steps down from fontSize until
+//                        the text fits its rectangle, but never under "minFontSize"
+//   "minFontSize"        the floor of bestFit, default 16 (smaller reads badly on a phone)
 #include <string>
 
 #include "engine/ui/graphic.hpp"
@@ -34,13 +37,17 @@ class Text : public Graphic {
   void setRichText(bool v) { style_.richText = v; }
   void setWrap(bool v) { style_.wrap = v; }
   void setOutline(Color color, float width = 2) { outline_ = color, outlineWidth_ = width; }
+  static constexpr int kReadableFontSize = 16;
+  void setBestFit(bool on, int minFontSize = kReadableFontSize) { bestFit_ = on, minFontSize_ = minFontSize; }
+  bool bestFit() const { return bestFit_; }
   // A blinking caret after the last character (an input field's text while focused).
   void setCaretVisible(bool v) { caret_ = v; }
 
   // The style as drawn (colour included).
   TextStyle style() const;
-  // The style and layout this frame draws: a scaled node scales its font.
-  TextStyle drawnStyle() const;
+  // The style and layout this frame draws: a scaled node scales its font, and
+  // bestFit picks the size the text fits at.
+  TextStyle drawnStyle(Renderer& renderer) const;
   TextLayout layoutAsDrawn(Renderer& renderer) const;
   void draw(Renderer& renderer) override;
   void configure(const PropertyBag& fields) override;
@@ -49,12 +56,15 @@ class Text : public Graphic {
 
  private:
   void drawCaret(Renderer& r);
+  int fittedFontSize(Renderer& r, const TextStyle& scaled) const;
 
   std::string text_;
   TextStyle style_;
   Color outline_{0, 0, 0, 0};
   float outlineWidth_ = 2;
   bool caret_ = false;
+  bool bestFit_ = false;
+  int minFontSize_ = kReadableFontSize;
 };
 
 }  // namespace eng
