@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/core/shared_library.hpp"
 #include "engine/log/log.hpp"
@@ -148,7 +149,8 @@ void CurlTransport::start(HttpRequest request, HttpDone done) {
   if (!t->easy) {
     HttpResult r;
     r.error = HttpError::Network;
-    r.errorText = http_errors::network(api ? "cannot create a request" : "no HTTP library");
+    r.errorText =
+        http_errors::network(impl_->library.isOpen() ? "cannot create a request" : "no HTTP library");
     impl_->early.emplace_back(std::move(r), std::move(t->done));
     return;
   }
