@@ -14,21 +14,52 @@ TextStyle Text::style() const {
   return s;
 }
 
-TextStyle Text::drawnStyle(Renderer& r) const {
+namespace {
+bool gLayoutCache = true;
+
+constexpr float kOutlineDirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                      {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+}  // namespace
+
+void Text::setLayoutCacheEnabled(bool on) { gLayoutCache = on; }
+bool Text::layoutCacheEnabled() { return gLayoutCache; }
+
+void Text::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  markLayoutStale();
+}
+
+void Text::setBestFit(bool on, int minFontSize) {
+  bestFit_ = on;
+  minFontSize_ = minFontSize;
+  markLayoutStale();
+}
+
+TextStyle Text::scaledStyle() const {
   TextStyle s = style();
   // A scaled node (a pressed button grows a little) scales its text too.
   float scale = sceneObject() ? sceneObject()->lossyScale().y : 1;
   if (scale > 0 && std::fabs(scale - 1) > 1e-3f)
     s.fontSize = std::max(1, int(std::lround(s.fontSize * scale)));
-  if (bestFit_ && !text_.empty()) s.fontSize = fittedFontSize(r, s);
+  return s;
+}
+
+TextStyle Text::drawnStyle(Renderer& r) const {
+  if (gLayoutCache) {
+    TextStyle s = keptLayout(r).scaled;
+    s.fontSize = kept_.fontSize;
+    return s;
+  }
+  TextStyle s = scaledStyle();
+  if (bestFit_ && !text_.empty()) s.fontSize = fittedFontSize(r, s, canvasRect());
   return s;
 }
 
 // The largest size between the floor and the set one at which every glyph's
 // drawn box lies inside the rectangle (the layout check's measure). A smaller
 // font never needs more room, so halving the range finds it in a few layouts.
-int Text::fittedFontSize(Renderer& r, const TextStyle& scaled) const {
-  const RectF box = canvasRect();
+int Text::fittedFontSize(Renderer& r, const TextStyle& scaled, const RectF& box) const {
   auto fits = [&](int size) {
     TextStyle s = scaled;
     s.fontSize = size;
@@ -53,22 +84,60 @@ int Text::fittedFontSize(Renderer& r, const TextStyle& scaled) const {
   return lo;
 }
 
-TextLayout Text::layoutAsDrawn(Renderer& r) const { return r.layout(text_, drawnStyle(r), canvasRect()); }
+const Text::KeptLayout& Text::keptLayout(Renderer& r) const {
+  const TextStyle scaled = scaledStyle();
+  const RectF box = canvasRect();
+  // Everything a layout depends on is the text and fit settings (whose setters
+  // mark the layout stale) and the renderer, style and rectangle compared here;
+  // the rectangle comes from the pose the node keeps until it moves, so this
+  // costs a few compares on a frame where nothing changed.
+  TextStyle keptShape = kept_.scaled;
+  keptShape.color = scaled.color;
+  const bool sameShape =
+      !layoutStale_ && kept_.renderer == r.serial() && kept_.box == box && keptShape == scaled;
+  if (sameShape && kept_.scaled.color == scaled.color) return kept_;
+  // A new colour alone keeps the fitted size; the glyphs take it from a new layout.
+  if (!sameShape)
+    kept_.fontSize = bestFit_ && !text_.empty() ? fittedFontSize(r, scaled, box) : scaled.fontSize;
+  TextStyle s = scaled;
+  s.fontSize = kept_.fontSize;
+  kept_.layout = r.layout(text_, s, box);
+  kept_.renderer = r.serial();
+  kept_.scaled = scaled;
+  kept_.box = box;
+  layoutStale_ = false;
+  return kept_;
+}
+
+TextLayout Text::layoutAsDrawn(Renderer& r) const {
+  if (gLayoutCache) return keptLayout(r).layout;
+  return r.layout(text_, drawnStyle(r), canvasRect());
+}
 
 void Text::draw(Renderer& r) {
   if (caret_) drawCaret(r);
   if (text_.empty()) return;
+  const bool outlined = outline_.a > 0 && outlineWidth_ > 0;
+  const float w = outlineWidth_;
+  if (gLayoutCache) {
+    const KeptLayout& k = keptLayout(r);
+    if (outlined) {
+      Color o = outline_;
+      o.a *= k.scaled.color.a;
+      for (const auto& d : kOutlineDirs) r.drawGlyphs(k.layout, {d[0] * w, d[1] * w}, o);
+    }
+    r.drawGlyphs(k.layout, {}, std::nullopt);
+    return;
+  }
   RectF box = canvasRect();
   TextStyle s = drawnStyle(r);
-  if (outline_.a > 0 && outlineWidth_ > 0) {
+  if (outlined) {
     TextStyle o = s;
     o.color = outline_;
     o.color.a *= s.color.a;
     o.ignoreRunColors = true;
-    const float w = outlineWidth_;
-    static constexpr float kDirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
-                                          {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-    for (const auto& d : kDirs) r.drawText(text_, o, {box.x + d[0] * w, box.y + d[1] * w, box.w, box.h});
+    for (const auto& d : kOutlineDirs)
+      r.drawText(text_, o, {box.x + d[0] * w, box.y + d[1] * w, box.w, box.h});
   }
   r.drawText(text_, s, box);
 }
@@ -87,6 +156,7 @@ void Text::drawCaret(Renderer& r) {
 
 void Text::configure(const PropertyBag& f) {
   Graphic::configure(f);
+  markLayoutStale();
   text_ = f.getString("text", text_);
   style_.fontSize = static_cast<int>(f.getInt("fontSize", style_.fontSize));
   if (const PropertyValue* a = f.get("alignment")) {
@@ -113,7 +183,7 @@ bool Text::getProperty(std::string_view key, PropertyValue& out) const {
 }
 
 bool Text::setProperty(std::string_view key, const PropertyValue& v) {
-  if (key == "text") return text_ = v.asString(), true;
+  if (key == "text") return setText(v.asString()), true;
   if (key == "fontSize") return style_.fontSize = static_cast<int>(v.asInt(style_.fontSize)), true;
   return Graphic::setProperty(key, v);
 }

@@ -18,6 +18,10 @@
 //   "bestFit"            bool, default false: the drawn font steps down from fontSize until
 //                        the text fits its rectangle, but never under "minFontSize"
 //   "minFontSize"        the floor of bestFit, default 16 (smaller reads badly on a phone)
+//
+// A text keeps its layout (and its fitted size) between frames until its
+// text, style, colour, fit settings, rectangle, scale or renderer changes.
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/graphic.hpp"
@@ -28,7 +32,7 @@ class Text : public Graphic {
  public:
   Text() { color_ = kBlack; }
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  void setText(std::string text);
   int fontSize() const { return style_.fontSize; }
   void setFontSize(int size) { style_.fontSize = size; }
   TextAnchor alignment() const { return style_.alignment; }
@@ -38,7 +42,7 @@ class Text : public Graphic {
   void setWrap(bool v) { style_.wrap = v; }
   void setOutline(Color color, float width = 2) { outline_ = color, outlineWidth_ = width; }
   static constexpr int kReadableFontSize = 16;
-  void setBestFit(bool on, int minFontSize = kReadableFontSize) { bestFit_ = on, minFontSize_ = minFontSize; }
+  void setBestFit(bool on, int minFontSize = kReadableFontSize);
   bool bestFit() const { return bestFit_; }
   // A blinking caret after the last character (an input field's text while focused).
   void setCaretVisible(bool v) { caret_ = v; }
@@ -54,9 +58,27 @@ class Text : public Graphic {
   bool getProperty(std::string_view key, PropertyValue& out) const override;
   bool setProperty(std::string_view key, const PropertyValue& value) override;
 
+  // Whether texts keep their layouts between frames; on unless the
+  // environment says GLIMMER_TEXT_LAYOUT_CACHE=0 when the widgets are
+  // installed (the figures with and without it are measured side by side).
+  static void setLayoutCacheEnabled(bool on);
+  static bool layoutCacheEnabled();
+
  private:
+  // A layout and what it was made from.
+  struct KeptLayout {
+    uint64_t renderer = 0;  // serial: each renderer measures glyphs its own way
+    TextStyle scaled;       // the style with the node's scale, before fitting
+    RectF box;
+    int fontSize = 0;  // the size drawn (fitted)
+    TextLayout layout;
+  };
+
   void drawCaret(Renderer& r);
-  int fittedFontSize(Renderer& r, const TextStyle& scaled) const;
+  TextStyle scaledStyle() const;
+  int fittedFontSize(Renderer& r, const TextStyle& scaled, const RectF& box) const;
+  const KeptLayout& keptLayout(Renderer& r) const;
+  void markLayoutStale() { layoutStale_ = true; }
 
   std::string text_;
   TextStyle style_;
@@ -65,6 +87,8 @@ class Text : public Graphic {
   bool caret_ = false;
   bool bestFit_ = false;
   int minFontSize_ = kReadableFontSize;
+  mutable bool layoutStale_ = true;  // the text or the fit settings changed since kept_
+  mutable KeptLayout kept_;
 };
 
 }  // namespace eng
