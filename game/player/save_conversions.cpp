@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "engine/log/log.hpp"
 #include "game/player/db_packed.hpp"
@@ -290,27 +292,21 @@ DBEquip PlyEquip::saveToDB() const {
   return fresh->db;
 }
 void PlyEquip::LoadFromDB(const DBEquip& obj) {
-  auto p = db_packed::unpackEquip(requireText(obj.s, "equipment text"));
+  db_packed::unpackEquipInto(requireText(obj.s, "equipment text"), *this);
   auto words = db_packed::unpackAdvanceWords(requireText(obj.a, "equipment advance text"));
-  id = reachWide(p.id);
-  type = reach(p.type, Reach::Id);
-  level = reach(p.level, Reach::Level);
-  quality = reach(p.quality, Reach::Level);
-  model_id = reach(p.model_id, Reach::Id);
-  img_id = reach(p.img_id, Reach::Id);
-  first_name_id = reach(p.first_name_id, Reach::Id);
-  second_name_id = reach(p.second_name_id, Reach::Id);
-  is_lock = reach(p.is_lock, Reach::Level);
-  upgrade_level = reach(p.upgrade_level, Reach::Level);
-  base_word_id = reach(p.base_word_id, Reach::Id);
-  base_word_value = std::move(p.base_word_value);
-  base_word_group = reach(p.base_word_group, Reach::Id);
-  extra_word_id_1 = reach(p.extra_word_id_1, Reach::Id);
-  extra_word_value_1 = std::move(p.extra_word_value_1);
-  extra_word_group_1 = reach(p.extra_word_group_1, Reach::Id);
-  extra_word_id_2 = reach(p.extra_word_id_2, Reach::Id);
-  extra_word_value_2 = std::move(p.extra_word_value_2);
-  extra_word_group_2 = reach(p.extra_word_group_2, Reach::Id);
+  // Every part of the text walks the one field table: the levels and flags
+  // within a level's reach, the rest within an id's.
+  db_packed::visitEquipParts<PlyEquip>([this](const char* name, auto member) {
+    auto& field = this->*member;
+    using Field = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<Field, int64_t>) {
+      field = reachWide(field);
+    } else if constexpr (std::is_same_v<Field, int>) {
+      const std::string_view part = name;
+      const bool levelLike = part == "level" || part == "quality" || part == "is_lock" || part == "upgrade_level";
+      field = reach(field, levelLike ? Reach::Level : Reach::Id);
+    }
+  });
   for (auto& [wordId, value] : words)
     advance_property_array.push_back(IdValuePairBig::Create(reach(wordId, Reach::Id), value));
 }

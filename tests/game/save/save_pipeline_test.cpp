@@ -664,6 +664,56 @@ TEST_F(SaveFaults, AWriteThatFailsAtTheFileLayerKeepsTheOldSlotLogsOnceAndIsRetr
   EXPECT_EQ(restart().player->level, level);
 }
 
+TEST_F(SaveFaults, ADiskThatKeepsFailingIsLoggedWhenSavingStartsFailingAndWhenItWorksAgain) {
+  using eng::file_io::Fault;
+  const std::string full =
+      "save data error: the save could not be written (No space left on device); "
+      "the previous save is kept";
+  const std::string readOnly =
+      "save data error: the save could not be written (Read-only file system); "
+      "the previous save is kept";
+  const struct {
+    const char* name;
+    std::vector<std::pair<Fault, int>> runs;  // a fault and how many saves it fails in a row
+    std::vector<std::string> errors;
+    int failed;
+  } cases[] = {
+      {"one failed save", {{Fault::DiskFull, 1}}, {full}, 1},
+      {"a disk full for 40 saves", {{Fault::DiskFull, 40}}, {full}, 40},
+      {"full, then read-only", {{Fault::DiskFull, 12}, {Fault::ReadOnlyFolder, 8}}, {full, readOnly}, 20},
+  };
+  DataManager& dm = restart();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::LogCapture logs;
+    for (const auto& [fault, saves] : c.runs) {
+      eng::file_io::injectFault(fault);
+      for (int i = 0; i < saves; ++i) {
+        dm.player->level += 1;
+        ASSERT_TRUE(dm.save());
+        EXPECT_FALSE(dm.flushSaves());
+      }
+    }
+    EXPECT_EQ(errors(logs), c.errors);
+    eng::file_io::injectFault(Fault::None);
+    dm.player->level += 1;
+    ASSERT_TRUE(dm.save());
+    EXPECT_TRUE(dm.flushSaves());
+    const std::string back = "save data: saving works again after " + std::to_string(c.failed) +
+                             (c.failed == 1 ? " failed attempt" : " failed attempts");
+    int backLines = 0;
+    for (const auto& l : logs.lines()) backLines += l.text == back;
+    EXPECT_EQ(backLines, 1);
+    EXPECT_EQ(logs.lines().size(), c.errors.size() + 1);
+    // The next good save says nothing more.
+    ASSERT_TRUE(dm.save());
+    EXPECT_TRUE(dm.flushSaves());
+    EXPECT_EQ(logs.lines().size(), c.errors.size() + 1);
+  }
+  const int level = dm.player->level;
+  EXPECT_EQ(restart().player->level, level);
+}
+
 TEST_F(SaveFaults, AnUnreadableSlotLoadsTheBackupBesideIt) {
   DataManager& dm = restart();
   dm.player->level = 5;
