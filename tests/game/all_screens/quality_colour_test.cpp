@@ -3,7 +3,6 @@
 // least 3 : 1 against the mean of the pixels its box covers when the text
 // itself is not drawn.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/sdl_renderer.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "support/screen_support.hpp"
@@ -39,7 +39,7 @@ double lowestContrast(eng::Text* text) {
   const bool shot = eng::UiRuntime::screenshot(file);
   text->setColor(ink);
   if (!shot) return 0;
-  SDL_Surface* raw = IMG_Load(file.c_str());
+  SDL_Surface* raw = eng::loadImageFile(file);
   std::filesystem::remove(file);
   if (!raw) return 0;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
