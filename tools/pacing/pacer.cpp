@@ -261,10 +261,14 @@ double Pacer::worth(const Holdings& before, const Holdings& after) const {
 }
 
 bool Pacer::press(UIScaleButton* button, bool purchase) {
+  if (!button || !button->sceneObject()) return false;
   const Holdings before = holdings();
   const std::string mark = progress();
+  // Named before the tap: a purchase may rebuild the list that holds it.
+  const std::string use = useName(button->sceneObject());
   if (!touch_.tap(button) || progress() == mark) return false;
   largest_ = std::max(largest_, worth(before, holdings()));
+  ++uses_[use];
   if (purchase) {
     ++purchases_;
     if (firstPurchase_ < 0) firstPurchase_ = static_cast<double>(played_) * kFrame;
@@ -457,12 +461,14 @@ void Pacer::buyPropertyShop() {
   closeTop("UIPropertyShop");
 }
 
-// 深渊石 left after the property shop go to ten-draws of the lottery.
+// 深渊石 left after the property shop go to the lottery: ten draws at once
+// while they pay for them, single draws with the rest.
 void Pacer::drawLottery() {
-  if (toD(player().diamond) < 900) return;
+  if (toD(player().diamond) < 100) return;
   if (!openFromLobby("TopPanel/OpenLotteryBtn", "UILottery")) return;
-  for (int n = 0; n < 20 && toD(player().diamond) >= 900; ++n) {
-    if (!pressNode("@UILottery/ContentRoot/Panel1/LotteryThreeBtn", true)) break;
+  for (int n = 0; n < 50 && toD(player().diamond) >= 100; ++n) {
+    const char* button = toD(player().diamond) >= 900 ? "LotteryThreeBtn" : "LotteryTenBtn";
+    if (!pressNode(std::string("@UILottery/ContentRoot/Panel1/") + button, true)) break;
     pressNode("@UILottery/ContentRoot/RewardPanel/RewardPanelContent/GetRewardBtn", false);
   }
   closeTop("UILottery");
@@ -470,14 +476,24 @@ void Pacer::drawLottery() {
 
 void Pacer::pressStep(int type, bool up) {
   if (player().addMapType != type) touch_.tap(kMapPanel + "ChooseMapTypeBtn" + std::to_string(type));
+  const int before = player().getMapIndex();
   touch_.tap(kMapPanel + (up ? "AddMapBtn" : "ReduceMapBtn"));
+  if (player().getMapIndex() != before)
+    ++uses_[std::string(up ? "升" : "降") + std::to_string(kStepStages[type - 1]) + "关"];
+}
+
+// A button by its screen and name, for the count of presses that did something.
+std::string Pacer::useName(const eng::SceneObject* button) const {
+  const std::string path = host_->pathOf(button);
+  return path.substr(0, path.find('/')) + "/" + button->name();
 }
 
 // The greedy player steps like a person: up by the step in use while it wins,
 // and up to the next larger step after a few wins in a row; a loss (the game
 // itself puts a lost fight back on the best passed stage) sends it back to
 // the next smaller step, one stage down when it lost on that stage itself,
-// and makes it wait twice as long before it tries the larger step again.
+// and makes it wait twice as long (at most three minutes) before it tries the
+// larger step again.
 // The stage-only player steps up by one whenever it stands on its best stage.
 void Pacer::stepStage() {
   PlyPlayer& p = player();
@@ -490,7 +506,7 @@ void Pacer::stepStage() {
     if (lost) {
       if (lastUpType_ > 0) {
         int& need = winsBefore_[static_cast<size_t>(lastUpType_)];
-        need = std::min(64, need * 2);
+        need = std::min(kMostWins, need * 2);
         stepType_ = std::max(1, lastUpType_ - 1);
       }
       winsAtStep_ = 0;
@@ -575,6 +591,9 @@ void Pacer::printSummary() {
   std::printf("# lobby_rows_first %s\n", firstRows_.c_str());
   std::printf("# lobby_rows_last %s\n", lobbyRows(*host_).c_str());
   std::printf("# missed_taps %d unopened_screens %d\n", touch_.misses(), unopened_);
+  std::string used = "# used";
+  for (const auto& [what, n] : uses_) used += " " + what + " " + std::to_string(n);
+  std::printf("%s\n", used.c_str());
   for (const std::string& note : returnNotes_) std::printf("# %s\n", note.c_str());
 }
 
@@ -626,7 +645,7 @@ int Pacer::run() {
       if (options_.kind == Kind::returner)
         for (int m : kReturnMinutes) {
           const double ahead = m - static_cast<double>(played_) / kFramesPerMinute;
-          holdSteps_ = holdSteps_ || (ahead > 0 && ahead <= 2.0);
+          holdSteps_ = holdSteps_ || (ahead > -0.5 && ahead <= 2.0);
         }
       if (options_.kind != Kind::idle) act();
       countFrames();

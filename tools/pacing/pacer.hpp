@@ -3,6 +3,7 @@
 // buttons for a number of game minutes and prints one line per minute.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,9 @@
 #include "touch.hpp"
 
 namespace eng {
+class SceneObject;
 class TestHost;
-}
+}  // namespace eng
 
 enum class Kind { greedy, stageOnly, idle, returner };
 
@@ -52,6 +54,7 @@ class Pacer {
   double worth(const Holdings& before, const Holdings& after) const;
   bool press(UIScaleButton* button, bool purchase);
   bool pressNode(const std::string& path, bool purchase);
+  std::string useName(const eng::SceneObject* button) const;
 
   // Screens, opened and closed through the lobby as a person does.
   bool openFromLobby(const char* button, const char* screen);
@@ -95,6 +98,7 @@ class Pacer {
   // Stepping: the step button in use (1..5 for 1..10000 stages), and what
   // the last turn left.
   static constexpr int kFirstWins = 2;
+  static constexpr int kMostWins = 6;
   int stepType_ = 1;
   int winsAtStep_ = 0;
   int lastUpType_ = 0;  // the step of the last climb, 0 once judged
@@ -109,5 +113,6 @@ class Pacer {
   double offlineMinutes_ = 0, offlinePayMinutes_ = 0;
   std::vector<std::string> returnNotes_;
   int bloodNext_ = 0;
-  int unopened_ = 0;  // lobby taps that opened nothing (something covered the button)
+  int unopened_ = 0;                 // lobby taps that opened nothing (something covered the button)
+  std::map<std::string, int> uses_;  // presses that changed something, by screen and button
 };

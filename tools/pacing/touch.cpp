@@ -20,7 +20,7 @@ eng::ScrollView* listOf(eng::SceneObject* node) {
 bool Touch::scrollIntoView(eng::SceneObject* node) {
   eng::ScrollView* list = listOf(node);
   if (!list || !list->viewport()) return true;
-  for (int attempt = 0; attempt < 40; ++attempt) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
     const eng::Rect view = list->viewport()->worldRect();
     const eng::Rect cell = node->rectTransform()->worldRect();
     const float half = std::min(cell.height, view.height) * 0.5f;
@@ -28,7 +28,7 @@ bool Touch::scrollIntoView(eng::SceneObject* node) {
     if (y >= view.y + half && y <= view.y + view.height - half) return true;
     // Canvas y runs up, a drag's dy runs down the screen: a cell below the
     // view needs the content pushed up.
-    const float up = std::clamp(view.center().y - y, -view.height * 0.4f, view.height * 0.4f);
+    const float up = std::clamp(view.center().y - y, -view.height * 0.8f, view.height * 0.8f);
     host_->drag(host_->pathOf(list->sceneObject()), 0, -up);
     if (node->isDestroyed()) return false;
   }
