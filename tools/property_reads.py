@@ -103,10 +103,12 @@ def match_forward(text, start, opener, closer):
 def split_args(text):
     """Top-level comma-separated pieces of an argument or parameter list."""
     parts, depth, cur = [], 0, []
-    for ch in text:
-        if ch in "([{<":
+    for i, ch in enumerate(text):
+        # "->", "<=", ">=", "<<" and ">>" are operators, not template brackets.
+        angle = ch in "<>" and (text[i - 1:i] in ("-", "<", ">") or text[i + 1:i + 2] in ("=", "<", ">"))
+        if ch in "([{" or (ch == "<" and not angle):
             depth += 1
-        elif ch in ")]}>":
+        elif ch in ")]}" or (ch == ">" and not angle):
             depth -= 1
         if ch == "," and depth == 0:
             parts.append("".join(cur))
@@ -272,7 +274,7 @@ class CallSite:
         self.src, self.name, self.pos = src, name, pos
         self.args = split_args(src.text[args_start:args_end])
         self.receiver = receiver   # the name before "->" or ".", "" when unqualified, None after "::"
-        self.caller = caller       # the enclosing function (not lambda), None at file scope
+        self.caller = caller       # the enclosing function (a lambda counts as its function)
 
 
 def receiver_of(text, pos):
@@ -300,7 +302,8 @@ def receiver_of(text, pos):
 def read_sources(root):
     out = []
     for d in CALLER_DIRS:
-        for dirpath, _dirs, files in os.walk(os.path.join(root, d)):
+        for dirpath, dirs, files in os.walk(os.path.join(root, d)):
+            dirs.sort()
             for f in sorted(files):
                 if f.endswith((".cpp", ".hpp", ".h")):
                     out.append(Source(root, os.path.relpath(os.path.join(dirpath, f), root).replace(os.sep, "/")))

@@ -6,6 +6,7 @@
 // top-left); the SDL window letterboxes the canvas into whatever it is given.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ struct TextureInfo {
 
 struct RenderStats {
   int images = 0, texts = 0, glyphs = 0, rects = 0, trails = 0;
+  // Draw calls that put glyphs on the canvas: one per glyph, or one per run of
+  // glyphs that share an atlas page.
+  int glyphCopies = 0;
 };
 
 enum class RendererKind { Null, Window, Offscreen };
@@ -87,6 +91,9 @@ class Renderer {
   virtual void drawRect(const RectF& dst, Color color) = 0;
   virtual TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) = 0;
   virtual void drawText(std::string_view text, const TextStyle& style, const RectF& box) = 0;
+  // Draws what layout() placed, moved by offset; a colour given replaces
+  // every glyph's own (an outline drawn from the text's layout).
+  virtual void drawGlyphs(const TextLayout& layout, Vec2 offset, std::optional<Color> color) = 0;
   // A strip through the points, width and colour fading from head (first) to tail.
   virtual void drawTrail(std::span<const Vec2> points, float headWidth, Color head, Color tail) = 0;
 

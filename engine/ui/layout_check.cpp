@@ -80,7 +80,7 @@ std::vector<LayoutFault> checkLayout(Renderer& r, const std::vector<SceneObject*
     }
     auto* text = dynamic_cast<Text*>(item.graphic);
     if (!text || text->text().empty()) continue;
-    const TextStyle style = text->drawnStyle();
+    const TextStyle style = text->drawnStyle(r);
     if (style.color.a <= 0.01f) continue;
     const RectF rect = text->canvasRect();
     TextLayout layout = text->layoutAsDrawn(r);

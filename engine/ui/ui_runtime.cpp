@@ -1,5 +1,8 @@
 #include "engine/ui/ui_runtime.hpp"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/core/component_registry.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
@@ -73,6 +76,8 @@ void UiRuntime::installSpriteLoader() {
 
 void UiRuntime::install(Renderer* renderer) {
   gRenderer = renderer;
+  const char* layoutCache = std::getenv("GLIMMER_TEXT_LAYOUT_CACHE");
+  Text::setLayoutCacheEnabled(!(layoutCache && std::string_view(layoutCache) == "0"));
   gOffscreen.reset();
   registerComponents();
   installSpriteLoader();
