@@ -34,6 +34,9 @@ def parse(text):
             if parts and parts[0] == "return":
                 returns.append(dict(zip(parts[1::2], (float(v) for v in parts[2::2]))))
                 continue
+            if parts and parts[0] == "used":
+                notes["used"] = dict(zip(parts[1::2], (int(v) for v in parts[2::2])))
+                continue
             for k, v in zip(parts[0::2], parts[1::2]):
                 notes[k] = v
             continue
