@@ -337,7 +337,7 @@ void Pacer::claimWelfare() {
 // (收集), one screen at a time, until nothing is affordable.
 void Pacer::spendSpiritStones() {
   enum class Where { none, roles, collect };
-  auto cheapest = [this](double& price, int& key) {
+  auto cheapest = [](double& price, int& key) {
     const PlyPlayer& p = player();
     Where where = Where::none;
     price = 0;
