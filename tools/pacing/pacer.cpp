@@ -165,13 +165,13 @@ void Pacer::countFrames() {
   engineFrames_ = now;
 }
 
-void Pacer::returnAfter(int64_t awayMillis) {
+bool Pacer::returnAfter(int64_t awayMillis) {
   double coinRate = 0, expRate = 0;
   sameStageRates(coinRate, expRate);
   const int levelBefore = player().level;
   const int64_t quitAt = eng::DeviceClock::utcMillis();
   quitSession();
-  if (!startSession(quitAt + awayMillis, true)) std::exit(1);
+  if (!startSession(quitAt + awayMillis, true)) return false;
   auto* screen = UIManager::Instance().getUIView<UIOfflineView>("UIOffline");
   double expMinutes = 0, coinMinutes = 0, paidMinutes = 0;
   if (screen) {
@@ -193,6 +193,7 @@ void Pacer::returnAfter(int64_t awayMillis) {
   countFrames();
   stretchStart_ = holdings();
   stretchFrame_ = played_;
+  return true;
 }
 
 // ---------------------------------------------------------------- reading the player
@@ -663,7 +664,7 @@ int Pacer::run() {
           std::find(std::begin(kReturnMinutes), std::end(kReturnMinutes), minute) !=
               std::end(kReturnMinutes) &&
           minute < options_.minutes) {
-        returnAfter(kAwayMillis);
+        if (!returnAfter(kAwayMillis)) return 1;
         stretchStage = player().getMapIndex();
       }
     }

@@ -43,7 +43,7 @@ class Pacer {
   void quitSession();
   void countFrames();
   bool playTo(int64_t frame);
-  void returnAfter(int64_t awayMillis);
+  bool returnAfter(int64_t awayMillis);
 
   // Reading the player and weighing what a press changed.
   Holdings holdings() const;
