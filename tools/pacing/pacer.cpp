@@ -224,18 +224,13 @@ std::string Pacer::progress() const {
   return s;
 }
 
-double Pacer::coinRate() const {
-  double income = 0, seconds = 0;
+// Income per minute of the last minute of battle (or what there is of it).
+void Pacer::lastMinuteRates(double& coin, double& exp) const {
+  double c = 0, e = 0, seconds = 0;
   for (size_t i = stretches_.size() > 2 ? stretches_.size() - 2 : 0; i < stretches_.size(); ++i)
-    income += stretches_[i].coin, seconds += stretches_[i].seconds;
-  return seconds > 0 ? income * 60.0 / seconds : 0;
-}
-
-double Pacer::expRate() const {
-  double income = 0, seconds = 0;
-  for (size_t i = stretches_.size() > 2 ? stretches_.size() - 2 : 0; i < stretches_.size(); ++i)
-    income += stretches_[i].exp, seconds += stretches_[i].seconds;
-  return seconds > 0 ? income * 60.0 / seconds : 0;
+    c += stretches_[i].coin, e += stretches_[i].exp, seconds += stretches_[i].seconds;
+  coin = seconds > 0 ? c * 60.0 / seconds : 0;
+  exp = seconds > 0 ? e * 60.0 / seconds : 0;
 }
 
 // Income per minute of the last stretches fought on the stage of the last
@@ -254,8 +249,8 @@ void Pacer::sameStageRates(double& coin, double& exp) const {
 double Pacer::worth(const Holdings& before, const Holdings& after) const {
   double gained = 0, lost = 0;
   prices_->change(before, after, gained, lost);
-  double w = 0;
-  const double cr = coinRate(), er = expRate();
+  double w = 0, cr = 0, er = 0;
+  lastMinuteRates(cr, er);
   if (cr > 0) w = std::max(gained, lost) / cr;
   if (er > 0 && after.exp > before.exp) w = std::max(w, (after.exp - before.exp) / er);
   return w;

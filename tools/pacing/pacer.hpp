@@ -48,8 +48,7 @@ class Pacer {
   // Reading the player and weighing what a press changed.
   Holdings holdings() const;
   std::string progress() const;
-  double coinRate() const;
-  double expRate() const;
+  void lastMinuteRates(double& coin, double& exp) const;
   void sameStageRates(double& coin, double& exp) const;
   double worth(const Holdings& before, const Holdings& after) const;
   bool press(UIScaleButton* button, bool purchase);
