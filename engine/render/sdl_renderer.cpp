@@ -96,6 +96,11 @@ float clamp01(float v) { return !(v > 0) ? 0 : v > 1 ? 1 : v; }
 
 }  // namespace
 
+SDL_Surface* loadImageFile(const std::string& file) {
+  const ImageApi* api = imageApi();
+  return api ? api->load(file.c_str()) : nullptr;
+}
+
 std::string findCjkFont() {
   std::string file;
   FcConfig* config = FcInitLoadConfigAndFonts();
