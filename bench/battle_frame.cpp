@@ -12,9 +12,9 @@
 //                          runs have it: nothing reads the drawing, so none
 #include <benchmark/benchmark.h>
 
-#include "engine/core/scene_object.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/testing/test_host.hpp"
+#include "engine/ui/draw_list.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "game/battle/battle_module.hpp"
 #include "game/player/data_manager.hpp"
@@ -61,9 +61,9 @@ void runBattle(benchmark::State& state, bool drawn) {
   // Frames in which objects were made, moved or destroyed (pools filling up).
   int treeChanges = 0;
   for (auto _ : state) {
-    const uint64_t before = eng::SceneObject::treeVersion();
+    const uint64_t before = eng::drawListTreeVersion();
     host->runFrames(1);
-    treeChanges += eng::SceneObject::treeVersion() != before;
+    treeChanges += eng::drawListTreeVersion() != before;
   }
   state.counters["treeChanges"] = treeChanges;
   state.counters["monsters"] = static_cast<double>(battle.getMonsterCount());
