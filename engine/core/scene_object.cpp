@@ -412,6 +412,11 @@ void SceneObject::recomputeComponentKinds() {
 }
 
 void SceneObject::markPoseDirty() {
+  // A stale object's descendants are all stale too: pose() makes an object
+  // fresh only after its parent (so a fresh object never sits below a stale
+  // one), and an object put under a parent is marked with its whole subtree.
+  // Whatever clears poseDirty_ or moves an object keeps this, or marks that
+  // stop here leave a descendant with its old pose.
   if (poseDirty_) return;
   poseDirty_ = true;
   for (auto& ch : children_) ch->markPoseDirty();
