@@ -253,26 +253,6 @@ inline bool pressReachesCell(eng::TestHost& host, const std::string& contentPath
   return reached;
 }
 
-// A finger stroke from a point of the canvas (pixels from its top-left
-// corner) by dx, dy pixels (right, down), paced as TestHost::drag paces one.
-inline void strokeFrom(eng::TestHost& host, eng::Vec2 from, float dx, float dy) {
-  const eng::Vec2 start{from.x, float(eng::kCanvasHeight) - from.y};  // canvas points run upward
-  const eng::Vec2 by{dx, -dy};
-  constexpr int kSteps = 8;
-  host.pointerAt(start, true);
-  host.runFrames(1);
-  for (int i = 1; i <= kSteps; ++i) {
-    const eng::Vec2 p = start + by * (float(i) / kSteps);
-    eng::Input::get().setPointerPosition(p);
-    eng::Input::get().postPointer({eng::PointerEvent::Type::Move, p, 0});
-    host.runFrames(1);
-  }
-  eng::Input::get().postPointer({eng::PointerEvent::Type::Move, start + by, 0});
-  host.runFrames(1);
-  host.pointerAt(start + by, false);
-  host.runFrames(2);
-}
-
 // The scroll view a drag starting on `o` moves: the nearest one at or above it.
 inline eng::ScrollView* scrollViewAbove(eng::SceneObject* o) {
   for (; o; o = o->parent())
@@ -345,9 +325,9 @@ inline bool scrollToLastCell(eng::TestHost& host, const std::string& viewPath,
     eng::RectF before, after;
     canvasRectOf(host, contentPath, before);
     if (horizontal)
-      strokeFrom(host, from, -stroke, 0);
+      host.dragFrom(from.x, from.y, -stroke, 0);
     else
-      strokeFrom(host, from, 0, -stroke);
+      host.dragFrom(from.x, from.y, 0, -stroke);
     if (canvasRectOf(host, contentPath, after) && after == before) {
       ADD_FAILURE() << "a stroke from the gap at (" << from.x << "," << from.y << ") did not move "
                     << contentPath;
