@@ -74,14 +74,14 @@ inline bool loadSave(const std::string& name) {
 
 // From the title into the lobby by its start button; `beforeStart` may change
 // the loaded player first. Whatever the lobby opens over itself (offline
-// earnings) is closed.
+// earnings) is closed unless told otherwise.
 template <class Fn>
-bool enterLobby(eng::TestHost& host, Fn beforeStart) {
+bool enterLobby(eng::TestHost& host, Fn beforeStart, bool closeOffline = true) {
   beforeStart(host);
   if (!host.press("@UIStart/ContentRoot/StartGameBtn")) return false;
   if (!host.runUntil(lobbyStarted, 400)) return false;
   host.runFrames(2);
-  UIManager::Instance().CloseUI("UIOffline");
+  if (closeOffline) UIManager::Instance().CloseUI("UIOffline");
   host.runFrames(1);
   return true;
 }
