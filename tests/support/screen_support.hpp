@@ -35,13 +35,12 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
+#include "support/game_data.hpp"
 
 namespace screen_support {
 
 // The game boots only with its configuration files in place.
-inline bool gameDataPresent(const char* table = "Config/MstItemConfig") {
-  return loadConfigText("Config/GameUIConfig").has_value() && loadConfigText(table).has_value();
-}
+using test_support::gameDataPresent;
 
 inline PlyPlayer& player() { return *DataManager::Instance().player; }
 inline bool isOpen(const std::string& name) { return UIManager::Instance().getUIView(name) != nullptr; }
