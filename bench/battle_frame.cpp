@@ -7,10 +7,14 @@
 // iteration count), so the monster and bullet counts repeat exactly.
 //   BM_BattleFrameDrawn/N  the null renderer draws every frame, doing the
 //                          drawing pass a window does (poses, rectangles,
-//                          clips, sorting, texture look-ups, text layout)
+//                          clips, sorting, texture look-ups, text layout);
+//                          layout_cache:0 runs it with texts laid out anew
+//                          every frame (GLIMMER_TEXT_LAYOUT_CACHE=0)
 //   BM_BattleFrame/N       a headless frame as tests and the game's headless
 //                          runs have it: nothing reads the drawing, so none
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "engine/render/null_renderer.hpp"
 #include "engine/testing/test_host.hpp"
@@ -38,7 +42,9 @@ void runBattle(benchmark::State& state, bool drawn) {
   eng::TestHostOptions options;
   options.dt = 0.0625f;
   options.seed = kSeed;
+  if (drawn) setenv("GLIMMER_TEXT_LAYOUT_CACHE", state.range(1) ? "1" : "0", 1);
   auto host = bootGameHeadless(options);
+  unsetenv("GLIMMER_TEXT_LAYOUT_CACHE");
   auto* null = dynamic_cast<eng::NullRenderer*>(eng::UiRuntime::renderer());
   if (!null) {
     state.SkipWithError("no null renderer");
@@ -78,12 +84,18 @@ void BM_BattleFrameDrawn(benchmark::State& state) { runBattle(state, true); }
 void BM_BattleFrame(benchmark::State& state) { runBattle(state, false); }
 
 // The same monster counts and frame count for both.
+constexpr int kMonsters[] = {50, 300, 1000, 3000};
 void frameRuns(benchmark::internal::Benchmark* b) {
-  for (int monsters : {50, 300, 1000, 3000}) b->Arg(monsters);
+  for (int monsters : kMonsters) b->Arg(monsters);
+  b->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+}
+void drawnFrameRuns(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"", "layout_cache"});
+  for (int monsters : kMonsters) b->Args({monsters, 1})->Args({monsters, 0});
   b->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
 
-BENCHMARK(BM_BattleFrameDrawn)->Apply(frameRuns);
+BENCHMARK(BM_BattleFrameDrawn)->Apply(drawnFrameRuns);
 BENCHMARK(BM_BattleFrame)->Apply(frameRuns);

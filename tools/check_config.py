@@ -4,8 +4,11 @@ key each record reads is present with the JSON kind it is read as, and every
 cross reference, fixed id, count and id run that the game's rules rely on.
 
     python3 tools/check_config.py [folder] [--screens file-with-names] [--scan-code source-folder]
+                                  [--code repository-root]
 
 --scan-code adds every screen name that the code passes to OpenUI as a literal.
+--code names the source tree whose rules decide which property grants count
+(default: this repository).
 
 Prints one line per fault and exits 1 when there is any.
 """
@@ -13,6 +16,9 @@ import json
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import property_reads  # noqa: E402
 
 INT32 = (-2 ** 31, 2 ** 31 - 1)
 INT64 = (-2 ** 63, 2 ** 63 - 1)
@@ -121,6 +127,25 @@ SCHEMA = {
 }
 
 
+# (table, keys) of the property triples each table grants.
+GRANTS = [
+    ("MstArtifact", ("property", "active_property")), ("MstTimeSystem", ("property",)),
+    ("MstAdvertiseProperty", ("property",)), ("MstCollect", ("base_property_2", "base_property_3")),
+    ("MstRoleForm", ("property1", "property2", "property3")), ("MstRoleStar", ("property",)),
+    ("MstRoleTalent", ("property",)), ("MstTalent", ("property",)),
+    ("MstSwordAdvance", ("property",)), ("MstAncientWeapon", ("property",)),
+]
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+_READS = {}
+
+
+def code_reads(root):
+    """The property reads of the sources under root, found once per run."""
+    if root not in _READS:
+        _READS[root] = property_reads.Analysis(root)
+    return _READS[root]
+
+
 def is_int(v):
     return isinstance(v, int) and not isinstance(v, bool)
 
@@ -137,12 +162,15 @@ def big_value(v):
 
 
 class Checker:
-    def __init__(self, folder, data=None, kinds_known_good=(), assets=None):
+    def __init__(self, folder, data=None, kinds_known_good=(), assets=None, code=REPOSITORY):
         """data, when given, maps file names (without ".json") to parsed rows
         and stands in for the folder; the row kinds of the files named in
         kinds_known_good are taken as checked already. assets is the folder
         the "Images/..." paths of the rows are read from (default: the
-        folder above folder; with neither, pictures are not checked)."""
+        folder above folder; with neither, pictures are not checked). code
+        is the source tree whose rules say which properties are read (None:
+        grants are not checked)."""
+        self.code = code
         self.folder = folder
         self.assets = assets if assets is not None else (os.path.dirname(os.path.abspath(folder)) if folder else None)
         self.data = data
@@ -484,12 +512,7 @@ class Checker:
                 if not (is_int(t.get("param2")) and 1 <= t["param2"] <= 38):
                     self.fault("%s: property id %r outside 1-38" % (where, t.get("param2")))
 
-        for table, keys in (("MstArtifact", ("property", "active_property")), ("MstTimeSystem", ("property",)),
-                            ("MstAdvertiseProperty", ("property",)), ("MstCollect", ("base_property_2",
-                                                                                     "base_property_3")),
-                            ("MstRoleForm", ("property1", "property2", "property3")), ("MstRoleStar", ("property",)),
-                            ("MstRoleTalent", ("property",)), ("MstTalent", ("property",)),
-                            ("MstSwordAdvance", ("property",)), ("MstAncientWeapon", ("property",))):
+        for table, keys in GRANTS:
             for r in self.tables.get(table, []):
                 for k in keys:
                     prop("%s %s.%s" % (table, r.get("id"), k), r.get(k))
@@ -499,6 +522,87 @@ class Checker:
             elif not (isinstance(r.get("reward"), dict) and is_int(r["reward"].get("param1"))
                       and r["reward"]["param1"] > 0):
                 self.fault("MstPropertyShop %s: an income offer needs a positive number of hours" % r.get("id"))
+
+    def check_grants(self):
+        """Every property a table or the code grants is one a fight, derivation
+        or income rule reads (tools/property_reads.py finds them in the code),
+        and a property-shop offer changes what a new player sees."""
+        if self.code is None:
+            return
+        reads = code_reads(self.code)
+        read = set(reads.reads)
+        names = {v: k for k, v in reads.names.items()}
+
+        def what(pid):
+            return "property %s (%s)" % (pid, names.get(pid, "no such property"))
+
+        unread = {}
+        for table, keys in GRANTS + [("MstPropertyShop", ("reward",))]:
+            for r in self.tables.get(table, []):
+                if table == "MstPropertyShop" and r.get("type") != 1:
+                    continue
+                for k in keys:
+                    t = r.get(k)
+                    if isinstance(t, dict) and is_int(t.get("param1")) and t["param1"] > 0 \
+                            and is_int(t.get("param2")) and t["param2"] not in read:
+                        unread.setdefault(("%s.%s" % (table, k), t["param2"]), []).append(r.get("id"))
+        for r in self.tables.get("MstEquipWord", []):
+            if is_int(r.get("property_id")) and r["property_id"] not in read:
+                unread.setdefault(("MstEquipWord.property_id", r["property_id"]), []).append(r.get("id"))
+        for (where, pid), rows in sorted(unread.items(), key=lambda kv: (kv[0][0], kv[0][1])):
+            self.fault("%s: %d row(s) grant %s, which no fight or income rule reads (rows %s)"
+                       % (where, len(rows), what(pid), ", ".join(str(i) for i in rows[:6])
+                          + (", ..." if len(rows) > 6 else "")))
+        grants, faults = reads.code_grants()
+        for f in faults:
+            self.fault(f)
+        for where, ids in grants:
+            for pid in ids:
+                if pid not in read:
+                    self.fault("the code's %s grant %s, which no fight or income rule reads" % (where, what(pid)))
+        # A rate multiplies the flat sum of its property; without one it adds
+        # nothing, so a rate offer needs a property every player has a base of.
+        bases = reads.constant_bases()
+        for r in self.tables.get("MstPropertyShop", []):
+            t = r.get("reward")
+            if r.get("type") == 1 and isinstance(t, dict) and t.get("param1") != 1 and t.get("param2") not in bases:
+                self.fault("MstPropertyShop %s: a rate offer on %s, which has no base value: a player with no "
+                           "other source of it sees nothing change" % (r.get("id"), what(t.get("param2"))))
+
+    def check_rewards_seen(self):
+        """Rows whose cell names the first element alone: the first element is
+        the main prize, by what the 深渊石 shop asks for each item; and no two
+        tasks read the same."""
+        price = {6000: 1.0}
+        for r in self.tables.get("MstShop", []):
+            c, w = r.get("cost", {}), r.get("reward", {})
+            if c.get("model_id") == 6000 and w.get("type") == 1 and w.get("count"):
+                price.setdefault(w.get("model_id"), c.get("count", 0) / w["count"])
+
+        def worth(e):
+            p = price.get(e.get("model_id")) if e.get("type") == 1 else None
+            v = big_value(e.get("count"))
+            return None if p is None or v is None else p * v
+
+        for table, key in (("MstSign", "reward"), ("MstOnlineReward", "reward_array"), ("MstTask", "reward")):
+            for r in self.tables.get(table, []):
+                lst = r.get(key)
+                if not isinstance(lst, list) or not lst or not all(isinstance(e, dict) for e in lst):
+                    continue
+                first = worth(lst[0])
+                for i, e in enumerate(lst[1:], start=1):
+                    w = worth(e)
+                    if w is not None and (first is None or w > first):
+                        self.fault("%s %s.%s[%d]: item %s x%s is worth %g 深渊石, more than the first element, "
+                                   "which the cell shows alone" % (table, r.get("id"), key, i, e.get("model_id"),
+                                                                 e.get("count"), w))
+        seen = {}
+        for r in self.tables.get("MstTask", []):
+            tips = r.get("tips")
+            if tips in seen:
+                self.fault("MstTask %s: reads %r, like task %s" % (r.get("id"), tips, seen[tips]))
+            else:
+                seen[tips] = r.get("id")
 
     def check_fixed(self):
         maps = self.tables.get("MstMap", [])
@@ -608,6 +712,8 @@ class Checker:
         self.check_equipment()
         self.check_lottery()
         self.check_properties()
+        self.check_grants()
+        self.check_rewards_seen()
         self.check_fixed()
         self.check_images()
         return self.faults
@@ -631,6 +737,7 @@ def main(argv):
     folder = None
     screens_file = None
     code_root = None
+    sources = REPOSITORY
     args = argv[1:]
     while args:
         a = args.pop(0)
@@ -638,6 +745,8 @@ def main(argv):
             screens_file = args.pop(0)
         elif a == "--scan-code":
             code_root = args.pop(0)
+        elif a == "--code":
+            sources = args.pop(0)
         else:
             folder = a
     if folder is None:
@@ -648,7 +757,7 @@ def main(argv):
             names = [ln.strip() for ln in f if ln.strip() and not ln.startswith("#")]
     if code_root:
         names += screens_opened_in_code(code_root)
-    faults = Checker(folder).run(names)
+    faults = Checker(folder, code=sources).run(names)
     for f in faults:
         print(f)
     if faults:

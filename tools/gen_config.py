@@ -469,7 +469,7 @@ def gen_sword_star():
 
 
 def gen_sword_advance():
-    props = [(2, 1, 200), (2, 3, 200), (2, 16, 100), (1, 5, 50), (1, 6, 300)]
+    props = [(2, 4, 200), (2, 3, 200), (2, 16, 100), (1, 17, 50), (1, 18, 50)]
     rows = []
     for i in range(1, P.SWORD_ADVANCES + 1):
         pt, pid, v = props[(i - 1) % len(props)]
@@ -514,7 +514,7 @@ def gen_role_property():
 
 def gen_role_form():
     rows = []
-    props = [(2, 3, 1000), (2, 16, 500), (2, 1, 1000)]
+    props = [(2, 3, 1000), (2, 16, 500), (2, 4, 1000)]
     for i, (name, desc) in enumerate(T.ROLE_FORMS, start=1):
         need = 0 if i == 1 else 50 * (i - 1) ** 2
         row = {"id": i, "name": name, "need_level": need, "path": "Images/glimmer_fall/role/form_%d" % i,
@@ -527,7 +527,7 @@ def gen_role_form():
 
 
 def gen_role_star():
-    props = [(2, 3, 300), (2, 16, 150), (2, 1, 300), (1, 5, 30)]
+    props = [(2, 3, 300), (2, 16, 150), (2, 4, 300), (1, 17, 30)]
     rows = []
     for i in range(1, P.ROLE_STARS + 1):
         pt, pid, v = props[(i - 1) % len(props)]
@@ -577,7 +577,7 @@ def gen_spirit_talent_point():
     return [{"id": i, "cost_coin": big(price_at(i * 120, 2.0))} for i in range(1, P.SPIRIT_POINTS + 1)]
 
 
-ARTIFACT_PROPS = [(16, 2, 100), (3, 2, 150), (8, 2, 300), (7, 2, 300), (1, 2, 200), (2, 2, 200), (9, 2, 50)]
+ARTIFACT_PROPS = [(16, 2, 100), (3, 2, 150), (8, 2, 300), (7, 2, 300), (4, 2, 200), (2, 2, 200), (16, 2, 50)]
 
 
 def gen_artifact():
@@ -623,7 +623,7 @@ def gen_collect():
         for lv in range(1, P.COLLECT_LEVELS + 1):
             s = lv * P.STAGES * 0.95 / P.COLLECT_LEVELS
             base = armor_at(s) * 0.004 + 20 * lv if typ == 1 else attack_at(s) * 0.8
-            extra2 = triple(2, 1 if typ == 1 else 2, 50) if lv % 5 == 0 else triple(0, 0, 0)
+            extra2 = triple(2, 4 if typ == 1 else 3, 50) if lv % 5 == 0 else triple(0, 0, 0)
             extra3 = triple(2, 8 if typ == 1 else 7, 100) if lv % 10 == 0 else triple(0, 0, 0)
             rows.append({"id": rid, "type": typ, "level": lv,
                          "name": "%s·第%d卷" % (T.COLLECT_NAMES[typ], lv),
@@ -633,7 +633,7 @@ def gen_collect():
     return rows
 
 
-TIME_PROPS = [(2, 16, 20), (2, 3, 20), (2, 1, 30), (1, 5, 5)]
+TIME_PROPS = [(2, 16, 20), (2, 3, 20), (2, 4, 30), (1, 17, 5)]
 
 
 def gen_time_system():
@@ -691,25 +691,28 @@ def gen_shop():
 
 PROPERTY_SHOP = {
     # pool: [(type, desc, quality, buy_limit, weight, cost id, cost count, (ptype, pid, value))]
-    1: [(1, "攻击提升", 2, 3, 1000, 6000, 20, (2, 1, 10)),
-        (1, "生命提升", 2, 3, 1000, 6000, 20, (2, 3, 10)),
+    # Every offer raises a lobby row. A rate multiplies what the player has of
+    # a property, so rates go only to 暴击值 and 生命 (which every hero has);
+    # the other rows take flat values.
+    1: [(1, "范围增强", 2, 3, 1000, 6000, 20, (1, 13, 10)),
+        (1, "生命提升", 2, 3, 1000, 6000, 20, (2, 3, 200)),
         (1, "暴击值提升", 2, 3, 1000, 6000, 30, (2, 16, 10)),
-        (1, "经验增多", 2, 3, 800, 6000, 30, (2, 7, 20)),
-        (1, "灵石增多", 2, 3, 800, 6000, 30, (2, 8, 20)),
-        (1, "防御提升", 2, 3, 1000, 6000, 20, (2, 2, 10)),
-        (1, "暴击率提升", 3, 2, 500, 6000, 50, (1, 5, 5)),
+        (1, "经验增多", 2, 3, 800, 6000, 30, (1, 7, 20)),
+        (1, "灵石增多", 2, 3, 800, 6000, 30, (1, 8, 20)),
+        (1, "躲闪提升", 2, 3, 1000, 6000, 20, (1, 10, 10)),
+        (1, "连击提升", 3, 2, 500, 6000, 50, (1, 17, 5)),
         (1, "攻速提高", 3, 2, 500, 6000, 50, (1, 4, 5))],
     # No income offers: one would pay hours of the current stage's income at
     # once (the reference clear time is at least 5 s, 100 kills a wave), more
     # than hours of play are worth.
-    2: [(1, "攻击大幅提升", 3, 2, 1000, 6000, 80, (2, 1, 30)),
-        (1, "生命大幅提升", 3, 2, 1000, 6000, 80, (2, 3, 30)),
-        (1, "经验大幅增多", 3, 2, 600, 6000, 100, (2, 7, 50))],
-    3: [(1, "最终伤害", 4, 1, 500, 6000, 200, (1, 9, 10)),
+    2: [(1, "攻速大幅提高", 3, 2, 1000, 6000, 80, (1, 4, 15)),
+        (1, "生命大幅提升", 3, 2, 1000, 6000, 80, (2, 3, 500)),
+        (1, "经验大幅增多", 3, 2, 600, 6000, 100, (1, 7, 50))],
+    3: [(1, "暴击值极大提升", 4, 1, 500, 6000, 200, (2, 16, 100)),
         (1, "连击", 4, 1, 500, 6000, 200, (1, 17, 10)),
         (1, "三连击", 5, 1, 300, 6000, 300, (1, 18, 10)),
         (1, "暴击值大幅提升", 4, 1, 500, 6000, 150, (2, 16, 50)),
-        (1, "灵石大幅增多", 4, 1, 500, 6000, 150, (2, 8, 100))],
+        (1, "灵石大幅增多", 4, 1, 500, 6000, 150, (1, 8, 100))],
 }
 
 
@@ -833,11 +836,14 @@ def gen_sign():
     mats = [(1, 1001, 200), (1, 1003, 30), (1, 1004, 3), (1, 1002, 5), (1, 1331, 2), (1, 1301, 1), (1, 1, 5)]
     for d in range(1, 31):
         dia = P.SIGN_DIAMONDS[(d - 1) % 7]
+        # The cell names the first element alone and the claim's toasts name
+        # the items: the main prize goes first and nothing is equipment
+        # (equipment gets no toast).
         reward = [elem(1, 6000, dia), elem(*mats[(d - 1) % len(mats)])]
         if d % 7 == 0:
-            reward.append(elem(2, DROP_GOOD, 1))
+            reward.append(elem(1, 1007, 5))
         if d == 30:
-            reward.append(elem(1, 1333, 1))
+            reward.insert(0, elem(1, 1333, 1))
         rows.append({"id": d, "desc": "第%d天签到" % d, "forver_desc": "永久签到第%d天" % d,
                      "reward": reward, "forver_reward": [elem(1, 6000, 10 * d)]})
     return rows
@@ -856,14 +862,17 @@ def gen_accumulative_advertise():
             for i, n in enumerate(P.AD_MILESTONES, start=1)]
 
 
-TASK_TARGETS = {1: (10000, 1000000), 2: (100, 500), 3: (1000, 10000), 4: (1, 10), 5: (1, 1),
-                6: (1, 4), 7: (5, 50), 8: (1, 5), 9: (1, 5)}
+# Targets by finish type. Only what the lobby's buttons do without a server:
+# no upgrades of skills or ancient relics (8, no lobby button) and no videos
+# (9, they need the server's ad switch); one sign-in a day.
+TASK_TARGETS = {1: (10000, 1000000, 100000000), 2: (100, 500), 3: (1000, 10000, 50000), 4: (1, 10), 5: (1,),
+                6: (1, 4, 8), 7: (5, 50, 200)}
 
 
 def gen_task():
     rows = []
     tid = 1
-    for ft in range(1, 10):
+    for ft in sorted(TASK_TARGETS):
         for j, target in enumerate(TASK_TARGETS[ft]):
             rows.append({"id": tid, "task_type": 1, "order_id": tid, "name": T.TASK_NAMES[ft],
                          "tips": T.TASK_TIPS[ft].format(format_number(target)), "finish_type": ft,
@@ -899,13 +908,13 @@ def gen_equip_drop():
 # word id -> (property id, property type, kind); kind picks the value curve
 EQUIP_WORDS = [
     (1001, 16, 1, "power"), (1002, 2, 1, "guard"), (1003, 3, 1, "life"),
-    (2001, 1, 1, "attack"), (2002, 16, 1, "power_small"), (2003, 2, 1, "guard_small"),
-    (2004, 3, 1, "life_small"), (2005, 5, 1, "rate"), (2006, 7, 1, "rate_big"),
+    (2001, 16, 1, "attack"), (2002, 16, 1, "power_small"), (2003, 2, 1, "guard_small"),
+    (2004, 3, 1, "life_small"), (2005, 17, 1, "rate"), (2006, 7, 1, "rate_big"),
     (2007, 8, 1, "rate_big"), (2008, 4, 1, "rate"),
-    (3001, 1, 2, "pct"), (3002, 2, 2, "pct"), (3003, 3, 2, "pct"), (3004, 16, 2, "pct"),
-    (3005, 6, 1, "rate_big"), (3006, 9, 1, "rate"), (3007, 10, 1, "rate_small"),
-    (3008, 11, 1, "rate_small"), (3009, 12, 1, "rate_small"), (3010, 17, 1, "rate_small"),
-    (3011, 18, 1, "rate_small"), (3012, 38, 1, "rate"),
+    (3001, 4, 2, "pct"), (3002, 2, 2, "pct"), (3003, 3, 2, "pct"), (3004, 16, 2, "pct"),
+    (3005, 18, 1, "rate_big"), (3006, 16, 2, "rate"), (3007, 10, 1, "rate_small"),
+    (3008, 11, 1, "rate_small"), (3009, 3, 2, "rate_small"), (3010, 17, 1, "rate_small"),
+    (3011, 18, 1, "rate_small"), (3012, 13, 1, "rate"),
 ]
 
 

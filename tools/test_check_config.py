@@ -12,6 +12,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import check_config  # noqa: E402
+import property_reads  # noqa: E402
 
 CONFIG = os.path.join(os.path.dirname(HERE), "assets", "Config")
 ASSETS = os.path.dirname(CONFIG)
@@ -112,6 +113,22 @@ CASES = [
     ("sign-in equipment with an item's id",
      custom(lambda d: first(d["MstSignConfig"], id=7)["reward"].append({"type": 2, "model_id": 1001, "count": 1})),
      "MstSign 7.reward[3]: equipment drop 1001 is also an item id"),
+    ("track level granting attack",
+     custom(lambda d: first(d["MstTimeSystemConfig"], id=3)["property"].update(param2=1)),
+     "MstTimeSystem.property: 1 row(s) grant property 1 (attack_point), which no fight or income rule reads"),
+    ("offer of final damage", custom(lambda d: first(d["MstPropertyShopConfig"], id=13)["reward"].update(param2=9)),
+     "MstPropertyShop.reward: 1 row(s) grant property 9 (final_damage)"),
+    ("equipment word of heal rate", set_key("MstEquipWordConfig", "property_id", 12, id=3009),
+     "MstEquipWord.property_id: 1 row(s) grant property 12 (heal_rate)"),
+    ("rate offer on a property with no base",
+     custom(lambda d: first(d["MstPropertyShopConfig"], id=4)["reward"].update(param1=2)),
+     "MstPropertyShop 4: a rate offer on property 7 (exp_rate), which has no base value"),
+    ("main prize of day 30 second",
+     custom(lambda d: first(d["MstSignConfig"], id=30)["reward"].reverse()), "MstSign 30.reward["),
+    ("online reward worth less than its second element",
+     custom(lambda d: first(d["MstOnlineRewardConfig"], id=1)["reward_array"].append(
+         {"type": 1, "model_id": 1333, "count": 1})), "MstOnlineReward 1.reward_array[2]: item 1333 x1 is worth 800"),
+    ("two tasks with one text", set_key("MstTaskConfig", "tips", "签到1次", id=1), "like task"),
     ("packet equipment with an item's id",
      custom(lambda d: first(d["MstItemConfig"], id=5102)["param"][0].update(model_id=1001)), "is also an item id"),
 ]
@@ -197,6 +214,75 @@ class CheckerFindsFaults(unittest.TestCase):
                 self.assertTrue(any(expected in f for f in faults),
                                 "%s: no fault mentions %r; got %r" % (desc, expected, faults[:5]))
 
+
+# Small source trees for the search of property reads: (what, files, ids that
+# must count as read, ids that must not).
+READ_BASE = {
+    "game/masterdata/game_const.hpp":
+        "struct BattleProperty {\n  enum Value : int32_t {\n    attack_point = 1,\n    exp_rate = 7,\n"
+        "    skill_lei = 16,\n    min = 1,\n    max = 38,\n  };\n};\n",
+    "game/player/ply_player.cpp":
+        "eng::BigInt PlyPlayer::getPropertyValue(int id) const {\n"
+        "  const PlyProperty* p = property_array.find(id);\n  return p ? p->value : eng::BigInt(0);\n}\n",
+    "game/screens/view.cpp":
+        "void View::onUpdate() { arena.tick(); player->payKill(); player->recalculate(true); }\n",
+}
+HERO = ("class Hero : public Fighter {\n public:\n"
+        "  eng::BigInt getAttackPoint() override { return P(1); }\n"
+        "  eng::BigInt getCriticalRate() override { return P(5); }\n"
+        "  eng::BigInt getPower() override { return P(16); }\n"
+        "  eng::BigInt getArmorPoint() override { return P(2); }\n"
+        "  int splitCount = 0;\n  eng::BigInt health;\n"
+        " private:\n  static eng::BigInt P(int id) { return player()->getPropertyValue(id); }\n};\n")
+HURT = ("bool Hurt::crit(Fighter* attacker, Fighter*) { return attacker->getCriticalRate() > 0; }\n"
+        "int Hurt::hit(Fighter* attacker, Fighter* defender) {\n"
+        "  if (attacker->team == 1) {\n"
+        "    return roll() <= attacker->getPower() - defender->getArmorPoint() ? 1 : 0;\n  }\n"
+        "  const bool c = crit(attacker, defender);\n"
+        "  return c ? 2 : attacker->getAttackPoint() - defender->getArmorPoint();\n}\n"
+        "void Arena::tick() { Hurt::hit(hero, monster); Hurt::hit(monster, hero); hero->sync(); hero->reset(); }\n")
+READ_CASES = [
+    ("a kill payment reads a named id",
+     {"game/player/stage_rules.cpp": "void PlyPlayer::payKill() {\n"
+      "  const float f = toSingle(getPropertyValue(BattleProperty::exp_rate)) / 10000.0f + 1.0f;\n"
+      "  addExp(CommonUtil::EnhanceMult(kills, f));\n}\n"}, {7}, set()),
+    ("a rule that nothing calls reads nothing",
+     {"game/player/bonus_rules.cpp": "int PlyPlayer::unusedBonus() const { return toInt(getPropertyValue(9)); }\n"},
+     set(), {9}),
+    ("getters that only a monster's hit asks for",
+     {"game/battle/hero.hpp": HERO, "game/battle/hurt.cpp": HURT}, {16, 2}, {1, 5}),
+    ("a value that only makes the battle point",
+     {"game/player/property_rules.cpp": "void PlyPlayer::recalculate(bool) {\n"
+      "  auto valueOf = [this](int id) -> float {\n    const PlyProperty* p = property_array.find(id);\n"
+      "    return p ? toSingle(p->value) : 0.0f;\n  };\n"
+      "  const float a = valueOf(1);\n  const float c = valueOf(5) / 10000.0f;\n"
+      "  const float part = a * c;\n  battle_point = fromSingle(part) + fromSingle(a);\n"
+      "  if (valueOf(14) > 0) grantAdSlot();\n}\n"}, {14}, {1, 5}),
+    ("a member that no rule reads, and one that the fight reads",
+     {"game/battle/hero.hpp": HERO, "game/battle/hurt.cpp": HURT,
+      "game/battle/hero.cpp": "void Hero::sync() { splitCount = toInt(P(37)); }\n"
+      "void Hero::reset() { health = P(3); }\n"
+      "bool Hero::alive() const { return health > 0; }\n"
+      "void Arena::judge() { if (hero->alive()) win(); }\n",
+      "game/screens/judge_view.cpp": "void JudgeView::onUpdate() { arena.judge(); }\n"}, {3}, {37}),
+]
+
+
+class PropertyReadsFromCode(unittest.TestCase):
+    def test_the_search_counts_only_what_a_rule_uses(self):
+        for desc, files, read, unread in READ_CASES:
+            with self.subTest(desc):
+                tmp = tempfile.mkdtemp()
+                try:
+                    for rel, text in dict(READ_BASE, **files).items():
+                        os.makedirs(os.path.dirname(os.path.join(tmp, rel)), exist_ok=True)
+                        with open(os.path.join(tmp, rel), "w", encoding="utf-8") as fh:
+                            fh.write(text)
+                    found = set(property_reads.Analysis(tmp).reads)
+                    self.assertLessEqual(read, found, "%s: found %s" % (desc, sorted(found)))
+                    self.assertFalse(unread & found, "%s: found %s" % (desc, sorted(found)))
+                finally:
+                    shutil.rmtree(tmp)
 
 
 if __name__ == "__main__":

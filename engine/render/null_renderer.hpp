@@ -30,6 +30,10 @@ class NullRenderer : public Renderer {
   void drawRect(const RectF&, Color) override { ++stats_.rects; }
   TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) override;
   void drawText(std::string_view text, const TextStyle& style, const RectF& box) override;
+  void drawGlyphs(const TextLayout& layout, Vec2, std::optional<Color>) override {
+    ++stats_.texts;
+    stats_.glyphs += static_cast<int>(layout.glyphs.size());
+  }
   void drawTrail(std::span<const Vec2>, float, Color, Color) override { ++stats_.trails; }
   void pushClip(const RectF& rect) override;
   void popClip() override;

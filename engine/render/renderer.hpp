@@ -6,6 +6,7 @@
 // top-left); the SDL window letterboxes the canvas into whatever it is given.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,9 +45,27 @@ struct TextureInfo {
 
 struct RenderStats {
   int images = 0, texts = 0, glyphs = 0, rects = 0, trails = 0;
+  // Draw calls that put glyphs on the canvas: one per glyph, or one per run of
+  // glyphs that share an atlas page.
+  int glyphCopies = 0;
 };
 
 enum class RendererKind { Null, Window, Offscreen };
+
+// The pixels an offscreen canvas holds so far, read at canvas points.
+struct CanvasPixels {
+  const uint32_t* argb = nullptr;  // rows of ARGB8888
+  int pitch = 0;                   // pixels from one row to the next
+  int width = 0, height = 0;       // in pixels
+  float scale = 1;                 // pixels per canvas pixel
+  // Opaque colour at a canvas point (clamped to the canvas).
+  Color at(float x, float y) const {
+    const int px = x * scale < 0 ? 0 : int(x * scale) >= width ? width - 1 : int(x * scale);
+    const int py = y * scale < 0 ? 0 : int(y * scale) >= height ? height - 1 : int(y * scale);
+    const uint32_t v = argb[size_t(py) * size_t(pitch) + size_t(px)];
+    return colorFromBytes(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
+  }
+};
 
 struct RendererConfig {
   RendererKind kind = RendererKind::Null;
@@ -56,6 +75,11 @@ struct RendererConfig {
   int windowWidth = 450, windowHeight = 800;
   bool fitToDisplay = true;  // shrink a window taller than 90% of the screen, keeping the portrait shape
   bool vsync = true;
+  // Offscreen canvases for checks that read colours and need no sharp
+  // glyphs: drawn at this fraction of the canvas size (0.25 draws a
+  // sixteenth of the pixels), pictures scaled without smoothing.
+  float offscreenScale = 1;
+  bool smoothScaling = true;
 };
 
 class Renderer {
@@ -87,6 +111,9 @@ class Renderer {
   virtual void drawRect(const RectF& dst, Color color) = 0;
   virtual TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) = 0;
   virtual void drawText(std::string_view text, const TextStyle& style, const RectF& box) = 0;
+  // Draws what layout() placed, moved by offset; a colour given replaces
+  // every glyph's own (an outline drawn from the text's layout).
+  virtual void drawGlyphs(const TextLayout& layout, Vec2 offset, std::optional<Color> color) = 0;
   // A strip through the points, width and colour fading from head (first) to tail.
   virtual void drawTrail(std::span<const Vec2> points, float headWidth, Color head, Color tail) = 0;
 

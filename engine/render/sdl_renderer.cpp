@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/shared_library.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/null_renderer.hpp"
 
@@ -16,21 +17,74 @@ namespace eng {
 
 namespace {
 
+// SDL2_image's functions. It is opened at run time, so that a run that draws
+// nothing (headless, --help) never loads it and the many image formats it
+// brings; without it pictures draw as placeholders (said once).
+struct ImageApi {
+  decltype(::IMG_Init)* init = nullptr;
+  decltype(::IMG_Quit)* quit = nullptr;
+  decltype(::IMG_Load)* load = nullptr;
+  decltype(::IMG_SavePNG)* savePng = nullptr;
+  bool tried = false;
+  bool bound = false;
+  bool initialised = false;
+};
+
+SharedLibrary& imageLibrary() {
+  static SharedLibrary library("libSDL2_image-2.0.so.0", "GLIMMER_IMAGE_LIBRARY");
+  return library;
+}
+
+ImageApi& imageState() {
+  static ImageApi api;
+  return api;
+}
+
 // SDL_ttf and SDL_image are initialised once per process however many
 // renderers come and go (tests open several).
 int gLibraryUsers = 0;
 
+// SDL2_image, loaded and set up for PNG at the first picture; null without it.
+const ImageApi* imageApi() {
+  ImageApi& a = imageState();
+  if (!a.tried) {
+    a.tried = true;
+    SharedLibrary& lib = imageLibrary();
+    if (lib.open()) {
+      a.init = lib.function<decltype(::IMG_Init)>("IMG_Init");
+      a.quit = lib.function<decltype(::IMG_Quit)>("IMG_Quit");
+      a.load = lib.function<decltype(::IMG_Load)>("IMG_Load");
+      a.savePng = lib.function<decltype(::IMG_SavePNG)>("IMG_SavePNG");
+    }
+    a.bound = lib.isOpen();
+    if (!a.bound)
+      Log::error("render: " + lib.fileName() + " cannot be loaded (" + lib.error() +
+                 "); pictures draw as placeholders");
+  }
+  if (!a.bound) return nullptr;
+  if (!a.initialised && gLibraryUsers > 0) {
+    a.initialised = true;
+    if ((a.init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+      Log::error(std::string("SDL_image init failed: ") + IMG_GetError());
+  }
+  return &a;
+}
+
 bool acquireLibraries() {
   if (gLibraryUsers++ > 0) return true;
   if (TTF_Init() != 0) Log::error(std::string("SDL_ttf init failed: ") + TTF_GetError());
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-    Log::error(std::string("SDL_image init failed: ") + IMG_GetError());
+  // Loads while the window comes up; the first picture waits for the rest.
+  if (!imageState().tried) imageLibrary().preload();
   return true;
 }
 
 void releaseLibraries() {
   if (--gLibraryUsers > 0) return;
-  IMG_Quit();
+  ImageApi& image = imageState();
+  if (image.initialised) {
+    image.quit();
+    image.initialised = false;
+  }
   TTF_Quit();
 }
 
@@ -41,6 +95,11 @@ SDL_Color toSdlColor(Color c) { return {colorByte(c.r), colorByte(c.g), colorByt
 float clamp01(float v) { return !(v > 0) ? 0 : v > 1 ? 1 : v; }
 
 }  // namespace
+
+SDL_Surface* loadImageFile(const std::string& file) {
+  const ImageApi* api = imageApi();
+  return api ? api->load(file.c_str()) : nullptr;
+}
 
 std::string findCjkFont() {
   std::string file;
@@ -82,7 +141,11 @@ class SdlRenderer::Metrics : public GlyphMetrics {
 };
 
 SdlRenderer::SdlRenderer(const RendererConfig& config)
-    : kind_(config.kind), assetRoot_(config.assetRoot), fontPath_(config.fontPath) {
+    : kind_(config.kind),
+      assetRoot_(config.assetRoot),
+      fontPath_(config.fontPath),
+      drawScale_(config.offscreenScale > 0 && config.offscreenScale <= 1 ? config.offscreenScale : 1),
+      smooth_(config.smoothScaling) {
   metrics_ = std::make_unique<Metrics>(*this);
   acquireLibraries();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -126,11 +189,21 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
     }
   }
   if (kind_ == RendererKind::Offscreen) {
-    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, int(kCanvasWidth * drawScale_)),
+                                             std::max(1, int(kCanvasHeight * drawScale_)), 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
     if (canvas_) renderer_ = SDL_CreateSoftwareRenderer(canvas_);
     if (!renderer_) Log::error(std::string("offscreen canvas could not be made: ") + SDL_GetError());
   }
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const char* atlasSwitch = std::getenv("GLIMMER_TEXT_ATLAS");
+  if (renderer_ && !(atlasSwitch && std::string_view(atlasSwitch) == "0")) {
+    atlas_ = std::make_unique<GlyphAtlas>(renderer_);
+    // SDL's software renderer rasterises geometry on its own terms (a pixel
+    // off from its copies): there each glyph stays a copy, from the atlas.
+    SDL_RendererInfo info;
+    batchGlyphs_ = SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+  }
   if (fontPath_.empty())
     if (const char* env = std::getenv("GLIMMER_FONT"); env && *env) fontPath_ = env;
   if (fontPath_.empty()) fontPath_ = findCjkFont();
@@ -139,6 +212,7 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, g] : glyphs_)
     if (g.tex) SDL_DestroyTexture(g.tex);
+  atlas_.reset();
   for (auto& [k, t] : textures_)
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_)
@@ -153,15 +227,19 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::beginFrame(Color c) {
+  runVertices_.clear();
+  runIndices_.clear();
   stats_ = {};
   clips_.clear();
   if (!renderer_) return;
+  if (!window_ && drawScale_ != 1) SDL_RenderSetScale(renderer_, drawScale_, drawScale_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a));
   SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::endFrame() {
+  flushGlyphRun();
   if (renderer_ && window_) SDL_RenderPresent(renderer_);
 }
 
@@ -200,7 +278,8 @@ SdlRenderer::Texture& SdlRenderer::loadTexture(const std::string& path) {
   Texture t;
   if (renderer_) {
     std::string file = resolveImageFile(assetRoot_, path);
-    SDL_Surface* s = IMG_Load(file.c_str());
+    const ImageApi* image = imageApi();
+    SDL_Surface* s = image ? image->load(file.c_str()) : nullptr;
     if (s) {
       t.tex = SDL_CreateTextureFromSurface(renderer_, s);
       t.info.size = {s->w, s->h};
@@ -211,6 +290,7 @@ SdlRenderer::Texture& SdlRenderer::loadTexture(const std::string& path) {
       t.info = {{kPlaceholderSize, kPlaceholderSize}, true};
     }
     if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    if (t.tex && !smooth_) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);
   } else {
     t.info = {{kPlaceholderSize, kPlaceholderSize}, true};
   }
@@ -220,6 +300,7 @@ SdlRenderer::Texture& SdlRenderer::loadTexture(const std::string& path) {
 TextureInfo SdlRenderer::texture(const std::string& path) { return loadTexture(path).info; }
 
 void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const ImageDrawOptions& o) {
+  flushGlyphRun();
   ++stats_.images;
   Texture& t = loadTexture(path);
   if (!t.tex || dst.empty()) return;
@@ -281,6 +362,7 @@ void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const Ima
 
 void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, const SliceBorder& b,
                                   Color tint) {
+  flushGlyphRun();
   ++stats_.images;
   Texture& t = loadTexture(path);
   if (!t.tex || dst.empty()) return;
@@ -305,6 +387,7 @@ void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, con
 }
 
 void SdlRenderer::drawRect(const RectF& dst, Color c) {
+  flushGlyphRun();
   ++stats_.rects;
   if (!renderer_) return;
   SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a));
@@ -336,14 +419,22 @@ SdlRenderer::Glyph& SdlRenderer::glyph(int size, char32_t cp) {
     int minx, maxx, miny, maxy, adv = 0;
     if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = float(adv);
     if (cp != U' ' && renderer_) {
-      // Rendered white once; the colour of each use is a texture modulation.
+      // Rendered white once; the colour of each use is a modulation.
       SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
       if (s) {
-        g.tex = SDL_CreateTextureFromSurface(renderer_, s);
         g.w = s->w;
         g.h = s->h;
+        if (atlas_) {
+          GlyphAtlas::Slot slot = atlas_->place(s);
+          g.page = slot.page;
+          g.x = slot.x;
+          g.y = slot.y;
+        }
+        if (g.page < 0) {
+          g.tex = SDL_CreateTextureFromSurface(renderer_, s);
+          if (g.tex) SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
+        }
         SDL_FreeSurface(s);
-        if (g.tex) SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
       }
     }
   }
@@ -355,31 +446,89 @@ TextLayout SdlRenderer::layout(std::string_view text, const TextStyle& style, co
 }
 
 void SdlRenderer::drawText(std::string_view text, const TextStyle& style, const RectF& box) {
+  if (!renderer_) {
+    ++stats_.texts;
+    return;
+  }
+  drawGlyphs(layout(text, style, box), {}, std::nullopt);
+}
+
+void SdlRenderer::drawGlyphs(const TextLayout& l, Vec2 offset, std::optional<Color> color) {
   ++stats_.texts;
   if (!renderer_) return;
-  TextLayout l = layout(text, style, box);
-  const int size = clampFontSize(style.fontSize);
-  const bool haveFont = font(size) != nullptr;
+  stats_.glyphs += static_cast<int>(l.glyphs.size());
+  if (!font(clampFontSize(l.fontSize))) return drawGlyphBoxes(l, offset, color);
+  if (atlas_) return drawGlyphsFromAtlas(l, offset, color);
   for (const PlacedGlyph& pg : l.glyphs) {
-    ++stats_.glyphs;
-    if (!haveFont) {
-      if (pg.cp == U' ') continue;
-      SDL_SetRenderDrawColor(renderer_, colorByte(pg.color.r), colorByte(pg.color.g), colorByte(pg.color.b),
-                             colorByte(pg.color.a));
-      SDL_FRect d{pg.x + 1, pg.y + size * 0.15f, pg.advance - 2, size * 0.9f};
-      SDL_RenderFillRectF(renderer_, &d);
-      continue;
-    }
-    Glyph& g = glyph(size, pg.cp);
+    Glyph& g = glyph(clampFontSize(l.fontSize), pg.cp);
     if (!g.tex) continue;
-    SDL_SetTextureColorMod(g.tex, colorByte(pg.color.r), colorByte(pg.color.g), colorByte(pg.color.b));
-    SDL_SetTextureAlphaMod(g.tex, colorByte(pg.color.a));
-    SDL_FRect d{std::round(pg.x), std::round(pg.y), float(g.w), float(g.h)};
+    const Color c = color ? *color : pg.color;
+    SDL_SetTextureColorMod(g.tex, colorByte(c.r), colorByte(c.g), colorByte(c.b));
+    SDL_SetTextureAlphaMod(g.tex, colorByte(c.a));
+    SDL_FRect d{std::round(pg.x + offset.x), std::round(pg.y + offset.y), float(g.w), float(g.h)};
     SDL_RenderCopyF(renderer_, g.tex, nullptr, &d);
+    ++stats_.glyphCopies;
   }
 }
 
+// No font: a box per glyph keeps the text's place and colour visible.
+void SdlRenderer::drawGlyphBoxes(const TextLayout& l, Vec2 offset, std::optional<Color> color) {
+  flushGlyphRun();
+  const float size = float(l.fontSize);
+  for (const PlacedGlyph& pg : l.glyphs) {
+    if (pg.cp == U' ') continue;
+    const Color c = color ? *color : pg.color;
+    SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a));
+    SDL_FRect d{pg.x + offset.x + 1, pg.y + offset.y + size * 0.15f, pg.advance - 2, size * 0.9f};
+    SDL_RenderFillRectF(renderer_, &d);
+  }
+}
+
+void SdlRenderer::drawGlyphsFromAtlas(const TextLayout& l, Vec2 offset, std::optional<Color> color) {
+  for (const PlacedGlyph& pg : l.glyphs) {
+    Glyph& g = glyph(clampFontSize(l.fontSize), pg.cp);
+    if (!g.tex && g.page < 0) continue;
+    const Color c = color ? *color : pg.color;
+    SDL_FRect d{std::round(pg.x + offset.x), std::round(pg.y + offset.y), float(g.w), float(g.h)};
+    if (g.tex || !batchGlyphs_) {
+      // A copy of its own: a glyph the atlas had no room for, or any glyph
+      // on the software renderer.
+      flushGlyphRun();
+      SDL_Texture* tex = g.tex ? g.tex : atlas_->pageTexture(g.page);
+      SDL_Rect src{g.x, g.y, g.w, g.h};
+      SDL_SetTextureColorMod(tex, colorByte(c.r), colorByte(c.g), colorByte(c.b));
+      SDL_SetTextureAlphaMod(tex, colorByte(c.a));
+      SDL_RenderCopyF(renderer_, tex, g.tex ? nullptr : &src, &d);
+      ++stats_.glyphCopies;
+      continue;
+    }
+    if (g.page != runPage_) flushGlyphRun();
+    runPage_ = g.page;
+    const SizeI ps = atlas_->pageSize(runPage_);
+    const float u0 = float(g.x) / ps.w, v0 = float(g.y) / ps.h;
+    const float u1 = float(g.x + g.w) / ps.w, v1 = float(g.y + g.h) / ps.h;
+    const SDL_Color sc = toSdlColor(c);
+    const int base = static_cast<int>(runVertices_.size());
+    runVertices_.push_back({{d.x, d.y}, sc, {u0, v0}});
+    runVertices_.push_back({{d.x + d.w, d.y}, sc, {u1, v0}});
+    runVertices_.push_back({{d.x, d.y + d.h}, sc, {u0, v1}});
+    runVertices_.push_back({{d.x + d.w, d.y + d.h}, sc, {u1, v1}});
+    runIndices_.insert(runIndices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+  }
+  // The run stays open: the next text's glyphs on the same page join it.
+}
+
+void SdlRenderer::flushGlyphRun() {
+  if (runIndices_.empty()) return;
+  SDL_RenderGeometry(renderer_, atlas_->pageTexture(runPage_), runVertices_.data(), int(runVertices_.size()),
+                     runIndices_.data(), int(runIndices_.size()));
+  ++stats_.glyphCopies;
+  runVertices_.clear();
+  runIndices_.clear();
+}
+
 void SdlRenderer::drawTrail(std::span<const Vec2> pts, float headWidth, Color head, Color tail) {
+  flushGlyphRun();
   ++stats_.trails;
   if (!renderer_ || pts.size() < 2) return;
   std::vector<SDL_Vertex> v;
@@ -407,6 +556,7 @@ void SdlRenderer::drawTrail(std::span<const Vec2> pts, float headWidth, Color he
 
 void SdlRenderer::applyClip() {
   if (!renderer_) return;
+  flushGlyphRun();
   if (clips_.empty()) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -434,6 +584,7 @@ bool SdlRenderer::screenshot(const std::string& pngPath) {
     Log::error("screenshot failed, no canvas: " + pngPath);
     return false;
   }
+  flushGlyphRun();
   // The whole output, bars included: drop the logical scaling while reading.
   if (window_) SDL_RenderSetLogicalSize(renderer_, 0, 0);
   SDL_RenderSetViewport(renderer_, nullptr);
@@ -451,10 +602,25 @@ bool SdlRenderer::screenshot(const std::string& pngPath) {
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
   if (window_) SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
   applyClip();
-  if (ok) ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+  if (ok) {
+    const ImageApi* image = imageApi();
+    ok = image && image->savePng(s, pngPath.c_str()) == 0;
+  }
   if (!ok) Log::error("screenshot failed: " + pngPath + " (" + SDL_GetError() + ")");
   SDL_FreeSurface(s);
   return ok;
+}
+
+CanvasPixels SdlRenderer::pixels() {
+  CanvasPixels out;
+  if (!renderer_ || !canvas_) return out;
+  SDL_RenderFlush(renderer_);
+  out.argb = static_cast<const uint32_t*>(canvas_->pixels);
+  out.pitch = canvas_->pitch / 4;
+  out.scale = drawScale_;
+  out.width = canvas_->w;
+  out.height = canvas_->h;
+  return out;
 }
 
 std::unique_ptr<Renderer> makeRenderer(const RendererConfig& config) {

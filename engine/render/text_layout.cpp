@@ -110,6 +110,7 @@ TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF
   lines.push_back({begin, glyphs.size(), width});
 
   TextLayout out;
+  out.fontSize = size;
   const float lineH = metrics.lineHeight(size) * (style.lineSpacing > 0 ? style.lineSpacing : 1);
   out.lineCount = static_cast<int>(lines.size());
   out.height = lineH * lines.size();

@@ -37,6 +37,7 @@ struct TextStyle {
   bool richText = true;          // read <color=...> tags
   float lineSpacing = 1;         // multiple of the font's line height
   bool ignoreRunColors = false;  // tags are read but every glyph takes `color` (outlines)
+  bool operator==(const TextStyle&) const = default;
 };
 
 class GlyphMetrics {
@@ -51,12 +52,15 @@ struct PlacedGlyph {
   float x, y;  // top-left of the glyph cell, canvas pixels
   float advance;
   Color color;  // already multiplied by the text's colour
+  bool operator==(const PlacedGlyph&) const = default;
 };
 
 struct TextLayout {
   std::vector<PlacedGlyph> glyphs;
+  int fontSize = 0;  // the size the glyphs were measured at (clamped)
   int lineCount = 0;
   float width = 0, height = 0;  // extent of the laid-out block
+  bool operator==(const TextLayout&) const = default;
 };
 
 TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF& box, GlyphMetrics& metrics);

@@ -12,8 +12,10 @@
 // Paths: "Root/Child/..." starts at a scene root; "@Name/..." at the object of
 // the open screen Name (GameHooks::screenRoot). A step "Name#N" is the N-th
 // (from 1) of the same-named children: "@UIBag/.../Content/Cell#3".
-// Presses are real pointer events at the centre of the node's rectangle, so
-// whatever covers the node (a mask, a popup) takes the press, as on a phone.
+// Presses are real pointer events at the centre of the node's rectangle, as
+// on a phone. press, hold and type refuse (false, nothing pressed) a node a
+// player could not reach there: inactive, scrolled out of its list's view,
+// or under another open screen (unreachable() says which).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,10 +83,17 @@ class TestHost {
   // Active in the hierarchy; nullopt when the path finds nothing.
   std::optional<bool> active(std::string_view path);
 
+  // Why a press at the middle of the node would not reach it: "not found",
+  // "not active", "not a UI node", "scrolled out of view" (outside the
+  // viewport of a list or a clipping mask above it) or "covered by PATH" (what
+  // takes the press there belongs to another open screen); empty when it would.
+  std::string unreachable(std::string_view path);
+
   // Input. False when the path finds nothing or the node is not active.
   bool pointerDown(std::string_view path);
   bool pointerUp(std::string_view path);
-  // Down and up in one frame (a click), then that frame runs.
+  // Down and up in one frame (a click), then that frame runs. press, hold
+  // and type do nothing and return false where unreachable() gives a reason.
   bool press(std::string_view path);
   bool hold(std::string_view path, float seconds);
   // Replaces an input field's text as if typed (its "input" property, else

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/ui/layout_check.hpp"
 
 namespace eng {
 
@@ -13,7 +14,29 @@ TextStyle Text::style() const {
   return s;
 }
 
-TextStyle Text::drawnStyle() const {
+namespace {
+bool gLayoutCache = true;
+
+constexpr float kOutlineDirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                      {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+}  // namespace
+
+void Text::setLayoutCacheEnabled(bool on) { gLayoutCache = on; }
+bool Text::layoutCacheEnabled() { return gLayoutCache; }
+
+void Text::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  markLayoutStale();
+}
+
+void Text::setBestFit(bool on, int minFontSize) {
+  bestFit_ = on;
+  minFontSize_ = minFontSize;
+  markLayoutStale();
+}
+
+TextStyle Text::scaledStyle() const {
   TextStyle s = style();
   // A scaled node (a pressed button grows a little) scales its text too.
   float scale = sceneObject() ? sceneObject()->lossyScale().y : 1;
@@ -22,22 +45,106 @@ TextStyle Text::drawnStyle() const {
   return s;
 }
 
-TextLayout Text::layoutAsDrawn(Renderer& r) const { return r.layout(text_, drawnStyle(), canvasRect()); }
+TextStyle Text::drawnStyle(Renderer& r) const {
+  if (gLayoutCache) {
+    TextStyle s = keptLayout(r).scaled;
+    s.fontSize = kept_.fontSize;
+    return s;
+  }
+  TextStyle s = scaledStyle();
+  if (bestFit_ && !text_.empty()) s.fontSize = fittedFontSize(r, s, canvasRect());
+  return s;
+}
+
+Color Text::drawnOutline() const {
+  if (!(outlineWidth_ > 0)) return {0, 0, 0, 0};
+  Color o = outline_;
+  o.a *= drawColor().a;
+  return o;
+}
+
+// The largest size between the floor and the set one at which every glyph's
+// drawn box lies inside the rectangle (the layout check's measure). A smaller
+// font never needs more room, so halving the range finds it in a few layouts.
+int Text::fittedFontSize(Renderer& r, const TextStyle& scaled, const RectF& box) const {
+  auto fits = [&](int size) {
+    TextStyle s = scaled;
+    s.fontSize = size;
+    for (const PlacedGlyph& g : r.layout(text_, s, box).glyphs) {
+      const RectF b = glyphBox(g, size);
+      constexpr float kSlack = 1.0f;  // layouts land on fractional pixels
+      if (b.x < box.x - kSlack || b.y < box.y - kSlack || b.x + b.w > box.x + box.w + kSlack ||
+          b.y + b.h > box.y + box.h + kSlack)
+        return false;
+    }
+    return true;
+  };
+  int hi = scaled.fontSize;
+  if (fits(hi)) return hi;
+  int lo = std::min(minFontSize_, hi);
+  if (!fits(lo)) return lo;
+  // fits(lo) and !fits(hi)
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+const Text::KeptLayout& Text::keptLayout(Renderer& r) const {
+  const TextStyle scaled = scaledStyle();
+  const RectF box = canvasRect();
+  // Everything a layout depends on is the text and fit settings (whose setters
+  // mark the layout stale) and the renderer, style and rectangle compared here;
+  // the rectangle comes from the pose the node keeps until it moves, so this
+  // costs a few compares on a frame where nothing changed.
+  TextStyle keptShape = kept_.scaled;
+  keptShape.color = scaled.color;
+  const bool sameShape =
+      !layoutStale_ && kept_.renderer == r.serial() && kept_.box == box && keptShape == scaled;
+  if (sameShape && kept_.scaled.color == scaled.color) return kept_;
+  // A new colour alone keeps the fitted size; the glyphs take it from a new layout.
+  if (!sameShape)
+    kept_.fontSize = bestFit_ && !text_.empty() ? fittedFontSize(r, scaled, box) : scaled.fontSize;
+  TextStyle s = scaled;
+  s.fontSize = kept_.fontSize;
+  kept_.layout = r.layout(text_, s, box);
+  kept_.renderer = r.serial();
+  kept_.scaled = scaled;
+  kept_.box = box;
+  layoutStale_ = false;
+  return kept_;
+}
+
+TextLayout Text::layoutAsDrawn(Renderer& r) const {
+  if (gLayoutCache) return keptLayout(r).layout;
+  return r.layout(text_, drawnStyle(r), canvasRect());
+}
 
 void Text::draw(Renderer& r) {
   if (caret_) drawCaret(r);
   if (text_.empty()) return;
+  const bool outlined = outline_.a > 0 && outlineWidth_ > 0;
+  const float w = outlineWidth_;
+  if (gLayoutCache) {
+    const KeptLayout& k = keptLayout(r);
+    if (outlined) {
+      Color o = outline_;
+      o.a *= k.scaled.color.a;
+      for (const auto& d : kOutlineDirs) r.drawGlyphs(k.layout, {d[0] * w, d[1] * w}, o);
+    }
+    r.drawGlyphs(k.layout, {}, std::nullopt);
+    return;
+  }
   RectF box = canvasRect();
-  TextStyle s = drawnStyle();
-  if (outline_.a > 0 && outlineWidth_ > 0) {
+  TextStyle s = drawnStyle(r);
+  if (outlined) {
     TextStyle o = s;
     o.color = outline_;
     o.color.a *= s.color.a;
     o.ignoreRunColors = true;
-    const float w = outlineWidth_;
-    static constexpr float kDirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
-                                          {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-    for (const auto& d : kDirs) r.drawText(text_, o, {box.x + d[0] * w, box.y + d[1] * w, box.w, box.h});
+    for (const auto& d : kOutlineDirs)
+      r.drawText(text_, o, {box.x + d[0] * w, box.y + d[1] * w, box.w, box.h});
   }
   r.drawText(text_, s, box);
 }
@@ -56,6 +163,7 @@ void Text::drawCaret(Renderer& r) {
 
 void Text::configure(const PropertyBag& f) {
   Graphic::configure(f);
+  markLayoutStale();
   text_ = f.getString("text", text_);
   style_.fontSize = static_cast<int>(f.getInt("fontSize", style_.fontSize));
   if (const PropertyValue* a = f.get("alignment")) {
@@ -71,6 +179,8 @@ void Text::configure(const PropertyBag& f) {
   style_.lineSpacing = f.getFloat("lineSpacing", style_.lineSpacing);
   outline_ = f.getColor("outlineColor", outline_);
   outlineWidth_ = f.getFloat("outlineWidth", outlineWidth_);
+  bestFit_ = f.getBool("bestFit", bestFit_);
+  minFontSize_ = static_cast<int>(f.getInt("minFontSize", minFontSize_));
 }
 
 bool Text::getProperty(std::string_view key, PropertyValue& out) const {
@@ -80,7 +190,7 @@ bool Text::getProperty(std::string_view key, PropertyValue& out) const {
 }
 
 bool Text::setProperty(std::string_view key, const PropertyValue& v) {
-  if (key == "text") return text_ = v.asString(), true;
+  if (key == "text") return setText(v.asString()), true;
   if (key == "fontSize") return style_.fontSize = static_cast<int>(v.asInt(style_.fontSize)), true;
   return Graphic::setProperty(key, v);
 }

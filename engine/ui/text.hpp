@@ -15,6 +15,13 @@
 //   "outlineColor"       colour of an outline drawn around the glyphs (default none);
 //                        keeps numbers readable over the battle
 //   "outlineWidth"       outline thickness in pixels, default 2
+//   "bestFit"            bool, default false: the drawn font steps down from fontSize until
+//                        the text fits its rectangle, but never under "minFontSize"
+//   "minFontSize"        the floor of bestFit, default 16 (smaller reads badly on a phone)
+//
+// A text keeps its layout (and its fitted size) between frames until its
+// text, style, colour, fit settings, rectangle, scale or renderer changes.
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/graphic.hpp"
@@ -25,7 +32,7 @@ class Text : public Graphic {
  public:
   Text() { color_ = kBlack; }
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  void setText(std::string text);
   int fontSize() const { return style_.fontSize; }
   void setFontSize(int size) { style_.fontSize = size; }
   TextAnchor alignment() const { return style_.alignment; }
@@ -34,27 +41,56 @@ class Text : public Graphic {
   void setRichText(bool v) { style_.richText = v; }
   void setWrap(bool v) { style_.wrap = v; }
   void setOutline(Color color, float width = 2) { outline_ = color, outlineWidth_ = width; }
+  // The outline as drawn (its alpha follows the text's), none when its width is 0.
+  Color drawnOutline() const;
+  static constexpr int kReadableFontSize = 16;
+  void setBestFit(bool on, int minFontSize = kReadableFontSize);
+  bool bestFit() const { return bestFit_; }
   // A blinking caret after the last character (an input field's text while focused).
   void setCaretVisible(bool v) { caret_ = v; }
 
   // The style as drawn (colour included).
   TextStyle style() const;
-  // The style and layout this frame draws: a scaled node scales its font.
-  TextStyle drawnStyle() const;
+  // The style and layout this frame draws: a scaled node scales its font, and
+  // bestFit picks the size the text fits at.
+  TextStyle drawnStyle(Renderer& renderer) const;
   TextLayout layoutAsDrawn(Renderer& renderer) const;
   void draw(Renderer& renderer) override;
   void configure(const PropertyBag& fields) override;
   bool getProperty(std::string_view key, PropertyValue& out) const override;
   bool setProperty(std::string_view key, const PropertyValue& value) override;
 
+  // Whether texts keep their layouts between frames; on unless the
+  // environment says GLIMMER_TEXT_LAYOUT_CACHE=0 when the widgets are
+  // installed (the figures with and without it are measured side by side).
+  static void setLayoutCacheEnabled(bool on);
+  static bool layoutCacheEnabled();
+
  private:
+  // A layout and what it was made from.
+  struct KeptLayout {
+    uint64_t renderer = 0;  // serial: each renderer measures glyphs its own way
+    TextStyle scaled;       // the style with the node's scale, before fitting
+    RectF box;
+    int fontSize = 0;  // the size drawn (fitted)
+    TextLayout layout;
+  };
+
   void drawCaret(Renderer& r);
+  TextStyle scaledStyle() const;
+  int fittedFontSize(Renderer& r, const TextStyle& scaled, const RectF& box) const;
+  const KeptLayout& keptLayout(Renderer& r) const;
+  void markLayoutStale() { layoutStale_ = true; }
 
   std::string text_;
   TextStyle style_;
   Color outline_{0, 0, 0, 0};
   float outlineWidth_ = 2;
   bool caret_ = false;
+  bool bestFit_ = false;
+  int minFontSize_ = kReadableFontSize;
+  mutable bool layoutStale_ = true;  // the text or the fit settings changed since kept_
+  mutable KeptLayout kept_;
 };
 
 }  // namespace eng

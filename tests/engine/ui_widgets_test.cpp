@@ -1,14 +1,17 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/input.hpp"
+#include "engine/render/rich_text.hpp"
 #include "engine/ui/animator.hpp"
 #include "engine/ui/camera.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/grid_layout.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/layout_check.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "engine/ui/text.hpp"
@@ -104,6 +107,62 @@ TEST_F(UiFixture, TemplateFieldsReachTheWidgets) {
   PropertyValue v;
   ASSERT_TRUE(root->find("Label")->getComponentByName("Text")->getProperty("text", v));
   EXPECT_EQ(v.asString(), "攻击力 +10");
+}
+
+// A count that can grow without bound keeps to its cell: the font steps down
+// until the text fits, never under the floor, and never grows.
+TEST_F(UiFixture, BestFitShrinksTheFontUntilTheTextFitsDownToTheFloor) {
+  struct Case {
+    const char* what;
+    const char* text;
+    int width, height, fontSize;
+    const char* fields;     // extra template fields
+    int smallest, largest;  // the drawn size lies in [smallest, largest]
+    bool fault;             // the layout check still finds the text too big
+  };
+  const std::vector<Case> cases = {
+      {"a short count keeps its size", "1234", 136, 24, 18, R"("bestFit": true)", 18, 18, false},
+      {"20 digits without the mode wrap out of the cell", "91234567890123456789", 240, 40, 28,
+       R"("bestFit": false)", 28, 28, true},
+      {"20 digits step down into the cell", "91234567890123456789", 240, 40, 28, R"("bestFit": true)", 16, 27,
+       false},
+      {"one line that never wraps steps down as well", "91234567890123456789", 240, 40, 28,
+       R"("bestFit": true, "horizontalOverflow": "Overflow")", 16, 27, false},
+      {"a Chinese line too long for two lines", "灵石不足，无法继续升级这一件法宝的等级", 200, 70, 28,
+       R"("bestFit": true)", 16, 27, false},
+      {"too long even at the floor stops at it", "91234567890123456789", 120, 24, 28, R"("bestFit": true)",
+       16, 16, true},
+      {"a floor of its own", "91234567890123456789", 120, 24, 28, R"("bestFit": true, "minFontSize": 20)", 20,
+       20, true},
+      {"a set size under the floor is never raised", "91234567890123456789", 120, 24, 12,
+       R"("bestFit": true)", 12, 12, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* root =
+        build(R"({"name": "R", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      "children": [{"name": "Count", "rect": {"sizeDelta": [)" +
+              std::to_string(c.width) + "," + std::to_string(c.height) +
+              R"(]}, "components": [{"type": "Text", "text": ")" + c.text + R"(", "fontSize": )" +
+              std::to_string(c.fontSize) + ", " + c.fields + "}]}]}");
+    ASSERT_NE(root, nullptr);
+    auto* t = root->findComponent<Text>("Count");
+    const int drawn = t->drawnStyle(*renderer_).fontSize;
+    EXPECT_GE(drawn, c.smallest);
+    EXPECT_LE(drawn, c.largest);
+    EXPECT_EQ(t->fontSize(), c.fontSize);  // the set size stays for the next text
+    EXPECT_EQ(t->layoutAsDrawn(*renderer_).glyphs.size(), decodeUtf8(c.text).size());
+    // Too big for its rectangle; colours are not looked at here (black on the bare clear colour).
+    const auto faults = checkLayout(*renderer_, {root}, {.contrast = false});
+    EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
+                            [](const LayoutFault& f) {
+                              return f.kind == LayoutFault::Kind::Overflow ||
+                                     f.kind == LayoutFault::Kind::Wide;
+                            }),
+              c.fault ? 1 : 0);
+    SceneObject::destroy(root);
+    frame();
+  }
 }
 
 TEST_F(UiFixture, SliderValueStaysInItsRange) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/masterdata/master_manager.hpp"
+#include "game/screens/growth/equipment_look.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -22,33 +23,9 @@ void RewardItemCell::OnCreateComplete() {
   onRefresh();
 }
 
-namespace {
-
-// A drawn piece of equipment (an equipment-drop id, not an item): the picture
-// of the first model of the drop's first equipment type, the frame of its
-// lowest quality, and "装备" with the count.
-void showEquipment(RewardItemCell& cell) {
-  const MasterManager& mst = MasterManager::Instance();
-  const MstEquipDrop* drop = mst.getEquipDrop(cell.config.model_id);
-  if (!drop) return;
-  int quality = 0;
-  for (const auto& q : drop->quality_pool)
-    if (quality == 0 || q.id < quality) quality = q.id;
-  setSprite(cell.ItemQaulity, MasterManager::getItemQualityPath(quality > 0 ? quality : 1));
-  if (!drop->equip_type.empty())
-    for (const auto& [id, model] : mst.MstEquipModelDict)
-      if (model->equip_type == drop->equip_type.front()) {
-        setSprite(cell.ItemImg, model->equip_path);
-        break;
-      }
-  setText(cell.ItemName, "装备 x" + cell.config.count.get_str());
-}
-
-}  // namespace
-
 void RewardItemCell::onRefresh() {
   if (config.type == 2) {
-    showEquipment(*this);
+    showEquipmentDrop(ItemQaulity, ItemImg, ItemName, config.model_id, config.count.get_str());
     return;
   }
   const MstItem* item = MasterManager::Instance().getItem(config.model_id);

@@ -5,6 +5,7 @@
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/growth/equipment_look.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/ui_shop_view.hpp"
 #include "game/shell/common_util.hpp"
@@ -45,12 +46,19 @@ void ShopItemCell::onRefresh() {
     setText(Limit, std::to_string(b) + "/" + std::to_string(row->buy_limit));
     if (b >= row->buy_limit && BuyBtn) BuyBtn->setInteractable(false);
   }
-  if (const MstItem* item = mst.getItem(row->reward_id)) {
-    setSprite(Quality, MasterManager::getItemQualityPath(item->quality));
-    setSprite(Img, item->path);
+  const std::string count = CommonUtil::FormatNumber(eng::BigInt(row->reward_count));
+  // Type 2 sells a piece of equipment: its id is an equipment drop, not an item.
+  if (row->reward_type == 2) {
+    showEquipmentDrop(Quality, Img, Reward, row->reward_id, count);
+  } else {
+    if (const MstItem* item = mst.getItem(row->reward_id)) {
+      setSprite(Quality, MasterManager::getItemQualityPath(item->quality));
+      setSprite(Img, item->path);
+    }
+    setText(Reward, mst.getItemName(row->reward_id) + " x" + count);
   }
-  setText(Reward, mst.getItemName(row->reward_id) + " x" + CommonUtil::FormatNumber(eng::BigInt(row->reward_count)));
-  setText(Cost, mst.getItemName(row->cost_id) + " x" + CommonUtil::FormatNumber(eng::BigInt(row->cost_count)));
+  setText(Cost,
+          mst.getItemName(row->cost_id) + " x" + CommonUtil::FormatNumber(eng::BigInt(row->cost_count)));
 }
 
 void ShopItemCell::onBuyBtnClick() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/image.hpp"
 #include "equip_screens_support.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/shell/common_util.hpp"
@@ -32,12 +33,20 @@ class ShopBagScreens : public ::testing::Test {
   std::unique_ptr<eng::TestHost> host;
 };
 
+// An offer of type 2 sells equipment: its id is an equipment drop, not an item.
 std::vector<std::string> expectedRewards(int shop) {
   std::vector<std::string> out;
   for (const MstShop* row : MasterManager::Instance().getShopArrayByType(shop))
-    out.push_back(MasterManager::Instance().getItemName(row->reward_id) + " x" +
-                  CommonUtil::FormatNumber(eng::BigInt(row->reward_count)));
+    out.push_back((row->reward_type == 2 ? std::string("装备")
+                                         : MasterManager::Instance().getItemName(row->reward_id)) +
+                  " x" + CommonUtil::FormatNumber(eng::BigInt(row->reward_count)));
   return out;
+}
+
+std::string spriteOf(eng::SceneObject* cell, const std::string& child) {
+  eng::SceneObject* node = cell ? cell->find(child) : nullptr;
+  eng::Image* image = node ? node->getComponent<eng::Image>() : nullptr;
+  return image ? image->spritePath() : "<no image>";
 }
 
 TEST_F(ShopBagScreens, ShopTabsListTheirOwnOffersAndColourTheChosenTab) {
@@ -47,7 +56,11 @@ TEST_F(ShopBagScreens, ShopTabsListTheirOwnOffersAndColourTheChosenTab) {
     const char* tab;
     int shop;
   };
-  for (const Case& c : std::vector<Case>{{nullptr, 1}, {"OpenDiamondBtn", 2}, {"OpenTowerCoinBtn", 3}, {"OpenTowerCoinBtn", 3}, {"OpenCoinBtn", 1}}) {
+  for (const Case& c : std::vector<Case>{{nullptr, 1},
+                                         {"OpenDiamondBtn", 2},
+                                         {"OpenTowerCoinBtn", 3},
+                                         {"OpenTowerCoinBtn", 3},
+                                         {"OpenCoinBtn", 1}}) {
     if (c.tab) s.press(std::string("ContentRoot/") + c.tab);
     SCOPED_TRACE("shop " + std::to_string(c.shop));
     EXPECT_EQ(rewards(s), expectedRewards(c.shop));
@@ -57,6 +70,45 @@ TEST_F(ShopBagScreens, ShopTabsListTheirOwnOffersAndColourTheChosenTab) {
                 CommonUtil::GetColor(i + 1 == c.shop ? "#FF3400" : "#000000"))
           << tabs[i];
   }
+}
+
+// Each shop's equipment offer shows a piece of equipment: the picture of the
+// drop's first equipment type, the frame of its lowest quality and "装备 x1",
+// never an item of the same id.
+TEST_F(ShopBagScreens, EquipmentOffersShowEquipment) {
+  const MasterManager& mst = MasterManager::Instance();
+  ASSERT_TRUE(open(*host, "UIShop"));
+  Screen s{*host, "UIShop"};
+  int seen = 0;
+  for (const auto& [shop, tab] : std::vector<std::pair<int, const char*>>{
+           {1, "OpenCoinBtn"}, {2, "OpenDiamondBtn"}, {3, "OpenTowerCoinBtn"}}) {
+    s.press(std::string("ContentRoot/") + tab);
+    const auto rows = mst.getShopArrayByType(shop);
+    const auto cells = s.cells(kShopGrid);
+    ASSERT_EQ(cells.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->reward_type != 2) continue;
+      SCOPED_TRACE("offer " + std::to_string(rows[i]->id));
+      const MstEquipDrop* drop = mst.getEquipDrop(rows[i]->reward_id);
+      ASSERT_NE(drop, nullptr);
+      ASSERT_FALSE(drop->equip_type.empty());
+      int lowest = 0;
+      for (const auto& q : drop->quality_pool)
+        if (lowest == 0 || q.id < lowest) lowest = q.id;
+      std::string picture;
+      for (const auto& [id, model] : mst.MstEquipModelDict)
+        if (model->equip_type == drop->equip_type.front()) {
+          picture = model->equip_path;
+          break;
+        }
+      EXPECT_EQ(cellText(cells[i], "Reward"),
+                "装备 x" + CommonUtil::FormatNumber(eng::BigInt(rows[i]->reward_count)));
+      EXPECT_EQ(spriteOf(cells[i], "Img"), picture);
+      EXPECT_EQ(spriteOf(cells[i], "Quality"), MasterManager::getItemQualityPath(lowest));
+      ++seen;
+    }
+  }
+  EXPECT_GT(seen, 0) << "no shop sells equipment";
 }
 
 TEST_F(ShopBagScreens, BuyingPaysCountsTheLimitAndARefusalChangesNothing) {

@@ -1,0 +1,135 @@
+// One frame of the late-game lobby over the running battle (the late save
+// fixture, loaded as `player-load` does), drawn two ways:
+//   BM_LobbyFrameDrawn   the null renderer draws every frame (the drawing pass
+//                        of a window: poses, clips, sorting, text layout)
+//   BM_WindowFrame       the real SDL renderer in an offscreen window (SDL's
+//                        offscreen video driver), on SDL's software renderer
+//                        (opengl:0) and on its OpenGL one (opengl:1, Mesa's
+//                        software rasteriser where there is no GPU); process
+//                        CPU time per frame, the game's own frame included
+// Each runs with its text switch on and off (GLIMMER_TEXT_LAYOUT_CACHE,
+// GLIMMER_TEXT_ATLAS), so one run gives both figures. Every run starts from
+// the same seed and measures the same number of frames.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/render/null_renderer.hpp"
+#include "engine/render/sdl_renderer.hpp"
+#include "engine/resources/resources.hpp"
+#include "engine/testing/test_host.hpp"
+#include "engine/ui/ui_runtime.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/shell/game_boot.hpp"
+#include "game/shell/game_manager.hpp"
+#include "game/shell/lobby_scene.hpp"
+#include "game/ui/ui_manager.hpp"
+
+namespace {
+
+constexpr int kFrames = 200;
+
+std::string lateSave() {
+  std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/tests/fixtures/saves/late_game.json",
+                   std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The title, the late save, the start button, the lobby, two seconds of battle.
+std::unique_ptr<eng::TestHost> openLateLobby(benchmark::State& state) {
+  eng::TestHostOptions options;
+  options.dt = 1.0f / 60;
+  options.captureLogs = false;
+  auto host = bootGameHeadless(options);
+  host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 400);
+  host->runFrames(1);
+  std::string why;
+  if (!DataManager::Instance().loadFromJson(lateSave(), &why)) {
+    state.SkipWithError(("the late save does not load: " + why).c_str());
+    return nullptr;
+  }
+  host->press("@UIStart/ContentRoot/StartGameBtn");
+  if (!host->runUntil(
+          [] { return GameManager::Instance().lobbyScene && GameManager::Instance().lobbyScene->isInit; },
+          400)) {
+    state.SkipWithError("the lobby did not open");
+    return nullptr;
+  }
+  host->runSeconds(2.0f);
+  return host;
+}
+
+void setSwitch(const char* name, int64_t on) { setenv(name, on ? "1" : "0", 1); }
+
+void BM_LobbyFrameDrawn(benchmark::State& state) {
+  setSwitch("GLIMMER_TEXT_LAYOUT_CACHE", state.range(0));
+  auto host = openLateLobby(state);
+  auto* null = dynamic_cast<eng::NullRenderer*>(eng::UiRuntime::renderer());
+  if (!host || !null) {
+    if (host) state.SkipWithError("no null renderer");
+    unsetenv("GLIMMER_TEXT_LAYOUT_CACHE");
+    return;
+  }
+  null->setDrawsFrames(true);
+  host->runFrames(2);
+  for (auto _ : state) host->runFrames(1);
+  state.counters["texts"] = null->stats().texts;
+  state.counters["glyphs"] = null->stats().glyphs;
+  host.reset();
+  unsetenv("GLIMMER_TEXT_LAYOUT_CACHE");
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", state.range(1) ? "opengl" : "software", 1);
+  setSwitch("GLIMMER_TEXT_ATLAS", state.range(0));
+  auto host = openLateLobby(state);
+  if (!host) return;
+  eng::RendererConfig cfg;
+  cfg.kind = eng::RendererKind::Window;
+  cfg.assetRoot = eng::Resources::get().root().string();
+  cfg.vsync = false;
+  cfg.fitToDisplay = false;  // the default 450x800 window on any display
+  auto sdl = std::make_unique<eng::SdlRenderer>(cfg);
+  unsetenv("GLIMMER_TEXT_ATLAS");
+  unsetenv("SDL_RENDER_DRIVER");
+  if (!sdl->ok() || !sdl->window()) {
+    state.SkipWithError("no offscreen SDL window on that renderer");
+    return;
+  }
+  auto frame = [&] {
+    host->runFrames(1);
+    eng::UiRuntime::drawScene(*sdl);
+    sdl->endFrame();
+  };
+  // Textures and glyphs load on first use.
+  for (int i = 0; i < 3; ++i) frame();
+  for (auto _ : state) frame();
+  state.counters["texts"] = sdl->stats().texts;
+  state.counters["glyphs"] = sdl->stats().glyphs;
+  state.counters["images"] = sdl->stats().images;
+  state.counters["glyphCopies"] = sdl->stats().glyphCopies;
+  sdl.reset();
+  host.reset();
+}
+
+}  // namespace
+
+BENCHMARK(BM_LobbyFrameDrawn)
+    ->ArgName("layout_cache")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowFrame)
+    ->ArgNames({"atlas", "opengl"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Iterations(kFrames)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
