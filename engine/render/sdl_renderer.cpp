@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/shared_library.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/null_renderer.hpp"
 
@@ -16,21 +17,74 @@ namespace eng {
 
 namespace {
 
+// SDL2_image's functions. It is opened at run time, so that a run that draws
+// nothing (headless, --help) never loads it and the many image formats it
+// brings; without it pictures draw as placeholders (said once).
+struct ImageApi {
+  decltype(::IMG_Init)* init = nullptr;
+  decltype(::IMG_Quit)* quit = nullptr;
+  decltype(::IMG_Load)* load = nullptr;
+  decltype(::IMG_SavePNG)* savePng = nullptr;
+  bool tried = false;
+  bool bound = false;
+  bool initialised = false;
+};
+
+SharedLibrary& imageLibrary() {
+  static SharedLibrary library("libSDL2_image-2.0.so.0", "GLIMMER_IMAGE_LIBRARY");
+  return library;
+}
+
+ImageApi& imageState() {
+  static ImageApi api;
+  return api;
+}
+
 // SDL_ttf and SDL_image are initialised once per process however many
 // renderers come and go (tests open several).
 int gLibraryUsers = 0;
 
+// SDL2_image, loaded and set up for PNG at the first picture; null without it.
+const ImageApi* imageApi() {
+  ImageApi& a = imageState();
+  if (!a.tried) {
+    a.tried = true;
+    SharedLibrary& lib = imageLibrary();
+    if (lib.open()) {
+      a.init = lib.function<decltype(::IMG_Init)>("IMG_Init");
+      a.quit = lib.function<decltype(::IMG_Quit)>("IMG_Quit");
+      a.load = lib.function<decltype(::IMG_Load)>("IMG_Load");
+      a.savePng = lib.function<decltype(::IMG_SavePNG)>("IMG_SavePNG");
+    }
+    a.bound = lib.isOpen();
+    if (!a.bound)
+      Log::error("render: " + lib.fileName() + " cannot be loaded (" + lib.error() +
+                 "); pictures draw as placeholders");
+  }
+  if (!a.bound) return nullptr;
+  if (!a.initialised && gLibraryUsers > 0) {
+    a.initialised = true;
+    if ((a.init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+      Log::error(std::string("SDL_image init failed: ") + IMG_GetError());
+  }
+  return &a;
+}
+
 bool acquireLibraries() {
   if (gLibraryUsers++ > 0) return true;
   if (TTF_Init() != 0) Log::error(std::string("SDL_ttf init failed: ") + TTF_GetError());
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-    Log::error(std::string("SDL_image init failed: ") + IMG_GetError());
+  // Loads while the window comes up; the first picture waits for the rest.
+  if (!imageState().tried) imageLibrary().preload();
   return true;
 }
 
 void releaseLibraries() {
   if (--gLibraryUsers > 0) return;
-  IMG_Quit();
+  ImageApi& image = imageState();
+  if (image.initialised) {
+    image.quit();
+    image.initialised = false;
+  }
   TTF_Quit();
 }
 
@@ -41,6 +95,11 @@ SDL_Color toSdlColor(Color c) { return {colorByte(c.r), colorByte(c.g), colorByt
 float clamp01(float v) { return !(v > 0) ? 0 : v > 1 ? 1 : v; }
 
 }  // namespace
+
+SDL_Surface* loadImageFile(const std::string& file) {
+  const ImageApi* api = imageApi();
+  return api ? api->load(file.c_str()) : nullptr;
+}
 
 std::string findCjkFont() {
   std::string file;
@@ -219,7 +278,8 @@ SdlRenderer::Texture& SdlRenderer::loadTexture(const std::string& path) {
   Texture t;
   if (renderer_) {
     std::string file = resolveImageFile(assetRoot_, path);
-    SDL_Surface* s = IMG_Load(file.c_str());
+    const ImageApi* image = imageApi();
+    SDL_Surface* s = image ? image->load(file.c_str()) : nullptr;
     if (s) {
       t.tex = SDL_CreateTextureFromSurface(renderer_, s);
       t.info.size = {s->w, s->h};
@@ -542,7 +602,10 @@ bool SdlRenderer::screenshot(const std::string& pngPath) {
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
   if (window_) SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
   applyClip();
-  if (ok) ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+  if (ok) {
+    const ImageApi* image = imageApi();
+    ok = image && image->savePng(s, pngPath.c_str()) == 0;
+  }
   if (!ok) Log::error("screenshot failed: " + pngPath + " (" + SDL_GetError() + ")");
   SDL_FreeSurface(s);
   return ok;

@@ -112,4 +112,8 @@ class SdlRenderer : public Renderer {
 // empty when fontconfig finds nothing.
 std::string findCjkFont();
 
+// A picture file read through SDL2_image (opened at the first call); null when
+// the file or the library cannot be read. The caller frees the surface.
+SDL_Surface* loadImageFile(const std::string& file);
+
 }  // namespace eng

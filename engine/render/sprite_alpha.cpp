@@ -1,7 +1,6 @@
 #include "engine/render/sprite_alpha.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <map>
@@ -9,6 +8,7 @@
 #include <mutex>
 
 #include "engine/render/null_renderer.hpp"
+#include "engine/render/sdl_renderer.hpp"
 
 namespace eng {
 
@@ -21,7 +21,7 @@ float AlphaMap::at(float x, float y) const {
 namespace {
 
 std::unique_ptr<AlphaMap> load(const std::string& file) {
-  SDL_Surface* raw = IMG_Load(file.c_str());
+  SDL_Surface* raw = loadImageFile(file);
   if (!raw) return nullptr;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);

@@ -109,6 +109,17 @@ int runApp(int argc, char** argv) {
   bool scripted = !a.script.empty();
   Log::setBuiltApp(!scripted);
 
+  // Two games on one data folder would each overwrite the other's progress:
+  // the second one does not start. The lock goes with the process.
+  std::string dataDir = a.dataDir.empty() ? Platform::defaultDataDir() : a.dataDir;
+  while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
+  file_io::makeDirs(dataDir);
+  if (file_io::lockForProcess(dataDir + "/glimmerfall.lock") == file_io::ProcessLock::Busy) {
+    std::cerr << "glimmerfall: another game is running on the data folder " << dataDir
+              << "; this one does not start\n";
+    return 3;
+  }
+
   TestHostOptions o;
   o.headless = a.headless;
   o.assetsDir = a.assetsDir;

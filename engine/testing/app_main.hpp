@@ -15,7 +15,9 @@
 //   --screenshot FILE   write a PNG of the last frame before exiting
 //   --help
 // The exit code is 0 unless the arguments or the script could not be read,
-// or the game asked to quit with a failure status (Platform::requestQuit).
+// or the game asked to quit with a failure status (Platform::requestQuit);
+// 3 when another game already runs on the data folder (this one does not
+// start, and touches nothing there).
 #include <iosfwd>
 #include <optional>
 #include <string>

@@ -43,11 +43,15 @@ const std::vector<Row> kRows = {
     {18, "25", "300", "300", "2", "1"},
 };
 
+void showBoard(eng::TestHost& host, const std::string& reply) {
+  host.http().reply("rankget/", json(reply));
+  EXPECT_TRUE(open(host, "UIRank"));
+  host.runFrames(3);
+}
+
 std::unique_ptr<eng::TestHost> openBoard(const std::string& reply) {
   auto host = bootToTitle();
-  host->http().reply("rankget/", json(reply));
-  EXPECT_TRUE(open(*host, "UIRank"));
-  host->runFrames(3);
+  showBoard(*host, reply);
   return host;
 }
 
@@ -134,13 +138,56 @@ TEST(RankBoard, CellTexts) {
   auto maps = column(*host, "MapLevelRank", "MapLevel");
   EXPECT_EQ(maps.front(), "未知地图");  // uid 25 reported stage 999999
   if (const MstMap* map = MasterManager::Instance().getMap(1)) {
-    EXPECT_EQ(maps.back(), map->map_name + " Lv4");
+    EXPECT_EQ(maps.back(), map->map_name + " Lv1");  // uid 31 stands on stage 1
   }
-  EXPECT_EQ(column(*host, "BattlePointRank", "BattlePoint").front(), CommonUtil::FormatNumber(eng::BigInt(12000)));
+  EXPECT_EQ(column(*host, "BattlePointRank", "BattlePoint").front(),
+            CommonUtil::FormatNumber(eng::BigInt(12000)));
   EXPECT_EQ(host->text("@UIRank/ContentRoot/MyRank"), "我的排名：未上榜");
   for (const char* btn : {"OpenLevelRankBtn", "OpenMapLevelRankBtn"}) {
     host->press(std::string("@UIRank/ContentRoot/") + btn);
     EXPECT_EQ(host->text("@UIRank/ContentRoot/MyRank"), "我的排名：未上榜");
+  }
+}
+
+// A row's map column carries the sender's global stage index (the chosen
+// map's total_level plus its level), not a map id: the cell names the map and
+// the level within it.
+TEST(RankBoard, MapColumnShowsTheMapAndLevelOfTheStageIndex) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToTitle();
+  const MstMap* last = nullptr;
+  for (const auto& [id, row] : MasterManager::Instance().getMapArray())
+    if (!last || row->id > last->id) last = row.get();
+  ASSERT_NE(last, nullptr);
+  ASSERT_NE(MasterManager::Instance().getMap(13), nullptr);
+  const int lastStage = last->total_level + last->level_range;
+  const struct {
+    std::string stage, bestLevel;
+    int mapId, level;  // map 0: no such stage
+  } cases[] = {
+      {"13", "3", 1, 13},  // not map 13, level 3
+      {"1", "1", 1, 1},
+      {"100", "100", 1, 100},  // the last level of map 1
+      {"101", "1", 2, 1},
+      {std::to_string(MasterManager::Instance().getMap(13)->total_level + 13), "13", 13, 13},
+      {std::to_string(lastStage), "1", last->id, last->level_range},
+      {std::to_string(lastStage + 1), "1", 0, 0},
+      {"0", "1", 0, 0},
+      {"-5", "1", 0, 0},
+      {"999999999999", "1", 0, 0},
+  };
+  std::vector<Row> rows;
+  int uid = 100;
+  for (const auto& c : cases) rows.push_back({uid++, "1", "0", "1", c.stage, c.bestLevel});
+  showBoard(*host, rankReply(1, rows));
+  const std::vector<std::string> ids = column(*host, "MapLevelRank", "Id");
+  const std::vector<std::string> maps = column(*host, "MapLevelRank", "MapLevel");
+  ASSERT_EQ(maps.size(), std::size(cases));
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const auto& c = cases[std::stoi(ids[i]) - 100];
+    SCOPED_TRACE("stage " + c.stage);
+    const MstMap* map = MasterManager::Instance().getMap(c.mapId);
+    EXPECT_EQ(maps[i], map ? map->map_name + " Lv" + std::to_string(c.level) : "未知地图");
   }
 }
 
