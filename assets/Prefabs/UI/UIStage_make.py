@@ -87,7 +87,9 @@ save('UIChallenge', screen('UIChallenge', [
             node('Path', at(0, 240, 200, 200), [img('Images/UI/placeholder', sliced=False)]),
             label('Name', at(0, 95, 520, 56), '', 38, '#3B2A1A', 'MiddleCenter'),
             label('LevelLabel', at(-110, 35, 200, 44), '难度：', 28, '#5A4030', 'MiddleRight'),
-            label('Level', at(110, 35, 200, 44), '', 28, '#FFFFFF', 'MiddleLeft'),
+            # the level's name comes in a quality colour: it sits on a dark tag
+            node('LevelBg', at(58, 35, 96, 44), [img('Images/UI/panel', '#A0A8C0')]),
+            label('Level', at(58, 35, 96, 44), '', 28, '#FFFFFF', 'MiddleCenter'),
             label('CountLabel', at(-110, -15, 200, 44), '今日次数：', 28, '#5A4030', 'MiddleRight'),
             label('Count', at(110, -15, 200, 44), '0/0', 28, '#B03A1E', 'MiddleLeft'),
             label('DescLabel', at(0, -70, 520, 40), '挑战奖励', 26, '#6B3A12', 'MiddleCenter'),
