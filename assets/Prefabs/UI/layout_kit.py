@@ -131,15 +131,16 @@ def light_title(text, y, width=420, text_width=None, size=40, anchor=C):
             label("Title", at(0, y, tw, 72, anchor), text, size, "#FFE9A8")]
 
 
-# a figure on a faint panel near a board's darker foot
+# a figure and its caption on a faint panel near a board's darker foot
 FIGURE_INK = "#8A4000"
+CAPTION_INK = "#664826"
 
 
 def stat_row(name, y, caption):
     """One figure of a record board: its caption on the left, the value (named
     like the row) on the right, on a faint panel."""
     return node(name, at(0, y, 560, 72), [img("Images/UI/panel", "#4A2A0022")], [
-        label("Label", at(164, 0, 280, 60, (0, 0.5)), caption, 28, "#7A5A30", "MiddleLeft"),
+        label("Label", at(164, 0, 280, 60, (0, 0.5)), caption, 28, CAPTION_INK, "MiddleLeft"),
         label(name, at(-144, 0, 240, 60, (1, 0.5)), "0", 30, FIGURE_INK, "MiddleRight")])
 
 
