@@ -42,9 +42,10 @@ for i, (n, s) in enumerate(tabs):
     lie.append(button(n, at(x, 24, step - 6, 64), s, "Images/UI/button_bluegray", 24))
     lie.append(label("EquipTypeCount%d" % i, at(x, -28, step - 6, 32), "0", 22, "#4A2A00"))
 
-words = [label("BaseValue", at(0, 140, 540, 40), "", 26, "#3A2000", "MiddleLeft"),
-         label("ExtraValue1", at(0, 100, 540, 40), "", 26, "#245A9A", "MiddleLeft")]
-words += [label("AdvanceProperty%d" % k, at(0, 54 - (k - 1) * 40, 540, 38), "", 24, "#8A3AB9", "MiddleLeft")
+# the rules print an upgraded piece's bonus in bright pink: its words sit on a dark plate
+words = [label("BaseValue", at(0, 140, 540, 40), "", 26, "#FFF4D0", "MiddleLeft"),
+         label("ExtraValue1", at(0, 100, 540, 40), "", 26, "#8CCBFF", "MiddleLeft")]
+words += [label("AdvanceProperty%d" % k, at(0, 54 - (k - 1) * 40, 540, 38), "", 24, "#D9ADFF", "MiddleLeft")
           for k in range(1, 6)]
 detail = node("EquipDetialPanel", stretch(), None, [
     mask("EquipDetialPanelMaskBtn"),
@@ -52,10 +53,10 @@ detail = node("EquipDetialPanel", stretch(), None, [
         node("EquipDetialEquipBg", at(-200, 360, 140, 140), [img("Images/UI/quality/q1", sliced=False)]),
         node("EquipDetialEquipImg", at(-200, 360, 112, 112), [img("Images/UI/placeholder", sliced=False)]),
         label("EquipDetialEquipName", at(70, 410, 360, 44), "", 32, "#4A2A00", "MiddleLeft"),
-        label("EquipDetialUpgradeLevel", at(270, 410, 90, 44), "", 28, "#FF6EF0", "MiddleLeft"),
+        label("EquipDetialUpgradeLevel", at(270, 410, 90, 44), "", 28, "#B0209A", "MiddleLeft"),
         label("EquipDetialEquipLevel", at(70, 360, 360, 40), "", 28, "#7A5A30", "MiddleLeft"),
         label("EquipDetialQualityName", at(70, 312, 360, 40), "", 28, "#FFFFFF", "MiddleLeft", "#3A2A10"),
-        node("WordsBg", at(0, 0, 580, 360), [img("Images/UI/panel", "#4A2A0022")]), *words,
+        node("WordsBg", at(0, 0, 580, 360), [img("Images/UI/panel")]), *words,
         label("SellCoin", at(-150, -220, 280, 36), "", 24, "#7A5A30"),
         label("WashItemCount", at(0, -220, 0, 0), "", 1),
         label("UpgradeItemCount", at(150, -220, 280, 36), "", 24, "#7A5A30"),
