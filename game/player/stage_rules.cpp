@@ -160,8 +160,11 @@ void PlyPlayer::onMonsterDead(bool isWin, const MapInfo& mapInfo, bool hasRefres
         checkMonsterDeadEvent(1, monsterConfigId);
         return;
       }
+      // The whole map's time: the boss restarts the battle time for its own
+      // limit, and a clear time of the boss fight alone made an absence pay
+      // several times what the same time of play does.
       const int clearTime =
-          eng::saturateToInt32(std::ceil(static_cast<double>(BattleModule::Instance().battleTime)));
+          eng::saturateToInt32(std::ceil(static_cast<double>(BattleModule::Instance().mapTime)));
       if (choose_map_time == 0 || clearTime < choose_map_time) choose_map_time = clearTime;
       if (!hasRefreshBoss) return;
       if (choose_map_id > pass_max_map_id) {

@@ -159,35 +159,44 @@ TEST(RankBoard, MapColumnShowsTheMapAndLevelOfTheStageIndex) {
   for (const auto& [id, row] : MasterManager::Instance().getMapArray())
     if (!last || row->id > last->id) last = row.get();
   ASSERT_NE(last, nullptr);
-  ASSERT_NE(MasterManager::Instance().getMap(13), nullptr);
+  const MstMap* first = MasterManager::Instance().getMap(1);
+  const MstMap* thirteenth = MasterManager::Instance().getMap(13);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(thirteenth, nullptr);
+  // The map whose levels hold the stage, read off the shipped table.
+  auto holding = [](int64_t stage) -> std::pair<const MstMap*, int> {
+    for (const auto& [id, row] : MasterManager::Instance().getMapArray())
+      if (stage > row->total_level && stage <= int64_t{row->total_level} + row->level_range)
+        return {row.get(), static_cast<int>(stage - row->total_level)};
+    return {nullptr, 0};
+  };
+  ASSERT_NE(holding(13).first, thirteenth) << "stage 13 must not lie on map 13 for the first case to tell";
   const int lastStage = last->total_level + last->level_range;
-  const struct {
-    std::string stage, bestLevel;
-    int mapId, level;  // map 0: no such stage
-  } cases[] = {
-      {"13", "3", 1, 13},  // not map 13, level 3
-      {"1", "1", 1, 1},
-      {"100", "100", 1, 100},  // the last level of map 1
-      {"101", "1", 2, 1},
-      {std::to_string(MasterManager::Instance().getMap(13)->total_level + 13), "13", 13, 13},
-      {std::to_string(lastStage), "1", last->id, last->level_range},
-      {std::to_string(lastStage + 1), "1", 0, 0},
-      {"0", "1", 0, 0},
-      {"-5", "1", 0, 0},
-      {"999999999999", "1", 0, 0},
+  const std::vector<std::string> stages = {
+      "13",  // not map 13, level 13
+      "1",
+      std::to_string(first->level_range),      // the last level of map 1
+      std::to_string(first->level_range + 1),  // the first of map 2
+      std::to_string(thirteenth->total_level + 1),
+      std::to_string(lastStage),
+      std::to_string(lastStage + 1),  // no such stage
+      "0",
+      "-5",
+      "999999999999",
   };
   std::vector<Row> rows;
   int uid = 100;
-  for (const auto& c : cases) rows.push_back({uid++, "1", "0", "1", c.stage, c.bestLevel});
+  // The reply's own level field (7) is not what the cell shows.
+  for (const auto& stage : stages) rows.push_back({uid++, "1", "0", "1", stage, "7"});
   showBoard(*host, rankReply(1, rows));
   const std::vector<std::string> ids = column(*host, "MapLevelRank", "Id");
   const std::vector<std::string> maps = column(*host, "MapLevelRank", "MapLevel");
-  ASSERT_EQ(maps.size(), std::size(cases));
+  ASSERT_EQ(maps.size(), stages.size());
   for (size_t i = 0; i < ids.size(); ++i) {
-    const auto& c = cases[std::stoi(ids[i]) - 100];
-    SCOPED_TRACE("stage " + c.stage);
-    const MstMap* map = MasterManager::Instance().getMap(c.mapId);
-    EXPECT_EQ(maps[i], map ? map->map_name + " Lv" + std::to_string(c.level) : "未知地图");
+    const std::string& stage = stages[static_cast<size_t>(std::stoi(ids[i]) - 100)];
+    SCOPED_TRACE("stage " + stage);
+    const auto [map, level] = holding(std::stoll(stage));
+    EXPECT_EQ(maps[i], map ? map->map_name + " Lv" + std::to_string(level) : "未知地图");
   }
 }
 

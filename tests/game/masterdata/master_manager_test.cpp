@@ -465,7 +465,7 @@ TEST(MasterManager, OnTheShippedDataSetTheFirstBrokenRowInLoadOrderIsReported) {
     const bool loaded = MasterManager::Instance().load(shipped(c.edits), &error);
     if (c.expected.empty()) {
       EXPECT_TRUE(loaded) << error;
-      EXPECT_EQ(MasterManager::Instance().MstRolePropertyDict.size(), 1500u);
+      EXPECT_EQ(MasterManager::Instance().MstRolePropertyDict.size(), 4000u);
       EXPECT_EQ(MasterManager::Instance().MstRolePropertyDict.entryAt(1400).first, 1401);
     } else {
       EXPECT_FALSE(loaded);
