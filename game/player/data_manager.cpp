@@ -354,6 +354,12 @@ void DataManager::RegisterScriptCommands(eng::ScriptRunner& runner) {
       out << "player-load = error a file is needed";
       return;
     }
+    // Before the start-up has read the data folder's save, a record put in
+    // place now would be replaced by that read a few frames later.
+    if (!HasInstance() || Instance().lastLoadResult() == LoadResult::NotLoaded) {
+      out << "player-load = error the game has not loaded its save yet; run frames first";
+      return;
+    }
     std::ifstream in(args[0], std::ios::binary);
     if (!in) {
       out << "player-load = error cannot read " << args[0];

@@ -88,6 +88,25 @@ TEST(GameBinary, PlayerCommandsSeeTheLoadedSave) {
   EXPECT_EQ(second->coin, "5");
 }
 
+// A record loaded before the start-up has read the data folder's save would be
+// replaced by that read: the command refuses it, and the save read stays.
+TEST(GameBinary, PlayerLoadBeforeTheStartUpReadIsRefused) {
+  const fs::path dir = fs::temp_directory_path() / ("glimmer-save-early-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "other.json") << "{\"level\":23,\"coin\":\"5\"}";
+  std::ofstream(dir / "script.txt") << "player-load " << (dir / "other.json").string()
+                                    << "\nframes 3\nplayer\n";
+  const auto lines = runBinary("--headless --data-dir " + (dir / "data").string() + " --script " +
+                               (dir / "script.txt").string());
+  fs::remove_all(dir);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "player-load = error the game has not loaded its save yet; run frames first");
+  auto record = DBPlayerJson::read(lines.back());
+  ASSERT_TRUE(record) << lines.back();
+  EXPECT_NE(record->level, 23);
+}
+
 // The game binary running in a process of its own, its output (stdout and
 // stderr together) read as it comes.
 class GameProcess {
