@@ -18,7 +18,8 @@ INK = "#4A2A00"
 SOFT = "#7A5A30"
 
 # ---------------- swords ----------------
-save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#F3E3C0")], [
+# the rules print a starred sword's bonus in pink: the sword cells are the palest cream
+save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#FFF1D6")], [
     # two columns across the whole cell: late-game values ("攻击+2192063万(+197285万)",
     # "消耗灵石 9123京/568862万") stay on one line
     label("Level", at(-150, 86, 320, 44), "", 30, INK, "MiddleLeft"),
@@ -35,7 +36,7 @@ save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Imag
     button("OpenStarPanelBtn", at(200, -82, 170, 64), "强化", "Images/UI/button_bluegray", 26),
     button("UnlockBtn", at(150, -70, 220, 68), "解锁", "Images/UI/button_red", 28)]), "WrapGroup")
 
-save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (310, 220)), [img("Images/UI/white", "#F3E3C0")], [
+save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (310, 220)), [img("Images/UI/white", "#FFF1D6")], [
     node("Img", at(-100, 40, 90, 90), [img("Images/UI/placeholder", sliced=False)]),
     label("Name", at(50, 66, 200, 40), "", 24, INK, "MiddleLeft"),
     label("Value", at(50, 24, 200, 36), "", 20, "#2E6DB4", "MiddleLeft"),

@@ -249,4 +249,9 @@ TEST(AllScreens, MidGamePlayerSeesNoLayoutFaultAndNoMissingPicture) {
   sweepAll("mid-game", "mid_game.json");
 }
 
+TEST(AllScreens, LateGamePlayerSeesNoLayoutFaultAndNoMissingPicture) {
+  if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  sweepAll("late-game", "late_game.json");
+}
+
 }  // namespace
