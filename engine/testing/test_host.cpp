@@ -320,7 +320,14 @@ void TestHost::tap(float x, float y) {
 bool TestHost::drag(std::string_view path, float dx, float dy) {
   Vec2 from;
   if (!centreOf(find(path), from)) return false;
-  // Canvas points run upward; the command's dy runs down the screen.
+  stroke(from, dx, dy);
+  return true;
+}
+
+void TestHost::dragFrom(float x, float y, float dx, float dy) { stroke({x, float(kCanvasHeight) - y}, dx, dy); }
+
+void TestHost::stroke(Vec2 from, float dx, float dy) {
+  // Canvas points run upward; dy runs down the screen.
   const Vec2 by{dx, -dy};
   constexpr int kSteps = 8;
   pointerAt(from, true);
@@ -337,7 +344,6 @@ bool TestHost::drag(std::string_view path, float dx, float dy) {
   runFrames(1);
   pointerAt(to, false);
   runFrames(2);
-  return true;
 }
 
 size_t TestHost::pendingRequests() const {

@@ -108,6 +108,9 @@ class TestHost {
   // few frames and lets go without a glide: a scroll list under the node
   // moves its content. False when the path finds no active node.
   bool drag(std::string_view path, float dx, float dy);
+  // The same drag from a point of the canvas, in pixels from its top-left
+  // corner (as tap).
+  void dragFrom(float x, float y, float dx, float dy);
   // Frames of the fixed frame time at real-time pace until no request is
   // queued or in flight, at most maxSeconds of wall time; true when idle.
   bool waitNet(float maxSeconds = 10);
@@ -154,6 +157,8 @@ class TestHost {
 
  private:
   void cleanup();
+  // A drag from a canvas point (y up) by dx, dy pixels (right, down).
+  void stroke(Vec2 from, float dx, float dy);
   TestHostOptions options_;
   std::string dataDir_;
   bool ownDataDir_ = false;

@@ -6,14 +6,11 @@
 #include "engine/resources/resources.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
-#include "game/battle/battle_components.hpp"
-#include "game/net/simple_http.hpp"
-#include "game/screens/entry/entry_components.hpp"
-#include "game/screens/growth/growth_components.hpp"
-#include "game/screens/lobby/lobby_components.hpp"
 #include "game/shell/audio_source_component.hpp"
 #include "game/shell/game_clock.hpp"
 #include "game/shell/game_launch.hpp"
+#include "game/net/simple_http.hpp"
+#include "game/player/data_manager.hpp"
 #include "game/shell/placeholder_screens.hpp"
 #include "game/shell/singleton.hpp"
 #include "game/shell/ui_notice_view.hpp"
@@ -22,6 +19,11 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_panel.hpp"
 #include "game/ui/ui_scale_button.hpp"
+
+#include "game/battle/battle_components.hpp"
+#include "game/screens/entry/entry_components.hpp"
+#include "game/screens/lobby/lobby_components.hpp"
+#include "game/screens/growth/growth_components.hpp"
 
 void registerShellComponents() {
   using eng::ComponentRegistry;
@@ -95,6 +97,9 @@ void installGameHooks() {
   // The request queue holds all but the one in flight.
   hooks.queuedRequests = []() -> size_t {
     return SimpleHttp::HasInstance() ? SimpleHttp::Instance()._infoQueue.size() : 0;
+  };
+  hooks.finishWrites = [] {
+    if (DataManager::HasInstance()) DataManager::Instance().flushSaves();
   };
   // Keep commands other subsystems chained in before us.
   static bool chained = false;

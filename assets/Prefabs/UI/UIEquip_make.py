@@ -29,7 +29,7 @@ for n in range(1, 7):
     col, row = (n - 1) % 3, (n - 1) // 3
     x, y = -220 + col * 220, 360 - row * 170
     kids = [node("Empty", stretch(), [img("Images/UI/panel", "#4A2A0033")]),
-            label("SlotName", rect((0.5, 0), (0.5, 0), (0, 74), (120, 30)), slot_names[n - 1], 24, "#7A5A30")]
+            label("SlotName", rect((0.5, 0), (0.5, 0), (0, 74), (120, 30)), slot_names[n - 1], 24, "#5A4020")]
     kids += equip_face(True) + [hit()]
     slots.append(node("WearEquipCell%d" % n, at(x, y, 130, 156), None, kids))
 
@@ -42,9 +42,10 @@ for i, (n, s) in enumerate(tabs):
     lie.append(button(n, at(x, 24, step - 6, 64), s, "Images/UI/button_bluegray", 24))
     lie.append(label("EquipTypeCount%d" % i, at(x, -28, step - 6, 32), "0", 22, "#4A2A00"))
 
-words = [label("BaseValue", at(0, 140, 540, 40), "", 26, "#3A2000", "MiddleLeft"),
-         label("ExtraValue1", at(0, 100, 540, 40), "", 26, "#2E6DB4", "MiddleLeft")]
-words += [label("AdvanceProperty%d" % k, at(0, 54 - (k - 1) * 40, 540, 38), "", 24, "#8A3AB9", "MiddleLeft")
+# the rules print an upgraded piece's bonus in bright pink: its words sit on a dark plate
+words = [label("BaseValue", at(0, 140, 540, 40), "", 26, "#FFF4D0", "MiddleLeft"),
+         label("ExtraValue1", at(0, 100, 540, 40), "", 26, "#8CCBFF", "MiddleLeft")]
+words += [label("AdvanceProperty%d" % k, at(0, 54 - (k - 1) * 40, 540, 38), "", 24, "#D9ADFF", "MiddleLeft")
           for k in range(1, 6)]
 detail = node("EquipDetialPanel", stretch(), None, [
     mask("EquipDetialPanelMaskBtn"),
@@ -52,10 +53,10 @@ detail = node("EquipDetialPanel", stretch(), None, [
         node("EquipDetialEquipBg", at(-200, 360, 140, 140), [img("Images/UI/quality/q1", sliced=False)]),
         node("EquipDetialEquipImg", at(-200, 360, 112, 112), [img("Images/UI/placeholder", sliced=False)]),
         label("EquipDetialEquipName", at(70, 410, 360, 44), "", 32, "#4A2A00", "MiddleLeft"),
-        label("EquipDetialUpgradeLevel", at(270, 410, 90, 44), "", 28, "#FF6EF0", "MiddleLeft"),
+        label("EquipDetialUpgradeLevel", at(270, 410, 90, 44), "", 28, "#B0209A", "MiddleLeft"),
         label("EquipDetialEquipLevel", at(70, 360, 360, 40), "", 28, "#7A5A30", "MiddleLeft"),
         *quality_tag("EquipDetialQualityName", -64, 312, 28, 92, 42, "#3A2A10"),
-        node("WordsBg", at(0, 0, 580, 360), [img("Images/UI/panel", "#4A2A0022")]), *words,
+        node("WordsBg", at(0, 0, 580, 360), [img("Images/UI/panel")]), *words,
         label("SellCoin", at(-150, -220, 280, 36), "", 24, "#7A5A30"),
         label("WashItemCount", at(0, -220, 0, 0), "", 1),
         label("UpgradeItemCount", at(150, -220, 280, 36), "", 24, "#7A5A30"),
@@ -115,10 +116,10 @@ save("ShopItemCell", node("ShopItemCell", rect(TL, TL, (0, 0), (200, 300)), [img
     button("BuyBtn", at(0, -114, 160, 64), "购买", "Images/UI/button_green", 26)]), "WrapGroup")
 save("UIShop", screen("UIShop", [
     mask(), panel(0, 700, 1160), *title("商店", 540),
-    button("OpenCoinBtn", at(-220, 440, 200, 72), "灵石商店", "Images/UI/tab_on", 28, "#000000", None),
-    button("OpenDiamondBtn", at(0, 440, 200, 72), "深渊石商店", "Images/UI/tab_on", 28, "#000000", None),
-    button("OpenTowerCoinBtn", at(220, 440, 200, 72), "碎片商店", "Images/UI/tab_on", 28, "#000000", None),
-    node("BalanceBg", at(0, 362, 660, 56), [img("Images/UI/panel", "#00000066")]),
+    button("OpenCoinBtn", at(-220, 440, 200, 72), "灵石商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
+    button("OpenDiamondBtn", at(0, 440, 200, 72), "深渊石商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
+    button("OpenTowerCoinBtn", at(220, 440, 200, 72), "碎片商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
+    node("BalanceBg", at(0, 362, 660, 56), [img("Images/UI/panel", "#000000B0")]),
     # the fragment stock is a plain count: it takes the widest place
     label("Coin", at(-225, 362, 200, 50), "灵石 0", 24, "#FFE27A", fit=True),
     label("Diamond", at(-25, 362, 200, 50), "钻石 0", 24, "#FFC2F0", fit=True),
@@ -153,7 +154,7 @@ for n in range(1, 5):
     y = 330 - (n - 1) * 230
     offers.append(node("GoldFinger%d" % n, at(0, y, 640, 210), [img("Images/UI/panel", "#4A2A0022")], [
         label("Desc", at(-150, 66, 320, 44), "", 30, "#4A2A00", "MiddleLeft"),
-        label("RewardDesc", at(-150, 18, 320, 40), "", 24, "#A45000", "MiddleLeft"),
+        label("RewardDesc", at(-150, 18, 320, 40), "", 24, FIGURE_INK, "MiddleLeft"),
         node("PriceBg", at(-150, -48, 320, 80), [img("Images/UI/panel", "#00000099")]),
         label("NeedChipLabel", at(-255, -28, 100, 36), "材料", 22, "#C9D4E8"),
         label("NeedChip", at(-120, -28, 220, 36), "0 / 0", 24, "#FFFFFF", fit=True),

@@ -14,7 +14,7 @@ top_kids = [
          [node("Icon", rect((0, 0.5), (0, 0.5), (28, 0), (48, 48)), [img("Images/UI/icon_diamond", sliced=False)])]),
     node("PlayerDiamond", rect(TOP, TOP, (170, -40), (220, 50)), [txt("0", 32, "#FFC2F0", "MiddleLeft", "#2A0020")]),
     node("MapLevelBg", rect(TOP, TOP, (0, -108), (380, 58)), [img("Images/UI/popup_title")]),
-    node("MapLevel", rect(TOP, TOP, (0, -108), (380, 58)), [txt("当前关卡：1", 32, "#4A2A00", "MiddleCenter")]),
+    node("MapLevel", rect(TOP, TOP, (0, -108), (380, 58)), [txt("当前关卡：1", 32, "#FFE9A8", "MiddleCenter")]),
 ]
 # side-screen buttons: two rows of four down the right and left edges of the top band
 side = [("OpenTaskBtn", "任务"), ("OpenSignBtn", "签到"), ("OpenOnlineRewardBtn", "在线奖励"), ("OpenAdvertiseBtn", "福利"),
@@ -94,12 +94,12 @@ offline = screen("UIOffline", [
     node("OfflineTime", rect(C, C, (90, 200), (260, 56)), [txt("0秒", 38, "#A45000", "MiddleLeft")]),
     node("ExpRow", rect(C, C, (0, 110), (520, 76)), [img("Images/UI/panel", "#4A2A0022")], [
         node("Icon", rect((0, 0.5), (0, 0.5), (50, 0), (56, 56)), [img("Images/UI/icon_exp", sliced=False)]),
-        node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("经验", 30, "#7A5A30", "MiddleLeft")])]),
-    node("RewardExp", rect(C, C, (110, 110), (260, 60)), [txt("0", 36, "#2E7D32", "MiddleLeft")]),
+        node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("经验", 30, CAPTION_INK, "MiddleLeft")])]),
+    node("RewardExp", rect(C, C, (110, 110), (260, 60)), [txt("0", 36, "#256B29", "MiddleLeft")]),
     node("CoinRow", rect(C, C, (0, 20), (520, 76)), [img("Images/UI/panel", "#4A2A0022")], [
         node("Icon", rect((0, 0.5), (0, 0.5), (50, 0), (56, 56)), [img("Images/UI/icon_coin", sliced=False)]),
-        node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("灵石", 30, "#7A5A30", "MiddleLeft")])]),
-    node("RewardCoin", rect(C, C, (110, 20), (260, 60)), [txt("0", 36, "#B8860B", "MiddleLeft")]),
+        node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("灵石", 30, CAPTION_INK, "MiddleLeft")])]),
+    node("RewardCoin", rect(C, C, (110, 20), (260, 60)), [txt("0", 36, "#7A4600", "MiddleLeft")]),
     node("OfflineRewardList", rect(C, C, (0, -80), (540, 116)), None, [
         node("OfflineRewardListView", stretch(), [img(color="#00000000", raycast=True), {"type": "ScrollRect", "horizontal": True, "vertical": False, "content": "OfflineRewardListContent", "viewport": ""}], [
             node("OfflineRewardListContent", rect((0, 1), (0, 1), (0, 0), (540, 112), pivot=(0, 1)),

@@ -18,7 +18,8 @@ INK = "#4A2A00"
 SOFT = "#7A5A30"
 
 # ---------------- swords ----------------
-save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#F3E3C0")], [
+# the rules print a starred sword's bonus in pink: the sword cells are the palest cream
+save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#FFF1D6")], [
     # two columns across the whole cell: late-game values ("攻击+2192063万(+197285万)",
     # "消耗灵石 9123京/568862万") stay on one line
     label("Level", at(-150, 86, 320, 44), "", 30, INK, "MiddleLeft"),
@@ -36,7 +37,7 @@ save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Imag
     button("UnlockBtn", at(150, -70, 220, 68), "解锁", "Images/UI/button_red", 28)]), "WrapGroup")
 
 # two to the list's width: "消耗灵符碎片 1000000000000000000/300" fits at 16 px
-save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (320, 220)), [img("Images/UI/white", "#F3E3C0")], [
+save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (320, 220)), [img("Images/UI/white", "#FFF1D6")], [
     node("Img", at(-100, 40, 90, 90), [img("Images/UI/placeholder", sliced=False)]),
     label("Name", at(50, 66, 200, 40), "", 24, INK, "MiddleLeft"),
     label("Value", at(50, 24, 200, 36), "", 20, "#2E6DB4", "MiddleLeft"),

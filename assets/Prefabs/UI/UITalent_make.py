@@ -39,7 +39,7 @@ rows = []
 for n in range(1, 11):
     rows.append(node('BookFloorCell%d' % n, at(0, 300 - (n - 1) * 66, 680, 64), [img('Images/UI/panel', '#4A2A0018')], [
         label('BookFloorUseCount', at(-240, 0, 140, 60), '第%d排(0)' % n, 24, '#7A5A30', 'MiddleLeft')] + [
-        button('PosBtn%d' % k, at(-248 + k * 166, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')
+        button('PosBtn%d' % k, at(-248 + k * 166, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#000000')
         for k in range(1, 4)]))
 save('UITalent', screen('UITalent', [
     mask('MaskBtn', '#000000B0'),

@@ -78,7 +78,17 @@ def label(name, rc, text, size=28, color="#4A2A00", align="MiddleCenter", outlin
     return node(name, rc, [txt(text, size, color, align, outline, **kw)], active=active)
 
 
-def button(name, rc, text, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline="#3A2A10", icon=None,
+# a button's white label is outlined in dark brown: it reads on the light top of
+# every button's art, the dimmed and the disabled looks included
+BUTTON_RIM = "#3A2A10"
+
+
+def button_text(text, size=30, color="#FFFFFF"):
+    """The label of a button built node by node."""
+    return label("Text", stretch(), text, size, color, "MiddleCenter", outline=BUTTON_RIM)
+
+
+def button(name, rc, text, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline=BUTTON_RIM, icon=None,
            active=True):
     kids = []
     if icon:
@@ -138,12 +148,17 @@ def light_title(text, y, width=420, text_width=None, size=40, anchor=C):
             label("Title", at(0, y, tw, 72, anchor), text, size, "#FFE9A8")]
 
 
+# a figure and its caption on a faint panel near a board's darker foot
+FIGURE_INK = "#8A4000"
+CAPTION_INK = "#664826"
+
+
 def stat_row(name, y, caption):
     """One figure of a record board: its caption on the left, the value (named
     like the row) on the right, on a faint panel."""
     return node(name, at(0, y, 560, 72), [img("Images/UI/panel", "#4A2A0022")], [
-        label("Label", at(164, 0, 280, 60, (0, 0.5)), caption, 28, "#7A5A30", "MiddleLeft"),
-        label(name, at(-144, 0, 240, 60, (1, 0.5)), "0", 30, "#A45000", "MiddleRight")])
+        label("Label", at(164, 0, 280, 60, (0, 0.5)), caption, 28, CAPTION_INK, "MiddleLeft"),
+        label(name, at(-144, 0, 240, 60, (1, 0.5)), "0", 30, FIGURE_INK, "MiddleRight")])
 
 
 def save(name, tree, sub=''):
