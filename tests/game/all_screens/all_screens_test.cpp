@@ -2,8 +2,8 @@
 // buttons (detail panels, odds, reward popups) and every popup a button of
 // such a popup shows, opened for a new player, a mid-game save and a late
 // player whose stacks have grown to 19 digits, with two checks each: the
-// layout check finds no text that overflows its rectangle or runs into
-// another text of the screen, and no picture the screen asks for is missing
+// layout check finds nothing of any kind (an overlap with the screen showing
+// through its mask included), and no picture the screen asks for is missing
 // or shown as a stand-in.
 //
 // With GLIMMER_FAULTS_OUT set, every fault found is also written to that file,
@@ -44,18 +44,16 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
-// The layout kinds that fail the sweep, for overlaps only inside one screen.
-// Every line found, of any kind, is written to GLIMMER_FAULTS_OUT.
-const std::set<std::string> kFailingKinds = {"OVERFLOW", "OVERLAP"};
+// The layout kinds that fail the sweep: every kind, an overlap with the screen
+// showing through a mask as much as one inside the screen.
+const std::set<std::string> kFailingKinds = {"OVERFLOW", "WIDE",     "SMALL",  "OUTSIDE",
+                                             "COVERED",  "CONTRAST", "OVERLAP"};
 
-bool failsSweep(const std::string& line, const std::string& prefix) {
+bool failsSweep(const std::string& line) {
   std::istringstream words(line);
   std::string word, kind;
   words >> word >> kind;
-  if (!kFailingKinds.count(kind)) return false;
-  while (words >> word)
-    if (word.compare(0, prefix.size(), prefix) != 0) return false;
-  return true;
+  return kFailingKinds.count(kind) != 0;
 }
 
 // "Cell#12" and "Cell#3" are the same template node.
@@ -88,8 +86,7 @@ class Sweep {
     }
     // A fault shows once, in the first state of the screen that shows it.
     for (const std::string& key : order)
-      if (reported_.insert(screen + " " + key).second)
-        add(context, key, counts[key], failsSweep(key, prefix));
+      if (reported_.insert(screen + " " + key).second) add(context, key, counts[key], failsSweep(key));
     for (const eng::LookupMiss& m : host_.lookupMisses()) {
       if (m.wantedType != "Sprite") continue;
       // A stand-in picture names the node that shows it.
