@@ -137,6 +137,7 @@ save('UIEnergy', screen('UIEnergy', [
     board(640, 640),
     *title('灵气加持', 300, size=42),
     label('Desc', at(0, 170, 560, 90), '观看视频获得24小时灵气加持\n期间攻击与生命翻倍（每日1次）', 28, '#7A5A30', 'MiddleCenter'),
-    label('EndLabel', at(-60, 40, 240, 56), '剩余时间', 30, '#7A5A30', 'MiddleRight'),
+    # the caption ends where the time left begins
+    label('EndLabel', at(-100, 40, 200, 56), '剩余时间', 30, '#7A5A30', 'MiddleRight'),
     label('EndTime', at(130, 40, 240, 56), '', 34, '#A45000', 'MiddleLeft'),
     button('GetRewardBtn', at(0, -170, 340, 100), '观看视频', 'Images/UI/button_green', 40, '#FFFFFF', '#1A4A10')]))
