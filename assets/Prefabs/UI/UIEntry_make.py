@@ -54,7 +54,8 @@ save('UINotice', screen('UINotice', [
     node('NoticePanel', {'anchorMin': [0, 0], 'anchorMax': [1, 1], 'offsetMin': [0, 0], 'offsetMax': [0, 0], 'pivot': [0.5, 0]}, None)]))
 
 save('NoticeCell', node('NoticeCell', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [0, 0]}, None, [
-    node('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [560, 60]}, [img(None, '#101820C8')]),
+    # opaque: a toast lies over whatever screen is open, and nothing under it may show through its words
+    node('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [560, 60]}, [img(None, '#101820')]),
     label('Text', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [536, 52]}, '', 28, '#FFFFFF', 'MiddleCenter', overflow='Overflow', rich=True)]))
 
 save('UISetting', screen('UISetting', [

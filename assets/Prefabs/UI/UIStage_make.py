@@ -113,7 +113,7 @@ save('UITower', screen('UITower', [
     label('NowLabel', at(0, 340, 560, 40), '当前层产能', 26, '#6B3A12', 'MiddleCenter'),
     label('NowRewardCount', at(0, 295, 560, 48), '怨灵碎片产能：0 / 5分钟', 30, '#3B2A1A', 'MiddleCenter'),
     label('Time', at(0, 240, 560, 44), '下一次获得倒计时：00:00:00', 26, '#5A4030', 'MiddleCenter'),
-    label('ItemCount', at(0, 185, 560, 44), '当前拥有怨灵碎片：0', 26, '#9A5A00', 'MiddleCenter'),
+    label('ItemCount', at(0, 185, 560, 44), '当前拥有怨灵碎片：0', 26, '#9A5A00', 'MiddleCenter', fit=True),
     node('Divider', at(0, 130, 560, 4), [img('Images/UI/white', '#3A4B70', sliced=False)]),
     label('NextLabel', at(0, 80, 560, 40), '下一层', 26, '#6B3A12', 'MiddleCenter'),
     label('Coin', at(0, 30, 560, 48), '', 30, '#3B2A1A', 'MiddleCenter'),

@@ -94,7 +94,7 @@ save('AdvertisePropertyCell', node('AdvertisePropertyCell', at(0, 0, 600, 200, T
     label('Tips', at(-100, 0, 160, 44, (1, 0.5)), '已激活', 30, '#2E7D32', 'MiddleCenter'),
     label('UpgradeNeedCount', at(185, -20, 330, 30, (0, 0.5)), '', 22, '#7A5A30', 'MiddleLeft'),
     label('UpgradeNeedCoin', at(185, -50, 330, 30, (0, 0.5)), '', 22, '#A45000', 'MiddleLeft'),
-    label('UpgradeNeedItem', at(185, -80, 330, 30, (0, 0.5)), '', 22, '#6A3AB0', 'MiddleLeft'),
+    label('UpgradeNeedItem', at(185, -80, 330, 30, (0, 0.5)), '', 22, '#6A3AB0', 'MiddleLeft', fit=True),
     button('UpgradeBtn', at(-100, -20, 160, 70, (1, 0.5)), '升级', 'Images/UI/button_green', 30, '#FFFFFF', '#1A4A10')]), "WrapGroup")
 
 save('UIActivity', screen('UIActivity', [

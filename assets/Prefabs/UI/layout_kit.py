@@ -45,12 +45,29 @@ def img(sprite=None, color=None, sliced=True, raycast=False):
     return c
 
 
-def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, overflow=None, rich=None, width=2):
+def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, overflow=None, rich=None, width=2,
+        fit=False):
+    """fit=True: a count that can grow without bound; the font steps down (not
+    under 16 px) until it fits, on one line unless overflow says otherwise."""
     c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
     if outline: c["outlineColor"] = outline; c["outlineWidth"] = width
+    if fit:
+        c["bestFit"] = True
+        overflow = overflow or "Overflow"
     if overflow: c["horizontalOverflow"] = overflow
     if rich is not None: c["richText"] = rich
     return c
+
+
+# the dark plate texts in a quality colour sit on: the rules' bright greens, cyans
+# and oranges read on it at 3 : 1 or better, and never on our cream boards
+QUALITY_PLATE = "#A0A8C0"
+
+
+def quality_tag(name, x, y, size=26, w=84, h=40, outline=None):
+    """A quality name ("普通", "传说") on a dark plate of its own, both named for the text."""
+    return [node(name + "Bg", at(x, y, w, h), [img("Images/UI/panel", QUALITY_PLATE)]),
+            label(name, at(x, y, w, h), "", size, "#FFFFFF", "MiddleCenter", outline)]
 
 
 def clickable():
@@ -166,9 +183,15 @@ HINT_INK = "#E0E6F0"
 HINT_Y = BOARD_MARGIN / 2 - CANVAS_H / 2
 
 
+# the hint's backing: the band under the boards shows the lobby's bottom bar through
+# the mask, so the hint sits on an opaque plate just wider than its words, which
+# hides the one lobby label under it (商店) and keeps clear of the labels beside it
+HINT_PLATE = (212, 52)
+
+
 def close_hint(y, width=600, color=HINT_INK):
-    # outlined: the band under the mask may show the lobby's bright bottom bar
-    return label("CloseHint", at(0, y, width, 40), CLOSE_HINT, 24, color, outline="#000000")
+    return [node("CloseHintBg", at(0, y, *HINT_PLATE), [img("Images/UI/panel")]),
+            label("CloseHint", at(0, y, width, 40), CLOSE_HINT, 24, color, outline="#000000")]
 
 
 def board_of(content):
@@ -244,5 +267,5 @@ def screen(name, content, closes=None, hint_y=None):
         at_ = next((i for i, n in enumerate(rest) if i > 0 and "offsetMin" in n["rect"]), len(rest))
         content = rest[:at_] + banner + rest[at_:]
     if closes and "CloseHint" not in names:
-        content = content + [close_hint(HINT_Y if hint_y is None else hint_y)]
+        content = content + close_hint(HINT_Y if hint_y is None else hint_y)
     return node(name, stretch(), None, [node("ContentRoot", stretch(), None, content)])
