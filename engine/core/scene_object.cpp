@@ -132,6 +132,15 @@ void Component::setEnabled(bool enabled) {
   }
 }
 
+void Component::setUpdatesPaused(bool paused) {
+  if (updatesPaused_ == paused) return;
+  updatesPaused_ = paused;
+  if (paused)
+    Engine::get().pauseUpdates(this);
+  else
+    Engine::get().resumeUpdates(this);
+}
+
 bool Component::isActiveAndEnabled() const {
   return awoken_ && !destroyed_ && enabled_ && owner_ && !owner_->isDestroyed() &&
          owner_->activeInHierarchy();
