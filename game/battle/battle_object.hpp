@@ -36,17 +36,18 @@ class BattleObject : public std::enable_shared_from_this<BattleObject> {
   BattleObject(const BattleObject&) = delete;
   BattleObject& operator=(const BattleObject&) = delete;
 
+  // What every frame's updates read first, on the object's first two cache lines.
   int64_t id = 0;
   int32_t type = 0;
   int32_t team = 0;
   bool isDead = false;
+  bool isInit = false;
   std::shared_ptr<BattleObject> target;
-  std::string templatePath;
   eng::ObjHandle sceneObject;
   eng::ObjHandle sceneNode;
   eng::ObjHandle healthBarNode;
   eng::CompHandle<SceneObjectProperty> sceneObjectProperty;
-  bool isInit = false;
+  std::string templatePath;
   eng::BigInt health_point{1};
   eng::BigInt max_health_point{1};
   eng::BigInt attack_point{0};

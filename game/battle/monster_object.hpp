@@ -15,13 +15,10 @@ class MonsterObject : public BattleObject {
  public:
   MonsterObject(eng::SceneObject* parent, eng::Vec3 bornPos, int monsterConfigId, bool isBoss);
 
-  eng::CompHandle<eng::Animator> animator;
-  eng::CompHandle<eng::SpriteRenderer> renderer;
-  eng::Vec3 born_pos{};
+  // What every frame's update reads, together.
+  int32_t state = 1;  // 1 walk, 2 wind-up, 3 strike, 4/5 skill pauses, 6 dying
   float attackRange = 4.0f;
   float moveSpeed = 0.0f;
-  int32_t monsterConfigId = 0;
-  int32_t state = 1;  // 1 walk, 2 wind-up, 3 strike, 4/5 skill pauses, 6 dying
   float attackTimer = 0.0f;
   float skill1Timer = 0.0f;
   float skill2Timer = 0.0f;
@@ -32,6 +29,10 @@ class MonsterObject : public BattleObject {
   float skill_2_interval = 3.0f;
   float dead_interval = 0.2f;
   float deadTimer = 0.0f;
+  eng::CompHandle<eng::Animator> animator;
+  eng::CompHandle<eng::SpriteRenderer> renderer;
+  eng::Vec3 born_pos{};
+  int32_t monsterConfigId = 0;
   bool isBoss = false;
 
   void onUpdate(float delta) override;
