@@ -29,14 +29,16 @@ struct HurtResult {
   bool isCritical = false;
 };
 
-class BattleObject : public std::enable_shared_from_this<BattleObject> {
+// Aligned to a cache line, so that the fields each frame reads keep to the
+// lines they are grouped on: a battle updates thousands of these a frame.
+class alignas(64) BattleObject : public std::enable_shared_from_this<BattleObject> {
  public:
   BattleObject();
   virtual ~BattleObject() = default;
   BattleObject(const BattleObject&) = delete;
   BattleObject& operator=(const BattleObject&) = delete;
 
-  // What every frame's updates read first, on the object's first two cache lines.
+  // What every frame's updates read first, on the first two lines.
   int64_t id = 0;
   int32_t type = 0;
   int32_t team = 0;

@@ -29,6 +29,11 @@ class MonsterObject : public BattleObject {
   float skill_2_interval = 3.0f;
   float dead_interval = 0.2f;
   float deadTimer = 0.0f;
+
+ private:
+  float attackIntervalSeconds_ = 1.0f;  // see getAttackInterval
+
+ public:
   eng::CompHandle<eng::Animator> animator;
   eng::CompHandle<eng::SpriteRenderer> renderer;
   eng::Vec3 born_pos{};
@@ -56,9 +61,6 @@ class MonsterObject : public BattleObject {
   // Alive and dead sprite paths of a config id.
   static std::string aliveSprite(int configId);
   static std::string deadSprite(int configId);
-
- private:
-  float attackIntervalSeconds_ = 1.0f;
 };
 
 class MonsterBoss2001 : public MonsterObject {
@@ -71,12 +73,13 @@ class BulletObject : public BattleObject {
   BulletObject(eng::SceneObject* parent, BattleObject* owner, eng::Vec3 bornPos, BattleObject* target,
                const std::string& path);
 
-  eng::Vec3 born_pos{};
+  // What every frame's update reads, together.
   std::shared_ptr<BattleObject> owner;
   eng::Vec3 moveDir{};
   float lifeTime = 3.0f;
   float moveSpeed = 8.0f;
   float deadTimer = 0.0f;
+  eng::Vec3 born_pos{};
 
   void onUpdate(float delta) override;
   void Clear() override;
