@@ -40,11 +40,9 @@ void BattleModule::createHero() {
 }
 
 namespace {
-// The parts of a monster its update reads.
+// The parts of a monster its update always reads.
 void prefetchParts(const MonsterObject* m) {
   __builtin_prefetch(m);
-  __builtin_prefetch(&m->sceneNode);
-  __builtin_prefetch(&m->isInit);
   __builtin_prefetch(&m->state);
 }
 }  // namespace
@@ -97,7 +95,8 @@ void BattleModule::onUpdate(float delta) {
     // ones a few places ahead while this one runs.
     if (i + 8 < monsterArray.size()) prefetchParts(monsterArray.at(i + 8).second.get());
     if (i + 4 < monsterArray.size())
-      if (eng::SceneObject* n = monsterArray.at(i + 4).second->node()) __builtin_prefetch(n);
+      if (const MonsterObject* m = monsterArray.at(i + 4).second.get(); m->updateReadsNode())
+        if (eng::SceneObject* n = m->node()) __builtin_prefetch(n);
     monsterArray.at(i).second->onUpdate(delta);
   }
   for (size_t i = 0; i < bulletArray.size(); ++i) {
@@ -170,7 +169,8 @@ void BattleModule::initMap(bool usePass) {
   if (!battlePlayer) createHero();
   battlePlayer->reset();
   PlyPlayer* player = DataManager::HasInstance() ? DataManager::Instance().player.get() : nullptr;
-  bool empty = choose_map_type == 0 || (choose_map_type == 1 && (choose_map_id == 0 || choose_map_level == 0));
+  bool empty =
+      choose_map_type == 0 || (choose_map_type == 1 && (choose_map_id == 0 || choose_map_level == 0));
   if (empty && player) {
     choose_map_type = 1;
     choose_map_id = player->choose_map_id;
@@ -225,10 +225,14 @@ int BattleModule::getMapRemainMonsterCount() const {
   return map->getMapRemainMonsterCount() + getMonsterCount();
 }
 
-eng::BigInt BattleModule::getMapArmor() const { return map ? map->monsterProperty.armor_point : eng::BigInt(0); }
+eng::BigInt BattleModule::getMapArmor() const {
+  return map ? map->monsterProperty.armor_point : eng::BigInt(0);
+}
 
 namespace {
-bool within(BattleObject* o, eng::Vec3 pos, float radius) { return eng::Vec3::distance(o->position(), pos) <= radius; }
+bool within(BattleObject* o, eng::Vec3 pos, float radius) {
+  return eng::Vec3::distance(o->position(), pos) <= radius;
+}
 }  // namespace
 
 std::vector<BattleObject*> BattleModule::getEnemyArrayByRadius(eng::Vec3 pos, int team, float radius) const {

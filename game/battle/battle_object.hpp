@@ -38,15 +38,15 @@ class alignas(64) BattleObject : public std::enable_shared_from_this<BattleObjec
   BattleObject(const BattleObject&) = delete;
   BattleObject& operator=(const BattleObject&) = delete;
 
-  // What every frame's updates read first, on the first two lines.
-  int64_t id = 0;
-  int32_t type = 0;
-  int32_t team = 0;
+  // What every frame's updates read, on the first line with the vtable.
   bool isDead = false;
   bool isInit = false;
+  int32_t team = 0;
   std::shared_ptr<BattleObject> target;
-  eng::ObjHandle sceneObject;
   eng::ObjHandle sceneNode;
+  int32_t type = 0;
+  int64_t id = 0;
+  eng::ObjHandle sceneObject;
   eng::ObjHandle healthBarNode;
   eng::CompHandle<SceneObjectProperty> sceneObjectProperty;
   std::string templatePath;

@@ -41,6 +41,9 @@ class MonsterObject : public BattleObject {
   bool isBoss = false;
 
   void onUpdate(float delta) override;
+  // Whether the next update reads the scene node: while walking or looking
+  // for a target (an attack's wind-up and strike read the monster alone).
+  bool updateReadsNode() const { return state == 1 || !target; }
   void Clear() override;
   // Worked out from attack_interval and attack_speed when the stats are
   // copied from the map: a monster's stats do not change after that, and
