@@ -404,6 +404,12 @@ class alignas(64) SceneObject {
   };
   // Position, rotation and scale in one read (the drawing pass).
   const Pose& worldPose() const { return pose(); }
+  // Asks for what the next worldPose() reads besides this object's first
+  // line: the parent, when the pose is to be worked out again. Reads only
+  // that first line.
+  void prefetchPose() const {
+    if (poseDirty_ && parent_) __builtin_prefetch(parent_);
+  }
 
  private:
   friend class Engine;

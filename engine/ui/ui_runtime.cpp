@@ -125,8 +125,7 @@ void UiRuntime::drawScene(Renderer& r, bool layoutFirst) {
         }
       }
       // A moved object's pose is worked out from its parent's.
-      if (i + kAhead / 2 < n)
-        if (const SceneObject* p = list.world[i + kAhead / 2].node->parent()) __builtin_prefetch(p);
+      if (i + kAhead / 2 < n) list.world[i + kAhead / 2].node->prefetchPose();
       const WorldDrawItem& w = list.world[i];
       if (!w.shown()) continue;
       if (w.sprite) w.sprite->draw(r, view, *w.node);
