@@ -1,6 +1,7 @@
 // Save and load of a late-game player: the record conversion, the JSON text,
-// the cipher envelope and the store, each on its own, then the whole save and
-// load as the data hub runs them.
+// the cipher envelope and the store, each on its own; the save request on the
+// main thread and the writer thread's work; the whole load as the data hub
+// runs it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/shell/game_clock.hpp"
 #include "game/shell/singleton.hpp"
+#include "support/save_json_tree.hpp"
 
 namespace {
 
@@ -78,9 +80,17 @@ struct Fixture {
     record = dm.player->saveToData();
     json = DBPlayerJson::write(record);
     value = dm.getSaveContent();
+    // Written once before the fixture is complete: whatever the writer sets
+    // up on first use then outlives the fixture at exit.
     dm.save();
+    dm.flushSaves();
   }
-  ~Fixture() { std::filesystem::remove_all(dir); }
+  // At exit: the writer finishes and stops before its folder goes.
+  ~Fixture() {
+    ReleaseAllSingletons();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
   DBPlayer record;
   std::string json;
   std::string value;
@@ -91,13 +101,10 @@ Fixture& fixture() {
   return f;
 }
 
-// The late-game save fixture on the real data set, saved again and again as
-// the game does: only the time the calling (main) thread spends is counted;
-// max_ms is the longest single request.
-void BM_MainThreadSave(benchmark::State& state) {
+// A fresh data hub on the real data set in a folder of its own, holding the
+// late-game save fixture; false (the benchmark skipped) when it cannot.
+bool loadLateGame(benchmark::State& state, const std::filesystem::path& dir) {
   eng::Log::setStderrEnabled(false);
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("glimmer-bench-mts-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   eng::Platform::setDataDir(dir.string());
   ReleaseAllSingletons();
@@ -106,7 +113,7 @@ void BM_MainThreadSave(benchmark::State& state) {
   std::string error;
   if (!MasterManager::Instance().load(&readConfigText, &error)) {
     state.SkipWithError(error.c_str());
-    return;
+    return false;
   }
   DataManager& dm = DataManager::Instance();
   dm.setServerTime(1797000000);
@@ -118,8 +125,26 @@ void BM_MainThreadSave(benchmark::State& state) {
   std::string why;
   if (!dm.loadFromJson(text.str(), &why)) {
     state.SkipWithError(("the late-game fixture does not load: " + why).c_str());
-    return;
+    return false;
   }
+  return true;
+}
+
+void endLateGame(const std::filesystem::path& dir) {
+  // The writer finishes and stops before its folder goes.
+  ReleaseAllSingletons();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+// The late-game save fixture on the real data set, saved again and again as
+// the game does: only the time the calling (main) thread spends is counted;
+// max_ms is the longest single request.
+void BM_MainThreadSave(benchmark::State& state) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("glimmer-bench-mts-" + std::to_string(::getpid()));
+  if (!loadLateGame(state, dir)) return endLateGame(dir);
+  DataManager& dm = DataManager::Instance();
   double maxMs = 0;
   for (auto _ : state) {
     dm.player->coin += 1;
@@ -129,10 +154,45 @@ void BM_MainThreadSave(benchmark::State& state) {
         maxMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["max_ms"] = maxMs;
-  ReleaseAllSingletons();
-  std::filesystem::remove_all(dir);
+  endLateGame(dir);
 }
 BENCHMARK(BM_MainThreadSave)->Unit(benchmark::kMicrosecond);
+
+// What the writer thread does with one request of the late-game save: the
+// JSON text, the cipher and Base64, the store's atomic write. The folder is
+// in memory where there is one (/dev/shm), so the disk's sync time, the same
+// for any writer and measured by BM_StoreWrite, does not drown the writer's
+// own work. The tree variant builds the JSON as an ordered_json tree, as the
+// game did before it wrote the text directly.
+template <bool kTree>
+void saveWrite(benchmark::State& state) {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+  const auto dir = base / ("glimmer-bench-write-" + std::to_string(::getpid()) + (kTree ? "-tree" : ""));
+  if (!loadLateGame(state, dir)) return endLateGame(dir);
+  DataManager& dm = DataManager::Instance();
+  const DBPlayer record = dm.player->saveToData();
+  dm.flushSaves();
+  eng::SaveStore store(dir.string());
+  size_t jsonBytes = 0;
+  for (auto _ : state) {
+    const std::string json = kTree ? save_json_tree::write(record) : DBPlayerJson::write(record);
+    jsonBytes = json.size();
+    auto value = Crypto::aesEncode(json, GameConst::GameUrlKey1, GameConst::GameUrlIv);
+    if (!value || !store.write(GameConst::SavePath, *value)) {
+      state.SkipWithError("the late-game save could not be written");
+      break;
+    }
+  }
+  state.counters["json_bytes"] = static_cast<double>(jsonBytes);
+  endLateGame(dir);
+}
+void BM_SaveWrite(benchmark::State& state) { saveWrite<false>(state); }
+void BM_SaveWriteTree(benchmark::State& state) { saveWrite<true>(state); }
+BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveWriteTree)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordFromPlayer(benchmark::State& state) {
   fixture();
@@ -159,6 +219,13 @@ void BM_JsonWrite(benchmark::State& state) {
   state.counters["json_bytes"] = static_cast<double>(f.json.size());
 }
 BENCHMARK(BM_JsonWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_JsonWriteTree(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) benchmark::DoNotOptimize(save_json_tree::write(f.record));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.json.size()));
+}
+BENCHMARK(BM_JsonWriteTree)->Unit(benchmark::kMicrosecond);
 
 void BM_JsonRead(benchmark::State& state) {
   Fixture& f = fixture();
@@ -197,12 +264,15 @@ void BM_StoreRead(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreRead)->Unit(benchmark::kMicrosecond);
 
-void BM_WholeSave(benchmark::State& state) {
+// The save request alone (the record's snapshot handed to the writer thread);
+// the writer's own work is BM_SaveWrite.
+void BM_SaveRequest(benchmark::State& state) {
   fixture();
   DataManager& dm = DataManager::Instance();
   for (auto _ : state) benchmark::DoNotOptimize(dm.save());
+  dm.flushSaves();
 }
-BENCHMARK(BM_WholeSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveRequest)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeLoad(benchmark::State& state) {
   fixture();

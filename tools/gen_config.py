@@ -103,7 +103,11 @@ def format_number(v):
 # ---------------------------------------------------------------- pacing curves
 
 def armor_at(s):
-    return P.ARMOR_LINEAR * s + P.ARMOR_SCALE * (P.ARMOR_GROWTH ** s - 1.0)
+    """Monster armour at stage s: a rise a stage that climbs from ARMOR_EARLY
+    to ARMOR_LINEAR over the first few thousand stages (a kill chance moves by
+    that rise over 100 percent points a stage), and a mild exponential tail."""
+    ramp = (P.ARMOR_LINEAR - P.ARMOR_EARLY) * P.ARMOR_RAMP * (1.0 - math.exp(-s / P.ARMOR_RAMP))
+    return P.ARMOR_LINEAR * s - ramp + P.ARMOR_SCALE * (P.ARMOR_GROWTH ** s - 1.0)
 
 
 def attack_at(s):
@@ -111,24 +115,59 @@ def attack_at(s):
 
 
 def income_at(s):
-    return (1.0 + s / P.INCOME_EARLY) * P.INCOME_GROWTH ** s
+    """Growth of a minute's income with the stage (1 at stage 0)."""
+    steep = min(s, P.INCOME_TAPER)
+    return ((1.0 + s / P.INCOME_EARLY) * P.INCOME_GROWTH ** steep *
+            P.INCOME_LATE_GROWTH ** max(0.0, s - P.INCOME_TAPER))
 
 
-def coin_at(s):
-    return P.COIN_PER_KILL * income_at(s)
+# The battle's waves by map id (lowest id, monsters a wave, seconds between
+# waves): a map sends 50 waves and then its boss.
+WAVES = [(200, 6, 0.05), (100, 5, 0.05), (90, 4, 0.08), (80, 4, 0.1), (70, 3, 0.1), (65, 2, 0.12),
+         (60, 2, 0.14), (55, 2, 0.16), (50, 2, 0.18), (45, 2, 0.2), (40, 2, 0.22), (35, 2, 0.25),
+         (30, 2, 0.26), (27, 2, 0.27), (17, 2, 0.28), (10, 2, 0.29), (1, 2, 0.3)]
 
 
-def exp_at(s):
-    return P.EXP_PER_KILL * income_at(s)
+def kills_per_minute(map_id):
+    """Kills a minute of a hero who kills what reaches it: the map's monsters
+    over the time its waves take and the walk and boss after them."""
+    count, gap = next((c, g) for lowest, c, g in WAVES if map_id >= lowest)
+    return 60.0 * (50 * count + 1) / (50 * gap + P.RUN_OVERHEAD_SECONDS)
 
 
-def kills_budget(s):
-    return P.KILLS_PER_PURCHASE * (1.0 + s / 1000.0) ** P.PURCHASE_SLOWDOWN
+def map_of_stage(s):
+    t = 0
+    for m, levels in enumerate(map_ranges(), start=1):
+        if s <= t + levels:
+            return m
+        t += levels
+    return P.MAP_COUNT
+
+
+def coin_at(s, map_id=None):
+    """Spirit stones a kill at stage s pays: a minute's income over the kills
+    of a minute there, so that the sparse first maps pay more a kill."""
+    return P.COIN_PER_MINUTE * income_at(s) / kills_per_minute(map_id or map_of_stage(s))
+
+
+def exp_at(s, map_id=None):
+    return P.EXP_PER_MINUTE * income_at(s) / kills_per_minute(map_id or map_of_stage(s))
+
+
+def minutes_budget(s):
+    return P.MINUTES_PER_PURCHASE * (1.0 + s / 1000.0) ** P.PURCHASE_SLOWDOWN
 
 
 def price_at(s, weight=1.0):
-    """Spirit stones a purchase meant for stage s costs."""
-    return max(1, int(coin_at(s) * kills_budget(s) * weight))
+    """Spirit stones a purchase meant for stage s costs: minutes of the income
+    there."""
+    return max(1, int(P.COIN_PER_MINUTE * income_at(s) * minutes_budget(s) * weight))
+
+
+def price64(s, weight=1.0):
+    """A price in a 64-bit column: the top rows of the longest tables stop at
+    the column's limit."""
+    return min(price_at(s, weight), 2 ** 63 - 1)
 
 
 def trial_stage(t):
@@ -254,6 +293,19 @@ def monster_side_stats(s, boss=False):
     }
 
 
+def map_ranges():
+    """Levels of each map. The battle sends denser waves the higher the map id
+    (5 monsters every 0.05 s from map 100 on), so the first maps are short:
+    the waves thicken over the first minutes and the rest of the stages lie
+    on the dense maps."""
+    ramp = [P.MAP_RAMP_LEVELS] * P.MAP_RAMP_MAPS
+    rest = P.MAP_COUNT - P.MAP_RAMP_MAPS
+    left = P.STAGES - sum(ramp)
+    out = ramp + [left // rest] * rest
+    out[-1] += left - sum(out[P.MAP_RAMP_MAPS:])
+    return out
+
+
 def map_name(m):
     a = T.MAP_NAMES_A[(m - 1) // 20 % len(T.MAP_NAMES_A)]
     b = T.MAP_NAMES_B[(m - 1) % len(T.MAP_NAMES_B)]
@@ -262,21 +314,21 @@ def map_name(m):
 
 def gen_map():
     rows = []
-    for m in range(1, P.MAP_COUNT + 1):
-        t = (m - 1) * P.MAP_LEVELS
-        e = t + P.MAP_LEVELS
+    t = 0
+    for m, levels in enumerate(map_ranges(), start=1):
+        e = t + levels
 
         def lin(f):
-            return f(t), max(0.0, (f(e) - f(t)) / P.MAP_LEVELS)
+            return f(t), max(0.0, (f(e) - f(t)) / levels)
 
-        be, ae = lin(exp_at)
-        bc, ac = lin(coin_at)
+        be, ae = lin(lambda x: exp_at(x, m))
+        bc, ac = lin(lambda x: coin_at(x, m))
         ba, aa = lin(attack_at)
         br, ar = lin(armor_at)
         stats = monster_side_stats(t)
         row = {
             "id": m, "map_name": "第%d重·%s" % (m, map_name(m)), "total_level": t,
-            "level_range": P.MAP_LEVELS,
+            "level_range": levels,
             "base_exp": fbig(be), "add_exp": fbig(ae), "base_coin": fbig(bc), "add_coin": fbig(ac),
             "base_skill_item": 1, "add_skill_item": 0,
             "reward_desc": "修为、灵石",
@@ -291,6 +343,7 @@ def gen_map():
                                       group_entry(1, 1003, 3000, 1 + m // 20),
                                       group_entry(1, 1, 1000, 1)]
         rows.append(row)
+        t = e
     return rows
 
 
@@ -376,15 +429,16 @@ def gen_equip_level():
 
 
 def level_stage(n):
-    return n * P.STAGES / P.LEVEL_COUNT
+    return min(P.STAGES, n * P.LEVEL_STAGE_STEP)
 
 
 def gen_level():
     rows = []
     for n in range(0, P.LEVEL_COUNT):
-        s = level_stage(n)
-        kills = P.LEVEL_KILLS_BASE + P.LEVEL_KILLS * n ** P.LEVEL_KILLS_POWER
-        need = P.LEVEL_FIRST_EXP if n == 0 else exp_at(s) * kills
+        minutes = min(P.LEVEL_MINUTES, P.LEVEL_MINUTES_FIRST + P.LEVEL_MINUTES_RISE * n)
+        need = P.LEVEL_FIRST_EXP if n == 0 else P.EXP_PER_MINUTE * income_at(level_stage(n)) * minutes
+        if level_stage(n) >= P.STAGES:
+            need *= (n / (P.STAGES / P.LEVEL_STAGE_STEP)) ** 2
         rows.append({"id": n, "need_exp": big(need), "health_point": big(50 + 10 * n),
                      "attack_point": big(10 + 2 * n), "armor_point": big(n)})
     return rows
@@ -427,7 +481,7 @@ def gen_skill_star():
 
 
 def gen_skill_upgrade():
-    return [{"id": i, "cost_coin": i64(price_at(i * 150, 0.5)), "cost_item": i, "health_point": 20 * i,
+    return [{"id": i, "cost_coin": i64(price64(i * 150, 0.5)), "cost_item": i, "health_point": 20 * i,
              "attack_point": 5 * i, "armor_point": 2 * i} for i in range(1, P.SKILL_UPGRADE_ROWS + 1)]
 
 
@@ -462,7 +516,7 @@ def gen_sword():
 
 
 def gen_sword_star():
-    return [{"id": i, "cost_coin": i64(price_at(i * 90, 0.3)), "cost_item_id": 1002, "cost_item_count": i + 1,
+    return [{"id": i, "cost_coin": i64(price64(i * 90, 0.3)), "cost_item_id": 1002, "cost_item_count": i + 1,
              "health_point": i64(100 * i), "attack_point": i64(20 * i), "armor_point": i64(5 * i),
              "sword_speed": i64(10 * i), "sword_attack_rate": i64(50 * i), "sword_attack_count": i64(i // 20),
              "sword_count": i64(i // 50)} for i in range(0, P.SWORD_STARS + 1)]
@@ -473,7 +527,7 @@ def gen_sword_advance():
     rows = []
     for i in range(1, P.SWORD_ADVANCES + 1):
         pt, pid, v = props[(i - 1) % len(props)]
-        rows.append({"id": i, "need_sword_level": 20 * i, "cost_coin": i64(price_at(i * 600, 1.0)),
+        rows.append({"id": i, "need_sword_level": 20 * i, "cost_coin": i64(price64(i * 600, 1.0)),
                      "cost_item_count": 5 * i, "property": triple(pt, pid, v * ((i - 1) // len(props) + 1))})
     return rows
 
@@ -484,9 +538,11 @@ ROLE_KEYS = [
     ("critical_damage_cost_coin", "critical_damage"), ("double_skill_cost_coin", "double_skill"),
     ("three_skill_cost_coin", "three_skill"),
 ]
-# (levels the track has, value per level) for k = 3 .. 7
-ROLE_CAPPED = {3: (200, 25), 4: (P.ROLE_PROPERTY_LEVELS, 100), 5: (P.ROLE_PROPERTY_LEVELS, 100),
-               6: (100, 30), 7: (100, 20)}
+# (levels the track has, value per level, the stage its last level is meant
+# for) for k = 3 .. 7
+ROLE_CAPPED = {3: (P.ATTACK_SPEED_LEVELS, P.ATTACK_SPEED_PER_LEVEL, P.ATTACK_SPEED_LAST_STAGE),
+               4: (P.ROLE_RATE_LEVELS, 100, P.STAGES * 0.8), 5: (P.ROLE_RATE_LEVELS, 100, P.STAGES * 0.8),
+               6: (100, 30, P.STAGES * 0.8), 7: (100, 20, P.STAGES * 0.8)}
 
 
 def gen_role_property():
@@ -496,15 +552,15 @@ def gen_role_property():
         row = {"id": n}
         for k, (ck, vk) in enumerate(ROLE_KEYS, start=1):
             if k == 1:
-                cost, value = price_at(s, 1.0), armor_at(s + P.ROLE_STAGE_PER_LEVEL) * 0.8 + 40 * n
+                cost, value = price_at(s, 1.0), armor_at(s + P.ROLE_STAGE_PER_LEVEL) * 0.8 + 10 * n
             elif k == 2:
                 cost, value = price_at(s, 0.8), P.HEALTH_PER_ATTACK * attack_at(s + P.ROLE_STAGE_PER_LEVEL)
             else:
-                levels, per = ROLE_CAPPED[k]
+                levels, per, last = ROLE_CAPPED[k]
                 if n > levels:
                     cost, value = 0, 0
                 else:
-                    ts = n * P.STAGES * 0.8 / levels
+                    ts = n * last / levels
                     cost, value = price_at(ts, 0.6), per * n
             row[ck] = fbig(cost)
             row[vk] = fbig(value)
@@ -531,7 +587,7 @@ def gen_role_star():
     rows = []
     for i in range(1, P.ROLE_STARS + 1):
         pt, pid, v = props[(i - 1) % len(props)]
-        rows.append({"id": i, "need_level": 10 * i, "cost_coin": i64(price_at(level_stage(10 * i), 2.0)),
+        rows.append({"id": i, "need_level": 10 * i, "cost_coin": i64(price64(level_stage(10 * i), 2.0)),
                      "cost_item_count": 2 * i, "property": triple(pt, pid, v * ((i + 3) // 4))})
     return rows
 
@@ -577,7 +633,7 @@ def gen_spirit_talent_point():
     return [{"id": i, "cost_coin": big(price_at(i * 120, 2.0))} for i in range(1, P.SPIRIT_POINTS + 1)]
 
 
-ARTIFACT_PROPS = [(16, 2, 100), (3, 2, 150), (8, 2, 300), (7, 2, 300), (4, 2, 200), (2, 2, 200), (16, 2, 50)]
+ARTIFACT_PROPS = [(16, 2, 10), (3, 2, 150), (8, 2, 300), (7, 2, 300), (4, 2, 200), (2, 2, 200), (16, 2, 5)]
 
 
 def gen_artifact():
@@ -588,7 +644,7 @@ def gen_artifact():
         q = min(5, series // 2 + 2)
         rows.append({"id": aid, "name": name, "path": "Images/glimmer_fall/artifact/artifact_%d" % aid,
                      "quality": q, "upgrade_chip": 2 + idx + series, "cost_item": 1007, "type": series + 1,
-                     "property": triple(pt, pid, v + 20 * idx),
+                     "property": triple(pt, pid, v + v * idx // 5),
                      "active_property": triple(1, 16 if series % 2 == 0 else 3, 100 * (idx + 1) * (series + 1))})
     return rows
 
@@ -622,7 +678,7 @@ def gen_collect():
     for typ in (1, 2):
         for lv in range(1, P.COLLECT_LEVELS + 1):
             s = lv * P.STAGES * 0.95 / P.COLLECT_LEVELS
-            base = armor_at(s) * 0.004 + 20 * lv if typ == 1 else attack_at(s) * 0.8
+            base = armor_at(s) * 0.004 + 20 * lv if typ == 1 else attack_at(s) * P.COLLECT_HEALTH_PER_ATTACK
             extra2 = triple(2, 4 if typ == 1 else 3, 50) if lv % 5 == 0 else triple(0, 0, 0)
             extra3 = triple(2, 8 if typ == 1 else 7, 100) if lv % 10 == 0 else triple(0, 0, 0)
             rows.append({"id": rid, "type": typ, "level": lv,
@@ -696,7 +752,7 @@ PROPERTY_SHOP = {
     # the other rows take flat values.
     1: [(1, "范围增强", 2, 3, 1000, 6000, 20, (1, 13, 10)),
         (1, "生命提升", 2, 3, 1000, 6000, 20, (2, 3, 200)),
-        (1, "暴击值提升", 2, 3, 1000, 6000, 30, (2, 16, 10)),
+        (1, "暴击值提升", 2, 3, 1000, 6000, 30, (2, 16, 2)),
         (1, "经验增多", 2, 3, 800, 6000, 30, (1, 7, 20)),
         (1, "灵石增多", 2, 3, 800, 6000, 30, (1, 8, 20)),
         (1, "躲闪提升", 2, 3, 1000, 6000, 20, (1, 10, 10)),
@@ -708,10 +764,10 @@ PROPERTY_SHOP = {
     2: [(1, "攻速大幅提高", 3, 2, 1000, 6000, 80, (1, 4, 15)),
         (1, "生命大幅提升", 3, 2, 1000, 6000, 80, (2, 3, 500)),
         (1, "经验大幅增多", 3, 2, 600, 6000, 100, (1, 7, 50))],
-    3: [(1, "暴击值极大提升", 4, 1, 500, 6000, 200, (2, 16, 100)),
+    3: [(1, "暴击值极大提升", 4, 1, 500, 6000, 200, (2, 16, 20)),
         (1, "连击", 4, 1, 500, 6000, 200, (1, 17, 10)),
         (1, "三连击", 5, 1, 300, 6000, 300, (1, 18, 10)),
-        (1, "暴击值大幅提升", 4, 1, 500, 6000, 150, (2, 16, 50)),
+        (1, "暴击值大幅提升", 4, 1, 500, 6000, 150, (2, 16, 10)),
         (1, "灵石大幅增多", 4, 1, 500, 6000, 150, (1, 8, 100))],
 }
 
@@ -807,8 +863,11 @@ def gen_lottery():
                 (2, DROP_GOOD, 1, 4), (1, 1333, 1, 5), (2, DROP_BEST, 1, 5), (1, 6000, 1000, 6), (1, 5103, 1, 7)]
     for sid, _n, prefix, idx in sk:
         entries.append((1, sid, 1 + (3 - min(idx, 3)), min(7, [2, 3, 4, 5, 6, 7][idx])))
+    # Chips of the first two artifact series come often and by the handful, so
+    # that a few draws activate an artifact (法宝).
     for aid, _n, prefix, idx in series_ids(T.ARTIFACTS):
-        entries.append((1, aid, 2, min(7, (prefix - 401) // 2 + 3)))
+        series = prefix - 401
+        entries.append((1, aid, 6, 2) if series < 2 else (1, aid, 2, min(7, series // 2 + 3)))
     for wid, _n, prefix, idx in series_ids(T.ANCIENT_WEAPONS):
         entries.append((1, wid, 1, min(7, prefix - 101 + 3)))
     for cid, _n, prefix, idx in series_ids(T.ANCIENT_CLOTHS):

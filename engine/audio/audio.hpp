@@ -2,7 +2,8 @@
 // Sound: one music stream (loop, volume, on/off) and one-shot clips. Clips
 // are named by path without extension under the assets folder; ".ogg" is
 // tried before ".wav". The null backend (the default, used headless) records
-// what would play; the SDL2_mixer backend opens the audio device on first use.
+// what would play; the SDL2_mixer backend loads SDL2_mixer and opens the audio
+// device on first use.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -65,18 +66,23 @@ class SdlMixerBackend : public AudioBackend {
   void playClip(const std::string& path, float volume) override;
   bool musicPlaying() const override;
 
-  // Opens the device if not yet tried; false when there is none (then every
-  // call is a no-op; logged once).
+  // Opens the device if not yet tried; false when there is none or SDL2_mixer
+  // cannot be loaded (then every call is a no-op; logged once).
   bool open();
+  // Starts loading SDL2_mixer in the background, so that a later open()
+  // does not wait for it.
+  static void preloadLibrary();
   bool isOpen() const { return open_; }
   // Loaded clips kept in the cache.
   size_t cachedClips() const { return chunks_.size(); }
 
  private:
+  struct Api;
   struct Chunk;
   Chunk* chunk(const std::string& path);
 
   Locator locate_;
+  std::unique_ptr<Api> api_;
   bool tried_ = false;
   bool open_ = false;
   bool subsystemStarted_ = false;
@@ -97,6 +103,11 @@ class Audio {
 
   void useNullBackend();
   void useSdlMixer();
+  // The mixer, but only from openPendingMixer() on: the first frame does not
+  // wait for SDL2_mixer and the device. Until then nothing sounds; music
+  // asked for meanwhile starts when the mixer opens.
+  void useSdlMixerAfterFirstFrame();
+  void openPendingMixer();
   void setBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend();
   // The null backend when it is the one in use, else nullptr.
@@ -122,6 +133,8 @@ class Audio {
   float musicVolume_ = 1.0f;
   bool musicOn_ = true;
   std::string musicPath_;
+  bool musicLoop_ = false;
+  bool pendingMixer_ = false;
 };
 
 // A sound source as a scene component holds one: a clip, a loop flag and a

@@ -48,16 +48,8 @@ namespace {
 
 Vec2 g_canvasSize{720, 1280};
 uint32_t g_canvasEpoch = 1;
-uint64_t g_treeVersion = 1;
-// What changed since the last takeNewSubtrees: objects born after g_oldUpTo
-// are new; g_placed holds the objects put somewhere (made, or moved), and
-// g_anyChange is set by every other change. The record has a bound for runs
-// that never draw.
 uint64_t g_births = 0;
-uint64_t g_oldUpTo = 0;
-bool g_anyChange = true;
-std::vector<ObjHandle> g_placed;
-constexpr size_t kMaxPlaced = 4096;
+TreeChangeListener* g_treeListener = nullptr;
 
 struct WorldXf {
   Vec3 pos;
@@ -303,62 +295,21 @@ bool RectTransform::screenPointToLocalPoint(Vec2 screenPoint, Vec2& localPoint) 
 
 // -------------------------------------------------------------- SceneObject
 
-uint64_t SceneObject::treeVersion() { return g_treeVersion; }
+void SceneObject::setTreeChangeListener(TreeChangeListener* listener) { g_treeListener = listener; }
+uint64_t SceneObject::lastBirth() { return g_births; }
+
 void SceneObject::noteTreeChange() {
-  ++g_treeVersion;
-  g_anyChange = true;
-  g_placed.clear();
+  if (g_treeListener) g_treeListener->changedAnywhere();
 }
 
 void SceneObject::noteTreeChangeAt(const SceneObject* o) {
-  if (o && !o->isNew()) {
-    noteTreeChange();
-    return;
-  }
-  // Not in any tree yet, or inside a new subtree.
-  ++g_treeVersion;
+  if (g_treeListener) g_treeListener->changedAt(o);
 }
-
-bool SceneObject::isNew() const { return birth_ > g_oldUpTo; }
 
 void SceneObject::notePlaced(SceneObject* o) {
-  ++g_treeVersion;
-  if (g_anyChange || (o->isNew() && o->parent_ && o->parent_->isNew())) return;
-  if (g_placed.size() >= kMaxPlaced) {
-    noteTreeChange();
-    return;
-  }
-  g_placed.push_back(o->handle());
+  if (g_treeListener) g_treeListener->placed(*o);
 }
 
-bool SceneObject::takeNewSubtrees(std::vector<SceneObject*>& tops, bool& moved) {
-  tops.clear();
-  moved = false;
-  const bool placedOnly = !g_anyChange;
-  if (placedOnly) {
-    for (const ObjHandle& h : g_placed) {
-      SceneObject* o = h.get();
-      if (!o || o->destroyed_ || (!o->parent_ && !o->scene_)) continue;  // gone again
-      moved = moved || !o->isNew();
-      tops.push_back(o);
-    }
-    std::sort(tops.begin(), tops.end());
-    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
-    // Only the topmost of them: the others are walked with it.
-    std::vector<SceneObject*> all;
-    all.swap(tops);
-    for (SceneObject* o : all) {
-      bool inner = false;
-      for (const SceneObject* a = o->parent_; a && !inner; a = a->parent_)
-        inner = std::binary_search(all.begin(), all.end(), a);
-      if (!inner) tops.push_back(o);
-    }
-  }
-  g_placed.clear();
-  g_anyChange = false;
-  g_oldUpTo = g_births;
-  return placedOnly;
-}
 uint32_t SceneObject::canvasEpoch() { return g_canvasEpoch; }
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
@@ -445,8 +396,7 @@ std::unique_ptr<SceneObject> SceneObject::detach() {
   parent_ = nullptr;
   scene_ = nullptr;
   markPoseDirty();
-  // Recorded where it is put next; a destroyed object is recorded as such.
-  ++g_treeVersion;
+  // Reported where it is put next; a destroyed object is reported as such.
   return self;
 }
 
@@ -461,11 +411,8 @@ void SceneObject::adopt(std::unique_ptr<SceneObject> child) {
   c->refreshActiveInTree(activeInTree_);
 }
 
-// The change itself is noted by the caller, which knows which child moved.
-void SceneObject::childrenChanged() {
-  childLayoutDirty_ = true;
-  ++g_treeVersion;
-}
+// The change itself is reported by the caller, which knows which child moved.
+void SceneObject::childrenChanged() { childLayoutDirty_ = true; }
 
 void SceneObject::recomputeComponentKinds() {
   uint32_t k = 0;
@@ -474,6 +421,11 @@ void SceneObject::recomputeComponentKinds() {
 }
 
 void SceneObject::markPoseDirty() {
+  // A stale object's descendants are all stale too: pose() makes an object
+  // fresh only after its parent (so a fresh object never sits below a stale
+  // one), and an object put under a parent is marked with its whole subtree.
+  // Whatever clears poseDirty_ or moves an object keeps this, or marks that
+  // stop here leave a descendant with its old pose.
   if (poseDirty_) return;
   poseDirty_ = true;
   for (auto& ch : children_) ch->markPoseDirty();
@@ -611,11 +563,7 @@ void SceneObject::setSiblingIndex(int index) {
   v->erase(v->begin() + cur);
   v->insert(v->begin() + index, std::move(self));
   if (parent_) parent_->childrenChanged();
-  // Among the children of a new object the whole subtree is walked anyway.
-  if (isNew() && parent_ && parent_->isNew())
-    noteTreeChangeAt(this);
-  else
-    noteTreeChange();
+  if (g_treeListener) g_treeListener->reordered(*this);
 }
 
 bool SceneObject::isChildOf(const SceneObject* ancestor) const {

@@ -1,16 +1,45 @@
 #include "engine/log/log.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace eng {
 namespace {
+
+// What the writer thread is handed, in order: a line for stderr and the file
+// (either may be empty), or a change of the file.
+struct Entry {
+  enum class Kind { Line, OpenFile, CloseFile };
+  Kind kind = Kind::Line;
+  std::string toStderr;
+  std::string toFile;
+  // OpenFile: the file, already open, and where it stands.
+  int fd = -1;
+  std::string path;
+  size_t fileBytes = 0;
+  size_t rotateBytes = 0;
+};
+
+// Only the writer thread touches the file.
+struct FileState {
+  int fd = -1;
+  std::string path;
+  size_t bytes = 0;
+  size_t rotateBytes = kLogFileRotateBytes;
+};
 
 struct LogState {
   std::mutex mutex;
@@ -18,11 +47,27 @@ struct LogState {
   std::map<int, Log::Sink> engineSubscribers;
   int nextId = 1;
   bool stderrEnabled = true;
-  FILE* file = nullptr;
-  std::string filePath;
-  size_t fileBytes = 0;
-  size_t rotateBytes = kLogFileRotateBytes;
+  bool fileOpen = false;
+
+  // The writer's queue: lines wait here, never on the disk.
+  std::deque<Entry> queue;
+  size_t queuedBytes = 0;
+  size_t dropped = 0;
+  uint64_t handedOver = 0;  // entries put in the queue
+  uint64_t written = 0;     // entries the writer has finished
+  std::condition_variable wake;
+  std::condition_variable progress;
+  bool writerRunning = false;
+
+  FileState file;
 };
+
+// Made once and never destroyed: the writer thread may still be running while
+// the process exits.
+LogState& state() {
+  static LogState* s = new LogState();
+  return *s;
+}
 
 // The line as logged: at most kMaxLogLineBytes of its start, cut at a
 // character boundary, then how much was left out.
@@ -36,29 +81,147 @@ std::string_view capped(std::string_view line, std::string& holder) {
 }
 
 // Readable by the owner only, whatever the umask; never through a link.
-std::FILE* openOwnerOnly(const std::string& path) {
+int openOwnerOnly(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return nullptr;
-  ::fchmod(fd, 0600);
-  std::FILE* file = ::fdopen(fd, "a");
-  if (!file) ::close(fd);
-  return file;
+  if (fd >= 0) ::fchmod(fd, 0600);
+  return fd;
 }
 
-// Called with the lock held, before a line is written.
-void rotateIfFull(LogState& s) {
-  if (!s.file || s.fileBytes < s.rotateBytes) return;
-  std::fclose(s.file);
-  const std::string older = s.filePath + ".1";
+// A failing device loses the line rather than being asked for ever.
+void writeAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void rotateIfFull(FileState& f) {
+  if (f.fd < 0 || f.bytes < f.rotateBytes) return;
+  ::close(f.fd);
+  const std::string older = f.path + ".1";
   std::remove(older.c_str());
-  std::rename(s.filePath.c_str(), older.c_str());
-  s.file = openOwnerOnly(s.filePath);
-  s.fileBytes = 0;
+  std::rename(f.path.c_str(), older.c_str());
+  f.fd = openOwnerOnly(f.path);
+  f.bytes = 0;
 }
 
-LogState& state() {
-  static LogState s;
-  return s;
+void perform(FileState& f, Entry& e) {
+  switch (e.kind) {
+    case Entry::Kind::OpenFile:
+      if (f.fd >= 0) ::close(f.fd);
+      f.fd = e.fd;
+      f.path = std::move(e.path);
+      f.bytes = e.fileBytes;
+      f.rotateBytes = e.rotateBytes;
+      return;
+    case Entry::Kind::CloseFile:
+      if (f.fd >= 0) ::close(f.fd);
+      f.fd = -1;
+      return;
+    case Entry::Kind::Line:
+      if (!e.toStderr.empty()) writeAll(STDERR_FILENO, e.toStderr);
+      if (!e.toFile.empty() && f.fd >= 0) {
+        rotateIfFull(f);
+        if (f.fd >= 0) {
+          writeAll(f.fd, e.toFile);
+          f.bytes += e.toFile.size();
+        }
+      }
+      return;
+  }
+}
+
+void writerLoop() {
+  LogState& s = state();
+  std::unique_lock lock(s.mutex);
+  for (;;) {
+    s.wake.wait(lock, [&] { return !s.queue.empty(); });
+    std::deque<Entry> batch;
+    batch.swap(s.queue);
+    s.queuedBytes = 0;
+    const uint64_t upTo = s.handedOver;
+    lock.unlock();
+    for (Entry& e : batch) perform(s.file, e);
+    batch.clear();
+    lock.lock();
+    s.written = upTo;
+    s.progress.notify_all();
+  }
+}
+
+bool waitWritten(std::unique_lock<std::mutex>& lock, double maxSeconds) {
+  LogState& s = state();
+  if (!s.writerRunning) return s.queue.empty();
+  const uint64_t target = s.handedOver;
+  return s.progress.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                             [&] { return s.written >= target; });
+}
+
+// A forked child has the parent's queue but not its writer: the lines are the
+// parent's to write, and the child starts a writer of its own when it logs.
+void lockBeforeFork() { state().mutex.lock(); }
+void unlockInParent() { state().mutex.unlock(); }
+void resetInChild() {
+  LogState& s = state();
+  s.queue.clear();
+  s.queuedBytes = 0;
+  s.written = s.handedOver;
+  s.writerRunning = false;
+  s.mutex.unlock();
+}
+
+// Called with the lock held.
+void startWriterIfNeeded(LogState& s) {
+  if (s.writerRunning) return;
+  static const bool once = [] {
+    ::pthread_atfork(lockBeforeFork, unlockInParent, resetInChild);
+    // Lines still waiting at exit get a moment to reach the disk.
+    std::atexit([] { Log::flush(kLogExitWaitSeconds); });
+    return true;
+  }();
+  (void)once;
+  s.writerRunning = true;
+  std::thread(writerLoop).detach();
+}
+
+// Called with the lock held.
+void handOver(LogState& s, Entry e) {
+  startWriterIfNeeded(s);
+  if (e.kind == Entry::Kind::Line) {
+    const size_t bytes = e.toStderr.size() + e.toFile.size();
+    if (s.queuedBytes + bytes > kLogQueueBytes) {
+      ++s.dropped;
+      return;
+    }
+    if (s.dropped > 0) {
+      Entry note;
+      const std::string text =
+          "log: " + std::to_string(s.dropped) + " lines were dropped while the log's disk did not keep up\n";
+      if (!e.toStderr.empty()) note.toStderr = "[error] " + text;
+      if (!e.toFile.empty()) note.toFile = "E " + text;
+      s.queuedBytes += note.toStderr.size() + note.toFile.size();
+      s.queue.push_back(std::move(note));
+      ++s.handedOver;
+      s.dropped = 0;
+    }
+    s.queuedBytes += bytes;
+  }
+  s.queue.push_back(std::move(e));
+  ++s.handedOver;
+  s.wake.notify_one();
+}
+
+std::string lineText(const char* prefix, std::string_view line) {
+  std::string out;
+  out.reserve(std::char_traits<char>::length(prefix) + line.size() + 2);
+  out += prefix;
+  out += ' ';
+  out += line;
+  out += '\n';
+  return out;
 }
 
 }  // namespace
@@ -73,16 +236,11 @@ void Log::write(LogLevel level, std::string_view whole) {
   std::vector<Sink> sinks;
   {
     std::lock_guard lock(s.mutex);
-    if (s.stderrEnabled) {
-      std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[info] ",
-                   static_cast<int>(line.size()), line.data());
-    }
-    rotateIfFull(s);
-    if (s.file) {
-      std::fprintf(s.file, "%s %.*s\n", level == LogLevel::Error ? "E" : "I", static_cast<int>(line.size()),
-                   line.data());
-      std::fflush(s.file);
-      s.fileBytes += line.size() + 3;
+    if (s.stderrEnabled || s.fileOpen) {
+      Entry e;
+      if (s.stderrEnabled) e.toStderr = lineText(level == LogLevel::Error ? "[error]" : "[info] ", line);
+      if (s.fileOpen) e.toFile = lineText(level == LogLevel::Error ? "E" : "I", line);
+      handOver(s, std::move(e));
     }
     sinks.reserve(s.sinks.size());
     for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
@@ -98,7 +256,9 @@ void Log::engineMessage(LogLevel level, std::string_view whole) {
   {
     std::lock_guard lock(s.mutex);
     if (s.stderrEnabled) {
-      std::fprintf(stderr, "[engine] %.*s\n", static_cast<int>(line.size()), line.data());
+      Entry e;
+      e.toStderr = lineText("[engine]", line);
+      handOver(s, std::move(e));
     }
     for (auto& [id, sink] : s.engineSubscribers) subs.push_back(sink);
   }
@@ -147,25 +307,35 @@ void Log::setStderrEnabled(bool enabled) {
 }
 
 bool Log::openFileSink(const std::string& path, size_t rotateBytes) {
+  const int fd = openOwnerOnly(path);
+  Entry e;
+  e.kind = Entry::Kind::OpenFile;
+  e.fd = fd;
+  e.path = path;
+  e.rotateBytes = rotateBytes;
+  struct stat st;
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) e.fileBytes = static_cast<size_t>(st.st_size);
   auto& s = state();
   std::lock_guard lock(s.mutex);
-  if (s.file) std::fclose(s.file);
-  s.file = openOwnerOnly(path);
-  s.filePath = path;
-  s.rotateBytes = rotateBytes;
-  s.fileBytes = 0;
-  if (s.file && std::fseek(s.file, 0, SEEK_END) == 0) {
-    const long at = std::ftell(s.file);
-    if (at > 0) s.fileBytes = static_cast<size_t>(at);
-  }
-  return s.file != nullptr;
+  s.fileOpen = fd >= 0;
+  handOver(s, std::move(e));
+  return fd >= 0;
 }
 
 void Log::closeFileSink() {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  if (s.file) std::fclose(s.file);
-  s.file = nullptr;
+  std::unique_lock lock(s.mutex);
+  if (!s.writerRunning) return;
+  s.fileOpen = false;
+  Entry e;
+  e.kind = Entry::Kind::CloseFile;
+  handOver(s, std::move(e));
+  waitWritten(lock, kLogExitWaitSeconds);
+}
+
+bool Log::flush(double maxSeconds) {
+  std::unique_lock lock(state().mutex);
+  return waitWritten(lock, maxSeconds);
 }
 
 LogCapture::LogCapture() {

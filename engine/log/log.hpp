@@ -2,6 +2,11 @@
 // The log facade: an ordinary and an error level, fanned out to sinks.
 // Never hand it a URL query, a form body, a device identifier, a key, a cipher
 // vector or a password.
+//
+// Logging never waits for a disk: stderr and the log file are written by a
+// thread of their own from a bounded queue. When the queue is full a line is
+// dropped, and the next line written says how many were. The sinks (the test
+// capture) still see every line at once, on the calling thread.
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -16,6 +21,10 @@ enum class LogLevel { Info, Error };
 // A longer line keeps its start and says how many bytes were left out.
 constexpr size_t kMaxLogLineBytes = 4096;
 constexpr size_t kLogFileRotateBytes = 8 * 1024 * 1024;
+// Lines waiting for the writer, in bytes.
+constexpr size_t kLogQueueBytes = 1024 * 1024;
+// How long closing the file, and the process's exit, wait for waiting lines.
+constexpr double kLogExitWaitSeconds = 2.0;
 
 class Log {
  public:
@@ -44,7 +53,11 @@ class Log {
   // Once the file reaches rotateBytes it becomes "<path>.1" (replacing the
   // older one) and a new file starts, so the log never outgrows two files.
   static bool openFileSink(const std::string& path, size_t rotateBytes = kLogFileRotateBytes);
+  // Waits (at most kLogExitWaitSeconds) for the lines before it, then closes.
   static void closeFileSink();
+  // Waits at most maxSeconds until every line logged so far is written;
+  // false when the writer has not caught up by then.
+  static bool flush(double maxSeconds);
 };
 
 // Collects every line while alive; used by tests and the script runner.

@@ -43,6 +43,8 @@ void HttpClient::postForm(const std::string& url, std::optional<std::string> for
   send(std::move(r), std::move(done));
 }
 
+void HttpClient::prepare() { transport().prepare(); }
+
 void HttpClient::poll(float dt) {
   if (transport_) transport_->poll(dt);
 }

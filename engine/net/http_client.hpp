@@ -55,9 +55,14 @@ class HttpTransport {
   virtual void start(HttpRequest request, HttpDone done) = 0;
   virtual void poll(float dt) = 0;
   virtual size_t inFlight() const = 0;
+  // Gets ready for the first request without waiting (loading a library in
+  // the background, say); nothing by default.
+  virtual void prepare() {}
 };
 
-// libcurl's multi interface; only http and https.
+// libcurl's multi interface; only http and https. libcurl itself is loaded
+// by the first request (or in the background from prepare()); without it
+// every request fails as a network error and the log says so once.
 class CurlTransport : public HttpTransport {
  public:
   CurlTransport();
@@ -68,6 +73,7 @@ class CurlTransport : public HttpTransport {
   void start(HttpRequest request, HttpDone done) override;
   void poll(float dt) override;
   size_t inFlight() const override;
+  void prepare() override;
 
  private:
   struct Impl;
@@ -162,6 +168,10 @@ class HttpClient {
   void getUrl(const std::string& url, double timeoutSeconds, HttpDone done);
   void postForm(const std::string& url, std::optional<std::string> form, double timeoutSeconds,
                 HttpDone done);
+
+  // Lets the transport (libcurl unless replaced) get ready for the first
+  // request while start-up goes on; the runtime calls it at boot.
+  void prepare();
 
   // Called once a frame by the frame loop; completions run in here.
   void poll(float dt);

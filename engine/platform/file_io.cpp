@@ -1,29 +1,41 @@
 #include "engine/platform/file_io.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace eng::file_io {
 namespace {
 
 std::atomic<Fault> g_fault{Fault::None};
+std::mutex g_stallMutex;
+std::condition_variable g_stallEnds;
+
+void waitWhileStalled() {
+  if (g_fault.load() != Fault::Stall) return;
+  std::unique_lock lock(g_stallMutex);
+  g_stallEnds.wait(lock, [] { return g_fault.load() != Fault::Stall; });
+}
 
 int openForWrite(const std::string& path, unsigned mode) {
   if (g_fault.load() == Fault::ReadOnlyFolder) {
     errno = EROFS;
     return -1;
   }
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
 }
 
 ssize_t writeSome(int fd, const char* data, size_t size) {
+  waitWhileStalled();
   switch (g_fault.load()) {
     case Fault::DiskFull:
       // Part of it fits, then the disk is full.
@@ -84,11 +96,14 @@ void syncDir(const std::string& dir) {
 
 bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options) {
   const std::string tmp = path + ".tmp";
-  // O_NOFOLLOW: a link planted at the temporary name is refused, never
-  // written through.
+  // Whatever a killed write or anyone else left at the temporary name goes
+  // first (unlink removes a link itself, never its target); O_EXCL with
+  // O_NOFOLLOW then refuses anything put back there meanwhile, so nothing is
+  // ever written through a link.
+  ::unlink(tmp.c_str());
   int fd = openForWrite(tmp, options.mode);
   if (fd < 0) return false;
-  // An existing temporary file keeps its old mode through O_CREAT.
+  // The umask may have taken bits off the mode.
   bool ok = ::fchmod(fd, options.mode) == 0;
   ok = ok && writeFully(fd, bytes);
   ok = ok && syncFile(fd) == 0;
@@ -172,6 +187,24 @@ bool makeDirs(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-void injectFault(Fault fault) { g_fault.store(fault); }
+ProcessLock lockForProcess(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return ProcessLock::Unavailable;
+  // The descriptor stays open for the life of the process: closing it would
+  // let go of the lock.
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return ProcessLock::Held;
+  const int failure = errno;
+  ::close(fd);
+  errno = failure;
+  return failure == EWOULDBLOCK ? ProcessLock::Busy : ProcessLock::Unavailable;
+}
+
+void injectFault(Fault fault) {
+  {
+    std::lock_guard lock(g_stallMutex);
+    g_fault.store(fault);
+  }
+  g_stallEnds.notify_all();
+}
 
 }  // namespace eng::file_io

@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace eng::json_text {
@@ -14,16 +16,37 @@ std::string_view skipBom(std::string_view bytes) {
   return bytes;
 }
 
+bool needsEscape(unsigned char c, bool asciiOnly) {
+  return c < 0x20 || c == '"' || c == '\\' || (asciiOnly && c >= 0x80);
+}
+
 }  // namespace
+
+size_t plainRun(std::string_view text, bool asciiOnly) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  // Set in a byte's high bit when that byte is zero (exact for the first
+  // such byte; a word with any set bit is looked at byte by byte anyway).
+  const auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    uint64_t stop =
+        ((w - kOnes * 0x20) & ~w & kHighs) | zeroBytes(w ^ (kOnes * '"')) | zeroBytes(w ^ (kOnes * '\\'));
+    if (asciiOnly) stop |= w & kHighs;
+    if (stop) break;
+  }
+  while (i < text.size() && !needsEscape(static_cast<unsigned char>(text[i]), asciiOnly)) ++i;
+  return i;
+}
 
 std::optional<std::string> encodeString(std::string_view text) {
   if (!simdjson::validate_utf8(text.data(), text.size())) return std::nullopt;
   // A text with no quote, backslash or control character is its own JSON
   // body (the save's Base64 value always is): quoted as it stands, the same
   // bytes the escaping writer gives.
-  bool plain = true;
-  for (unsigned char c : text) plain &= c >= 0x20 && c != '"' && c != '\\';
-  if (!plain) return nlohmann::json(std::string(text)).dump();
+  if (plainRun(text, false) != text.size()) return nlohmann::json(std::string(text)).dump();
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';

@@ -1,5 +1,6 @@
 #pragma once
 // A text kept on disk as one JSON string, and a flat JSON object of texts.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,11 @@
 #include <vector>
 
 namespace eng::json_text {
+
+// The length of the text's start that a JSON string holds as it stands: no
+// quote, backslash or control character, and with `asciiOnly` no byte from
+// 0x80 up either. Eight bytes at a time: writers run it over whole saves.
+size_t plainRun(std::string_view text, bool asciiOnly);
 
 // Nothing when the text is not valid UTF-8.
 std::optional<std::string> encodeString(std::string_view text);

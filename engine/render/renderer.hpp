@@ -52,6 +52,21 @@ struct RenderStats {
 
 enum class RendererKind { Null, Window, Offscreen };
 
+// The pixels an offscreen canvas holds so far, read at canvas points.
+struct CanvasPixels {
+  const uint32_t* argb = nullptr;  // rows of ARGB8888
+  int pitch = 0;                   // pixels from one row to the next
+  int width = 0, height = 0;       // in pixels
+  float scale = 1;                 // pixels per canvas pixel
+  // Opaque colour at a canvas point (clamped to the canvas).
+  Color at(float x, float y) const {
+    const int px = x * scale < 0 ? 0 : int(x * scale) >= width ? width - 1 : int(x * scale);
+    const int py = y * scale < 0 ? 0 : int(y * scale) >= height ? height - 1 : int(y * scale);
+    const uint32_t v = argb[size_t(py) * size_t(pitch) + size_t(px)];
+    return colorFromBytes(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
+  }
+};
+
 struct RendererConfig {
   RendererKind kind = RendererKind::Null;
   std::string assetRoot;  // folder holding Images/...; paths are given without extension
@@ -60,6 +75,11 @@ struct RendererConfig {
   int windowWidth = 450, windowHeight = 800;
   bool fitToDisplay = true;  // shrink a window taller than 90% of the screen, keeping the portrait shape
   bool vsync = true;
+  // Offscreen canvases for checks that read colours and need no sharp
+  // glyphs: drawn at this fraction of the canvas size (0.25 draws a
+  // sixteenth of the pixels), pictures scaled without smoothing.
+  float offscreenScale = 1;
+  bool smoothScaling = true;
 };
 
 class Renderer {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/shared_library.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/null_renderer.hpp"
 
@@ -16,21 +17,74 @@ namespace eng {
 
 namespace {
 
+// SDL2_image's functions. It is opened at run time, so that a run that draws
+// nothing (headless, --help) never loads it and the many image formats it
+// brings; without it pictures draw as placeholders (said once).
+struct ImageApi {
+  decltype(::IMG_Init)* init = nullptr;
+  decltype(::IMG_Quit)* quit = nullptr;
+  decltype(::IMG_Load)* load = nullptr;
+  decltype(::IMG_SavePNG)* savePng = nullptr;
+  bool tried = false;
+  bool bound = false;
+  bool initialised = false;
+};
+
+SharedLibrary& imageLibrary() {
+  static SharedLibrary library("libSDL2_image-2.0.so.0", "GLIMMER_IMAGE_LIBRARY");
+  return library;
+}
+
+ImageApi& imageState() {
+  static ImageApi api;
+  return api;
+}
+
 // SDL_ttf and SDL_image are initialised once per process however many
 // renderers come and go (tests open several).
 int gLibraryUsers = 0;
 
+// SDL2_image, loaded and set up for PNG at the first picture; null without it.
+const ImageApi* imageApi() {
+  ImageApi& a = imageState();
+  if (!a.tried) {
+    a.tried = true;
+    SharedLibrary& lib = imageLibrary();
+    if (lib.open()) {
+      a.init = lib.function<decltype(::IMG_Init)>("IMG_Init");
+      a.quit = lib.function<decltype(::IMG_Quit)>("IMG_Quit");
+      a.load = lib.function<decltype(::IMG_Load)>("IMG_Load");
+      a.savePng = lib.function<decltype(::IMG_SavePNG)>("IMG_SavePNG");
+    }
+    a.bound = lib.isOpen();
+    if (!a.bound)
+      Log::error("render: " + lib.fileName() + " cannot be loaded (" + lib.error() +
+                 "); pictures draw as placeholders");
+  }
+  if (!a.bound) return nullptr;
+  if (!a.initialised && gLibraryUsers > 0) {
+    a.initialised = true;
+    if ((a.init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+      Log::error(std::string("SDL_image init failed: ") + IMG_GetError());
+  }
+  return &a;
+}
+
 bool acquireLibraries() {
   if (gLibraryUsers++ > 0) return true;
   if (TTF_Init() != 0) Log::error(std::string("SDL_ttf init failed: ") + TTF_GetError());
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-    Log::error(std::string("SDL_image init failed: ") + IMG_GetError());
+  // Loads while the window comes up; the first picture waits for the rest.
+  if (!imageState().tried) imageLibrary().preload();
   return true;
 }
 
 void releaseLibraries() {
   if (--gLibraryUsers > 0) return;
-  IMG_Quit();
+  ImageApi& image = imageState();
+  if (image.initialised) {
+    image.quit();
+    image.initialised = false;
+  }
   TTF_Quit();
 }
 
@@ -41,6 +95,11 @@ SDL_Color toSdlColor(Color c) { return {colorByte(c.r), colorByte(c.g), colorByt
 float clamp01(float v) { return !(v > 0) ? 0 : v > 1 ? 1 : v; }
 
 }  // namespace
+
+SDL_Surface* loadImageFile(const std::string& file) {
+  const ImageApi* api = imageApi();
+  return api ? api->load(file.c_str()) : nullptr;
+}
 
 std::string findCjkFont() {
   std::string file;
@@ -82,7 +141,11 @@ class SdlRenderer::Metrics : public GlyphMetrics {
 };
 
 SdlRenderer::SdlRenderer(const RendererConfig& config)
-    : kind_(config.kind), assetRoot_(config.assetRoot), fontPath_(config.fontPath) {
+    : kind_(config.kind),
+      assetRoot_(config.assetRoot),
+      fontPath_(config.fontPath),
+      drawScale_(config.offscreenScale > 0 && config.offscreenScale <= 1 ? config.offscreenScale : 1),
+      smooth_(config.smoothScaling) {
   metrics_ = std::make_unique<Metrics>(*this);
   acquireLibraries();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -126,7 +189,9 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
     }
   }
   if (kind_ == RendererKind::Offscreen) {
-    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, int(kCanvasWidth * drawScale_)),
+                                             std::max(1, int(kCanvasHeight * drawScale_)), 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
     if (canvas_) renderer_ = SDL_CreateSoftwareRenderer(canvas_);
     if (!renderer_) Log::error(std::string("offscreen canvas could not be made: ") + SDL_GetError());
   }
@@ -167,6 +232,7 @@ void SdlRenderer::beginFrame(Color c) {
   stats_ = {};
   clips_.clear();
   if (!renderer_) return;
+  if (!window_ && drawScale_ != 1) SDL_RenderSetScale(renderer_, drawScale_, drawScale_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a));
   SDL_RenderClear(renderer_);
@@ -212,7 +278,8 @@ SdlRenderer::Texture& SdlRenderer::loadTexture(const std::string& path) {
   Texture t;
   if (renderer_) {
     std::string file = resolveImageFile(assetRoot_, path);
-    SDL_Surface* s = IMG_Load(file.c_str());
+    const ImageApi* image = imageApi();
+    SDL_Surface* s = image ? image->load(file.c_str()) : nullptr;
     if (s) {
       t.tex = SDL_CreateTextureFromSurface(renderer_, s);
       t.info.size = {s->w, s->h};
@@ -223,6 +290,7 @@ SdlRenderer::Texture& SdlRenderer::loadTexture(const std::string& path) {
       t.info = {{kPlaceholderSize, kPlaceholderSize}, true};
     }
     if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    if (t.tex && !smooth_) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);
   } else {
     t.info = {{kPlaceholderSize, kPlaceholderSize}, true};
   }
@@ -534,10 +602,25 @@ bool SdlRenderer::screenshot(const std::string& pngPath) {
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
   if (window_) SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
   applyClip();
-  if (ok) ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+  if (ok) {
+    const ImageApi* image = imageApi();
+    ok = image && image->savePng(s, pngPath.c_str()) == 0;
+  }
   if (!ok) Log::error("screenshot failed: " + pngPath + " (" + SDL_GetError() + ")");
   SDL_FreeSurface(s);
   return ok;
+}
+
+CanvasPixels SdlRenderer::pixels() {
+  CanvasPixels out;
+  if (!renderer_ || !canvas_) return out;
+  SDL_RenderFlush(renderer_);
+  out.argb = static_cast<const uint32_t*>(canvas_->pixels);
+  out.pitch = canvas_->pitch / 4;
+  out.scale = drawScale_;
+  out.width = canvas_->w;
+  out.height = canvas_->h;
+  return out;
 }
 
 std::unique_ptr<Renderer> makeRenderer(const RendererConfig& config) {

@@ -58,6 +58,10 @@ class SdlRenderer : public Renderer {
   void popClip() override;
   bool screenshot(const std::string& pngPath) override;
 
+  // Offscreen canvases: what has been drawn so far (queued drawing done
+  // first). Empty (no argb) for a window.
+  CanvasPixels pixels();
+
  private:
   struct Texture {
     SDL_Texture* tex = nullptr;
@@ -90,6 +94,8 @@ class SdlRenderer : public Renderer {
   SDL_Surface* canvas_ = nullptr;  // offscreen target
   bool vsync_ = false;
   bool fontFailed_ = false;
+  float drawScale_ = 1;
+  bool smooth_ = true;
   std::unordered_map<std::string, Texture> textures_;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
@@ -105,5 +111,9 @@ class SdlRenderer : public Renderer {
 // The file of a font for Chinese text as fontconfig matches 'sans:lang=zh-cn';
 // empty when fontconfig finds nothing.
 std::string findCjkFont();
+
+// A picture file read through SDL2_image (opened at the first call); null when
+// the file or the library cannot be read. The caller frees the surface.
+SDL_Surface* loadImageFile(const std::string& file);
 
 }  // namespace eng

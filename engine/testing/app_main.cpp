@@ -22,7 +22,7 @@ const char* appUsage() {
          "  --data-dir DIR      data folder for saves, preferences and the log\n"
          "  --assets DIR        assets folder (default: the project's assets/)\n"
          "  --seed N            seed of the random source\n"
-         "  --dt SECONDS        fixed frame time of headless runs (default 1/60)\n"
+         "  --dt SECONDS        fixed frame time of headless runs: 0.0001 to 1 (default 1/60)\n"
          "  --server URL        game server address\n"
          "  --seconds S         run S seconds, then exit\n"
          "  --frames N          run N frames, then exit\n"
@@ -73,8 +73,10 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
       out.seed = static_cast<unsigned long long>(d);
     } else if (a == "--dt") {
       if (!number(d, false)) return false;
-      if (d <= 0 || d > 1) {
-        error = "--dt must be above 0 and at most 1 second";
+      // Below a tenth of a millisecond a second of frames never ends (a
+      // value as small as 1e-50 is 0 as a float).
+      if (d < kSmallestDt || d > kLargestDt) {
+        error = "--dt must be 0.0001 to 1 second";
         return false;
       }
       out.dt = static_cast<float>(d);
@@ -106,6 +108,17 @@ int runApp(int argc, char** argv) {
   }
   bool scripted = !a.script.empty();
   Log::setBuiltApp(!scripted);
+
+  // Two games on one data folder would each overwrite the other's progress:
+  // the second one does not start. The lock goes with the process.
+  std::string dataDir = a.dataDir.empty() ? Platform::defaultDataDir() : a.dataDir;
+  while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
+  file_io::makeDirs(dataDir);
+  if (file_io::lockForProcess(dataDir + "/glimmerfall.lock") == file_io::ProcessLock::Busy) {
+    std::cerr << "glimmerfall: another game is running on the data folder " << dataDir
+              << "; this one does not start\n";
+    return 3;
+  }
 
   TestHostOptions o;
   o.headless = a.headless;

@@ -7,20 +7,26 @@
 //   --data-dir DIR      the data folder (saves, preferences, logs)
 //   --assets DIR        the assets folder (default: the project's assets/)
 //   --seed N            seed of the random source
-//   --dt SECONDS        fixed frame time of headless runs (default 1/60)
+//   --dt SECONDS        fixed frame time of headless runs, kSmallestDt to
+//                       kLargestDt (default 1/60; a window runs on the real time)
 //   --server URL        game server address (default: the build setting)
 //   --seconds S         run S seconds of frames, then exit
 //   --frames N          run N frames, then exit
 //   --screenshot FILE   write a PNG of the last frame before exiting
 //   --help
 // The exit code is 0 unless the arguments or the script could not be read,
-// or the game asked to quit with a failure status (Platform::requestQuit).
+// or the game asked to quit with a failure status (Platform::requestQuit);
+// 3 when another game already runs on the data folder (this one does not
+// start, and touches nothing there).
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+// The frame times --dt takes, in seconds.
+inline constexpr double kSmallestDt = 0.0001, kLargestDt = 1;
 
 struct AppArgs {
   bool headless = false;

@@ -107,12 +107,15 @@ bool Runtime::boot(const RunOptions& options) {
   if (!options.headless) impl_->pacer = std::make_unique<FramePacer>(cfg.vsync);
 #endif
   // Sound only in a window: headless runs and tests record what would play.
+  // The mixer opens after the first frame, which need not wait for it.
   Audio::get().setAssetsDir(Resources::get().root().string());
   if (options.headless) {
     Audio::get().useNullBackend();
   } else {
-    Audio::get().useSdlMixer();
+    Audio::get().useSdlMixerAfterFirstFrame();
   }
+  // libcurl loads meanwhile, before the first request needs it.
+  HttpClient::get().prepare();
   impl_->nextDt = options.dt;
   // HTTP completions and the SDKs' callbacks arrive in the step slot.
   Engine::get().addFramePoller([] {
@@ -149,6 +152,7 @@ bool Runtime::step(float dt) {
     }
   }
   Engine::get().runFrame(dt);
+  Audio::get().openPendingMixer();
   if (DeviceClock::isFake()) {
     // Whole milliseconds move the clock; the fraction carries over.
     clockRemainderMs_ += static_cast<double>(dt) * 1000.0;
@@ -177,6 +181,7 @@ void Runtime::shutdown() {
   UiRuntime::install(nullptr);
 #endif
   Engine::get().reset();
+  if (GameHooks::get().finishWrites) GameHooks::get().finishWrites();
   delete impl_;
   impl_ = nullptr;
   booted_ = false;

@@ -37,6 +37,10 @@ struct GameHooks {
   // Requests the game holds back in a queue of its own (not yet handed to
   // the HTTP client).
   std::function<size_t()> queuedRequests;
+  // When a run ends, after its objects are gone: the game finishes what its
+  // own threads still write into the data folder (saves), so that nothing is
+  // written there once the run's owner has removed it.
+  std::function<void()> finishWrites;
 };
 
 struct RunOptions {

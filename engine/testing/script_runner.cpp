@@ -103,10 +103,10 @@ void ScriptRunner::registerBuiltins() {
   });
   registerCommand("press", [needPath](TestHost& h, auto& a, auto&, std::ostream& out) {
     if (!needPath("press", a, out)) return;
-    if (!h.exists(a[0])) {
-      out << "error press " << a[0] << ": not found";
+    if (const std::string why = h.unreachable(a[0]); !why.empty()) {
+      out << "error press " << a[0] << ": " << why;
     } else if (!h.press(a[0])) {
-      out << "error press " << a[0] << ": not active or not a UI node";
+      out << "error press " << a[0] << ": not pressed";
     } else {
       out << "press " << a[0] << " = ok";
     }
@@ -116,10 +116,10 @@ void ScriptRunner::registerBuiltins() {
     float s = 0;
     if (a.size() != 2 || !parseFloat(a[1], s) || s < 0) {
       out << "error hold: expected PATH SECONDS";
-    } else if (!h.exists(a[0])) {
-      out << "error hold " << a[0] << ": not found";
+    } else if (const std::string why = h.unreachable(a[0]); !why.empty()) {
+      out << "error hold " << a[0] << ": " << why;
     } else if (!h.hold(a[0], s)) {
-      out << "error hold " << a[0] << ": not active or not a UI node";
+      out << "error hold " << a[0] << ": not pressed";
     } else {
       out << "hold " << a[0] << " " << a[1] << " = ok";
     }
@@ -127,10 +127,10 @@ void ScriptRunner::registerBuiltins() {
   registerCommand("type", [needPath](TestHost& h, auto& a, auto& rest, std::ostream& out) {
     if (!needPath("type", a, out)) return;
     std::string text = afterWords(rest, 1);
-    if (!h.exists(a[0])) {
-      out << "error type " << a[0] << ": not found";
+    if (const std::string why = h.unreachable(a[0]); !why.empty()) {
+      out << "error type " << a[0] << ": " << why;
     } else if (!h.type(a[0], text)) {
-      out << "error type " << a[0] << ": not an active input";
+      out << "error type " << a[0] << ": not an input";
     } else {
       out << "type " << a[0] << " = ok";
     }
@@ -254,13 +254,18 @@ bool ScriptRunner::runLine(const std::string& rawLine, std::ostream& out) {
   std::string cmd = line.substr(0, sp);
   std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
   auto it = commands_.find(cmd);
-  if (it == commands_.end()) {
+  if (stopped_ || host_.quitRequested()) {
+    // Nothing runs once the game has quit: say so rather than drop the line.
+    stopped_ = true;
+    out << "error " << cmd << ": the game has quit\n";
+  } else if (it == commands_.end()) {
     out << "error unknown command: " << cmd << "\n";
   } else {
     std::ostringstream one;
     it->second(host_, splitWords(rest), rest, one);
     std::string s = one.str();
     if (!s.empty()) out << s << "\n";
+    if (host_.quitRequested()) stopped_ = true;
   }
   out.flush();
   return !stopped_;
@@ -269,7 +274,7 @@ bool ScriptRunner::runLine(const std::string& rawLine, std::ostream& out) {
 void ScriptRunner::runText(const std::string& text, std::ostream& out) {
   std::istringstream in(text);
   std::string line;
-  while (!stopped_ && std::getline(in, line)) runLine(line, out);
+  while (std::getline(in, line)) runLine(line, out);
 }
 
 bool ScriptRunner::runFile(const std::string& path, std::ostream& out) {

@@ -2,7 +2,8 @@
 // Runs a test script: one command a line, one output line a command (the
 // "log" command prints one line per captured log line). Blank lines and lines
 // starting with '#' are skipped. Unknown commands and paths that find nothing
-// print "error ..." and the run goes on.
+// print "error ..." and the run goes on; once the game has quit (the quit
+// command, or the game itself), every further command prints "error ...".
 //
 //   frames N | seconds S | press PATH | hold PATH SECONDS | type PATH TEXT
 //   text PATH | exists PATH | active PATH | log | focus 0|1 | quit
@@ -31,7 +32,7 @@ class ScriptRunner {
   void registerCommand(const std::string& name, Command fn);
   bool hasCommand(const std::string& name) const { return commands_.count(name) != 0; }
 
-  // Runs one line; false when the script should stop (quit).
+  // Runs one line; false once the game has quit.
   bool runLine(const std::string& line, std::ostream& out);
   // Runs every line of a script text.
   void runText(const std::string& text, std::ostream& out);

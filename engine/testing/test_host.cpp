@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -16,7 +17,10 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/sdks.hpp"
 #include "engine/testing/runtime.hpp"
+#include "engine/ui/component_kinds.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/layout_check.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui_runtime.hpp"
 
 namespace eng {
@@ -218,7 +222,37 @@ bool centreOf(SceneObject* o, Vec2& out) {
   return true;
 }
 
+// The innermost open screen holding the object, or none.
+SceneObject* screenOf(const SceneObject* o,
+                      const std::vector<std::pair<std::string, SceneObject*>>& screens) {
+  SceneObject* best = nullptr;
+  for (const auto& [name, root] : screens)
+    if (root && (o == root || o->isChildOf(root)) && (!best || root->isChildOf(best))) best = root;
+  return best;
+}
+
 }  // namespace
+
+std::string TestHost::unreachable(std::string_view path) {
+  SceneObject* o = find(path);
+  if (!o) return "not found";
+  if (!o->activeInHierarchy()) return "not active";
+  if (!o->rectTransform()) return "not a UI node";
+  const Vec2 p = o->rectTransform()->worldRect().center();
+  // A list's viewport, or any clipping mask above the node, cuts it off there.
+  for (const SceneObject* a = o->parent(); a; a = a->parent()) {
+    bool outside = a->hasComponentKinds(kinds::kMask) && a->rectTransform() &&
+                   !a->rectTransform()->worldRect().contains(p);
+    if (auto* list = a->getComponent<ScrollView>(); list && list->enabled())
+      if (RectTransform* view = list->viewport()) outside = outside || !view->worldRect().contains(p);
+    if (outside) return "scrolled out of view";
+  }
+  if (!GameHooks::get().openScreens) return "";
+  const auto screens = GameHooks::get().openScreens();
+  SceneObject* hit = EventSystem::get().raycast(p);
+  if (hit && screenOf(hit, screens) != screenOf(o, screens)) return "covered by " + pathOf(hit);
+  return "";
+}
 
 void TestHost::pointerAt(Vec2 p, bool down) {
   Input::get().setPointerPosition(p);
@@ -243,7 +277,7 @@ bool TestHost::pointerUp(std::string_view path) {
 
 bool TestHost::press(std::string_view path) {
   Vec2 p;
-  if (!centreOf(find(path), p)) return false;
+  if (!unreachable(path).empty() || !centreOf(find(path), p)) return false;
   pointerAt(p, true);
   pointerAt(p, false);
   runFrames(1);
@@ -252,7 +286,7 @@ bool TestHost::press(std::string_view path) {
 
 bool TestHost::hold(std::string_view path, float seconds) {
   Vec2 p;
-  if (!centreOf(find(path), p)) return false;
+  if (!unreachable(path).empty() || !centreOf(find(path), p)) return false;
   pointerAt(p, true);
   runSeconds(seconds);
   pointerAt(p, false);
@@ -261,8 +295,8 @@ bool TestHost::hold(std::string_view path, float seconds) {
 }
 
 bool TestHost::type(std::string_view path, std::string_view text) {
+  if (!unreachable(path).empty()) return false;
   SceneObject* o = find(path);
-  if (!o || !o->activeInHierarchy()) return false;
   for (const char* key : {"input", "text"}) {
     for (size_t i = 0; i < o->componentCount(); ++i) {
       Component* c = o->componentAt(i);
@@ -285,7 +319,14 @@ void TestHost::tap(float x, float y) {
 bool TestHost::drag(std::string_view path, float dx, float dy) {
   Vec2 from;
   if (!centreOf(find(path), from)) return false;
-  // Canvas points run upward; the command's dy runs down the screen.
+  stroke(from, dx, dy);
+  return true;
+}
+
+void TestHost::dragFrom(float x, float y, float dx, float dy) { stroke({x, float(kCanvasHeight) - y}, dx, dy); }
+
+void TestHost::stroke(Vec2 from, float dx, float dy) {
+  // Canvas points run upward; dy runs down the screen.
   const Vec2 by{dx, -dy};
   constexpr int kSteps = 8;
   pointerAt(from, true);
@@ -302,7 +343,6 @@ bool TestHost::drag(std::string_view path, float dx, float dy) {
   runFrames(1);
   pointerAt(to, false);
   runFrames(2);
-  return true;
 }
 
 size_t TestHost::pendingRequests() const {
@@ -372,10 +412,35 @@ std::vector<std::string> TestHost::layoutFaults() {
     for (auto& [name, root] : GameHooks::get().openScreens())
       if (root && !root->isDestroyed()) groups.push_back(root);
   for (const LayoutFault& f : checkLayout(*r, groups)) {
-    if (f.kind == LayoutFault::Kind::Overflow)
-      out.push_back("layout OVERFLOW " + pathOf(f.first));
-    else
-      out.push_back("layout OVERLAP " + pathOf(f.first) + " " + pathOf(f.second));
+    std::string line = "layout ";
+    switch (f.kind) {
+      case LayoutFault::Kind::Overflow:
+        line += "OVERFLOW " + pathOf(f.first);
+        break;
+      case LayoutFault::Kind::Wide:
+        line += "WIDE " + pathOf(f.first);
+        break;
+      case LayoutFault::Kind::Small:
+        line += "SMALL " + pathOf(f.first);
+        break;
+      case LayoutFault::Kind::Outside:
+        line += "OUTSIDE " + pathOf(f.first);
+        break;
+      case LayoutFault::Kind::Covered:
+        line += "COVERED " + pathOf(f.first) + " " + pathOf(f.second);
+        break;
+      case LayoutFault::Kind::Contrast: {
+        // Cut, not rounded: a ratio just under 3 never prints as 3.00.
+        char ratio[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", std::floor(f.ratio * 100) / 100);
+        line += "CONTRAST " + pathOf(f.first) + " " + ratio;
+        break;
+      }
+      case LayoutFault::Kind::Overlap:
+        line += "OVERLAP " + pathOf(f.first) + " " + pathOf(f.second);
+        break;
+    }
+    out.push_back(std::move(line));
   }
   return out;
 }

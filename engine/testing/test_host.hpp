@@ -12,8 +12,10 @@
 // Paths: "Root/Child/..." starts at a scene root; "@Name/..." at the object of
 // the open screen Name (GameHooks::screenRoot). A step "Name#N" is the N-th
 // (from 1) of the same-named children: "@UIBag/.../Content/Cell#3".
-// Presses are real pointer events at the centre of the node's rectangle, so
-// whatever covers the node (a mask, a popup) takes the press, as on a phone.
+// Presses are real pointer events at the centre of the node's rectangle, as
+// on a phone. press, hold and type refuse (false, nothing pressed) a node a
+// player could not reach there: inactive, scrolled out of its list's view,
+// or under another open screen (unreachable() says which).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,10 +83,17 @@ class TestHost {
   // Active in the hierarchy; nullopt when the path finds nothing.
   std::optional<bool> active(std::string_view path);
 
+  // Why a press at the middle of the node would not reach it: "not found",
+  // "not active", "not a UI node", "scrolled out of view" (outside the
+  // viewport of a list or a clipping mask above it) or "covered by PATH" (what
+  // takes the press there belongs to another open screen); empty when it would.
+  std::string unreachable(std::string_view path);
+
   // Input. False when the path finds nothing or the node is not active.
   bool pointerDown(std::string_view path);
   bool pointerUp(std::string_view path);
-  // Down and up in one frame (a click), then that frame runs.
+  // Down and up in one frame (a click), then that frame runs. press, hold
+  // and type do nothing and return false where unreachable() gives a reason.
   bool press(std::string_view path);
   bool hold(std::string_view path, float seconds);
   // Replaces an input field's text as if typed (its "input" property, else
@@ -99,6 +108,9 @@ class TestHost {
   // few frames and lets go without a glide: a scroll list under the node
   // moves its content. False when the path finds no active node.
   bool drag(std::string_view path, float dx, float dy);
+  // The same drag from a point of the canvas, in pixels from its top-left
+  // corner (as tap).
+  void dragFrom(float x, float y, float dx, float dy);
   // Frames of the fixed frame time at real-time pace until no request is
   // queued or in flight, at most maxSeconds of wall time; true when idle.
   bool waitNet(float maxSeconds = 10);
@@ -144,6 +156,8 @@ class TestHost {
 
  private:
   void cleanup();
+  // A drag from a canvas point (y up) by dx, dy pixels (right, down).
+  void stroke(Vec2 from, float dx, float dy);
   TestHostOptions options_;
   std::string dataDir_;
   bool ownDataDir_ = false;

@@ -17,11 +17,13 @@ bool parseFillMethod(const std::string& s, FillMethod& out) {
 
 void Image::setSprite(std::shared_ptr<Sprite> sprite) {
   sprite_ = std::move(sprite);
+  alphaRead_ = false;
   spritePath_ = sprite_ ? sprite_->path : std::string();
 }
 
 void Image::setSpritePath(const std::string& path) {
   spritePath_ = path;
+  alphaRead_ = false;
   sprite_ = path.empty() ? nullptr : Resources::get().loadSprite(path);
 }
 
@@ -66,6 +68,60 @@ void Image::draw(Renderer& r) {
   o.fillOrigin = fillOrigin_;
   o.fillClockwise = fillClockwise_;
   r.drawImage(spritePath_, dst, o);
+}
+
+float Image::opacityAt(Vec2 p) const {
+  RectF dst = canvasRect();
+  const Color c = drawColor();
+  if (dst.empty() || !(c.a > 0) || !dst.contains(p)) return 0;
+  if (spritePath_.empty()) return c.a;
+  if (!alphaRead_) {
+    alpha_ = spriteAlpha(Resources::get().root().string(), spritePath_);
+    alphaRead_ = true;
+  }
+  if (!alpha_ || alpha_->width <= 0 || alpha_->height <= 0) return c.a;
+  const float tw = float(alpha_->width), th = float(alpha_->height);
+  if (sliced_ && fillMethod_ == FillMethod::None) {
+    SliceBorder b = border_;
+    if (b.left < 0) {
+      const float q = std::min(tw, th) / 4.0f;
+      b = {q, q, q, q};
+    }
+    const float l = std::min(b.left, tw / 2), r = std::min(b.right, tw / 2);
+    const float t = std::min(b.top, th / 2), bt = std::min(b.bottom, th / 2);
+    // Corners map one to one (shrunk alike when the destination is smaller
+    // than the borders, as the renderer draws them), edges and middle stretch.
+    const float k = std::min({1.0f, dst.w / std::max(1.0f, l + r), dst.h / std::max(1.0f, t + bt)});
+    auto axis = [k](float q, float d0, float d1, float lo, float hi, float size) {
+      const float a = d0 + lo * k, e = d1 - hi * k;
+      if (q < a) return (q - d0) / k;
+      if (q >= e) return size - hi + (q - e) / k;
+      return lo + (q - a) / std::max(1e-3f, e - a) * (size - lo - hi);
+    };
+    return c.a *
+           alpha_->at(axis(p.x, dst.x, dst.x + dst.w, l, r, tw), axis(p.y, dst.y, dst.y + dst.h, t, bt, th));
+  }
+  if (preserveAspect_) {
+    const float k = std::min(dst.w / tw, dst.h / th);
+    const float w = tw * k, h = th * k;
+    dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+    if (!dst.contains(p)) return 0;
+  }
+  const float u = (p.x - dst.x) / dst.w, v = (p.y - dst.y) / dst.h;  // 0..1, y down
+  const float amount = fillMethod_ == FillMethod::None ? 1 : fillAmount_;
+  if (!(amount > 0)) return 0;
+  if (amount < 1) {
+    if (fillMethod_ == FillMethod::Horizontal && (fillOrigin_ == 1 ? u < 1 - amount : u >= amount)) return 0;
+    if (fillMethod_ == FillMethod::Vertical && (fillOrigin_ == 1 ? v >= amount : v < 1 - amount)) return 0;
+    if (fillMethod_ == FillMethod::Radial360) {
+      static constexpr float kStart[4] = {90, 0, 270, 180};  // bottom, right, top, left, y down
+      float a = std::atan2(v - 0.5f, u - 0.5f) * 180.0f / float(M_PI) - kStart[fillOrigin_ & 3];
+      if (!fillClockwise_) a = -a;
+      a = std::fmod(a + 720.0f, 360.0f);
+      if (a > amount * 360.0f) return 0;
+    }
+  }
+  return c.a * alpha_->at(u * tw, v * th);
 }
 
 void Image::configure(const PropertyBag& f) {

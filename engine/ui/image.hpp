@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/sprite_alpha.hpp"
 #include "engine/resources/resources.hpp"
 #include "engine/ui/graphic.hpp"
 
@@ -43,6 +44,10 @@ class Image : public Graphic {
   void setNativeSize();
 
   void draw(Renderer& renderer) override;
+  // How opaque the drawn image is at a canvas point: its colour's alpha
+  // times its picture's there, 0 outside what it draws (clips are the
+  // caller's). A path with no picture counts as its opaque placeholder.
+  float opacityAt(Vec2 canvasPoint) const;
   void configure(const PropertyBag& fields) override;
   bool getProperty(std::string_view key, PropertyValue& out) const override;
   bool setProperty(std::string_view key, const PropertyValue& value) override;
@@ -57,6 +62,8 @@ class Image : public Graphic {
   bool preserveAspect_ = false;
   bool sliced_ = false;
   SliceBorder border_{-1, -1, -1, -1};
+  mutable const AlphaMap* alpha_ = nullptr;
+  mutable bool alphaRead_ = false;
 };
 
 }  // namespace eng

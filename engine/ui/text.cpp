@@ -56,6 +56,13 @@ TextStyle Text::drawnStyle(Renderer& r) const {
   return s;
 }
 
+Color Text::drawnOutline() const {
+  if (!(outlineWidth_ > 0)) return {0, 0, 0, 0};
+  Color o = outline_;
+  o.a *= drawColor().a;
+  return o;
+}
+
 // The largest size between the floor and the set one at which every glyph's
 // drawn box lies inside the rectangle (the layout check's measure). A smaller
 // font never needs more room, so halving the range finds it in a few layouts.

@@ -41,6 +41,8 @@ class Text : public Graphic {
   void setRichText(bool v) { style_.richText = v; }
   void setWrap(bool v) { style_.wrap = v; }
   void setOutline(Color color, float width = 2) { outline_ = color, outlineWidth_ = width; }
+  // The outline as drawn (its alpha follows the text's), none when its width is 0.
+  Color drawnOutline() const;
   static constexpr int kReadableFontSize = 16;
   void setBestFit(bool on, int minFontSize = kReadableFontSize);
   bool bestFit() const { return bestFit_; }

@@ -31,6 +31,7 @@ Renderer* gRenderer = nullptr;
 std::string gPendingShot;
 int gLayoutHook = 0;
 std::unique_ptr<SdlRenderer> gOffscreen;  // kept between screenshots: fonts and textures load once
+std::unique_ptr<SdlRenderer> gBackdrop;   // kept between layout checks
 
 // Marks the scene's input object; the event system itself is engine-wide.
 class EventSystemMarker : public Component {};
@@ -79,6 +80,7 @@ void UiRuntime::install(Renderer* renderer) {
   const char* layoutCache = std::getenv("GLIMMER_TEXT_LAYOUT_CACHE");
   Text::setLayoutCacheEnabled(!(layoutCache && std::string_view(layoutCache) == "0"));
   gOffscreen.reset();
+  gBackdrop.reset();
   registerComponents();
   installSpriteLoader();
   EventSystem::get().reset();
@@ -102,8 +104,13 @@ void UiRuntime::install(Renderer* renderer) {
 
 Renderer* UiRuntime::renderer() { return gRenderer; }
 
-void UiRuntime::drawScene(Renderer& r, bool layoutFirst) {
-  if (layoutFirst) GridLayout::layoutDirtyGrids();
+namespace {
+
+// The world (sprites and trails through the main camera), then the UI in
+// tree order; before(index, item) runs ahead of each shown UI item and says
+// whether to draw it.
+template <class Before>
+void drawLists(Renderer& r, Before&& before) {
   Camera* cam = Camera::main();
   r.beginFrame(cam ? cam->backgroundColor() : colorFromBytes(0x1E, 0x1E, 0x28));
   const DrawList& list = collectDrawList();
@@ -134,7 +141,8 @@ void UiRuntime::drawScene(Renderer& r, bool layoutFirst) {
   }
   bool clipOn = false;
   RectF clip;
-  for (const UiDrawItem& item : list.ui) {
+  for (size_t i = 0; i < list.ui.size(); ++i) {
+    const UiDrawItem& item = list.ui[i];
     if (!item.shown()) continue;
     const RectF* itemClip = list.clipOf(item);
     const bool clipped = itemClip != nullptr;
@@ -144,9 +152,45 @@ void UiRuntime::drawScene(Renderer& r, bool layoutFirst) {
       clipOn = clipped;
       if (clipped) clip = *itemClip;
     }
-    item.graphic->draw(r);
+    if (before(i, item)) item.graphic->draw(r);
   }
   if (clipOn) r.popClip();
+}
+
+SdlRenderer* offscreen(std::unique_ptr<SdlRenderer>& slot, float scale) {
+  if (!slot) {
+    RendererConfig cfg;
+    cfg.kind = RendererKind::Offscreen;
+    cfg.assetRoot = Resources::get().root().string();
+    cfg.offscreenScale = scale;
+    cfg.smoothScaling = scale == 1;
+    slot = std::make_unique<SdlRenderer>(cfg);
+  }
+  return slot->ok() ? slot.get() : nullptr;
+}
+
+}  // namespace
+
+void UiRuntime::drawScene(Renderer& r, bool layoutFirst) {
+  if (layoutFirst) GridLayout::layoutDirtyGrids();
+  drawLists(r, [](size_t, const UiDrawItem&) { return true; });
+}
+
+bool UiRuntime::drawBackdrops(const std::function<bool(size_t)>& wanted,
+                              const std::function<void(size_t, const CanvasPixels&)>& atText) {
+  // Colours are taken as the middle of many samples over a glyph box: a
+  // quarter of the resolution reads the same, at a sixteenth of the work.
+  SdlRenderer* r = offscreen(gBackdrop, 0.25f);
+  if (!r) {
+    Log::error("backdrops not drawn, no offscreen canvas");
+    return false;
+  }
+  drawLists(*r, [&](size_t i, const UiDrawItem& item) {
+    if (!dynamic_cast<const Text*>(item.graphic)) return wanted(i);
+    atText(i, r->pixels());
+    return false;
+  });
+  return true;
 }
 
 bool UiRuntime::screenshot(const std::string& pngPath) {
@@ -156,18 +200,13 @@ bool UiRuntime::screenshot(const std::string& pngPath) {
   }
   // Always the canvas at 720x1280, whatever size the window has: headless
   // runs and windows give reviewers the same picture.
-  if (!gOffscreen) {
-    RendererConfig cfg;
-    cfg.kind = RendererKind::Offscreen;
-    cfg.assetRoot = Resources::get().root().string();
-    gOffscreen = std::make_unique<SdlRenderer>(cfg);
-  }
-  if (!gOffscreen->ok()) {
+  SdlRenderer* r = offscreen(gOffscreen, 1);
+  if (!r) {
     Log::error("screenshot failed, no offscreen canvas: " + pngPath);
     return false;
   }
-  drawScene(*gOffscreen);
-  return gOffscreen->screenshot(pngPath);
+  drawScene(*r);
+  return r->screenshot(pngPath);
 }
 
 void UiRuntime::requestScreenshot(const std::string& pngPath) { gPendingShot = pngPath; }

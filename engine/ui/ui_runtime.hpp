@@ -9,6 +9,7 @@
 // pointer event system to the engine's input slot, lays out grids in the
 // layout step and draws each frame in the draw hook: the world (sprites and
 // trails through the main camera) first, then the UI in tree order.
+#include <functional>
 #include <string>
 
 #include "engine/render/renderer.hpp"
@@ -31,6 +32,14 @@ class UiRuntime {
   // Lays out every grid (unless told not to) and draws the current scene
   // graph (no present).
   static void drawScene(Renderer& renderer, bool layoutFirst = true);
+
+  // Draws the current scene graph on a small offscreen canvas without its
+  // texts, and hands atText each text's index in the draw list with the
+  // canvas as drawn up to that text: what lies under it. wanted(index) says
+  // whether a UI picture is drawn (one that lies under no text need not be).
+  // False, with a log line, when no offscreen canvas opens.
+  static bool drawBackdrops(const std::function<bool(size_t item)>& wanted,
+                            const std::function<void(size_t item, const CanvasPixels& under)>& atText);
 
   // Draws the current scene graph on an offscreen 720x1280 canvas and writes
   // it as PNG now: the same picture headless and in a window of any size.

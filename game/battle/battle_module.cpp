@@ -118,6 +118,7 @@ void BattleModule::onUpdate(float delta) {
   for (size_t i = 0; i < deathEffectArray.size(); ++i) deathEffectArray[i]->onUpdate(delta);
   if (map) map->onUpdate(delta);
   battleTime += delta;
+  mapTime += delta;
   inFrame_ = false;
 }
 
@@ -162,6 +163,7 @@ void BattleModule::clearAll() {
 void BattleModule::gameOver(bool usePass) {
   clearAll();
   battleTime = 0;
+  mapTime = 0;
   initMap(usePass);
 }
 
@@ -201,6 +203,7 @@ void BattleModule::initMap(bool usePass) {
       break;
   }
   battleTime = 0;
+  mapTime = 0;
 }
 
 void BattleModule::createMonster(int monsterId, eng::Vec3 pos) {

@@ -41,8 +41,12 @@ class BattleModule : public Singleton<BattleModule> {
   std::vector<int64_t> removeIdArray;
   // The lobby screen while it is open; its "ContentRoot/DamagePanel" holds the texts.
   eng::CompHandle<UIBaseView> battleView;
-  // Seconds since the running map was built (or the main-line boss came out).
+  // Seconds since the running map was built (or the main-line boss came out:
+  // the boss's 40 seconds).
   float battleTime = 0.0f;
+  // Seconds since the running map was built, boss or not: a won map's clear
+  // time, which the offline earnings take for the time of one wave of kills.
+  float mapTime = 0.0f;
   std::unique_ptr<MapObject> map;
   // The battle's own choice (memory only); type 0 = none.
   int choose_map_id = 0;

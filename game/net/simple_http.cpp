@@ -1,8 +1,12 @@
 #include "game/net/simple_http.hpp"
 
 #include <exception>
+#include <map>
+#include <string>
+#include <string_view>
 #include <typeinfo>
 
+#include "engine/core/failure_streak.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/log/log.hpp"
 #include "game/shell/singleton.hpp"
@@ -14,9 +18,27 @@ SimpleHttp& storage() {
 }
 int g_made = 0;
 bool g_registered = false;
+
+// Each address's run of failures. Kept apart from the queue, which goes away
+// whenever it runs empty; a fresh game starts them over.
+std::map<std::string, eng::FailureStreak, std::less<>>& failureStreaks() {
+  static std::map<std::string, eng::FailureStreak, std::less<>> streaks;
+  return streaks;
+}
+
+eng::FailureStreak& streakOf(std::string_view address) {
+  auto& streaks = failureStreaks();
+  const std::string_view key = eng::withoutQuery(address);
+  auto it = streaks.find(key);
+  if (it == streaks.end()) it = streaks.emplace(std::string(key), eng::FailureStreak()).first;
+  return it->second;
+}
 }  // namespace
 
-void SimpleHttp::releaseForNewGame() { storage().goAway(); }
+void SimpleHttp::releaseForNewGame() {
+  storage().goAway();
+  failureStreaks().clear();
+}
 
 SimpleHttp& SimpleHttp::Instance() {
   SimpleHttp& q = storage();
@@ -93,7 +115,9 @@ void SimpleHttp::InnerStartHttp() {
 void SimpleHttp::startGet(std::shared_ptr<HttpInfo> info) {
   m_info = info;
   std::string address = buildGetAddress(info->url, info->formData);
-  eng::Log::info("http get url:" + std::string(eng::withoutQuery(address)));
+  // A request that keeps failing the same way (no server, every 30 s) is not
+  // logged again until it is answered.
+  if (!streakOf(address).failing()) eng::Log::info("http get url:" + std::string(eng::withoutQuery(address)));
   eng::HttpRequest request;
   request.method = eng::HttpMethod::Get;
   request.url = std::move(address);
@@ -122,7 +146,22 @@ void SimpleHttp::send(eng::HttpRequest request) {
   });
 }
 
+void SimpleHttp::noteOutcome() {
+  if (!m_info || !m_webRequest) return;
+  const std::string address(eng::withoutQuery(m_info->url));
+  eng::FailureStreak& streak = streakOf(address);
+  if (m_webRequest->ok()) {
+    if (const uint64_t failures = streak.succeeded())
+      eng::Log::info("http request answered again: " + address + " after " + std::to_string(failures) +
+                     (failures == 1 ? " failed attempt" : " failed attempts"));
+  } else if (streak.failed(m_webRequest->errorText)) {
+    eng::Log::info("http request failing: " + address + " (" + m_webRequest->errorText +
+                   "); the same failure again is counted, not logged");
+  }
+}
+
 void SimpleHttp::Complete(uint64_t serial) {
+  noteOutcome();
   std::string failure;
   bool failed = false;
   try {

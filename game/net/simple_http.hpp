@@ -3,7 +3,8 @@
 // time, each with its own time-out and no retry. Completions run on the main
 // thread from the engine client's per-frame poll. When a completion finds the
 // queue empty the queue goes away (its state is reset); the next request
-// brings up a fresh one.
+// brings up a fresh one. An address that keeps failing the same way is logged
+// when it starts failing and when it is answered again, with the count.
 //
 //   SimpleHttp::HttpGet(url, form, [](const eng::HttpResult* r) { ... }, 10);
 #include <cstdint>
@@ -44,6 +45,8 @@ class SimpleHttp {
   void startPost(std::shared_ptr<HttpInfo> info);
   void send(eng::HttpRequest request);
   void Complete(uint64_t serial);
+  // Logs where the finished request's address starts or stops failing.
+  void noteOutcome();
   // The queue's removal: everything forgotten, a late completion ignored.
   void goAway();
   static void releaseForNewGame();

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/failure_streak.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/save_store.hpp"
@@ -55,11 +56,14 @@ const bool kCommandsChained = [] {
   return true;
 }();
 
-// The cipher envelope of a save record's JSON; nullopt (logged) when the key
-// or vector is malformed.
-std::optional<std::string> encodeSaveJson(const std::string& json) {
+constexpr const char* kCipherSettingsLine =
+    "save data error: the cipher key must be 32 bytes and the vector 16";
+
+// The cipher envelope of a save record's JSON; nullopt when the key or vector
+// is malformed (logged unless `quiet`).
+std::optional<std::string> encodeSaveJson(const std::string& json, bool quiet = false) {
   auto value = Crypto::aesEncode(json, GameConst::GameUrlKey1, GameConst::GameUrlIv);
-  if (!value) eng::Log::error("save data error: the cipher key must be 32 bytes and the vector 16");
+  if (!value && !quiet) eng::Log::error(kCipherSettingsLine);
   return value;
 }
 
@@ -135,19 +139,31 @@ struct DataManager::SaveWriter {
     }
   }
 
-  static bool write(const Request& r) {
-    auto value = encodeSaveJson(DBPlayerJson::write(r.record));
-    if (!value) return false;
-    std::string why;
-    if (!eng::SaveStore(r.folder).write(GameConst::SavePath, *value, &why)) {
-      eng::Log::error("save data error: the save could not be written (" + why +
-                      "); the previous save is kept");
+  // A disk that keeps failing (full, read-only) fails every save the same
+  // way: the line is written when saving starts failing and when it works
+  // again, with the count, not for every attempt.
+  bool write(const Request& r) {
+    auto value = encodeSaveJson(DBPlayerJson::write(r.record), true);
+    if (!value) {
+      if (failures.failed(kCipherSettingsLine)) eng::Log::error(kCipherSettingsLine);
       return false;
     }
+    std::string why;
+    if (!eng::SaveStore(r.folder).write(GameConst::SavePath, *value, &why)) {
+      if (failures.failed(why))
+        eng::Log::error("save data error: the save could not be written (" + why +
+                        "); the previous save is kept");
+      return false;
+    }
+    if (const uint64_t failed = failures.succeeded())
+      eng::Log::info("save data: saving works again after " + std::to_string(failed) +
+                     (failed == 1 ? " failed attempt" : " failed attempts"));
     return true;
   }
 
   static inline std::atomic<SaveWriter*> live{nullptr};
+  // The writer thread's alone.
+  eng::FailureStreak failures;
   const pid_t owner;
   std::mutex mutex;
   std::condition_variable wake;
@@ -336,6 +352,12 @@ void DataManager::RegisterScriptCommands(eng::ScriptRunner& runner) {
                                            const std::string&, std::ostream& out) {
     if (args.empty()) {
       out << "player-load = error a file is needed";
+      return;
+    }
+    // Before the start-up has read the data folder's save, a record put in
+    // place now would be replaced by that read a few frames later.
+    if (!HasInstance() || Instance().lastLoadResult() == LoadResult::NotLoaded) {
+      out << "player-load = error the game has not loaded its save yet; run frames first";
       return;
     }
     std::ifstream in(args[0], std::ios::binary);

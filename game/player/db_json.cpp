@@ -1,59 +1,165 @@
 #include "game/player/db_json.hpp"
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/platform/json_text.hpp"
 #include "engine/resources/json_value.hpp"
 #include "game/player/db_fields.hpp"
+#include "game/player/db_packed.hpp"
 
 namespace {
-
-using ordered_json = nlohmann::ordered_json;
 
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-template <class T>
-ordered_json recordToJson(const T& record);
-
-template <class T>
-ordered_json valueToJson(const T& value) {
-  if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
-    return value;
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return value;
+// The length of the well-formed UTF-8 sequence at the start of `s`, or 0. On
+// 0, `taken` is how many bytes a replacement character stands for: the
+// longest start of a well-formed sequence, at least one byte.
+size_t utf8Sequence(std::string_view s, size_t& taken) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+  const uint8_t lead = byte(0);
+  size_t length = 0;
+  uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
   } else {
-    return recordToJson(value);
+    taken = 1;
+    return 0;
   }
+  for (size_t i = 1; i < length; ++i) {
+    const bool fits = i < s.size() && byte(i) >= (i == 1 ? low : 0x80) && byte(i) <= (i == 1 ? high : 0xBF);
+    if (!fits) {
+      taken = i;
+      return 0;
+    }
+  }
+  return length;
+}
+
+// A JSON string as the save has always been written: UTF-8 kept as it is,
+// quote, backslash and control characters escaped (\b \t \n \f \r by name,
+// the others as \u00xx), and every byte that is not well-formed UTF-8
+// replaced by U+FFFD, one for each longest start of a sequence.
+void appendString(std::string& out, std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  size_t i = 0;
+  while (i < s.size()) {
+    const size_t plain = i + eng::json_text::plainRun(s.substr(i), true);
+    out.append(s.data() + i, plain - i);
+    i = plain;
+    if (i == s.size()) break;
+    const auto c = static_cast<uint8_t>(s[i]);
+    if (c >= 0x80) {
+      size_t taken = 0;
+      const size_t length = utf8Sequence(s.substr(i), taken);
+      if (length > 0) {
+        out.append(s.data() + i, length);
+        i += length;
+      } else {
+        out += "\xEF\xBF\xBD";
+        i += taken;
+      }
+      continue;
+    }
+    out += '\\';
+    switch (c) {
+      case '"':
+        out += '"';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case '\b':
+        out += 'b';
+        break;
+      case '\t':
+        out += 't';
+        break;
+      case '\n':
+        out += 'n';
+        break;
+      case '\f':
+        out += 'f';
+        break;
+      case '\r':
+        out += 'r';
+        break;
+      default:
+        out += "u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    ++i;
+  }
+  out += '"';
 }
 
 template <class T>
-ordered_json recordToJson(const T& record) {
-  ordered_json object = ordered_json::object();
+void appendRecord(std::string& out, const T& record);
+
+template <class T>
+void appendValue(std::string& out, const T& value) {
+  if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
+    db_packed::appendInt(out, value);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    appendString(out, value);
+  } else {
+    appendRecord(out, value);
+  }
+}
+
+// Compact JSON of a record, written as it is walked: keys in declared order,
+// an absent text as "", an absent list as [] and an absent record as its
+// default.
+template <class T>
+void appendRecord(std::string& out, const T& record) {
+  out += '{';
+  bool first = true;
   db_fields::visitFields(record, [&](const char* key, const auto& field) {
+    if (!first) out += ',';
+    first = false;
+    appendString(out, key);
+    out += ':';
     using Field = std::decay_t<decltype(field)>;
     if constexpr (std::is_same_v<Field, int32_t> || std::is_same_v<Field, int64_t>) {
-      object[key] = field;
+      db_packed::appendInt(out, field);
     } else {
       using Inner = typename Field::value_type;
       if constexpr (std::is_same_v<Inner, std::string>) {
-        object[key] = field.value_or(std::string());
+        appendString(out, field ? std::string_view(*field) : std::string_view());
       } else if constexpr (IsVector<Inner>::value) {
-        ordered_json array = ordered_json::array();
-        if (field)
-          for (const auto& element : *field) array.push_back(valueToJson(element));
-        object[key] = std::move(array);
+        out += '[';
+        if (field) {
+          for (size_t i = 0; i < field->size(); ++i) {
+            if (i > 0) out += ',';
+            appendValue(out, (*field)[i]);
+          }
+        }
+        out += ']';
       } else {
-        object[key] = recordToJson(field.value_or(Inner{}));
+        if (field) {
+          appendRecord(out, *field);
+        } else {
+          appendRecord(out, Inner{});
+        }
       }
     }
   });
-  return object;
+  out += '}';
 }
 
 // Reading: any failure names the key path and stops the whole record.
@@ -123,9 +229,11 @@ void readRecord(const eng::JsonValue& object, T& record, const std::string& path
 }  // namespace
 
 std::string DBPlayerJson::write(const DBPlayer& record) {
-  // Texts of the record come from the game itself; a byte that is not UTF-8
-  // is replaced rather than letting the writer throw.
-  return recordToJson(record).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+  std::string out;
+  // A late save is about 100 KB; one reservation spares most regrowth.
+  out.reserve(128 * 1024);
+  appendRecord(out, record);
+  return out;
 }
 
 std::optional<DBPlayer> DBPlayerJson::read(std::string_view text, std::string* why) {
@@ -144,6 +252,16 @@ std::optional<DBPlayer> DBPlayerJson::read(std::string_view text, std::string* w
     return std::nullopt;
   }
   DBPlayer record;
+  // Missing fields read as their defaults, but a record with none of them at
+  // all (an empty object, or only keys of something else) is no save: taking
+  // it would start a new game over the player's progress.
+  bool anyKnown = false;
+  db_fields::visitFields(
+      record, [&](const char* key, const auto&) { anyKnown = anyKnown || root.find(key).has_value(); });
+  if (!anyKnown) {
+    if (why) *why = "the record holds none of the save's fields";
+    return std::nullopt;
+  }
   try {
     readRecord(root, record, "");
   } catch (const ReadError& error) {

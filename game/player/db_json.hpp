@@ -17,7 +17,8 @@ class DBPlayerJson {
   // Reads a text written by write (or by an earlier or foreign writer): keys
   // are found by name, a missing int reads 0, a missing text, list or nested
   // record stays absent, unknown keys are ignored, trailing NULs are dropped.
-  // nullopt when the text is not JSON, is the null record, or holds a value
+  // nullopt when the text is not JSON, is the null record, holds none of the
+  // record's keys (an empty object, or unknown keys only), or holds a value
   // of another JSON kind or one that does not fit its field; why then says
   // what (never the content itself beyond a key name).
   static std::optional<DBPlayer> read(std::string_view text, std::string* why = nullptr);

@@ -41,6 +41,11 @@ int32_t parseInt32(std::string_view text, std::string_view what) { return parseF
 int64_t parseInt64(std::string_view text, std::string_view what) { return parseFixed<int64_t>(text, what); }
 
 eng::BigInt parseBig(std::string_view text, std::string_view what) {
+  // Checked before parsing: a number this long is no saved value, and would
+  // be formatted again on every redraw of the screen that shows it.
+  const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (text.size() - sign > kMaxBigDigits)
+    throw SaveFormatError(std::string(what) + " has more than " + std::to_string(kMaxBigDigits) + " digits");
   auto value = eng::parseBigInt(text);
   if (!value) notDecimal(what);
   return std::move(*value);
@@ -79,29 +84,8 @@ ItemParts unpackItem(std::string_view s) {
 }
 
 EquipParts unpackEquip(std::string_view s) {
-  const auto parts = split(s);
-  if (parts.size() < kEquipPartCount)
-    throw SaveFormatError("equipment text has " + std::to_string(parts.size()) + " parts, needs 19");
   EquipParts p;
-  p.id = parseInt64(parts[0], "equipment id");
-  p.type = parseInt32(parts[1], "equipment type");
-  p.level = parseInt32(parts[2], "equipment level");
-  p.quality = parseInt32(parts[3], "equipment quality");
-  p.model_id = parseInt32(parts[4], "equipment model_id");
-  p.img_id = parseInt32(parts[5], "equipment img_id");
-  p.first_name_id = parseInt32(parts[6], "equipment first_name_id");
-  p.is_lock = parseInt32(parts[7], "equipment is_lock");
-  p.upgrade_level = parseInt32(parts[8], "equipment upgrade_level");
-  p.base_word_id = parseInt32(parts[9], "equipment base_word_id");
-  p.base_word_value = parseBig(parts[10], "equipment base_word_value");
-  p.base_word_group = parseInt32(parts[11], "equipment base_word_group");
-  p.extra_word_id_1 = parseInt32(parts[12], "equipment extra_word_id_1");
-  p.extra_word_value_1 = parseBig(parts[13], "equipment extra_word_value_1");
-  p.extra_word_group_1 = parseInt32(parts[14], "equipment extra_word_group_1");
-  p.extra_word_id_2 = parseInt32(parts[15], "equipment extra_word_id_2");
-  p.extra_word_value_2 = parseBig(parts[16], "equipment extra_word_value_2");
-  p.extra_word_group_2 = parseInt32(parts[17], "equipment extra_word_group_2");
-  p.second_name_id = parseInt32(parts[18], "equipment second_name_id");
+  unpackEquipInto(s, p);
   return p;
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,9 @@ std::vector<std::string_view> split(std::string_view text);
 
 // Decimal texts: an optional sign and at least one digit, nothing else; a
 // value outside the type does not parse. `what` names the field in the error.
+// A big number of more than kMaxBigDigits digits does not parse either: the
+// tables' largest values have about twenty, a lifetime of play adds a few dozen.
+constexpr size_t kMaxBigDigits = 1000;
 int32_t parseInt32(std::string_view text, std::string_view what);
 int64_t parseInt64(std::string_view text, std::string_view what);
 eng::BigInt parseBig(std::string_view text, std::string_view what);
@@ -68,42 +72,84 @@ constexpr size_t kEquipPartCount = 19;
 void appendInt(std::string& out, int64_t value);
 void appendBig(std::string& out, const eng::BigInt& value);
 
-// Packs any record with the 19 fields under these names (EquipParts, or
-// the live equipment record itself, without copying its big numbers).
+// The 19 parts of an equipment text in the text's order, as f(name, member)
+// for any record with fields of these names (EquipParts, or the live
+// equipment record itself). Packing, unpacking and the live record's
+// comparison all walk this one list.
+template <class Equip, class F>
+constexpr void visitEquipParts(F&& f) {
+  f("id", &Equip::id);
+  f("type", &Equip::type);
+  f("level", &Equip::level);
+  f("quality", &Equip::quality);
+  f("model_id", &Equip::model_id);
+  f("img_id", &Equip::img_id);
+  f("first_name_id", &Equip::first_name_id);
+  f("is_lock", &Equip::is_lock);
+  f("upgrade_level", &Equip::upgrade_level);
+  f("base_word_id", &Equip::base_word_id);
+  f("base_word_value", &Equip::base_word_value);
+  f("base_word_group", &Equip::base_word_group);
+  f("extra_word_id_1", &Equip::extra_word_id_1);
+  f("extra_word_value_1", &Equip::extra_word_value_1);
+  f("extra_word_group_1", &Equip::extra_word_group_1);
+  f("extra_word_id_2", &Equip::extra_word_id_2);
+  f("extra_word_value_2", &Equip::extra_word_value_2);
+  f("extra_word_group_2", &Equip::extra_word_group_2);
+  f("second_name_id", &Equip::second_name_id);
+}
+
+template <class Equip>
+constexpr size_t equipPartCount() {
+  size_t n = 0;
+  visitEquipParts<Equip>([&n](const char*, auto) { ++n; });
+  return n;
+}
+static_assert(equipPartCount<EquipParts>() == kEquipPartCount);
+
+// Packs any record with the 19 fields (without copying its big numbers).
 template <class Equip>
 std::string packEquip(const Equip& e) {
   std::string s;
   s.reserve(128);
-  auto num = [&s](int64_t v) {
-    appendInt(s, v);
-    s += kSeparator;
-  };
-  auto big = [&s](const eng::BigInt& v) {
-    appendBig(s, v);
-    s += kSeparator;
-  };
-  num(e.id);
-  num(e.type);
-  num(e.level);
-  num(e.quality);
-  num(e.model_id);
-  num(e.img_id);
-  num(e.first_name_id);
-  num(e.is_lock);
-  num(e.upgrade_level);
-  num(e.base_word_id);
-  big(e.base_word_value);
-  num(e.base_word_group);
-  num(e.extra_word_id_1);
-  big(e.extra_word_value_1);
-  num(e.extra_word_group_1);
-  num(e.extra_word_id_2);
-  big(e.extra_word_value_2);
-  num(e.extra_word_group_2);
-  appendInt(s, e.second_name_id);
+  bool first = true;
+  visitEquipParts<Equip>([&](const char*, auto member) {
+    if (!first) s += kSeparator;
+    first = false;
+    const auto& value = e.*member;
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, eng::BigInt>) {
+      appendBig(s, value);
+    } else {
+      appendInt(s, value);
+    }
+  });
   return s;
 }
-// Fewer than 19 parts does not parse; parts after the 19th are ignored.
+
+// Fewer than 19 parts does not parse; parts after the 19th are ignored. A
+// text that fails part-way leaves the record half-read: the caller drops it.
+template <class Equip>
+void unpackEquipInto(std::string_view s, Equip& e) {
+  const auto parts = split(s);
+  if (parts.size() < kEquipPartCount)
+    throw SaveFormatError("equipment text has " + std::to_string(parts.size()) + " parts, needs 19");
+  size_t at = 0;
+  try {
+    visitEquipParts<Equip>([&](const char* name, auto member) {
+      auto& field = e.*member;
+      using Field = std::decay_t<decltype(field)>;
+      if constexpr (std::is_same_v<Field, eng::BigInt>) {
+        field = parseBig(parts[at++], name);
+      } else if constexpr (std::is_same_v<Field, int64_t>) {
+        field = parseInt64(parts[at++], name);
+      } else {
+        field = parseInt32(parts[at++], name);
+      }
+    });
+  } catch (const SaveFormatError& error) {
+    throw SaveFormatError(std::string("equipment ") + error.what());
+  }
+}
 EquipParts unpackEquip(std::string_view s);
 
 using AdvanceWords = std::vector<std::pair<int32_t, eng::BigInt>>;

@@ -35,14 +35,9 @@ PlyEquip PlyEquip::Create(int64_t id, int type, int level, int quality, int mode
 }
 
 bool PlyEquip::sameFields(const PlyEquip& o) const {
-  return id == o.id && type == o.type && level == o.level && quality == o.quality && model_id == o.model_id &&
-         img_id == o.img_id && first_name_id == o.first_name_id && second_name_id == o.second_name_id &&
-         is_lock == o.is_lock && upgrade_level == o.upgrade_level && base_word_id == o.base_word_id &&
-         base_word_value == o.base_word_value && base_word_group == o.base_word_group &&
-         extra_word_id_1 == o.extra_word_id_1 && extra_word_value_1 == o.extra_word_value_1 &&
-         extra_word_group_1 == o.extra_word_group_1 && extra_word_id_2 == o.extra_word_id_2 &&
-         extra_word_value_2 == o.extra_word_value_2 && extra_word_group_2 == o.extra_word_group_2 &&
-         advance_property_array == o.advance_property_array;
+  bool same = true;
+  visitSavedFields([&](const char*, auto member) { same = same && this->*member == o.*member; });
+  return same;
 }
 
 std::string PlyEquip::getName() const {

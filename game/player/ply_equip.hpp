@@ -7,11 +7,12 @@
 
 #include "engine/core/big_int.hpp"
 #include "game/masterdata/shared_records.hpp"
+#include "game/player/db_packed.hpp"
 
 class DBEquip;
 
-class PlyEquip {
- public:
+// The saved fields of a piece, every one of them in PlyEquip::visitSavedFields.
+struct PlyEquipFields {
   int64_t id = 0;
   int type = 0;
   int level = 0;
@@ -33,6 +34,18 @@ class PlyEquip {
   int extra_word_group_2 = 0;
   // Advance words in the order rolled.
   std::vector<IdValuePairBig> advance_property_array;
+};
+
+class PlyEquip : public PlyEquipFields {
+ public:
+  // The one list of saved fields, f(name, member): the 19 parts of the
+  // equipment text in its order, then the advance words. Packing and the
+  // packed-text cache's comparison both walk it.
+  template <class F>
+  static constexpr void visitSavedFields(F&& f) {
+    db_packed::visitEquipParts<PlyEquip>(f);
+    f("advance_property_array", &PlyEquip::advance_property_array);
+  }
 
   static PlyEquip Create(int64_t id, int type, int level, int quality, int model_id, int img_id,
                          int first_name_id, int second_name_id, int is_lock, int upgrade_level,

@@ -33,6 +33,7 @@
 #include "game/player/ply_task.hpp"
 
 class DBPlayer;
+class MstMap;
 struct MapInfo;
 
 class PlyPlayer {
@@ -194,6 +195,9 @@ class PlyPlayer {
   bool reduceMap(int count);
   int getMapIndex() const;
   int getMaxMapIndex() const;
+  // The map of a global stage index: the highest map id whose total_level
+  // lies below it; map 1 when none does.
+  static const MstMap* mapOfIndex(int64_t index);
   bool startChallenge(int id);
   bool startTower();
   bool challengeEquipLevel();

@@ -1,8 +1,13 @@
 // Conversions between the live player with its records and the save record.
 // Unpacking a text that does not parse throws SaveFormatError; the data hub
 // then drops the whole half-converted player.
+#include <climits>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
+#include "engine/log/log.hpp"
 #include "game/player/db_packed.hpp"
 #include "game/player/db_player.hpp"
 #include "game/player/db_records.hpp"
@@ -10,6 +15,46 @@
 #include "game/shell/common_util.hpp"
 
 namespace {
+
+// Whole numbers come in within what the game can reach before anything
+// computes with them: a hand-edited or damaged save at the edge of int would
+// otherwise overflow the first `level + 1`. The bounds lie far above the
+// tables (the highest level any of them reaches is the map index, 19 900;
+// the highest id 407 005) and far enough below the limits of int that the
+// rules' sums and steps stay inside it.
+enum class Reach { Level, Id, Count, Moment };
+
+// Numbers brought within reach by the load under way, logged once at its end.
+thread_local int t_outOfReach = 0;
+
+int32_t reach(int32_t value, Reach kind) {
+  int32_t most = 0;
+  switch (kind) {
+    case Reach::Level:
+      most = 100'000;
+      break;
+    case Reach::Id:
+      most = 100'000'000;
+      break;
+    case Reach::Count:
+      most = 2'000'000'000;
+      break;
+    case Reach::Moment:
+      most = INT32_MAX;
+      break;
+  }
+  if (value >= 0 && value <= most) return value;
+  ++t_outOfReach;
+  return value < 0 ? 0 : most;
+}
+
+// Equipment ids and the player's id counter, which hands them out.
+int64_t reachWide(int64_t value) {
+  constexpr int64_t kMost = int64_t{1} << 62;
+  if (value >= 0 && value <= kMost) return value;
+  ++t_outOfReach;
+  return value < 0 ? 0 : kMost;
+}
 
 const std::string& requireText(const std::optional<std::string>& text, const char* what) {
   if (!text) throw SaveFormatError(std::string(what) + " is missing");
@@ -57,6 +102,24 @@ void loadById(const std::optional<std::vector<DB>>& list, eng::OrderedMap<Key, P
   loadRecords(list, container, [](const Ply& r) { return static_cast<Key>(r.id); });
 }
 
+// The player's small saved maps: an id and what it holds (a skill id, a count).
+void loadPairs(const std::optional<std::vector<DBIdValuePair>>& list,
+               eng::OrderedMap<int, IdValuePair>& container) {
+  if (!list) return;
+  container.clear();
+  for (const DBIdValuePair& element : *list) {
+    const int32_t id = reach(element.id, Reach::Id);
+    container.set(id, IdValuePair::Create(id, reach(element.value, Reach::Id)));
+  }
+}
+
+void loadIds(const std::optional<std::vector<int32_t>>& list, std::vector<int>& out) {
+  if (!list) return;
+  out.clear();
+  out.reserve(list->size());
+  for (int32_t id : *list) out.push_back(reach(id, Reach::Id));
+}
+
 }  // namespace
 
 // ---- owned-thing records ----
@@ -71,23 +134,23 @@ DBAdvertiseInfo PlyAdvertiseInfo::saveToDB() const {
   return db;
 }
 void PlyAdvertiseInfo::LoadFromDB(const DBAdvertiseInfo& obj) {
-  watch_count = obj.watch_count;
-  cd_time = obj.cd_time;
-  total_watch_count = obj.total_watch_count;
-  energy_buff_end_time = obj.energy_buff_end_time;
-  energy_buff_watch_flag = obj.energy_buff_watch_flag;
+  watch_count = reach(obj.watch_count, Reach::Count);
+  cd_time = reach(obj.cd_time, Reach::Moment);
+  total_watch_count = reach(obj.total_watch_count, Reach::Count);
+  energy_buff_end_time = reach(obj.energy_buff_end_time, Reach::Moment);
+  energy_buff_watch_flag = reach(obj.energy_buff_watch_flag, Reach::Level);
 }
 
-#define GLIMMER_ID_LEVEL_RECORD(Ply, DB) \
-  DB Ply::saveToDB() const {             \
-    DB db;                               \
-    db.id = id;                          \
-    db.level = level;                    \
-    return db;                           \
-  }                                      \
-  void Ply::LoadFromDB(const DB& obj) {  \
-    id = obj.id;                         \
-    level = obj.level;                   \
+#define GLIMMER_ID_LEVEL_RECORD(Ply, DB)    \
+  DB Ply::saveToDB() const {                \
+    DB db;                                  \
+    db.id = id;                             \
+    db.level = level;                       \
+    return db;                              \
+  }                                         \
+  void Ply::LoadFromDB(const DB& obj) {     \
+    id = reach(obj.id, Reach::Id);          \
+    level = reach(obj.level, Reach::Level); \
   }
 
 GLIMMER_ID_LEVEL_RECORD(PlyAncientCloth, DBAncientCloth)
@@ -108,9 +171,9 @@ DBBlood PlyBlood::saveToDB() const {
   return db;
 }
 void PlyBlood::LoadFromDB(const DBBlood& obj) {
-  id = obj.id;
-  level = obj.level;
-  star = obj.star;
+  id = reach(obj.id, Reach::Id);
+  level = reach(obj.level, Reach::Level);
+  star = reach(obj.star, Reach::Level);
 }
 
 DBSword PlySword::saveToDB() const {
@@ -121,9 +184,9 @@ DBSword PlySword::saveToDB() const {
   return db;
 }
 void PlySword::LoadFromDB(const DBSword& obj) {
-  id = obj.id;
-  level = obj.level;
-  star = obj.star;
+  id = reach(obj.id, Reach::Id);
+  level = reach(obj.level, Reach::Level);
+  star = reach(obj.star, Reach::Level);
 }
 
 DBChallenge PlyChallenge::saveToDB() const {
@@ -133,8 +196,8 @@ DBChallenge PlyChallenge::saveToDB() const {
   return db;
 }
 void PlyChallenge::LoadFromDB(const DBChallenge& obj) {
-  id = obj.id;
-  count = obj.count;
+  id = reach(obj.id, Reach::Id);
+  count = reach(obj.count, Reach::Count);
 }
 
 DBShopItem PlyShopItem::saveToDB() const {
@@ -144,8 +207,8 @@ DBShopItem PlyShopItem::saveToDB() const {
   return db;
 }
 void PlyShopItem::LoadFromDB(const DBShopItem& obj) {
-  id = obj.id;
-  count = obj.count;
+  id = reach(obj.id, Reach::Id);
+  count = reach(obj.count, Reach::Count);
 }
 
 DBMonsterRecord PlyMonsterRecord::saveToDB() const {
@@ -156,9 +219,9 @@ DBMonsterRecord PlyMonsterRecord::saveToDB() const {
   return db;
 }
 void PlyMonsterRecord::LoadFromDB(const DBMonsterRecord& obj) {
-  id = obj.id;
-  level = obj.level;
-  count = obj.count;
+  id = reach(obj.id, Reach::Id);
+  level = reach(obj.level, Reach::Level);
+  count = reach(obj.count, Reach::Count);
 }
 
 DBPropertyShopItem PlyPropertyShopItem::saveToDB() const {
@@ -169,9 +232,9 @@ DBPropertyShopItem PlyPropertyShopItem::saveToDB() const {
   return db;
 }
 void PlyPropertyShopItem::LoadFromDB(const DBPropertyShopItem& obj) {
-  id = obj.id;
-  shop_id = obj.shop_id;
-  count = obj.count;
+  id = reach(obj.id, Reach::Id);
+  shop_id = reach(obj.shop_id, Reach::Id);
+  count = reach(obj.count, Reach::Count);
 }
 
 DBRoleTalent PlyRoleTalent::saveToDB() const {
@@ -182,9 +245,9 @@ DBRoleTalent PlyRoleTalent::saveToDB() const {
   return db;
 }
 void PlyRoleTalent::LoadFromDB(const DBRoleTalent& obj) {
-  id = obj.id;
-  talent_id = obj.talent_id;
-  new_talent_id = obj.new_talent_id;
+  id = reach(obj.id, Reach::Id);
+  talent_id = reach(obj.talent_id, Reach::Id);
+  new_talent_id = reach(obj.new_talent_id, Reach::Id);
 }
 
 DBTask PlyTask::saveToDB() const {
@@ -196,9 +259,9 @@ DBTask PlyTask::saveToDB() const {
   return db;
 }
 void PlyTask::LoadFromDB(const DBTask& obj) {
-  id = obj.id;
-  type = obj.type;
-  state = obj.state;
+  id = reach(obj.id, Reach::Id);
+  type = reach(obj.type, Reach::Id);
+  state = reach(obj.state, Reach::Level);
   progress = db_packed::parseBig(requireText(obj.progress, "task progress"), "task progress");
 }
 
@@ -209,7 +272,7 @@ DBItem PlyItem::saveToDB() const {
 }
 void PlyItem::LoadFromDB(const DBItem& obj) {
   auto parts = db_packed::unpackItem(requireText(obj.s, "item text"));
-  id = parts.id;
+  id = reach(parts.id, Reach::Id);
   count = std::move(parts.count);
 }
 
@@ -229,28 +292,23 @@ DBEquip PlyEquip::saveToDB() const {
   return fresh->db;
 }
 void PlyEquip::LoadFromDB(const DBEquip& obj) {
-  auto p = db_packed::unpackEquip(requireText(obj.s, "equipment text"));
+  db_packed::unpackEquipInto(requireText(obj.s, "equipment text"), *this);
   auto words = db_packed::unpackAdvanceWords(requireText(obj.a, "equipment advance text"));
-  id = p.id;
-  type = p.type;
-  level = p.level;
-  quality = p.quality;
-  model_id = p.model_id;
-  img_id = p.img_id;
-  first_name_id = p.first_name_id;
-  second_name_id = p.second_name_id;
-  is_lock = p.is_lock;
-  upgrade_level = p.upgrade_level;
-  base_word_id = p.base_word_id;
-  base_word_value = std::move(p.base_word_value);
-  base_word_group = p.base_word_group;
-  extra_word_id_1 = p.extra_word_id_1;
-  extra_word_value_1 = std::move(p.extra_word_value_1);
-  extra_word_group_1 = p.extra_word_group_1;
-  extra_word_id_2 = p.extra_word_id_2;
-  extra_word_value_2 = std::move(p.extra_word_value_2);
-  extra_word_group_2 = p.extra_word_group_2;
-  for (auto& [wordId, value] : words) advance_property_array.push_back(IdValuePairBig::Create(wordId, value));
+  // Every part of the text walks the one field table: the levels and flags
+  // within a level's reach, the rest within an id's.
+  db_packed::visitEquipParts<PlyEquip>([this](const char* name, auto member) {
+    auto& field = this->*member;
+    using Field = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<Field, int64_t>) {
+      field = reachWide(field);
+    } else if constexpr (std::is_same_v<Field, int>) {
+      const std::string_view part = name;
+      const bool levelLike = part == "level" || part == "quality" || part == "is_lock" || part == "upgrade_level";
+      field = reach(field, levelLike ? Reach::Level : Reach::Id);
+    }
+  });
+  for (auto& [wordId, value] : words)
+    advance_property_array.push_back(IdValuePairBig::Create(reach(wordId, Reach::Id), value));
 }
 
 // ---- the player ----
@@ -377,63 +435,64 @@ DBPlayer PlyPlayer::saveToData() const {
 }
 
 void PlyPlayer::loadFromData(const DBPlayer& d) {
-  record_id = d.record_id;
-  level = d.level;
-  offline_calculate_time = d.offline_calculate_time;
-  last_save_time = d.last_save_time;
-  offline_time = d.offline_time;
-  cross_day_time = d.cross_day_time;
-  choose_map_id = d.choose_map_id;
-  choose_map_level = d.choose_map_level;
-  choose_map_time = d.choose_map_time;
-  pass_max_map_id = d.pass_max_map_id;
-  pass_max_map_level = d.pass_max_map_level;
-  pass_max_map_time = d.pass_max_map_time;
-  equip_level = d.equip_level;
-  sword_level = d.sword_level;
-  sword_advance_level = d.sword_advance_level;
-  role_star_level = d.role_star_level;
-  tower_reward_time = d.tower_reward_time;
-  skill_item_reward_time = d.skill_item_reward_time;
-  tower_level = d.tower_level;
-  first_reward_flag = d.first_reward_flag;
-  sign_reward_count = d.sign_reward_count;
-  sign_reward_flag = d.sign_reward_flag;
-  lottery_count_record_1 = d.lottery_count_record_1;
-  lottery_count_record_2 = d.lottery_count_record_2;
-  lottery_count_record_3 = d.lottery_count_record_3;
-  daily_online_time = d.daily_online_time;
-  tap_reward_flag = d.tap_reward_flag;
-  history_kill_monster = d.history_kill_monster;
-  time_system_energy = d.time_system_energy;
-  history_online_time = d.history_online_time;
-  history_offline_time = d.history_offline_time;
-  create_time = d.create_time;
-  history_advertise_count = d.history_advertise_count;
-  history_lottery_count = d.history_lottery_count;
-  history_shop_buy_count = d.history_shop_buy_count;
-  history_equip_count = d.history_equip_count;
-  history_finger_count_1 = d.history_finger_count_1;
-  history_finger_count_2 = d.history_finger_count_2;
-  history_finger_count_3 = d.history_finger_count_3;
-  history_finger_count_4 = d.history_finger_count_4;
-  history_daily_reward_count = d.history_daily_reward_count;
-  history_challenge_count = d.history_challenge_count;
-  role_form_id = d.role_form_id;
-  music_open_state = d.music_open_state;
-  auto_refresh_boss = d.auto_refresh_boss;
-  hook_time = d.hook_time;
-  hook_reward_count = d.hook_reward_count;
-  ancient_weapon_wear_id = d.ancient_weapon_wear_id;
-  ancient_cloth_wear_id = d.ancient_cloth_wear_id;
-  auto_box_time = d.auto_box_time;
-  gamble_count = d.gamble_count;
-  time_system_level = d.time_system_level;
-  advertise_property_level = d.advertise_property_level;
-  collect_equip_level = d.collect_equip_level;
-  collect_ring_level = d.collect_ring_level;
-  level_upgrade_reward = d.level_upgrade_reward;
-  spirit_talent_level = d.spirit_talent_level;
+  t_outOfReach = 0;
+  record_id = reachWide(d.record_id);
+  level = reach(d.level, Reach::Level);
+  offline_calculate_time = reach(d.offline_calculate_time, Reach::Moment);
+  last_save_time = reach(d.last_save_time, Reach::Moment);
+  offline_time = reach(d.offline_time, Reach::Count);
+  cross_day_time = reach(d.cross_day_time, Reach::Moment);
+  choose_map_id = reach(d.choose_map_id, Reach::Id);
+  choose_map_level = reach(d.choose_map_level, Reach::Level);
+  choose_map_time = reach(d.choose_map_time, Reach::Moment);
+  pass_max_map_id = reach(d.pass_max_map_id, Reach::Id);
+  pass_max_map_level = reach(d.pass_max_map_level, Reach::Level);
+  pass_max_map_time = reach(d.pass_max_map_time, Reach::Moment);
+  equip_level = reach(d.equip_level, Reach::Level);
+  sword_level = reach(d.sword_level, Reach::Level);
+  sword_advance_level = reach(d.sword_advance_level, Reach::Level);
+  role_star_level = reach(d.role_star_level, Reach::Level);
+  tower_reward_time = reach(d.tower_reward_time, Reach::Moment);
+  skill_item_reward_time = reach(d.skill_item_reward_time, Reach::Moment);
+  tower_level = reach(d.tower_level, Reach::Level);
+  first_reward_flag = reach(d.first_reward_flag, Reach::Level);
+  sign_reward_count = reach(d.sign_reward_count, Reach::Count);
+  sign_reward_flag = reach(d.sign_reward_flag, Reach::Level);
+  lottery_count_record_1 = reach(d.lottery_count_record_1, Reach::Count);
+  lottery_count_record_2 = reach(d.lottery_count_record_2, Reach::Count);
+  lottery_count_record_3 = reach(d.lottery_count_record_3, Reach::Count);
+  daily_online_time = reach(d.daily_online_time, Reach::Count);
+  tap_reward_flag = reach(d.tap_reward_flag, Reach::Level);
+  history_kill_monster = reach(d.history_kill_monster, Reach::Count);
+  time_system_energy = reach(d.time_system_energy, Reach::Count);
+  history_online_time = reach(d.history_online_time, Reach::Count);
+  history_offline_time = reach(d.history_offline_time, Reach::Count);
+  create_time = reach(d.create_time, Reach::Moment);
+  history_advertise_count = reach(d.history_advertise_count, Reach::Count);
+  history_lottery_count = reach(d.history_lottery_count, Reach::Count);
+  history_shop_buy_count = reach(d.history_shop_buy_count, Reach::Count);
+  history_equip_count = reach(d.history_equip_count, Reach::Count);
+  history_finger_count_1 = reach(d.history_finger_count_1, Reach::Count);
+  history_finger_count_2 = reach(d.history_finger_count_2, Reach::Count);
+  history_finger_count_3 = reach(d.history_finger_count_3, Reach::Count);
+  history_finger_count_4 = reach(d.history_finger_count_4, Reach::Count);
+  history_daily_reward_count = reach(d.history_daily_reward_count, Reach::Count);
+  history_challenge_count = reach(d.history_challenge_count, Reach::Count);
+  role_form_id = reach(d.role_form_id, Reach::Id);
+  music_open_state = reach(d.music_open_state, Reach::Level);
+  auto_refresh_boss = reach(d.auto_refresh_boss, Reach::Level);
+  hook_time = reach(d.hook_time, Reach::Moment);
+  hook_reward_count = reach(d.hook_reward_count, Reach::Count);
+  ancient_weapon_wear_id = reach(d.ancient_weapon_wear_id, Reach::Id);
+  ancient_cloth_wear_id = reach(d.ancient_cloth_wear_id, Reach::Id);
+  auto_box_time = reach(d.auto_box_time, Reach::Moment);
+  gamble_count = reach(d.gamble_count, Reach::Count);
+  time_system_level = reach(d.time_system_level, Reach::Level);
+  advertise_property_level = reach(d.advertise_property_level, Reach::Level);
+  collect_equip_level = reach(d.collect_equip_level, Reach::Level);
+  collect_ring_level = reach(d.collect_ring_level, Reach::Level);
+  level_upgrade_reward = reach(d.level_upgrade_reward, Reach::Level);
+  spirit_talent_level = reach(d.spirit_talent_level, Reach::Level);
 
   loadBig(d.coin, coin, "coin");
   loadBig(d.diamond, diamond, "diamond");
@@ -445,19 +504,19 @@ void PlyPlayer::loadFromData(const DBPlayer& d) {
   loadBig(d.expPerSec, expPerSec, "expPerSec");
 
   // Always set: a field the stored text lacked gives 0.
-  role_property_level_array.set(1, d.role_property_level_1);
-  role_property_level_array.set(2, d.role_property_level_2);
-  role_property_level_array.set(3, d.role_property_level_3);
-  role_property_level_array.set(4, d.role_property_level_4);
-  role_property_level_array.set(5, d.role_property_level_5);
-  role_property_level_array.set(6, d.role_property_level_6);
-  role_property_level_array.set(7, d.role_property_level_7);
-  lottery_level_array.set(1, d.lottery_level_1);
-  lottery_level_array.set(2, d.lottery_level_2);
-  lottery_level_array.set(3, d.lottery_level_3);
-  lottery_level_count_array.set(1, d.lottery_level_count_1);
-  lottery_level_count_array.set(2, d.lottery_level_count_2);
-  lottery_level_count_array.set(3, d.lottery_level_count_3);
+  role_property_level_array.set(1, reach(d.role_property_level_1, Reach::Level));
+  role_property_level_array.set(2, reach(d.role_property_level_2, Reach::Level));
+  role_property_level_array.set(3, reach(d.role_property_level_3, Reach::Level));
+  role_property_level_array.set(4, reach(d.role_property_level_4, Reach::Level));
+  role_property_level_array.set(5, reach(d.role_property_level_5, Reach::Level));
+  role_property_level_array.set(6, reach(d.role_property_level_6, Reach::Level));
+  role_property_level_array.set(7, reach(d.role_property_level_7, Reach::Level));
+  lottery_level_array.set(1, reach(d.lottery_level_1, Reach::Level));
+  lottery_level_array.set(2, reach(d.lottery_level_2, Reach::Level));
+  lottery_level_array.set(3, reach(d.lottery_level_3, Reach::Level));
+  lottery_level_count_array.set(1, reach(d.lottery_level_count_1, Reach::Count));
+  lottery_level_count_array.set(2, reach(d.lottery_level_count_2, Reach::Count));
+  lottery_level_count_array.set(3, reach(d.lottery_level_count_3, Reach::Count));
 
   if (d.advertise_info) advertise_info.LoadFromDB(*d.advertise_info);
 
@@ -469,23 +528,26 @@ void PlyPlayer::loadFromData(const DBPlayer& d) {
   loadById(d.talent_array, talent_array);
   loadById(d.artifact_array, artifact_array);
   loadById(d.role_talent_array, role_talent_array);
-  if (d.accumulative_advertise_array) accumulative_advertise_array = *d.accumulative_advertise_array;
+  loadIds(d.accumulative_advertise_array, accumulative_advertise_array);
   loadById(d.shop_item_array, shop_item_array);
   loadById(d.property_shop_item_array, property_shop_item_array);
-  if (d.online_reward_array) online_reward_array = *d.online_reward_array;
+  loadIds(d.online_reward_array, online_reward_array);
   loadById(d.task_array, task_array);
   loadById(d.monster_record_array, monster_record_array);
-  loadById(d.bag_rule_array, bag_rule_array);
-  loadById(d.property_shop_buy_array, property_shop_buy_array);
+  loadPairs(d.bag_rule_array, bag_rule_array);
+  loadPairs(d.property_shop_buy_array, property_shop_buy_array);
   if (d.active_code_array) active_code_array = *d.active_code_array;
   loadById(d.role_form_array, role_form_array);
   loadById(d.hook_item_array, hook_item_array);
   loadById(d.ancient_weapon_array, ancient_weapon_array);
   loadById(d.ancient_cloth_array, ancient_cloth_array);
-  loadById(d.skill_wear_array, skill_wear_array);
-  loadById(d.artifact_wear_array, artifact_wear_array);
+  loadPairs(d.skill_wear_array, skill_wear_array);
+  loadPairs(d.artifact_wear_array, artifact_wear_array);
   loadById(d.spirit_talent_array, spirit_talent_array);
   loadById(d.blood_array, blood_array);
   loadById(d.sword_array, sword_array);
   loadById(d.bullet_array, bullet_array);
+  if (t_outOfReach > 0)
+    eng::Log::error("save: " + std::to_string(t_outOfReach) +
+                    " saved numbers lay beyond what the game can reach and were brought within it");
 }

@@ -17,16 +17,6 @@ namespace {
 void toast(const char* text) { NoticeManager::Instance().addMessage(text); }
 void broadcast(const char* event) { eng::EventBus::get().broadcast(event); }
 
-// The map of a global stage index: the highest map id whose total_level lies
-// below it; map 1 when none does.
-const MstMap* mapOfIndex(int64_t index) {
-  const MstMap* best = nullptr;
-  for (const auto& [id, row] : MasterManager::Instance().getMapArray()) {
-    if (row->total_level < index && (!best || row->id > best->id)) best = row.get();
-  }
-  return best ? best : MasterManager::Instance().getMap(1);
-}
-
 float toSingle(const eng::BigInt& value) {
   const double d = eng::bigToDouble(value);
   if (std::isnan(d)) return 0.0f;
@@ -36,6 +26,14 @@ float toSingle(const eng::BigInt& value) {
 }
 
 }  // namespace
+
+const MstMap* PlyPlayer::mapOfIndex(int64_t index) {
+  const MstMap* best = nullptr;
+  for (const auto& [id, row] : MasterManager::Instance().getMapArray()) {
+    if (row->total_level < index && (!best || row->id > best->id)) best = row.get();
+  }
+  return best ? best : MasterManager::Instance().getMap(1);
+}
 
 int PlyPlayer::getMapIndex() const {
   const MstMap* row = MasterManager::Instance().getMap(choose_map_id);
@@ -51,7 +49,7 @@ namespace {
 
 // Steps 3 and 5 to 8 of a map step, shared by both directions.
 bool moveToStage(PlyPlayer& player, int64_t target, bool capAbove) {
-  const MstMap* map = mapOfIndex(target);
+  const MstMap* map = PlyPlayer::mapOfIndex(target);
   if (!map) return false;  // not even map 1: nowhere to go
   if (capAbove) {
     const int64_t cap = static_cast<int64_t>(map->total_level) + map->level_range;
@@ -162,8 +160,11 @@ void PlyPlayer::onMonsterDead(bool isWin, const MapInfo& mapInfo, bool hasRefres
         checkMonsterDeadEvent(1, monsterConfigId);
         return;
       }
+      // The whole map's time: the boss restarts the battle time for its own
+      // limit, and a clear time of the boss fight alone made an absence pay
+      // several times what the same time of play does.
       const int clearTime =
-          eng::saturateToInt32(std::ceil(static_cast<double>(BattleModule::Instance().battleTime)));
+          eng::saturateToInt32(std::ceil(static_cast<double>(BattleModule::Instance().mapTime)));
       if (choose_map_time == 0 || clearTime < choose_map_time) choose_map_time = clearTime;
       if (!hasRefreshBoss) return;
       if (choose_map_id > pass_max_map_id) {

@@ -9,6 +9,7 @@
 #include "game/shell/game_clock.hpp"
 #include "game/shell/game_launch.hpp"
 #include "game/net/simple_http.hpp"
+#include "game/player/data_manager.hpp"
 #include "game/shell/placeholder_screens.hpp"
 #include "game/shell/singleton.hpp"
 #include "game/shell/ui_notice_view.hpp"
@@ -93,6 +94,9 @@ void installGameHooks() {
   // The request queue holds all but the one in flight.
   hooks.queuedRequests = []() -> size_t {
     return SimpleHttp::HasInstance() ? SimpleHttp::Instance()._infoQueue.size() : 0;
+  };
+  hooks.finishWrites = [] {
+    if (DataManager::HasInstance()) DataManager::Instance().flushSaves();
   };
   // Keep commands other subsystems chained in before us.
   static bool chained = false;

@@ -2,9 +2,37 @@
 
 #include "engine/core/event_bus.hpp"
 #include "engine/log/log.hpp"
+#include "engine/resources/resources.hpp"
+#include "engine/ui/button.hpp"
+#include "game/masterdata/master_manager.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/shell/notice_manager.hpp"
 #include "game/ui/ui_manager.hpp"
+
+namespace {
+
+// A copy of the title's template in the title's place, without its screen
+// class and with its buttons off: a picture only. Null when the title is not open.
+eng::SceneObject* makeTitleCover() {
+  UIBaseView* title = UIManager::Instance().getUIView("UIStart");
+  const UIConfig* row = MasterManager::Instance().GetUIConfig("UIStart");
+  if (!title || !row) return nullptr;
+  eng::SceneObject* place = title->sceneObject();
+  eng::SceneObject* cover = eng::Resources::get().instantiate(row->prefab_path, place->parent());
+  if (!cover) return nullptr;
+  cover->setName("TitleCover");
+  cover->setSiblingIndex(place->siblingIndex());
+  if (eng::RectTransform* rt = cover->rectTransform()) {
+    rt->setOffsetMin({0, 0});
+    rt->setOffsetMax({0, 0});
+  }
+  std::vector<eng::Button*> buttons;
+  cover->getComponentsInChildren<eng::Button>(buttons, true);
+  for (eng::Button* b : buttons) b->setEnabled(false);
+  return cover;
+}
+
+}  // namespace
 
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
@@ -71,12 +99,17 @@ void GameManager::switchScene(int scene) { startRoutine(startEnterScene(scene));
 
 eng::Routine GameManager::startEnterScene(int scene) {
   NoticeManager::Instance().clearAll();
+  // The title's picture stays up through the held load and until the lobby
+  // has the player's values: else the canvas is empty for a second, and the
+  // lobby's first frame shows its template's values.
+  eng::ObjHandle titleCover(makeTitleCover());
   UIManager::Instance().CloseUI("UIStart");
   auto load = eng::Engine::get().scenes().loadSceneAsync(scene, false);
   while (true) {
     co_await eng::Wait::seconds(0.5f);
     if (load->failed()) {
       eng::Log::error("switchScene: scene " + std::to_string(scene) + " could not be loaded");
+      if (eng::SceneObject* c = titleCover.get()) eng::SceneObject::destroy(c);
       co_return;
     }
     if (load->progress() >= 0.9f) load->setAllowSceneActivation(true);
@@ -84,6 +117,14 @@ eng::Routine GameManager::startEnterScene(int scene) {
   }
   co_await eng::Wait::frame();
   enterLobby();
+  // The lobby writes the player's values as it starts, before that frame is
+  // drawn; the cover goes in that frame.
+  while (titleCover.get()) {
+    UIBaseView* lobby = UIManager::Instance().getUIView("UILobby");
+    if (!lobby || lobby->hasStarted()) break;
+    co_await eng::Wait::frame();
+  }
+  if (eng::SceneObject* c = titleCover.get()) eng::SceneObject::destroy(c);
 }
 
 void GameManager::enterLobby() {

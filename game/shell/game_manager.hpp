@@ -23,7 +23,9 @@ class GameManager : public SceneSingleton<GameManager> {
   void onUpdateSecond();
   // Records a save request; the next one-second tick saves once.
   void onSavePlayerData();
-  // Loads scene `scene` in the background and enters the lobby when it is in.
+  // Loads scene `scene` in the background and enters the lobby when it is in;
+  // a copy of the title's picture covers the change until the lobby has
+  // written the player's values.
   void switchScene(int scene);
 
   // One-second ticks run so far (for tests and the benchmark).

@@ -25,6 +25,7 @@ void GameModule::onUpdate(float delta) {
 void GameModule::onUpdateSecond() { PlayerModule::Instance().onUpdateSecond(); }
 
 void GameModule::onGetServerTimeSuccess(const std::string& reply) {
+  serverTimeFailures_.succeeded();
   eng::Log::info("onGetServerTimeSuccess " + reply);
   eng::JsonDocument doc;
   if (!doc.parse(reply)) throw ReplyError("server time reply is not JSON: " + doc.error());
@@ -39,5 +40,5 @@ void GameModule::onGetServerTimeSuccess(const std::string& reply) {
 }
 
 void GameModule::onGetServerTimeFail(const std::string& error) {
-  eng::Log::info("onGetServerTimeFail " + error);
+  if (serverTimeFailures_.failed(error)) eng::Log::info("onGetServerTimeFail " + error);
 }

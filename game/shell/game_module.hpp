@@ -3,6 +3,7 @@
 // time every 30 seconds.
 #include <string>
 
+#include "engine/core/failure_streak.hpp"
 #include "game/shell/singleton.hpp"
 
 class GameModule : public Singleton<GameModule> {
@@ -14,4 +15,8 @@ class GameModule : public Singleton<GameModule> {
   void onUpdateSecond();
   void onGetServerTimeSuccess(const std::string& reply);
   void onGetServerTimeFail(const std::string& error);
+
+ private:
+  // Without a server the request fails every 30 s; its line is written once.
+  eng::FailureStreak serverTimeFailures_;
 };

@@ -1,16 +1,26 @@
 // The log stays bounded whatever it is handed: long lines are cut, and the
 // log file rotates into one older file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log/log.hpp"
+#include "support/stalled_pipe.hpp"
 
 using namespace eng;
 
@@ -73,6 +83,65 @@ TEST(LogLimits, TheFileRotatesKeepingOneOlderFile) {
   EXPECT_NE(now.find("I line 99."), std::string::npos) << "the newest line is in the current file";
   EXPECT_EQ(older.find("I line 99."), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogLimits, AStalledLogFileNeverHoldsUpTheCallerAndTheDropIsToldAfterwards) {
+  StalledPipe file;
+  Log::setStderrEnabled(false);
+  ASSERT_TRUE(Log::openFileSink(file.path()));
+  LogCapture capture;
+  // Far more than the pipe, the writer's batch and its queue together hold.
+  const std::string body(1000, '.');
+  constexpr int kLines = 8192;
+  std::atomic<bool> done{false};
+  std::mutex m;
+  std::condition_variable finished;
+  bool rescued = false;
+  // Only when logging does block: the pipe is read to set the caller free,
+  // and the test fails below.
+  std::thread watchdog([&] {
+    std::unique_lock lock(m);
+    if (finished.wait_for(lock, std::chrono::seconds(60), [&] { return done.load(); })) return;
+    rescued = true;
+    lock.unlock();
+    file.drain([&] { return done.load(); });
+  });
+  for (int i = 0; i < kLines; ++i) Log::info("line " + std::to_string(i) + " " + body);
+  {
+    std::lock_guard lock(m);
+    done = true;
+  }
+  finished.notify_all();
+  watchdog.join();
+  ASSERT_FALSE(rescued) << "logging stood still behind the stalled file";
+  EXPECT_EQ(capture.lines().size(), static_cast<size_t>(kLines)) << "the sinks see every line at once";
+
+  std::string written;
+  std::thread reader([&] { written = file.drain(); });
+  EXPECT_TRUE(Log::flush(60));
+  Log::info("after the stall");
+  Log::closeFileSink();
+  reader.join();
+  Log::setStderrEnabled(true);
+
+  // The writer may have caught a breath during the flood: a note follows
+  // each run of dropped lines, the last one just before the next line.
+  EXPECT_NE(written.find(" lines were dropped while the log's disk did not keep up\nI after the stall\n"),
+            std::string::npos)
+      << "the line after the drop says so";
+  int kept = 0, dropped = 0;
+  std::istringstream lines(written);
+  for (std::string l; std::getline(lines, l);) {
+    if (l.rfind("I line ", 0) == 0) ++kept;
+    if (l.rfind("E log: ", 0) == 0) dropped += std::stoi(l.substr(7));
+  }
+  EXPECT_GT(dropped, 0);
+  EXPECT_EQ(kept + dropped, kLines) << "every line is either written or counted";
+  EXPECT_NE(written.find("I line 0 "), std::string::npos) << "the oldest lines are kept";
 }
 
 }  // namespace

@@ -199,7 +199,8 @@ frames 5
             "open UIStart = ok\n"
             "log info added 1\n"
             "focus 0 = ok\n"
-            "quit = ok\n");
+            "quit = ok\n"
+            "error frames: the game has quit\n");
   EXPECT_TRUE(runner.stopped());
 }
 
@@ -258,9 +259,15 @@ TEST(AppArgs, ParsesTheFlagsAndRejectsBadValues) {
   EXPECT_FLOAT_EQ(*a.seconds, 2.5f);
   EXPECT_EQ(a.server, "http://h:1");
   EXPECT_EQ(a.script, "s.txt");
+  AppArgs slowest;
+  ASSERT_TRUE(parseAppArgs({"--dt", "1"}, slowest, err)) << err;
+  EXPECT_FLOAT_EQ(slowest.dt, 1.0f);
+  // 1e-50 is 0 as a float: a second of such frames would never end.
   for (auto bad : std::vector<std::vector<std::string>>{{"--seed"},
                                                         {"--seed", "x"},
                                                         {"--dt", "0"},
+                                                        {"--dt", "1e-50"},
+                                                        {"--dt", "1.5"},
                                                         {"--seconds", "-1"},
                                                         {"--frobnicate"},
                                                         {"--frames", "1.5"}}) {

@@ -18,6 +18,7 @@
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "testing_boot_scene.hpp"
 
@@ -115,6 +116,12 @@ std::string reachPrefab() {
        "components": [{"type": "Text", "text": "弹窗第二行字", "lineSpacing": 1}]}]}]})";
 }
 
+// Another screen over the whole canvas: its mask takes every press.
+const char* kOverPrefab =
+    R"({"name": "Over", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "children": [{"name": "Mask", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                "components": [{"type": "Image", "color": "#00000080"}, {"type": "Button"}]}]})";
+
 using boot_scene::kScene;
 using boot_scene::writeFile;
 
@@ -125,6 +132,7 @@ class ReachTest : public ::testing::Test {
     writeFile(assets_ / "Scenes/SceneList.json", R"(["Boot"])");
     writeFile(assets_ / "Scenes/Boot.json", kScene);
     writeFile(assets_ / "Prefabs/Reach.json", reachPrefab());
+    writeFile(assets_ / "Prefabs/Over.json", kOverPrefab);
   }
   static void TearDownTestSuite() { fs::remove_all(assets_); }
   void SetUp() override {
@@ -140,6 +148,8 @@ class ReachTest : public ::testing::Test {
     GameHooks::get().openScreens = [] {
       std::vector<std::pair<std::string, SceneObject*>> out;
       if (ReachScreen::open) out.emplace_back("Reach", ReachScreen::open);
+      if (SceneObject* over = Engine::get().scenes().findPath("UIRoot/Layer/Over"))
+        out.emplace_back("Over", over);
       return out;
     };
     TestHostOptions o;
@@ -200,6 +210,37 @@ TEST_F(ReachTest, DragScrollsTheListSoThatCellsBeyondItsViewCanBePressed) {
   EXPECT_EQ(run("drag @Reach/Board/List 0\n"), "error drag: expected PATH DX DY\n");
 }
 
+TEST_F(ReachTest, PressHoldAndTypeRefuseWhatAPlayerCannotReach) {
+  const std::string c = kContent;
+  // The sixth cell lies below the list's view, where the mask would take the
+  // press and close the screen: nothing is pressed.
+  EXPECT_EQ(run("press " + c + "/Cell#6\nhold " + c + "/Cell#6 0.5\ntype " + c + "/Cell#6/Label 字\nlog\n"),
+            "error press " + c +
+                "/Cell#6: scrolled out of view\n"
+                "error hold " +
+                c +
+                "/Cell#6: scrolled out of view\n"
+                "error type " +
+                c + "/Cell#6/Label: scrolled out of view\n");
+  EXPECT_EQ(host_->text(c + "/Cell#6/Label"), "第6格");
+  EXPECT_EQ(run("press @Reach/Popup\ntype @Reach/Popup/Caption 字\nhold @Reach/Popup 1\n"),
+            "error press @Reach/Popup: not active\n"
+            "error type @Reach/Popup/Caption: not active\n"
+            "error hold @Reach/Popup: not active\n");
+  // Under another screen's mask, the board's cells take no press.
+  ASSERT_NE(Resources::get().instantiate("Prefabs/Over", host_->find("UIRoot/Layer")), nullptr);
+  host_->runFrames(1);
+  EXPECT_EQ(run("press " + c + "/Cell#1\ntype @Reach/Board/Title 字\nlog\n"),
+            "error press " + c +
+                "/Cell#1: covered by @Over/Mask\n"
+                "error type @Reach/Board/Title: covered by @Over/Mask\n");
+  EXPECT_EQ(host_->text("@Reach/Board/Title"), "标题");
+  ASSERT_NE(ReachScreen::open, nullptr);
+  // Once the game has quit, no command runs.
+  EXPECT_EQ(run("quit\nframes 1\nlayout\n"),
+            "quit = ok\nerror frames: the game has quit\nerror layout: the game has quit\n");
+}
+
 TEST_F(ReachTest, TapHitsACanvasPointFromTheTopLeft) {
   // The board covers x 160..560, y 290..990 from the top: a tap on it reaches
   // no mask, a tap beside it closes the screen.
@@ -216,35 +257,59 @@ TEST_F(ReachTest, TapOnTheBoardDoesNotReachTheMask) {
 
 TEST_F(ReachTest, LayoutNamesOverflowsAndOverlapsOfDrawnTexts) {
   const std::string out = run("layout\n");
-  // Long wraps to four lines in a box of one; Wide overflows sideways as its
-  // setting allows; the caption runs into its value. Cells scrolled out of
-  // the list overlap nothing.
+  // Long wraps to four lines in a box of one; Wide and the caption run past
+  // their boxes on one line; the caption runs into its value.
   EXPECT_EQ(out,
             "layout OVERFLOW @Reach/Board/Long\n"
+            "layout WIDE @Reach/Board/Wide\n"
+            "layout WIDE @Reach/Board/Caption\n"
             "layout OVERLAP @Reach/Board/Caption @Reach/Board/Value\n"
-            "layout = 2\n");
-  // A popup's mask covers the board: its texts lie on a layer of their own
-  // (they overlap each other, not the board's texts beneath).
+            "layout = 4\n");
+  // The popup's half-dark mask lets the board's texts show through: the
+  // popup's texts run into them as well as into each other.
   host_->find("@Reach/Popup")->setActive(true);
   host_->find("@Reach/Popup/Value")->rectTransform()->setAnchoredPosition({-40, 80});
   host_->runFrames(1);
-  EXPECT_EQ(run("layout\n"),
-            "layout OVERFLOW @Reach/Board/Long\n"
-            "layout OVERLAP @Reach/Board/Caption @Reach/Board/Value\n"
-            "layout OVERLAP @Reach/Popup/Caption @Reach/Popup/Value\n"
-            "layout = 3\n");
+  const std::string mine =
+      "layout OVERFLOW @Reach/Board/Long\n"
+      "layout WIDE @Reach/Board/Wide\n"
+      "layout WIDE @Reach/Board/Caption\n"
+      "layout OVERLAP @Reach/Board/Caption @Reach/Board/Value\n";
+  EXPECT_EQ(run("layout\n"), mine +
+                                 "layout OVERLAP @Reach/Board/Caption @Reach/Popup/Caption\n"
+                                 "layout OVERLAP @Reach/Board/Caption @Reach/Popup/Value\n"
+                                 "layout OVERLAP @Reach/Board/Value @Reach/Popup/Value\n"
+                                 "layout OVERLAP @Reach/Popup/Caption @Reach/Popup/Value\n"
+                                 "layout = 8\n");
+  // Under a mask dark enough to hide them, the popup's (white) texts only
+  // meet each other.
+  host_->find("@Reach/Popup/PopupMask")->getComponent<Image>()->setColor({0, 0, 0, 0.95f});
+  for (const char* t : {"@Reach/Popup/Caption", "@Reach/Popup/Value"})
+    host_->find(t)->getComponent<Text>()->setColor(kWhite);
+  host_->runFrames(1);
+  EXPECT_EQ(run("layout\n"), mine + "layout OVERLAP @Reach/Popup/Caption @Reach/Popup/Value\nlayout = 5\n");
   host_->find("@Reach/Popup")->setActive(false);
-  // Parked off the canvas (a tab page out of sight), the caption and its
-  // value still overlap each other but nobody sees it.
+  // Moved off the canvas, away from their board, the caption and its value
+  // are outside; their overlap there shows nowhere.
   host_->find("@Reach/Board/Caption")->rectTransform()->setAnchoredPosition({-2040, 100});
   host_->find("@Reach/Board/Value")->rectTransform()->setAnchoredPosition({-1960, 100});
   host_->runFrames(1);
-  EXPECT_EQ(run("layout\n"), "layout OVERFLOW @Reach/Board/Long\nlayout = 1\n");
+  EXPECT_EQ(run("layout\n"),
+            "layout OVERFLOW @Reach/Board/Long\n"
+            "layout WIDE @Reach/Board/Wide\n"
+            "layout WIDE @Reach/Board/Caption\n"
+            "layout OUTSIDE @Reach/Board/Caption\n"
+            "layout OUTSIDE @Reach/Board/Value\n"
+            "layout = 5\n");
   // A text hidden by its node, or drawn fully transparent, is not checked.
   host_->find("@Reach/Board/Long")->setActive(false);
   host_->find("@Reach/Board/Value")->getComponent<Text>()->setColor({1, 1, 1, 0});
   host_->runFrames(1);
-  EXPECT_EQ(run("layout\n"), "layout = 0\n");
+  EXPECT_EQ(run("layout\n"),
+            "layout WIDE @Reach/Board/Wide\n"
+            "layout WIDE @Reach/Board/Caption\n"
+            "layout OUTSIDE @Reach/Board/Caption\n"
+            "layout = 3\n");
   EXPECT_EQ(run("layout now\n"), "error layout: takes no arguments\n");
 }
 

@@ -69,6 +69,101 @@ TEST_F(UiFixture, CachedPosesAndRectanglesFollowEveryChange) {
   EXPECT_EQ(full->rectTransform()->worldRect(), (Rect{0, 0, 720, 1280}));
 }
 
+// A copy of o's chain from its root, made now: its poses are worked out
+// from nothing.
+SceneObject* freshChain(const SceneObject* o) {
+  SceneObject* parent = o->parent() ? freshChain(o->parent()) : nullptr;
+  SceneObject* c = SceneObject::createUI(o->name() + " copy", parent);
+  c->rectTransform()->setData(o->rectTransform()->data());
+  c->setLocalRotation(o->localRotation());
+  c->setLocalScale(o->localScale());
+  return c;
+}
+
+// Marking a pose stale stops at the first stale object, so a read that
+// leaves any object fresh below a stale one would keep it stale for good.
+// Reads and moves in the orders that could leave one so, each checked
+// against a tree laid out from nothing.
+TEST_F(UiFixture, KeptPosesFollowMovesWhateverWasReadBefore) {
+  enum Op { Read, Move, Grow, Scale, Under, Canvas };
+  struct Step {
+    Op op;
+    char node;
+    char other = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"the grandchild read, then the root moved", {{Read, 'C'}, {Move, 'A'}}},
+      {"the child read alone, the root moved twice", {{Read, 'C'}, {Move, 'A'}, {Read, 'B'}, {Move, 'A'}}},
+      {"a read subtree put under a stale parent", {{Read, 'C'}, {Read, 'D'}, {Move, 'D'}, {Under, 'B', 'D'}}},
+      {"a read subtree put under a stale parent that moves again",
+       {{Read, 'C'}, {Read, 'D'}, {Move, 'D'}, {Under, 'B', 'D'}, {Move, 'D'}}},
+      {"a subtree moved back after its new parent was read",
+       {{Read, 'C'},
+        {Move, 'A'},
+        {Read, 'A'},
+        {Under, 'B', 'D'},
+        {Read, 'C'},
+        {Grow, 'D'},
+        {Under, 'B', 'A'},
+        {Grow, 'A'}}},
+      {"the root scaled after the grandchild and then the child were read",
+       {{Read, 'C'}, {Scale, 'A'}, {Read, 'B'}, {Scale, 'A'}}},
+      {"the canvas resized after the grandchild was read", {{Read, 'C'}, {Read, 'D'}, {Canvas, 'A'}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* a = SceneObject::createUI("A");
+    a->rectTransform()->setSizeDelta({400, 300});
+    SceneObject* b = SceneObject::createUI("B", a);
+    b->rectTransform()->stretchToParent();
+    b->rectTransform()->setOffsetMin({20, 10});
+    SceneObject* cc = SceneObject::createUI("C", b);
+    cc->rectTransform()->setAnchors({1, 1}, {1, 1});
+    cc->rectTransform()->setAnchoredPosition({-30, -15});
+    SceneObject* d = SceneObject::createUI("D");
+    d->rectTransform()->setAnchoredPosition({-100, 200});
+    auto node = [&](char n) { return n == 'A' ? a : n == 'B' ? b : n == 'C' ? cc : d; };
+    for (const Step& s : c.steps) {
+      SceneObject* o = node(s.node);
+      RectTransform* rt = o->rectTransform();
+      switch (s.op) {
+        case Read:
+          o->position();
+          break;
+        case Move:
+          rt->setAnchoredPosition(rt->anchoredPosition() + Vec2{35, -20});
+          break;
+        case Grow:
+          rt->setSizeDelta(rt->sizeDelta() + Vec2{60, 40});
+          break;
+        case Scale:
+          o->setLocalScale(o->localScale() * 1.5f);
+          break;
+        case Under:
+          o->setParent(node(s.other));
+          break;
+        case Canvas:
+          RectTransform::setCanvasSize({800, 600});
+          break;
+      }
+    }
+    for (SceneObject* o : {a, b, cc, d}) {
+      SceneObject* fresh = freshChain(o);
+      EXPECT_EQ(o->position(), fresh->position()) << o->name();
+      EXPECT_EQ(o->rectTransform()->worldRect(), fresh->rectTransform()->worldRect()) << o->name();
+      SceneObject::destroy(fresh->root());
+    }
+    RectTransform::setCanvasSize({720, 1280});
+    SceneObject::destroy(a);
+    SceneObject::destroy(d);
+    frame();
+  }
+}
+
 TEST_F(UiFixture, ReparentingUnderTheSameParentKeepsTheSiblingPlace) {
   SceneObject* map = SceneObject::create("Map");
   SceneObject* a = SceneObject::create("A", map);

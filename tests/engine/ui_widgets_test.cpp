@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -151,7 +152,14 @@ TEST_F(UiFixture, BestFitShrinksTheFontUntilTheTextFitsDownToTheFloor) {
     EXPECT_LE(drawn, c.largest);
     EXPECT_EQ(t->fontSize(), c.fontSize);  // the set size stays for the next text
     EXPECT_EQ(t->layoutAsDrawn(*renderer_).glyphs.size(), decodeUtf8(c.text).size());
-    EXPECT_EQ(checkLayout(*renderer_, {root}).size(), c.fault ? 1u : 0u);
+    // Too big for its rectangle; colours are not looked at here (black on the bare clear colour).
+    const auto faults = checkLayout(*renderer_, {root}, {.contrast = false});
+    EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
+                            [](const LayoutFault& f) {
+                              return f.kind == LayoutFault::Kind::Overflow ||
+                                     f.kind == LayoutFault::Kind::Wide;
+                            }),
+              c.fault ? 1 : 0);
     SceneObject::destroy(root);
     frame();
   }

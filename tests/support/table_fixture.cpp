@@ -220,7 +220,10 @@ void TableTest::freshPlayer() {
   DataManager::Instance().player = std::make_unique<PlyPlayer>(PlyPlayer::Create());
 }
 
-std::vector<std::string> TableTest::toasts() const { return NoticeManager::Instance().noticeArray; }
+std::vector<std::string> TableTest::toasts() const {
+  const auto& queued = NoticeManager::Instance().noticeArray;
+  return {queued.begin(), queued.end()};
+}
 
 void TableTest::clearToasts() { NoticeManager::Instance().noticeArray.clear(); }
 

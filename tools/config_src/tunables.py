@@ -1,55 +1,79 @@
 """Every number that shapes the game's pace, in one place.
 
 The curves are explained in tools/PACING.md. Stage index s runs from 1 to
-MAP_COUNT * MAP_LEVELS; most progressive rows are priced against the stage at
-which a steady player is expected to buy them.
+STAGES; most progressive rows are priced in minutes of the income of the
+stage at which a steady player is expected to buy them.
 """
 
 MAP_COUNT = 200
-MAP_LEVELS = 100
-STAGES = MAP_COUNT * MAP_LEVELS
+STAGES = 20000
+# Maps 1 .. MAP_RAMP_MAPS have MAP_RAMP_LEVELS levels each; the others share
+# the rest of the stages.
+MAP_RAMP_MAPS = 99
+MAP_RAMP_LEVELS = 3
 
-# Growth per main-line stage of monster armour, monster attack and income.
-# armour(s) = ARMOR_LINEAR * s + ARMOR_SCALE * (ARMOR_GROWTH**s - 1): the linear
-# part makes the first maps a wall for a hero who buys nothing, the
-# exponential part is the long tail.
+# Monster armour: it rises by ARMOR_EARLY a stage at first and by
+# ARMOR_LINEAR after some ARMOR_RAMP stages, plus a mild exponential tail
+# ARMOR_SCALE * (ARMOR_GROWTH**s - 1). A hero hit kills with the chance
+# (暴击值 - armour) / 10000, so a stage up costs rise / 100 percent points of
+# kill chance: small enough that a ten-stage step keeps a hero at the front
+# winning.
+ARMOR_EARLY = 150.0
 ARMOR_LINEAR = 300.0
-ARMOR_GROWTH = 1.00085
-ARMOR_SCALE = 100000.0
+ARMOR_RAMP = 1000.0
+ARMOR_GROWTH = 1.0003
+ARMOR_SCALE = 20000.0
 # attack(s) = ATTACK_BASE * (1 + s / ATTACK_EARLY) * ATTACK_GROWTH**s
 ATTACK_BASE = 2.0
 ATTACK_EARLY = 20.0
 ATTACK_GROWTH = 1.00080
-# Coins and experience per kill: PER_KILL * (1 + s / INCOME_EARLY) * INCOME_GROWTH**s,
-# so that every stage step pays more than the last.
-INCOME_GROWTH = 1.00088
-INCOME_EARLY = 50.0
-COIN_PER_KILL = 100.0        # at stage 0
-EXP_PER_KILL = 100.0
+# Income of a minute of play at stage s:
+# COIN_PER_MINUTE * (1 + s / INCOME_EARLY) * INCOME_GROWTH**s (up to
+# INCOME_TAPER, then INCOME_LATE_GROWTH a stage); a kill pays that over the
+# kills a minute of its map (the first maps send fewer monsters, so a kill
+# there pays more).
+INCOME_GROWTH = 1.004
+INCOME_EARLY = 200.0
+INCOME_TAPER = 9000
+INCOME_LATE_GROWTH = 1.0015
+COIN_PER_MINUTE = 30000.0
+EXP_PER_MINUTE = 30000.0
+# Seconds a map takes beyond sending its waves: the last monsters' walk and
+# the boss.
+RUN_OVERHEAD_SECONDS = 5.0
 BOSS_ATTACK_RATE = 30000     # boss attack, ten-thousandths of the normal attack
 MONSTER_ATTACK_INTERVAL = 2000
 BOSS_ATTACK_INTERVAL = 1500
 
-# Kills one role-property level is priced at, at stage s: grows so that later
-# levels take longer to afford.
-KILLS_PER_PURCHASE = 40.0
-PURCHASE_SLOWDOWN = 2.0       # exponent of (1 + s / 1000)
+# Minutes of income one role-property level is priced at, at stage s; grows
+# so that later levels take longer to afford.
+MINUTES_PER_PURCHASE = 0.07
+PURCHASE_SLOWDOWN = 1.0       # exponent of (1 + s / 1000)
 
 # Character levels.
 LEVEL_COUNT = 3000            # rows 0 .. LEVEL_COUNT - 1
 LEVEL_FIRST_EXP = 1000        # need_exp of level 0
-# Kills (at the stage a level is tied to) level n takes:
-# LEVEL_KILLS_BASE + LEVEL_KILLS * n ** LEVEL_KILLS_POWER.
-LEVEL_KILLS_BASE = 20.0
-LEVEL_KILLS = 1.2
-LEVEL_KILLS_POWER = 1.5
+LEVEL_STAGE_STEP = 68         # level n is tied to stage n * LEVEL_STAGE_STEP
+# Minutes of income (at the stage a level is tied to) level n takes:
+# LEVEL_MINUTES_FIRST + LEVEL_MINUTES_RISE * n, at most LEVEL_MINUTES.
+LEVEL_MINUTES_FIRST = 0.2
+LEVEL_MINUTES_RISE = 0.8
+LEVEL_MINUTES = 8.0
 
 # Role properties: value at level n and which stage that level is meant for.
-ROLE_PROPERTY_LEVELS = 1500
-ROLE_STAGE_PER_LEVEL = STAGES / 1400.0
+ROLE_STAGE_PER_LEVEL = 5.0
+ROLE_PROPERTY_LEVELS = int(STAGES / ROLE_STAGE_PER_LEVEL)
+# Levels of the experience and spirit-stone rates (one percent each).
+ROLE_RATE_LEVELS = 1500
+# Attack speed: levels, ten-thousandths a level, the stage of the last level.
+ATTACK_SPEED_LEVELS = 100
+ATTACK_SPEED_PER_LEVEL = 300
+ATTACK_SPEED_LAST_STAGE = 2000
 
-# Hero health needed against a monster attack.
-HEALTH_PER_ATTACK = 12.0
+# Hero health a role-property level gives, in monster attacks of its stage,
+# and a ring collection volume.
+HEALTH_PER_ATTACK = 3.0
+COLLECT_HEALTH_PER_ATTACK = 0.3
 
 # Tower, trials, challenges.
 TOWER_FLOORS = 200

@@ -8,6 +8,7 @@
 #include "game/masterdata/master_manager.hpp"
 #include "game/masterdata/string_manager.hpp"
 #include "game/net/http_module.hpp"
+#include "game/player/ply_player.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -41,6 +42,14 @@ void buildTab(UIRankView& view, std::vector<std::unique_ptr<Cell>>& cells, UIWra
   if (group) group->reset(cells);
 }
 
+// The map column holds what the sender reported as "total_equip": its global
+// stage index, not a map id. Shown as the map and the level within it.
+std::string stageText(int64_t index) {
+  const MstMap* map = index >= 1 ? PlyPlayer::mapOfIndex(index) : nullptr;
+  if (!map || index > int64_t{map->total_level} + map->level_range) return "未知地图";
+  return map->map_name + " Lv" + std::to_string(index - map->total_level);
+}
+
 template <class Cell>
 void clearTab(std::vector<std::unique_ptr<Cell>>& cells) {
   for (auto& c : cells) c->Clear();
@@ -70,10 +79,7 @@ void RankCellBase::onRefresh() {
   if (!gameObject) return;
   setText(Rank, std::to_string(rank));
   setText(Id, std::to_string(id));
-  const MstMap* map = MasterManager::Instance().getMap(static_cast<int32_t>(info.pass_max_map_id));
-  setText(MapLevel,
-          map ? map->map_name + " Lv" + std::to_string(static_cast<int32_t>(info.pass_max_map_level))
-              : "未知地图");
+  setText(MapLevel, stageText(info.pass_max_map_id));
   const int32_t level = static_cast<int32_t>(info.level);
   setText(Level, StringManager::getLevelName(level) + "(" + std::to_string(level) + ")");
   setText(BattlePoint, CommonUtil::FormatNumber(eng::bigFromInt64(info.battle_point)));

@@ -1,10 +1,11 @@
 // Every screen of the screen table, and every popup a screen shows by one of
 // its buttons (detail panels, odds, reward popups), opened for a new player
 // and for a mid-game save, with two checks each: the layout check finds no
-// text that overflows its rectangle or runs into another text, and no picture
-// the screen asks for is missing.
+// text that overflows its rectangle or runs into another text of the screen,
+// and no picture the screen asks for is missing.
 //
-// With GLIMMER_FAULTS_OUT set, every fault found is also written to that file.
+// With GLIMMER_FAULTS_OUT set, every fault found is also written to that file,
+// every layout kind included.
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -37,6 +38,20 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
+// The layout kinds that fail the sweep, for overlaps only inside one screen.
+// Every line found, of any kind, is written to GLIMMER_FAULTS_OUT.
+const std::set<std::string> kFailingKinds = {"OVERFLOW", "OVERLAP"};
+
+bool failsSweep(const std::string& line, const std::string& prefix) {
+  std::istringstream words(line);
+  std::string word, kind;
+  words >> word >> kind;
+  if (!kFailingKinds.count(kind)) return false;
+  while (words >> word)
+    if (word.compare(0, prefix.size(), prefix) != 0) return false;
+  return true;
+}
+
 // "Cell#12" and "Cell#3" are the same template node.
 std::string normalized(const std::string& line) {
   static const std::regex kIndex("#[0-9]+");
@@ -47,38 +62,48 @@ class Sweep {
  public:
   Sweep(eng::TestHost& host, std::string who) : host_(host), who_(std::move(who)) {}
 
-  // Runs both checks over what one screen shows now.
+  // Runs both checks over what one screen shows now: every layout line that
+  // names a node of the screen (an overlap with the screen under its mask too).
   void check(const std::string& context, const std::string& screen) {
     const std::string prefix = "@" + screen + "/";
     std::map<std::string, int> counts;
     std::vector<std::string> order;
     for (const std::string& f : host_.layoutFaults()) {
-      const size_t at = f.find('@');
-      if (at == std::string::npos || f.compare(at, prefix.size(), prefix) != 0) continue;
+      if (f.find(" " + prefix) == std::string::npos) continue;
       const std::string key = normalized(f);
       if (counts[key]++ == 0) order.push_back(key);
       if (firstSeen_.count(key) == 0) firstSeen_[key] = f;
     }
     // A fault shows once, in the first state of the screen that shows it.
     for (const std::string& key : order)
-      if (reported_.insert(screen + " " + key).second) add(context, key, counts[key]);
+      if (reported_.insert(screen + " " + key).second)
+        add(context, key, counts[key], failsSweep(key, prefix));
     for (const eng::LookupMiss& m : host_.lookupMisses())
       if (m.wantedType == "Sprite" && sprites_.insert(m.path).second)
-        add(context, "missing sprite " + m.path, 1);
+        add(context, "missing sprite " + m.path, 1, true);
   }
 
-  const std::vector<std::pair<std::string, std::string>>& faults() const { return faults_; }
+  struct Fault {
+    std::string line, detail;
+    bool fails;
+  };
+  const std::vector<Fault>& faults() const { return faults_; }
 
   // Opens a screen, checks it, then presses each of its buttons once (one per
   // template node) and checks what a press brings up: a new screen, or a
   // panel of the same screen that was hidden.
   void screen(const std::string& name) {
     if (!reopen(name)) {
-      add(name, "does not open", 1);
+      add(name, "does not open", 1, true);
       return;
     }
     check(name, name);
-    if (kNoButtonSweep.count(name)) return;
+    if (kNoButtonSweep.count(name)) {
+      // Closed like the others: a screen left open lies under every later one.
+      UIManager::Instance().CloseUI(name);
+      host_.runFrames(1);
+      return;
+    }
     for (const std::string& button : buttons(name)) {
       if (!isOpen(name) && !reopen(name)) break;
       if (dirty_ && !reopen(name)) break;
@@ -87,7 +112,7 @@ class Sweep {
       if (!host_.press(button)) continue;
       host_.runFrames(2);
       if (host_.quitRequested()) {
-        add(name, "pressing " + button + " quits the game", 1);
+        add(name, "pressing " + button + " quits the game", 1, true);
         return;
       }
       const std::string context = name + " > " + lastStep(button);
@@ -119,12 +144,12 @@ class Sweep {
   }
 
  private:
-  void add(const std::string& context, const std::string& what, int count) {
+  void add(const std::string& context, const std::string& what, int count, bool fails) {
     std::string line = who_ + " | " + context + " | " + what;
     std::string detail = line;
     if (auto it = firstSeen_.find(what); it != firstSeen_.end() && count > 1)
       detail += "  (" + std::to_string(count) + " cells, first " + it->second + ")";
-    faults_.emplace_back(line, detail);
+    faults_.push_back({line, detail, fails});
   }
 
   bool reopen(const std::string& name) {
@@ -182,7 +207,7 @@ class Sweep {
   std::set<std::string> sprites_;
   std::set<std::string> reported_;
   std::map<std::string, std::string> firstSeen_;
-  std::vector<std::pair<std::string, std::string>> faults_;
+  std::vector<Fault> faults_;
 };
 
 // Opens every screen for one player and fails on every fault found.
@@ -208,9 +233,10 @@ void sweepAll(const std::string& who, const std::string& save) {
 
   if (const char* out = std::getenv("GLIMMER_FAULTS_OUT"); out && *out) {
     std::ofstream f(out, std::ios::app);
-    for (const auto& [line, detail] : sweep.faults()) f << detail << "\n";
+    for (const auto& fault : sweep.faults()) f << fault.detail << "\n";
   }
-  for (const auto& fault : sweep.faults()) ADD_FAILURE() << fault.second;
+  for (const auto& fault : sweep.faults())
+    if (fault.fails) ADD_FAILURE() << fault.detail;
 }
 
 TEST(AllScreens, NewPlayerSeesNoLayoutFaultAndNoMissingPicture) {

@@ -31,11 +31,13 @@ bool toastShown(const std::string& text) {
 }
 
 // Runs frames until the battle has built a new map; answers the battle time
-// that the ending check saw, or a negative number when none came.
-float runUntilMapEnds(eng::TestHost& host, int maxFrames) {
+// that the ending check saw, or a negative number when none came, and the
+// map's own time then.
+float runUntilMapEnds(eng::TestHost& host, int maxFrames, float* mapTime = nullptr) {
   MapObject* start = battle().map.get();
   for (int i = 0; i < maxFrames; ++i) {
     float before = battle().battleTime;
+    if (mapTime) *mapTime = battle().mapTime;
     frames(host, 1);
     if (battle().map.get() != start) return before;
   }
@@ -150,9 +152,15 @@ TEST(MapEnd, WinReportsTheClearTimeAndRestartsTheChosenStage) {
   player().choose_map_level = 1;
   player().choose_map_time = 0;
   battle().changeMap(1, 2, 1);
-  float clock = runUntilMapEnds(*host, 2000);
+  float mapClock = 0;
+  float clock = runUntilMapEnds(*host, 2000, &mapClock);
   ASSERT_GT(clock, 0.0f);
-  EXPECT_EQ(player().choose_map_time, static_cast<int>(std::ceil(clock)));
+  // The boss restarts the battle time for its 40 seconds, but the clear time
+  // counts from the map's start: map 2 sends its 50 waves 0.3 s apart, so no
+  // win there is quicker than 15 s, however fast the boss falls.
+  EXPECT_LT(clock, 10.0f) << "the boss's own time";
+  EXPECT_GT(mapClock, 15.0f);
+  EXPECT_EQ(player().choose_map_time, static_cast<int>(std::ceil(mapClock)));
   EXPECT_EQ(player().pass_max_map_id, 2) << "the boss came out: the best stage rises";
   EXPECT_EQ(player().pass_max_map_level, 1);
   EXPECT_EQ(battle().choose_map_type, 1);
@@ -160,6 +168,7 @@ TEST(MapEnd, WinReportsTheClearTimeAndRestartsTheChosenStage) {
   EXPECT_EQ(battle().map->mapInfo.param1, 2);
   EXPECT_EQ(battle().map->mapInfo.param2, 1);
   EXPECT_EQ(battle().battleTime, 0.0f + kDt) << "the new map ran once in the frame that built it";
+  EXPECT_EQ(battle().mapTime, 0.0f + kDt);
 }
 
 TEST(MapEnd, StepMidFightClearsEverythingAndReportsNothing) {

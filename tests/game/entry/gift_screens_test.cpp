@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/platform/sdks.hpp"
 #include "engine/platform/store_provider.hpp"
 #include "entry_test_support.hpp"
+#include "game/masterdata/master_manager.hpp"
 #include "game/net/channel_manager.hpp"
 
 using namespace entry_test;
@@ -60,6 +63,62 @@ TEST(GiftCode, ARedeemedCodeGrantsItsRewardsOnceWithTheirToasts) {
   EXPECT_EQ(toasts(), (std::vector<std::string>{"已使用过"}));
   send(*host, "gift2026");  // the comparison is exact
   EXPECT_EQ(countPath(*host, "activecode/"), 2);
+}
+
+TEST(GiftCode, AFloodOfRewardRepliesKeepsTheToastQueueBoundedAndEveryGainCounted) {
+  REQUIRE_GAME_DATA();
+  auto host = openGiftCode();
+  PlyPlayer& p = player();
+  // Three items, each named in twenty entries of every reply.
+  const int items[] = {1002, 1003, 1004};
+  std::string rewards = "[";
+  for (int entry = 0; entry < 60; ++entry)
+    rewards += std::string(entry ? "," : "") + R"({"type":1,"model_id":)" + std::to_string(items[entry % 3]) +
+               R"(,"count":)" + std::to_string(entry % 3 + 1) + "}";
+  rewards += "]";
+  std::map<int, eng::BigInt> before;
+  for (int item : items) before[item] = p.getItemCount(item);
+  std::map<std::string, int> leads;
+  for (int i = 0; i < 3; ++i)
+    leads["获得 " + MasterManager::Instance().getItemNameWithColor(items[i]) + "x"] = i;
+
+  // Every toast that goes up, once (a toast stands well over the frames between two looks).
+  std::vector<eng::ObjHandle> seen;
+  std::vector<std::string> shown;
+  auto collect = [&] {
+    for (const auto& h : UIManager::Instance().getUIView<UINoticeView>("UINotice")->noticeArray) {
+      eng::SceneObject* toast = h.get();
+      if (!toast || std::find(seen.begin(), seen.end(), h) != seen.end()) continue;
+      seen.push_back(h);
+      shown.push_back(toast->find("Text")->getComponent<eng::Text>()->text());
+    }
+  };
+  eng::LogCapture logs;
+  constexpr int kReplies = 600;
+  size_t most = 0;
+  for (int r = 0; r < kReplies; ++r) {
+    const std::string code = "FLOOD" + std::to_string(r);
+    host->http().replyOnce("activecode/", json(codeReply(0, code, rewards)));
+    send(*host, code);
+    collect();
+    host->runFrames(1);
+    collect();
+    most = std::max(most, NoticeManager::Instance().noticeArray.size());
+  }
+  EXPECT_LE(most, NoticeManager::kMaxQueued);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(p.getItemCount(items[i]), before[items[i]] + kReplies * 20 * (i + 1)) << items[i];
+  // What went up and what still waits adds up to every gain: merged, none lost.
+  std::vector<eng::BigInt> told(3);
+  auto tally = [&](const std::string& t) {
+    for (const auto& [lead, i] : leads)
+      if (t.rfind(lead, 0) == 0) told[i] += eng::bigFromString(t.substr(lead.size()));
+  };
+  for (const std::string& t : shown) tally(t);
+
+  for (const std::string& t : NoticeManager::Instance().noticeArray) tally(t);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(told[i], eng::BigInt(kReplies * 20 * (i + 1))) << items[i];
+  EXPECT_FALSE(logs.contains("the oldest are dropped"));
 }
 
 TEST(GiftCode, RefusedWhenEmptyOrAlreadyUnderWay) {

@@ -43,11 +43,15 @@ const std::vector<Row> kRows = {
     {18, "25", "300", "300", "2", "1"},
 };
 
+void showBoard(eng::TestHost& host, const std::string& reply) {
+  host.http().reply("rankget/", json(reply));
+  EXPECT_TRUE(open(host, "UIRank"));
+  host.runFrames(3);
+}
+
 std::unique_ptr<eng::TestHost> openBoard(const std::string& reply) {
   auto host = bootToTitle();
-  host->http().reply("rankget/", json(reply));
-  EXPECT_TRUE(open(*host, "UIRank"));
-  host->runFrames(3);
+  showBoard(*host, reply);
   return host;
 }
 
@@ -134,13 +138,65 @@ TEST(RankBoard, CellTexts) {
   auto maps = column(*host, "MapLevelRank", "MapLevel");
   EXPECT_EQ(maps.front(), "未知地图");  // uid 25 reported stage 999999
   if (const MstMap* map = MasterManager::Instance().getMap(1)) {
-    EXPECT_EQ(maps.back(), map->map_name + " Lv4");
+    EXPECT_EQ(maps.back(), map->map_name + " Lv1");  // uid 31 stands on stage 1
   }
-  EXPECT_EQ(column(*host, "BattlePointRank", "BattlePoint").front(), CommonUtil::FormatNumber(eng::BigInt(12000)));
+  EXPECT_EQ(column(*host, "BattlePointRank", "BattlePoint").front(),
+            CommonUtil::FormatNumber(eng::BigInt(12000)));
   EXPECT_EQ(host->text("@UIRank/ContentRoot/MyRank"), "我的排名：未上榜");
   for (const char* btn : {"OpenLevelRankBtn", "OpenMapLevelRankBtn"}) {
     host->press(std::string("@UIRank/ContentRoot/") + btn);
     EXPECT_EQ(host->text("@UIRank/ContentRoot/MyRank"), "我的排名：未上榜");
+  }
+}
+
+// A row's map column carries the sender's global stage index (the chosen
+// map's total_level plus its level), not a map id: the cell names the map and
+// the level within it.
+TEST(RankBoard, MapColumnShowsTheMapAndLevelOfTheStageIndex) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToTitle();
+  const MstMap* last = nullptr;
+  for (const auto& [id, row] : MasterManager::Instance().getMapArray())
+    if (!last || row->id > last->id) last = row.get();
+  ASSERT_NE(last, nullptr);
+  const MstMap* first = MasterManager::Instance().getMap(1);
+  const MstMap* thirteenth = MasterManager::Instance().getMap(13);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(thirteenth, nullptr);
+  // The map whose levels hold the stage, read off the shipped table.
+  auto holding = [](int64_t stage) -> std::pair<const MstMap*, int> {
+    for (const auto& [id, row] : MasterManager::Instance().getMapArray())
+      if (stage > row->total_level && stage <= int64_t{row->total_level} + row->level_range)
+        return {row.get(), static_cast<int>(stage - row->total_level)};
+    return {nullptr, 0};
+  };
+  ASSERT_NE(holding(13).first, thirteenth) << "stage 13 must not lie on map 13 for the first case to tell";
+  const int lastStage = last->total_level + last->level_range;
+  const std::vector<std::string> stages = {
+      "13",  // not map 13, level 13
+      "1",
+      std::to_string(first->level_range),      // the last level of map 1
+      std::to_string(first->level_range + 1),  // the first of map 2
+      std::to_string(thirteenth->total_level + 1),
+      std::to_string(lastStage),
+      std::to_string(lastStage + 1),  // no such stage
+      "0",
+      "-5",
+      "999999999999",
+  };
+  std::vector<Row> rows;
+  int uid = 100;
+  // The reply's own level field (7) is not what the cell shows.
+  for (const auto& stage : stages) rows.push_back({uid++, "1", "0", "1", stage, "7"});
+  showBoard(*host, rankReply(1, rows));
+  const std::vector<std::string> ids = column(*host, "MapLevelRank", "Id");
+  const std::vector<std::string> maps = column(*host, "MapLevelRank", "MapLevel");
+  ASSERT_EQ(maps.size(), stages.size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const std::string& stage = stages[static_cast<size_t>(std::stoi(ids[i]) - 100)];
+    SCOPED_TRACE("stage " + stage);
+    const auto [map, level] = holding(std::stoll(stage));
+    EXPECT_EQ(maps[i], map ? map->map_name + " Lv" + std::to_string(level) : "未知地图");
   }
 }
 

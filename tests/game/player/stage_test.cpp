@@ -64,6 +64,7 @@ TEST_F(StageTest, MapStepsWithBothCaps) {
     player().perTimer = 3;
     player().coinPerSecArray = {1, 2};
     battle().battleTime = 9.0f;
+    battle().mapTime = 9.0f;
     clearToasts();
     clearEvents();
     EXPECT_TRUE(c.up ? player().addMap(c.count) : player().reduceMap(c.count));
@@ -80,6 +81,7 @@ TEST_F(StageTest, MapStepsWithBothCaps) {
     EXPECT_EQ(battle().choose_map_id, c.toMap);
     EXPECT_EQ(battle().choose_map_level, c.toLevel);
     EXPECT_EQ(battle().battleTime, 0.0f) << "the fight restarted";
+    EXPECT_EQ(battle().mapTime, 0.0f);
     EXPECT_EQ(events("OnSavePlayerData"), 1);
     EXPECT_EQ(events("OnUILobbyRefresh"), 1);
   }
@@ -139,9 +141,9 @@ TEST_F(StageTest, MainLineKillsAndWinsPay) {
   EXPECT_EQ(events("OnSavePlayerData"), 0) << "kills request no save";
 
   // A win pays one more kill but does not count one; the clear time is the
-  // battle time taken up to a whole second.
+  // map's time taken up to a whole second.
   at(1, 10);
-  battle().battleTime = 12.2f;
+  battle().mapTime = 12.2f;
   player().onMonsterDead(true, mainLine(1, 10), false, 1001);
   EXPECT_EQ(player().exp, 374);
   EXPECT_EQ(player().history_kill_monster, 1);
@@ -149,7 +151,7 @@ TEST_F(StageTest, MainLineKillsAndWinsPay) {
   EXPECT_EQ(player().pass_max_map_level, 1) << "no boss, no progress";
   EXPECT_EQ(events("OnSavePlayerData"), 0);
 
-  battle().battleTime = 20.0f;
+  battle().mapTime = 20.0f;
   player().onMonsterDead(true, mainLine(1, 10), true, 1001);
   EXPECT_EQ(player().choose_map_time, 13) << "only a faster win replaces it";
   EXPECT_EQ(player().pass_max_map_id, 1);
@@ -159,7 +161,7 @@ TEST_F(StageTest, MainLineKillsAndWinsPay) {
 
   // Below the best stage: the best stage stays, a save is still requested.
   at(1, 4);
-  battle().battleTime = 3.0f;
+  battle().mapTime = 3.0f;
   player().onMonsterDead(true, mainLine(1, 4), true, 1001);
   EXPECT_EQ(player().pass_max_map_level, 10);
   EXPECT_EQ(player().pass_max_map_time, 20);

@@ -1,18 +1,27 @@
 // The game binary's script run: the start-up loads the save of the data
 // folder, "player" prints it, "player-load" replaces it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/save_store.hpp"
+#include "game/masterdata/game_const.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/db_json.hpp"
 #include "game/player/ply_player.hpp"
@@ -77,6 +86,183 @@ TEST(GameBinary, PlayerCommandsSeeTheLoadedSave) {
   EXPECT_EQ(first->coin, "1234567890123456789012345");
   EXPECT_EQ(second->level, 23);
   EXPECT_EQ(second->coin, "5");
+}
+
+// A record loaded before the start-up has read the data folder's save would be
+// replaced by that read: the command refuses it, and the save read stays.
+TEST(GameBinary, PlayerLoadBeforeTheStartUpReadIsRefused) {
+  const fs::path dir = fs::temp_directory_path() / ("glimmer-save-early-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "other.json") << "{\"level\":23,\"coin\":\"5\"}";
+  std::ofstream(dir / "script.txt") << "player-load " << (dir / "other.json").string()
+                                    << "\nframes 3\nplayer\n";
+  const auto lines = runBinary("--headless --data-dir " + (dir / "data").string() + " --script " +
+                               (dir / "script.txt").string());
+  fs::remove_all(dir);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "player-load = error the game has not loaded its save yet; run frames first");
+  auto record = DBPlayerJson::read(lines.back());
+  ASSERT_TRUE(record) << lines.back();
+  EXPECT_NE(record->level, 23);
+}
+
+// The game binary running in a process of its own, its output (stdout and
+// stderr together) read as it comes.
+class GameProcess {
+ public:
+  explicit GameProcess(const std::vector<std::string>& args) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(fds[1], STDOUT_FILENO);
+      ::dup2(fds[1], STDERR_FILENO);
+      std::vector<char*> argv{const_cast<char*>(GLIMMER_BINARY_PATH)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(GLIMMER_BINARY_PATH, argv.data());
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    reader_ = std::thread([this, fd = fds[0]] {
+      char buf[4096];
+      for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        output_.append(buf, static_cast<size_t>(n));
+      }
+      ::close(fd);
+    });
+  }
+  ~GameProcess() {
+    if (pid_ > 0 && !waited_) {
+      ::kill(pid_, SIGKILL);
+      wait();
+    }
+  }
+  pid_t pid() const { return pid_; }
+  // Waits for the end of the process; its exit status, or -1 when killed.
+  int wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    waited_ = true;
+    if (reader_.joinable()) reader_.join();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  bool running() const {
+    int status = 0;
+    return ::waitpid(pid_, &status, WNOHANG) == 0;
+  }
+  const std::string& output() const { return output_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool waited_ = false;
+  std::thread reader_;
+  std::string output_;
+};
+
+// A data folder with a saved game of level 17, and a named pipe from which
+// a game run reads its script: the run waits there until the test writes.
+class SharedFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("glimmer-two-games-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    data_ = (dir_ / "data").string();
+    eng::Log::setStderrEnabled(false);
+    eng::Platform::resetForTests();
+    eng::Platform::setDataDir(data_);
+    ReleaseAllSingletons();
+    gameClockState().reset();
+    DataManager& dm = DataManager::Instance();
+    dm.Init();
+    for (int level : {16, 17}) {
+      dm.player->level = level;
+      ASSERT_TRUE(dm.save());
+      ASSERT_TRUE(dm.flushSaves());
+    }
+    ReleaseAllSingletons();
+    eng::Platform::resetForTests();
+    eng::Log::setStderrEnabled(true);
+    script_ = (dir_ / "script").string();
+    ASSERT_EQ(::mkfifo(script_.c_str(), 0600), 0);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> scriptedRun() const {
+    return {"--headless", "--data-dir", data_, "--script", script_};
+  }
+  // Opens the script pipe once the game reads from it: by then the game has
+  // started up on the folder. -1 when the game ended first.
+  int scriptPipe(const GameProcess& game) const {
+    while (game.running()) {
+      const int fd = ::open(script_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) return fd;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+  std::string file(const std::string& name) const {
+    std::ifstream in(fs::path(data_) / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+  std::string data_, script_;
+};
+
+TEST_F(SharedFolder, ASecondGameOnTheFolderSaysSoInOneLineAndTouchesNoSave) {
+  const std::string slot = file(GameConst::SavePath),
+                    backup = file(std::string(GameConst::SavePath) + ".bak");
+  ASSERT_FALSE(slot.empty());
+  ASSERT_FALSE(backup.empty());
+  GameProcess first(scriptedRun());
+  const int script = scriptPipe(first);
+  ASSERT_GE(script, 0) << first.output();
+
+  // A second game that would play on and save a player of level 5 over the
+  // first one's; the folder named with a trailing slash is the same folder.
+  std::ofstream(dir_ / "level5.json") << "{\"level\":5}";
+  std::ofstream(dir_ / "second.txt")
+      << "frames 60\npress @UIStart/ContentRoot/StartGameBtn\nframes 120\nplayer-load "
+      << (dir_ / "level5.json").string() << "\nfocus 0\nframes 30\n";
+  const std::string second = (dir_ / "second.txt").string();
+  for (const auto& args :
+       {std::vector<std::string>{"--headless", "--data-dir", data_, "--script", second},
+        std::vector<std::string>{"--headless", "--data-dir", data_ + "/", "--script", second}}) {
+    GameProcess second(args);
+    EXPECT_EQ(second.wait(), 3);
+    EXPECT_EQ(second.output(), "glimmerfall: another game is running on the data folder " + data_ +
+                                   "; this one does not start\n");
+  }
+  EXPECT_EQ(file(GameConst::SavePath), slot);
+  EXPECT_EQ(file(std::string(GameConst::SavePath) + ".bak"), backup);
+
+  const std::string commands = "frames 3\nplayer\n";
+  ASSERT_EQ(::write(script, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+  ::close(script);
+  EXPECT_EQ(first.wait(), 0);
+  const size_t record = first.output().find("{\"record_id\"");
+  ASSERT_NE(record, std::string::npos) << first.output();
+  auto seen = DBPlayerJson::read(first.output().substr(record, first.output().find('\n', record) - record));
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->level, 17) << "the first game played on the save as it was";
+}
+
+TEST_F(SharedFolder, TheFolderIsFreeAgainOnceTheGameHoldingItIsKilled) {
+  GameProcess first(scriptedRun());
+  const int script = scriptPipe(first);
+  ASSERT_GE(script, 0) << first.output();
+  ::kill(first.pid(), SIGKILL);
+  EXPECT_EQ(first.wait(), -1);
+  ::close(script);
+  GameProcess next({"--headless", "--data-dir", data_, "--frames", "3"});
+  EXPECT_EQ(next.wait(), 0) << next.output();
 }
 
 }  // namespace

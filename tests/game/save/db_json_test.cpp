@@ -170,6 +170,8 @@ TEST(SaveJson, UnreadableTexts) {
       {"a nested record as a number", "{\"advertise_info\":7}"},
       {"a nested int of another kind", "{\"sword_array\":[{\"id\":true}]}"},
       {"a null list element", "{\"task_array\":[null]}"},
+      {"an empty record", "{}"},
+      {"a record of unknown keys only", "{\"levels\":3,\"surprise\":{\"level\":1}}"},
   };
   for (const Case& c : cases) {
     std::string why;

@@ -32,6 +32,27 @@ TEST(PackedItem, Texts) {
     EXPECT_THROW(db_packed::unpackItem(bad), SaveFormatError) << bad;
 }
 
+TEST(PackedBig, ANumberHoldsAtMostItsBoundOfDigits) {
+  const std::string most(db_packed::kMaxBigDigits, '9');
+  struct Case {
+    std::string text;
+    bool reads;
+  };
+  const Case cases[] = {
+      {most, true},        {"-" + most, true},        {"+" + most, true},
+      {most + "9", false}, {"-" + most + "9", false}, {std::string(10 << 20, '1'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 3) + "... of " + std::to_string(c.text.size()));
+    if (c.reads) {
+      EXPECT_EQ(db_packed::parseBig(c.text, "coin"),
+                eng::BigInt(c.text[0] == '+' ? c.text.substr(1) : c.text));
+    } else {
+      EXPECT_THROW(db_packed::parseBig(c.text, "coin"), SaveFormatError);
+    }
+  }
+}
+
 TEST(PackedEquip, NineteenPartsInTheTextsOrder) {
   db_packed::EquipParts p;
   p.id = 8000000000LL;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -445,6 +446,15 @@ const CorruptCase kCorruptCases[] = {
     {"a value of the wrong kind", [] { return validEnvelopeOf("{\"level\":\"3\"}"); }},
     {"a file that is not a stored text", [] { return std::string("\x01\x02garbage", 9); }},
     {"a torn file", [] { return validEnvelopeOf("{\"level\":3}").substr(0, 20); }},
+    {"an empty record", [] { return validEnvelopeOf("{}"); }},
+    {"a record of unknown keys only", [] { return validEnvelopeOf("{\"levels\":3,\"Coin\":\"5\"}"); }},
+    {"a coin of ten mebibytes of digits",
+     [] { return validEnvelopeOf("{\"level\":3,\"coin\":\"" + std::string(10 << 20, '7') + "\"}"); }},
+    {"an item count of a hundred thousand digits",
+     [] {
+       return validEnvelopeOf("{\"level\":3,\"item_array\":[{\"s\":\"1001_" + std::string(100000, '9') +
+                              "\"}]}");
+     }},
 };
 
 TEST_F(SavePipeline, UnreadableSlotIsSetAsideWithItsBytesAndTheGameStartsFresh) {
@@ -654,6 +664,56 @@ TEST_F(SaveFaults, AWriteThatFailsAtTheFileLayerKeepsTheOldSlotLogsOnceAndIsRetr
   EXPECT_EQ(restart().player->level, level);
 }
 
+TEST_F(SaveFaults, ADiskThatKeepsFailingIsLoggedWhenSavingStartsFailingAndWhenItWorksAgain) {
+  using eng::file_io::Fault;
+  const std::string full =
+      "save data error: the save could not be written (No space left on device); "
+      "the previous save is kept";
+  const std::string readOnly =
+      "save data error: the save could not be written (Read-only file system); "
+      "the previous save is kept";
+  const struct {
+    const char* name;
+    std::vector<std::pair<Fault, int>> runs;  // a fault and how many saves it fails in a row
+    std::vector<std::string> errors;
+    int failed;
+  } cases[] = {
+      {"one failed save", {{Fault::DiskFull, 1}}, {full}, 1},
+      {"a disk full for 40 saves", {{Fault::DiskFull, 40}}, {full}, 40},
+      {"full, then read-only", {{Fault::DiskFull, 12}, {Fault::ReadOnlyFolder, 8}}, {full, readOnly}, 20},
+  };
+  DataManager& dm = restart();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::LogCapture logs;
+    for (const auto& [fault, saves] : c.runs) {
+      eng::file_io::injectFault(fault);
+      for (int i = 0; i < saves; ++i) {
+        dm.player->level += 1;
+        ASSERT_TRUE(dm.save());
+        EXPECT_FALSE(dm.flushSaves());
+      }
+    }
+    EXPECT_EQ(errors(logs), c.errors);
+    eng::file_io::injectFault(Fault::None);
+    dm.player->level += 1;
+    ASSERT_TRUE(dm.save());
+    EXPECT_TRUE(dm.flushSaves());
+    const std::string back = "save data: saving works again after " + std::to_string(c.failed) +
+                             (c.failed == 1 ? " failed attempt" : " failed attempts");
+    int backLines = 0;
+    for (const auto& l : logs.lines()) backLines += l.text == back;
+    EXPECT_EQ(backLines, 1);
+    EXPECT_EQ(logs.lines().size(), c.errors.size() + 1);
+    // The next good save says nothing more.
+    ASSERT_TRUE(dm.save());
+    EXPECT_TRUE(dm.flushSaves());
+    EXPECT_EQ(logs.lines().size(), c.errors.size() + 1);
+  }
+  const int level = dm.player->level;
+  EXPECT_EQ(restart().player->level, level);
+}
+
 TEST_F(SaveFaults, AnUnreadableSlotLoadsTheBackupBesideIt) {
   DataManager& dm = restart();
   dm.player->level = 5;
@@ -681,6 +741,44 @@ TEST_F(SaveFaults, AnUnreadableSlotLoadsTheBackupBesideIt) {
   EXPECT_EQ(readFile(aside[0]), "\"torn");
   EXPECT_EQ(aside[1].string(), aside[0].string() + ".bak");
   EXPECT_EQ(restart().player->level, 7);
+}
+
+TEST_F(SaveFaults, ARecordThatIsNoSaveLoadsTheBackupWhichLaterSavesKeep) {
+  const struct {
+    const char* name;
+    std::string json;
+  } cases[] = {
+      {"an empty record", "{}"},
+      {"unknown keys only", "{\"surprise\":{\"level\":3},\"levels\":[1]}"},
+      {"a coin of ten mebibytes of digits", "{\"level\":3,\"coin\":\"" + std::string(10 << 20, '1') + "\"}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    DataManager& dm = restart();
+    dm.player->level = 5;
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+    const std::string goodBackup = readFile(dir_ / (std::string(GameConst::SavePath) + ".bak"));
+    writeSlotFile(validEnvelopeOf(c.json));
+
+    DataManager& next = restart();
+    EXPECT_EQ(next.lastLoadResult(), DataManager::LoadResult::LoadedBackup);
+    EXPECT_EQ(next.player->level, 5);
+    // Two saves later the good save is still the slot's content, not a new game.
+    ASSERT_TRUE(next.save());
+    ASSERT_TRUE(next.flushSaves());
+    ASSERT_TRUE(next.save());
+    ASSERT_TRUE(next.flushSaves());
+    EXPECT_EQ(restart().player->level, 5);
+    const auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(readFile(aside[0]), validEnvelopeOf(c.json));
+    EXPECT_EQ(readFile(aside[1]), goodBackup);
+  }
 }
 
 TEST_F(SaveFaults, BothSlotAndBackupUnreadableStartANewGame) {
@@ -718,21 +816,35 @@ TEST_F(SaveFaults, TheDataFolderAndEveryFileInItAreTheOwnersOnly) {
   EXPECT_EQ(modeOf(data / (std::string(GameConst::SavePath) + ".bak")), 0600u);
 }
 
-TEST_F(SaveFaults, ALinkAtTheTemporaryNameIsRefusedNotWrittenThrough) {
-  DataManager& dm = restart();
-  ASSERT_TRUE(dm.save());
-  ASSERT_TRUE(dm.flushSaves());
-  const std::string good = readFile(slotPath());
+TEST_F(SaveFaults, AStaleTemporaryNameIsRemovedAndALinkThereNeverWrittenThrough) {
+  const fs::path tmp = dir_ / (std::string(GameConst::SavePath) + ".tmp");
   const fs::path victim = dir_ / "victim";
-  std::ofstream(victim) << "keep me";
-  fs::create_symlink(victim, dir_ / (std::string(GameConst::SavePath) + ".tmp"));
-  dm.player->level = 9;
-  eng::LogCapture logs;
-  ASSERT_TRUE(dm.save());
-  EXPECT_FALSE(dm.flushSaves());
-  EXPECT_EQ(readFile(victim), "keep me");
-  EXPECT_EQ(readFile(slotPath()), good);
-  EXPECT_EQ(errors(logs).size(), 1u);
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a link to another file", [&] { fs::create_symlink(victim, tmp); }},
+      {"a link to nothing", [&] { fs::create_symlink(dir_ / "nowhere", tmp); }},
+      {"a file left by a killed write", [&] { std::ofstream(tmp) << "half a sa"; }},
+  };
+  int level = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataManager& dm = restart();
+    std::ofstream(victim) << "keep me";
+    c.plant();
+    eng::LogCapture logs;
+    for (int save = 0; save < 2; ++save) {
+      dm.player->level = ++level;
+      ASSERT_TRUE(dm.save());
+      EXPECT_TRUE(dm.flushSaves());
+    }
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+    EXPECT_TRUE(errors(logs).empty());
+    EXPECT_EQ(restart().player->level, level);
+  }
 }
 
 }  // namespace

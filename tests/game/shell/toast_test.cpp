@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/testing/runtime.hpp"
 #include "engine/ui/text.hpp"
@@ -167,4 +168,53 @@ TEST(Toasts, GainMessagesNameTheItemInItsColour) {
   }
 }
 
+TEST(Toasts, UpToTheBoundEveryToastWaitsBeyondItGainsOfAnItemMergeAndThenTheOldestGo) {
+  REQUIRE_GAME_DATA();
+  auto host = bootToTitle();
+  auto& nm = NoticeManager::Instance();
+  const size_t bound = NoticeManager::kMaxQueued;
+  const std::string stone = "获得 " + MasterManager::Instance().getItemNameWithColor(6000) + "x";
+  eng::LogCapture logs;
+  auto dropLines = [&] {
+    int n = 0;
+    for (const auto& l : logs.lines()) n += l.text.find("the oldest are dropped") != std::string::npos;
+    return n;
+  };
+  nm.noticeArray.clear();
+  for (size_t i = 0; i < bound; ++i) nm.addGainItemMessage(6000, eng::BigInt(1));
+  ASSERT_EQ(nm.noticeArray.size(), bound);
+  for (const std::string& t : nm.noticeArray) EXPECT_EQ(t, stone + "1");  // as many toasts as gains
+  EXPECT_EQ(dropLines(), 0);
+
+  struct Step {
+    const char* what;
+    std::function<void()> add;
+    std::string oldest, newest;
+    int dropLines;
+  };
+  const Step steps[] = {
+      {"a gain of a waiting item adds to its newest toast",
+       [&] { nm.addGainItemMessage(6000, eng::BigInt(5)); }, stone + "1", stone + "6", 0},
+      {"another text makes room by merging two gains of one item", [&] { nm.addMessage("材料不足"); },
+       stone + "2", "材料不足", 0},
+      {"a flood of other texts merges every gain, then pushes out the oldest, said once",
+       [&] {
+         for (int i = 0; i < 1000; ++i) nm.addMessage("t" + std::to_string(i));
+       },
+       "t" + std::to_string(1000 - bound), "t999", 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.add();
+    EXPECT_EQ(nm.noticeArray.size(), bound);
+    EXPECT_EQ(nm.noticeArray.front(), step.oldest);
+    EXPECT_EQ(nm.noticeArray.back(), step.newest);
+    EXPECT_EQ(dropLines(), step.dropLines);
+  }
+  // Once the queue has drained, a later flood is told of again.
+  ASSERT_TRUE(host->runUntil([&] { return nm.noticeArray.empty(); }, 20000));
+  host->runFrames(40);
+  for (size_t i = 0; i <= bound; ++i) nm.addMessage("again");
+  EXPECT_EQ(dropLines(), 2);
+}
 }  // namespace

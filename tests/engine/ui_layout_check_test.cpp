@@ -1,0 +1,307 @@
+// The layout check on a small game of three screens: a lobby-like screen
+// ("Under") with a board, a banner, a button, a slot, a scrolling list and a
+// picture; a popup ("Over") with a half-dark mask, a board and a close hint;
+// a toast ("Toast") with no mask. The clean fixture reads well; each case
+// plants one fault, as a template or a player's data would, and names the
+// lines the check must print.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "engine/core/component_registry.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/resources/resources.hpp"
+#include "engine/testing/runtime.hpp"
+#include "engine/testing/script_runner.hpp"
+#include "engine/testing/test_host.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "testing_boot_scene.hpp"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Opener : public Component {
+ protected:
+  void start() override {
+    SceneObject* layer = sceneObject()->find("Layer");
+    for (const char* screen : {"Prefabs/Under", "Prefabs/Over", "Prefabs/Toast"})
+      Resources::get().instantiate(screen, layer);
+  }
+};
+
+// Texts are dark brown (#4A2A00) on cream boards (#F0E0C0) over a light
+// grey-blue ground (#C8D0D8).
+std::string label(const std::string& name, float x, float y, float w, float h, const std::string& text,
+                  const std::string& extra = "") {
+  return R"({"name": ")" + name + R"(", "rect": {"anchoredPosition": [)" + std::to_string(x) + ", " +
+         std::to_string(y) + R"(], "sizeDelta": [)" + std::to_string(w) + ", " + std::to_string(h) +
+         R"(]}, "components": [{"type": "Text", "text": ")" + text +
+         R"(", "fontSize": 28, "color": "#4A2A00", "alignment": "MiddleCenter", "raycastTarget": false)" +
+         extra + "}]}";
+}
+
+std::string cells() {
+  std::string out;
+  for (int i = 1; i <= 6; ++i) {
+    if (i > 1) out += ",";
+    out +=
+        R"({"name": "Cell", "rect": {}, "components": [{"type": "Image", "color": "#E0D0B0"}], "children": [)" +
+        label("Label", -100, 0, 160, 40, "第" + std::to_string(i) + "格") + "," +
+        label("Count", 100, 0, 120, 40, "x" + std::to_string(i)) +
+        R"(, {"name": "Badge", "active": false, "rect": {"anchoredPosition": [-100, 0], "sizeDelta": [40, 40]},
+                 "components": [{"type": "Image", "color": "#802020"}]}]})";
+  }
+  return out;
+}
+
+// Canvas places (x right, y down from the top-left): the board spans
+// x 60..660, y 140..540, the banner crosses its top edge, the list shows
+// y 690..990 with three of its six cells, and the footer at y 1040, on a
+// thin rule, lies where the fourth cell would be if the list did not clip it.
+std::string underPrefab() {
+  return R"({"name": "Under", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
+    {"name": "Bg", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+     "components": [{"type": "Image", "color": "#C8D0D8", "raycastTarget": false}]},
+    {"name": "Picture", "rect": {"anchoredPosition": [-260, 580], "sizeDelta": [160, 60]},
+     "components": [{"type": "Image", "sprite": "Images/Test/sand"}],
+     "children": [)" +
+         label("Caption", 0, 0, 150, 44, "沙地") + R"(]},
+    {"name": "Panel", "rect": {"anchoredPosition": [0, 300], "sizeDelta": [600, 400]},
+     "components": [{"type": "Image", "color": "#F0E0C0"}],
+     "children": [
+      {"name": "TitleBg", "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -10], "sizeDelta": [400, 84]},
+       "components": [{"type": "Image", "color": "#A03020"}]},
+      {"name": "Title", "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -10], "sizeDelta": [380, 72]},
+       "components": [{"type": "Text", "text": "标题", "fontSize": 40, "color": "#FFF0C0", "alignment": "MiddleCenter"}]},
+      )" +
+         label("Name", -150, 60, 200, 44, "名称") +
+         R"(,
+      {"name": "Cover", "active": false, "rect": {"anchoredPosition": [-120, 60], "sizeDelta": [60, 60]},
+       "components": [{"type": "Image", "color": "#805020"}]},
+      )" +
+         label("Value", 0, -20, 160, 44, "12345", R"(, "horizontalOverflow": "Overflow")") +
+         R"(,
+      {"name": "Btn", "rect": {"anchoredPosition": [150, 60], "sizeDelta": [160, 64]},
+       "components": [{"type": "Image", "color": "#3A8A3A"}, {"type": "Button"}],
+       "children": [{"name": "Text", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                     "components": [{"type": "Text", "text": "确定", "fontSize": 30, "color": "#FFFFFF",
+                                     "alignment": "MiddleCenter", "outlineColor": "#203010", "raycastTarget": false}]}]},
+      {"name": "Slot", "rect": {"anchoredPosition": [0, -120], "sizeDelta": [120, 80]},
+       "components": [{"type": "Image", "color": "#E0D0B0"}],
+       "children": [)" +
+         label("SlotName", 0, 0, 110, 44, "武器") + R"(,
+        {"name": "Piece", "active": false, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         "components": [{"type": "Image", "color": "#405060"}]}]}]},
+    {"name": "List", "rect": {"anchoredPosition": [0, -200], "sizeDelta": [400, 300]},
+     "components": [{"type": "Image", "color": "#00000000"}, {"type": "ScrollRect", "inertia": false}],
+     "children": [
+      {"name": "Viewport", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       "components": [{"type": "RectMask2D"}],
+       "children": [
+        {"name": "Content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 600]},
+         "components": [{"type": "GridLayoutGroup", "cellSize": [400, 100], "constraint": "FixedColumnCount", "constraintCount": 1}],
+         "children": [)" +
+         cells() + R"(]}]}]},
+    {"name": "Rule", "rect": {"anchoredPosition": [0, -400], "sizeDelta": [300, 3]},
+     "components": [{"type": "Image", "color": "#8090A0", "raycastTarget": false}]},
+    )" + label("Footer", 0, -400, 400, 40, "底部说明底部说明", R"(, "color": "#203040")") +
+         R"(,
+    {"name": "HitMark", "active": false, "rect": {"anchoredPosition": [150, 360], "sizeDelta": [96, 96]},
+     "components": [{"type": "Image", "color": "#FFD040", "raycastTarget": false}]}]})";
+}
+
+// The popup's board lies over the Under board's texts and hides them.
+const char* kOverPrefab = R"({"name": "Over", "active": false,
+  "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
+    {"name": "Mask", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+     "components": [{"type": "Image", "color": "#00000080"}, {"type": "Button"}]},
+    {"name": "Board", "rect": {"anchoredPosition": [0, 300], "sizeDelta": [500, 300]},
+     "components": [{"type": "Image", "color": "#F8F0E0"}],
+     "children": [{"name": "Msg", "rect": {"anchoredPosition": [-100, 20], "sizeDelta": [200, 44]},
+                   "components": [{"type": "Text", "text": "消息文字", "fontSize": 28, "color": "#4A2A00",
+                                   "alignment": "MiddleCenter"}]}]},
+    {"name": "Hint", "rect": {"anchoredPosition": [0, -590], "sizeDelta": [600, 40]},
+     "components": [{"type": "Text", "text": "点击空白处关闭", "fontSize": 24, "color": "#E0E6F0",
+                     "alignment": "MiddleCenter", "outlineColor": "#000000"}]}]})";
+
+// A toast: a see-through dark strip over the Under board's name.
+const char* kToastPrefab = R"({"name": "Toast", "active": false,
+  "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
+    {"name": "Bg", "rect": {"anchoredPosition": [-150, 360], "sizeDelta": [300, 60]},
+     "components": [{"type": "Image", "color": "#101820C8", "raycastTarget": false}]},
+    {"name": "Text", "rect": {"anchoredPosition": [-150, 360], "sizeDelta": [280, 52]},
+     "components": [{"type": "Text", "text": "提示文字", "fontSize": 28, "color": "#FFFFFF",
+                     "alignment": "MiddleCenter", "horizontalOverflow": "Overflow"}]}]})";
+
+void writeSolidPng(const fs::path& file, uint8_t r, uint8_t g, uint8_t b) {
+  fs::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+  ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+using boot_scene::kScene;
+using boot_scene::writeFile;
+
+class LayoutCheckTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    assets_ = fs::temp_directory_path() / ("glimmer-layout-assets-" + std::to_string(::getpid()));
+    writeFile(assets_ / "Scenes/SceneList.json", R"(["Boot"])");
+    writeFile(assets_ / "Scenes/Boot.json", kScene);
+    writeFile(assets_ / "Prefabs/Under.json", underPrefab());
+    writeFile(assets_ / "Prefabs/Over.json", kOverPrefab);
+    writeFile(assets_ / "Prefabs/Toast.json", kToastPrefab);
+    writeSolidPng(assets_ / "Images/Test/sand.png", 0xD8, 0xC8, 0xA0);
+  }
+  static void TearDownTestSuite() { fs::remove_all(assets_); }
+  void SetUp() override {
+    saved_ = GameHooks::get();
+    GameHooks::get() = {};
+    GameHooks::get().registerComponents = [] { ComponentRegistry::registerType<Opener>("Opener"); };
+    // The active children of the layer are the open screens, bottom first.
+    GameHooks::get().openScreens = [] {
+      std::vector<std::pair<std::string, SceneObject*>> out;
+      if (SceneObject* layer = Engine::get().scenes().findPath("UIRoot/Layer"))
+        for (size_t i = 0; i < layer->childCount(); ++i)
+          if (SceneObject* s = layer->child(i); s->activeInHierarchy()) out.emplace_back(s->name(), s);
+      return out;
+    };
+    GameHooks::get().screenRoot = [](std::string_view name) -> SceneObject* {
+      SceneObject* layer = Engine::get().scenes().findPath("UIRoot/Layer");
+      return layer ? layer->find(name) : nullptr;
+    };
+    boot();
+  }
+  void TearDown() override {
+    host_.reset();
+    GameHooks::get() = saved_;
+  }
+  void boot() {
+    host_.reset();
+    TestHostOptions o;
+    o.assetsDir = assets_.string();
+    host_ = std::make_unique<TestHost>(o);
+    host_->runFrames(3);
+  }
+
+ public:
+  std::string layout() {
+    ScriptRunner runner(*host_);
+    std::ostringstream out;
+    runner.runText("layout\n", out);
+    return out.str();
+  }
+  SceneObject* at(const std::string& path) {
+    SceneObject* o = host_->find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  void show(const std::string& path, bool on = true) { at(path)->setActive(on); }
+  void move(const std::string& path, Vec2 to) { at(path)->rectTransform()->setAnchoredPosition(to); }
+  void colour(const std::string& path, const char* hex) {
+    at(path)->getComponent<Graphic>()->setColor(*parseHexColor(hex));
+  }
+  void text(const std::string& path, const std::string& t) { at(path)->getComponent<Text>()->setText(t); }
+
+ protected:
+  static fs::path assets_;
+  GameHooks saved_;
+  std::unique_ptr<TestHost> host_;
+};
+fs::path LayoutCheckTest::assets_;
+
+constexpr const char* kCells = "@Under/List/Viewport/Content/Cell";
+
+struct Case {
+  const char* what;
+  std::function<void(LayoutCheckTest&)> plant;
+  std::string lines;  // without the closing "layout = N"
+};
+
+// Each case starts from a fresh boot of the clean fixture.
+#define PLANT(body) [](LayoutCheckTest& t) { body; }
+
+TEST_F(LayoutCheckTest, CleanScreensReadWell) {
+  EXPECT_EQ(layout(), "layout = 0\n");
+  // Open over it, the popup's board hides the board under it, the hint lies
+  // in the band where nothing shows through its mask.
+  show("@Over");
+  host_->runFrames(1);
+  EXPECT_EQ(layout(), "layout = 0\n");
+}
+
+TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
+  const std::vector<Case> cases = {
+      {"a picture drawn over half of a label", PLANT(t.show("@Under/Panel/Cover")),
+       "layout COVERED @Under/Panel/Name @Under/Panel/Cover\n"},
+      {"a hit mark from another branch over a button's label",
+       PLANT(t.show("@Under/HitMark"); t.move("@Under/HitMark", {150, 360})),
+       "layout COVERED @Under/Panel/Btn/Text @Under/HitMark\n"},
+      {"a slot's name under the piece its own slot draws over it", PLANT(t.show("@Under/Panel/Slot/Piece")),
+       ""},
+      {"a label half past its board's edge", PLANT(t.move("@Under/Panel/Name", {-300, 60})),
+       "layout OUTSIDE @Under/Panel/Name\n"},
+      {"a footer half off the canvas", PLANT(t.move("@Under/Footer", {0, -640})),
+       "layout OUTSIDE @Under/Footer\n"},
+      {"the board parked out of sight with its texts", PLANT(t.move("@Under/Panel", {-3000, 300})), ""},
+      {"a count too long for its single line", PLANT(t.text("@Under/Panel/Value", "123456789012")),
+       "layout WIDE @Under/Panel/Value\n"},
+      {"a 12 px font", PLANT(t.at("@Under/Panel/Name")->getComponent<Text>()->setFontSize(12)),
+       "layout SMALL @Under/Panel/Name\n"},
+      {"a label scaled to half its 28 px", PLANT(t.at("@Under/Panel/Name")->setLocalScale({0.5f, 0.5f, 1})),
+       "layout SMALL @Under/Panel/Name\n"},
+      {"a label in its board's own colour", PLANT(t.colour("@Under/Panel/Name", "#F0E0C0")),
+       "layout CONTRAST @Under/Panel/Name 1.00\n"},
+      {"a quality green on the cream board", PLANT(t.colour("@Under/Panel/Name", "#8CD35A")),
+       "layout CONTRAST @Under/Panel/Name 1.39\n"},
+      // 3.41 against the picture's white tint: the sprite's own pixels count.
+      {"a pale caption on the sand picture", PLANT(t.colour("@Under/Picture/Caption", "#A08858")),
+       "layout CONTRAST @Under/Picture/Caption 2.06\n"},
+      {"an outline keeps a pale label readable",
+       PLANT(t.colour("@Under/Panel/Name", "#F0E0C0");
+             t.at("@Under/Panel/Name")->getComponent<Text>()->setOutline(*parseHexColor("#4A2A00"))),
+       ""},
+      {"the close hint over the footer under a half-dark mask",
+       PLANT(t.show("@Over"); t.move("@Over/Hint", {0, -400})), "layout OVERLAP @Under/Footer @Over/Hint\n"},
+      {"the close hint over the footer under a mask that hides it",
+       PLANT(t.show("@Over"); t.move("@Over/Hint", {0, -400}); t.colour("@Over/Mask", "#000000F4")), ""},
+      {"the close hint over the same hint of the screen under it",
+       PLANT(t.show("@Over"); t.text("@Under/Footer", "点击空白处关闭");
+             t.at("@Under/Footer")->getComponent<Text>()->setFontSize(24);
+             t.move("@Under/Footer", {0, -590})),
+       ""},
+      {"a toast over the board's name", PLANT(t.show("@Toast")),
+       "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
+      {"two texts of a cell scrolled out of view", PLANT(t.move(std::string(kCells) + "#6/Count", {-90, 0})),
+       "layout OVERLAP @Under/List/Viewport/Content/Cell#6/Label "
+       "@Under/List/Viewport/Content/Cell#6/Count\n"},
+      {"a badge over a label in a cell scrolled out of view", PLANT(t.show(std::string(kCells) + "#6/Badge")),
+       "layout COVERED @Under/List/Viewport/Content/Cell#6/Label "
+       "@Under/List/Viewport/Content/Cell#6/Badge\n"},
+      {"a label past its cell's frame out of view",
+       PLANT(t.move(std::string(kCells) + "#6/Label", {-230, 0})),
+       "layout OUTSIDE @Under/List/Viewport/Content/Cell#6/Label\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boot();
+    c.plant(*this);
+    host_->runFrames(1);
+    const size_t n = size_t(std::count(c.lines.begin(), c.lines.end(), '\n'));
+    EXPECT_EQ(layout(), c.lines + "layout = " + std::to_string(n) + "\n");
+  }
+}
+
+}  // namespace
