@@ -171,8 +171,7 @@ void BattleModule::initMap(bool usePass) {
   if (!battlePlayer) createHero();
   battlePlayer->reset();
   PlyPlayer* player = DataManager::HasInstance() ? DataManager::Instance().player.get() : nullptr;
-  bool empty =
-      choose_map_type == 0 || (choose_map_type == 1 && (choose_map_id == 0 || choose_map_level == 0));
+  bool empty = choose_map_type == 0 || (choose_map_type == 1 && (choose_map_id == 0 || choose_map_level == 0));
   if (empty && player) {
     choose_map_type = 1;
     choose_map_id = player->choose_map_id;
@@ -228,14 +227,10 @@ int BattleModule::getMapRemainMonsterCount() const {
   return map->getMapRemainMonsterCount() + getMonsterCount();
 }
 
-eng::BigInt BattleModule::getMapArmor() const {
-  return map ? map->monsterProperty.armor_point : eng::BigInt(0);
-}
+eng::BigInt BattleModule::getMapArmor() const { return map ? map->monsterProperty.armor_point : eng::BigInt(0); }
 
 namespace {
-bool within(BattleObject* o, eng::Vec3 pos, float radius) {
-  return eng::Vec3::distance(o->position(), pos) <= radius;
-}
+bool within(BattleObject* o, eng::Vec3 pos, float radius) { return eng::Vec3::distance(o->position(), pos) <= radius; }
 }  // namespace
 
 std::vector<BattleObject*> BattleModule::getEnemyArrayByRadius(eng::Vec3 pos, int team, float radius) const {

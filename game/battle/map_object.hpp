@@ -77,9 +77,8 @@ class MapBossFight : public MapObject {
  protected:
   MapBossFight(int type, int mapId, int mapLevel);
   // The row's stats, weakened by the hero's properties 13 to 15.
-  void setStats(const eng::BigInt& health, const eng::BigInt& attack, const eng::BigInt& armor,
-                int attack_interval, int attack_speed, int vampire, int dodge, int critical_rate,
-                int critical_damage, int heal_rate);
+  void setStats(const eng::BigInt& health, const eng::BigInt& attack, const eng::BigInt& armor, int attack_interval,
+                int attack_speed, int vampire, int dodge, int critical_rate, int critical_damage, int heal_rate);
   void finalSpawn() override;
   int bossId = 2001;
 };

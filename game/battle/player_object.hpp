@@ -81,9 +81,7 @@ class PlayerObject : public BattleObject {
   void useSkill(int skillId);
   // Brings the flying swords to swordCount; runs once the hero is shared.
   void syncSwords();
-  static eng::Vec3 swordRestOffset(int index) {
-    return {-0.6f - 0.35f * static_cast<float>(index), 0.9f, 0.0f};
-  }
+  static eng::Vec3 swordRestOffset(int index) { return {-0.6f - 0.35f * static_cast<float>(index), 0.9f, 0.0f}; }
   void afterMove();
   int64_t getAttackCount() { return I(34); }
   bool canDoubleSkill();
