@@ -3,8 +3,8 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 
 #include "engine/core/engine.hpp"
@@ -66,11 +66,16 @@ Vec3 inverseXf(const WorldXf& xf, Vec3 world) {
 
 // Bit equality: a stored -0 stays apart from 0, so skipping an unchanged
 // write never changes a computed result.
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
-bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+// The differing bits of two floats: a few instructions, no branch (the
+// drawing pass asks this of every sprite's rotation).
+uint32_t bitsApart(float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); }
+bool sameBits(float a, float b) { return bitsApart(a, b) == 0; }
+bool sameBits(Vec2 a, Vec2 b) { return (bitsApart(a.x, b.x) | bitsApart(a.y, b.y)) == 0; }
+bool sameBits(Vec3 a, Vec3 b) {
+  return (bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z)) == 0;
+}
 bool sameBits(Quat a, Quat b) {
-  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+  return (bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z) | bitsApart(a.w, b.w)) == 0;
 }
 
 }  // namespace
