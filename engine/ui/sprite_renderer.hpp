@@ -44,7 +44,8 @@ class alignas(64) SpriteRenderer : public Component {
   const PropertyValue* materialProperty(std::string_view name) const;
 
   // Draws through the camera view; node is the component's own object (the
-  // drawing list holds it), so drawing reads nothing of the component but Drawn.
+  // drawing list holds it), so that drawing reads nothing of the component
+  // but Drawn (and the path, for a renderer that looks it up).
   void draw(Renderer& renderer, const WorldCamera& camera, const SceneObject& node);
   // Asks for the line drawing reads, ahead of draw (reads nothing itself).
   void prefetchForDraw() const { __builtin_prefetch(&drawn_); }
