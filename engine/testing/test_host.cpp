@@ -19,6 +19,7 @@
 #include "engine/testing/runtime.hpp"
 #include "engine/ui/component_kinds.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui_runtime.hpp"
@@ -401,6 +402,11 @@ std::string TestHost::pathOf(const SceneObject* obj) const {
     if (same > 1) out += "#" + std::to_string(index);
   }
   return out;
+}
+
+std::vector<LookupMiss> TestHost::lookupMisses() const {
+  Image::recordShownStandIns();
+  return LookupMisses::list();
 }
 
 std::vector<std::string> TestHost::layoutFaults() {

@@ -139,7 +139,8 @@ class TestHost {
   // Logs since boot; take() gives the lines since the previous take().
   LogCapture& logs();
   bool logged(std::string_view text) const { return logs_ && logs_->contains(text); }
-  std::vector<LookupMiss> lookupMisses() const { return LookupMisses::list(); }
+  // Stand-in pictures shown now count as missing sprites (see Image).
+  std::vector<LookupMiss> lookupMisses() const;
   void clearLookupMisses() { LookupMisses::clear(); }
   // Strict mode: fn runs for every new miss (tests pass ADD_FAILURE here).
   void setStrict(std::function<void(const LookupMiss&)> fn);

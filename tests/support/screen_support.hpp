@@ -22,8 +22,10 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/layout_check.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_runtime.hpp"
 #include "game/masterdata/config_source.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
@@ -355,6 +357,16 @@ inline bool clickCell(eng::TestHost& host, eng::SceneObject* cell, const std::st
   const bool ok = b && b->click();
   host.runFrames(1);
   return ok;
+}
+
+// The canvas boxes of a text's drawn glyphs (the layout check's measure).
+inline std::vector<eng::RectF> inkBoxes(eng::Text* t) {
+  std::vector<eng::RectF> boxes;
+  eng::Renderer& r = *eng::UiRuntime::renderer();
+  const int size = t->drawnStyle(r).fontSize;
+  for (const eng::PlacedGlyph& g : t->layoutAsDrawn(r).glyphs)
+    if (g.cp != U' ') boxes.push_back(eng::glyphBox(g, size));
+  return boxes;
 }
 
 }  // namespace screen_support
