@@ -1,6 +1,7 @@
 #include "game/battle/battle_module.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/object_arena.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/camera.hpp"
@@ -206,12 +207,15 @@ void BattleModule::initMap(bool usePass) {
 }
 
 void BattleModule::createMonster(int monsterId, eng::Vec3 pos) {
-  auto m = std::make_shared<MonsterObject>(mapTransform.get(), pos, monsterId, false);
+  // Thousands of monsters, walked every frame: kept close together.
+  auto m = std::allocate_shared<MonsterObject>(eng::ArenaAllocator<MonsterObject>{}, mapTransform.get(), pos,
+                                               monsterId, false);
   monsterArray[m->id] = m;
 }
 
 void BattleModule::createBoss(int monsterId, eng::Vec3 pos) {
-  auto m = std::make_shared<MonsterBoss2001>(mapTransform.get(), pos, monsterId, true);
+  auto m = std::allocate_shared<MonsterBoss2001>(eng::ArenaAllocator<MonsterBoss2001>{}, mapTransform.get(),
+                                                 pos, monsterId, true);
   monsterArray[m->id] = m;
 }
 
