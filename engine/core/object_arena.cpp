@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
+// Sanitized builds take the ordinary heap: ASan then still catches a use
+// after free of a scene object, and TSan sees every allocation.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define GLIMMER_ARENA_OFF 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define GLIMMER_ARENA_OFF 1
 #endif
 #endif

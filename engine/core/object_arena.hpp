@@ -7,8 +7,8 @@
 // made together (one template's copy) also end up side by side.
 //
 // Classes take part through ArenaAllocated, shared objects through
-// std::allocate_shared with ArenaAllocator. Under AddressSanitizer every
-// object goes to the ordinary heap, so that use after free is still caught.
+// std::allocate_shared with ArenaAllocator. Under AddressSanitizer and
+// ThreadSanitizer every object goes to the ordinary heap.
 #include <cstddef>
 #include <new>
 
