@@ -216,6 +216,9 @@ class RectTransform {
 };
 
 // Aligned so that the pose and the flags every frame reads share one cache line.
+// A list of owned objects (children, a scene's roots).
+using ObjectList = std::vector<std::unique_ptr<SceneObject>, ArenaAllocator<std::unique_ptr<SceneObject>>>;
+
 class alignas(64) SceneObject : public ArenaAllocated {
  public:
   // Creates an object under parent, or as a root of the active scene.
@@ -458,8 +461,9 @@ class alignas(64) SceneObject : public ArenaAllocated {
   Vec3 localScale_{1, 1, 1};
   mutable Vec3 localEuler_{};
   mutable UiPose uiPose_;
-  std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  // In the object blocks too: activating a pooled copy walks both lists.
+  ObjectList children_;
+  std::vector<std::unique_ptr<Component>, ArenaAllocator<std::unique_ptr<Component>>> components_;
   std::string name_;
   Scene* scene_ = nullptr;  // only set on roots
   int layer_ = 0;
