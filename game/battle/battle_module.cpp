@@ -93,10 +93,14 @@ void BattleModule::onUpdate(float delta) {
   // Indexed: an update may add to the list it is in.
   for (size_t i = 0; i < monsterArray.size(); ++i) {
     // The monsters and their scene nodes lie all over the heap: ask for the
-    // ones a few places ahead while this one runs.
-    if (i + 8 < monsterArray.size()) prefetchParts(monsterArray.at(i + 8).second.get());
+    // ones a few places ahead while this one runs (the monster, then the
+    // handle entry of its node, then the node).
+    if (i + 12 < monsterArray.size()) prefetchParts(monsterArray.at(i + 12).second.get());
+    if (i + 8 < monsterArray.size())
+      if (const MonsterObject* m = monsterArray.at(i + 8).second.get(); m->updateReadsNode(delta))
+        m->prefetchNodeHandle();
     if (i + 4 < monsterArray.size())
-      if (const MonsterObject* m = monsterArray.at(i + 4).second.get(); m->updateReadsNode())
+      if (const MonsterObject* m = monsterArray.at(i + 4).second.get(); m->updateReadsNode(delta))
         if (eng::SceneObject* n = m->node()) __builtin_prefetch(n);
     monsterArray.at(i).second->onUpdate(delta);
   }
