@@ -7,11 +7,11 @@ from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 save('UIStart', screen('UIStart', [
     node('Background', stretch(), [img(None, '#141C2B')]),
     node('Glow', at(0, 260, 640, 360), [img('Images/UI/panel', '#2A3A5A80')]),
-    label('Title', at(0, 300, 640, 130), '微光之境', 96, '#F4E3B0', 'MiddleCenter', outline='#3A2A10', width=3),
     label('SubTitle', at(0, 190, 640, 60), '放置修仙 · 御剑斩妖', 34, '#C9D4E8', 'MiddleCenter'),
     node('StartGameBtn', at(0, -300, 400, 120), [img('Images/UI/button_green', raycast=None), clickable()], [
         button_text('开始游戏', 44)]),
-    label('Hint', at(0, -420, 640, 50), '点击开始进入游戏', 26, '#8A93A6', 'MiddleCenter')]))
+    label('Hint', at(0, -420, 640, 50), '点击开始进入游戏', 26, '#8A93A6', 'MiddleCenter'),
+    label('Title', at(0, 300, 640, 130), '微光之境', 96, '#F4E3B0', 'MiddleCenter', outline='#3A2A10', width=3)]))
 
 save('UILogin', node('UILogin', stretch(), None, [
     node('Background', stretch(), [img(None, '#141C2B', raycast=True)]),
@@ -34,7 +34,7 @@ save('UILogin', node('UILogin', stretch(), None, [
 
 save('UILoginTips', screen('UILoginTips', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
-    node('Popup', at(0, 0, 620, 520), [img('Images/UI/popup', raycast=True)], [
+    node('Popup', at(0, 0, 620, 520), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
         *light_title('提示', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Message', at(0, 30, 520, 200), '当前无法进入游戏，请稍后再试。', 32, '#4A2E14', 'MiddleCenter')]),
     node('ExitBtn', at(0, -170, 280, 96), [img('Images/UI/button_red', raycast=None), clickable()], [
@@ -42,7 +42,7 @@ save('UILoginTips', screen('UILoginTips', [
 
 save('UIVersion', screen('UIVersion', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
-    node('Popup', at(0, 0, 620, 560), [img('Images/UI/popup', raycast=True)], [
+    node('Popup', at(0, 0, 620, 560), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
         *light_title('发现新版本', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Message', at(0, 30, 520, 200), '当前版本过旧，请更新到最新版本后继续游戏。', 32, '#4A2E14', 'MiddleCenter')]),
     node('UpdateBtn', at(-140, -180, 240, 96), [img('Images/UI/button_green', raycast=None), clickable()], [
@@ -89,8 +89,8 @@ save('UIGm', screen('UIGm', [
     button('TestBtn19', at(-160, -424, 300, 80), '深渊石+1000', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830')]))
 
 save('UIActiveCode', screen('UIActiveCode', [
-    node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('Popup', at(0, 0, 620, 560), [img('Images/UI/popup', raycast=True)], [
+    node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
+    node('Popup', at(0, 0, 620, 560), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
         *light_title('兑换码', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Tip', at(0, 110, 520, 60), '输入兑换码领取奖励', 30, '#4A2E14', 'MiddleCenter')]),
     node('CodeInput', at(0, 20, 500, 96), [img('Images/UI/input_bg', raycast=None), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
@@ -108,8 +108,8 @@ save('UIMail', screen('UIMail', [
 # the code moves the chosen tab's panel to y -148.77
 RANK_HIDDEN_X = 5978  # where the code parks the two tabs not chosen
 save('UIRank', screen('UIRank', [
-    node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('Board', at(0, 0, 700, BOARD_MAX_H), [img('Images/UI/popup', raycast=True)]),
+    node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
+    board(BOARD_MAX_H, name='Board'),
     *light_title('排行榜', banner_y(BOARD_MAX_H)),
     node('OpenBattlePointRankBtn', at(-215, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
         button_text('战力榜', 30)]),
@@ -124,7 +124,7 @@ save('UIRank', screen('UIRank', [
             label('RankTitle', at(-270, 0, 100, 56), '名次', 26, '#FFE9A8', 'MiddleCenter'),
             label('InfoTitle', at(-30, 0, 360, 56), '玩家', 26, '#FFE9A8', 'MiddleCenter'),
             label('KeyTitle', at(220, 0, 200, 56), '战力', 26, '#FFE9A8', 'MiddleCenter')]),
-        node('BattlePointRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'BattlePointRankListView/BattlePointRankListContent', 'viewport': 'BattlePointRankListView'}], [
+        node('BattlePointRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'BattlePointRankListView/BattlePointRankListContent', 'viewport': 'BattlePointRankListView'}], role=LIST, children=[
             node('BattlePointRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
                 node('BattlePointRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
     node('LevelRankPanel', at(RANK_HIDDEN_X, -148.77, 640, 600), None, [
@@ -132,7 +132,7 @@ save('UIRank', screen('UIRank', [
             label('RankTitle', at(-270, 0, 100, 56), '名次', 26, '#FFE9A8', 'MiddleCenter'),
             label('InfoTitle', at(-30, 0, 360, 56), '玩家', 26, '#FFE9A8', 'MiddleCenter'),
             label('KeyTitle', at(220, 0, 200, 56), '等级', 26, '#FFE9A8', 'MiddleCenter')]),
-        node('LevelRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'LevelRankListView/LevelRankListContent', 'viewport': 'LevelRankListView'}], [
+        node('LevelRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'LevelRankListView/LevelRankListContent', 'viewport': 'LevelRankListView'}], role=LIST, children=[
             node('LevelRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
                 node('LevelRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
     node('MapLevelRankPanel', at(RANK_HIDDEN_X, -148.77, 640, 600), None, [
@@ -140,7 +140,7 @@ save('UIRank', screen('UIRank', [
             label('RankTitle', at(-270, 0, 100, 56), '名次', 26, '#FFE9A8', 'MiddleCenter'),
             label('InfoTitle', at(-30, 0, 360, 56), '玩家', 26, '#FFE9A8', 'MiddleCenter'),
             label('KeyTitle', at(220, 0, 200, 56), '关卡', 26, '#FFE9A8', 'MiddleCenter')]),
-        node('MapLevelRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'MapLevelRankListView/MapLevelRankListContent', 'viewport': 'MapLevelRankListView'}], [
+        node('MapLevelRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'MapLevelRankListView/MapLevelRankListContent', 'viewport': 'MapLevelRankListView'}], role=LIST, children=[
             node('MapLevelRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
                 node('MapLevelRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
     label('MyRank', at(-160, -490, 300, 50), '我的排名：未上榜', 30, '#8A3A00', 'MiddleLeft'),

@@ -4,10 +4,6 @@ gold-finger, gamble and lottery screens and their list cells."""
 import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
-def panel(y, w, h):
-    return node("Panel", at(0, y, w, h), [img("Images/UI/popup", raycast=True)])
-
-
 # ---------------- equipment ----------------
 def equip_face(lock_active):
     """Frame, picture, level, upgrade level and lock mark of a piece."""
@@ -47,7 +43,7 @@ words = [label("BaseValue", at(0, 140, 540, 40), "", 26, "#FFF4D0", "MiddleLeft"
          label("ExtraValue1", at(0, 100, 540, 40), "", 26, "#8CCBFF", "MiddleLeft")]
 words += [label("AdvanceProperty%d" % k, at(0, 54 - (k - 1) * 40, 540, 38), "", 24, "#D9ADFF", "MiddleLeft")
           for k in range(1, 6)]
-detail = node("EquipDetialPanel", stretch(), None, [
+detail = popup("EquipDetialPanel", [
     mask("EquipDetialPanelMaskBtn"),
     node("EquipDetialContent", at(0, 0, 640, 1000), [img("Images/UI/popup", raycast=True)], [
         node("EquipDetialEquipBg", at(-200, 360, 140, 140), [img("Images/UI/quality/q1", sliced=False)]),
@@ -80,7 +76,7 @@ for q in range(1, 6):
     rows.append(node("StateBg%d" % q, at(0, y, 150, 52), [img("Images/UI/panel", "#00000099")]))
     rows.append(label("OpenAutoState%d" % q, at(0, y, 150, 52), "关闭中", 26, "#FFFFFF"))
     rows.append(button("OpenAutoBtn%d" % q, at(180, y, 150, 72), "切换", "Images/UI/button_bluegray", 28))
-autosell = node("AutoSellPanel", stretch(), None, [
+autosell = popup("AutoSellPanel", [
     mask("AutoSellPanelMaskBtn"),
     node("AutoSellContent", at(0, 0, 600, 760), [img("Images/UI/popup", raycast=True)],
          title("自动出售", 340) + [label("Hint", at(0, 300 + 40 - 12, 0, 0), "", 1)] + rows + [
@@ -93,7 +89,7 @@ equip_panel = node("EquipPanel", stretch(), None, [
     *title("仙器", banner_y(BOARD_MAX_H)),
     *slots,
     node("LieBiao", at(0, 40, 700, 120), None, lie),
-    node("ListBg", at(0, -235, 660, 410), [img("Images/UI/panel", "#4A2A0022")]),
+    node("ListBg", at(0, -235, 660, 410), [img("Images/UI/panel", "#4A2A0022")], role=FRAME),
     grid_list("EquipList", at(0, -235, 650, 400), (122, 152), (8, 8), columns=5),
     button("OpenAutoSellPanelBtn", at(0, -490, 260, 72), "自动出售", "Images/UI/button_green", 30),
     detail, autosell])
@@ -101,7 +97,7 @@ save("UIEquip", screen("UIEquip", [mask(), equip_panel]))
 
 # ---------------- equipment tier ----------------
 save("UIEquipLevel", screen("UIEquipLevel", [
-    mask(), panel(0, 620, 520), *title("仙器阶级", 230),
+    mask(), board(520, 620), *title("仙器阶级", 230),
     label("NowLevel", at(0, 110, 560, 50), "当前掉落仙器阶级：Lv0", 32, "#4A2A00"),
     label("NextLevel", at(0, 20, 560, 90), "", 26, "#7A5A30"),
     button("UpgradeBtn", at(0, -140, 300, 88), "挑战下一阶", "Images/UI/button_green", 34)]))
@@ -115,7 +111,7 @@ save("ShopItemCell", node("ShopItemCell", rect(TL, TL, (0, 0), (200, 300)), [img
     label("Limit", at(0, -68, 190, 28), "", 20, "#7A5A30"),
     button("BuyBtn", at(0, -114, 160, 64), "购买", "Images/UI/button_green", 26)]), "WrapGroup")
 save("UIShop", screen("UIShop", [
-    mask(), panel(0, 700, 1160), *title("商店", 540),
+    mask(), board(1160), *title("商店", 540),
     button("OpenCoinBtn", at(-220, 440, 200, 72), "灵石商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
     button("OpenDiamondBtn", at(0, 440, 200, 72), "深渊石商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
     button("OpenTowerCoinBtn", at(220, 440, 200, 72), "碎片商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
@@ -135,9 +131,9 @@ save("BagItemCell", node("BagItemCell", rect(TL, TL, (0, 0), (150, 180)), [img("
     label("ItemCount", at(0, -74, 136, 24), "", 18, "#7A5A30", fit=True),
     hit()]), "WrapGroup")
 save("UIBag", screen("UIBag", [
-    mask(), panel(0, 700, 1160), *title("背包", 540),
+    mask(), board(1160), *title("背包", 540),
     grid_list("BagList", at(0, -50, 640, 1000), (150, 180), (13, 14), columns=4),
-    node("ItemDetialPanel", stretch(), None, [
+    popup("ItemDetialPanel", [
         mask("ItemDetialPanelMaskBtn"),
         node("ItemDetialContent", at(0, 0, 600, 640), [img("Images/UI/popup", raycast=True)], [
             node("ItemQuality", at(0, 200, 140, 140), [img("Images/UI/quality/q1", sliced=False)]),
@@ -161,11 +157,11 @@ for n in range(1, 5):
         label("NeedCoinLabel", at(-255, -68, 100, 36), "灵石", 22, "#C9D4E8"),
         label("NeedCoin", at(-120, -68, 220, 36), "0 / 0", 24, "#FFFFFF", fit=True),
         button("BuyBtn", at(210, 0, 180, 80), "兑换", "Images/UI/button_green", 32)]))
-save("UIGoldFinger", screen("UIGoldFinger", [mask(), panel(0, 700, 1080), *title("金手指", 500)] + offers))
+save("UIGoldFinger", screen("UIGoldFinger", [mask(), board(1080), *title("金手指", 500)] + offers))
 
 # ---------------- gamble ----------------
 save("UIGamble", screen("UIGamble", [
-    mask(), panel(0, 620, 600), *title("赌石", 270),
+    mask(), board(600, 620), *title("赌石", 270),
     label("Hint", at(0, 170, 540, 40), "每次消耗深渊石x100", 26, "#7A5A30"),
     node("RewardBg", at(0, 70, 540, 110), [img("Images/UI/panel", "#00000099")]),
     label("Reward", at(0, 70, 520, 100), "", 34, "#FFE27A", outline="#3A2A10"),
@@ -187,20 +183,20 @@ for q in range(1, 8):
     rates.append(label("QualityRate%d" % q, at(140, y, 180, 48), "0.00%", 28, "#A45000", "MiddleRight"))
 save("UILottery", screen("UILottery", [
     mask(),
-    node("Panel1", at(0, 0, 660, 760), [img("Images/UI/popup", raycast=True)], [
+    node("Panel1", at(0, 0, 660, 760), [img("Images/UI/popup", raycast=True)], role=BOARD, children=[
         *title("抽奖", 340),
         label("Hint", at(0, 220, 560, 44), "消耗深渊石抽取奖励", 28, "#7A5A30"),
         node("Icon", at(0, 60, 200, 200), [img("Images/UI/icon_diamond", sliced=False)]),
         button("OpenGroupDetialPanelBtn", at(240, 220, 120, 64), "概率", "Images/UI/button_bluegray", 26),
         button("LotteryTenBtn", at(-150, -220, 240, 96), "抽一次", "Images/UI/button_green", 34, outline="#1A4A10"),
         button("LotteryThreeBtn", at(150, -220, 240, 96), "抽十次", "Images/UI/button_red", 34)]),
-    node("RewardPanel", stretch(), None, [
+    popup("RewardPanel", [
         mask("RewardPanelMask", "#000000C8"),
         node("RewardPanelContent", at(0, 0, 660, 800), [img("Images/UI/popup", raycast=True)], [
             *title("获得奖励", 360),
             grid_list("RewardList", at(0, 20, 600, 540), (140, 170), (10, 10), columns=4),
             button("GetRewardBtn", at(0, -320, 280, 88), "确定", "Images/UI/button_green", 36)])]),
-    node("GroupDetialPanel", stretch(), None, [
+    popup("GroupDetialPanel", [
         mask("GroupDetialPanelMaskBtn"),
         node("GroupDetialPanelContent", at(0, 0, 560, 760), [img("Images/UI/popup", raycast=True)], [
             *title("抽奖概率", 340),

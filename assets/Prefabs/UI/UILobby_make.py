@@ -86,8 +86,8 @@ save("OfflineRewardCell", cell, "WrapGroup")
 C = (0.5, 0.5)
 # the mask does not close this screen: only its button takes the earnings
 offline = screen("UIOffline", [
-    node("MaskBtn", stretch(), [img("Images/UI/white", "#000000A0", raycast=True), {"type": "UIScaleButton", "interactable": True}]),
-    node("Panel", rect(C, C, (0, 60), (620, 660)), [img("Images/UI/popup", raycast=True)]),
+    node("MaskBtn", stretch(), [img("Images/UI/white", "#000000A0", raycast=True), {"type": "UIScaleButton", "interactable": True}], role=MASK),
+    board(660, 620, 60),
     *title("离线收益", 370, size=42),
     node("Hint", rect(C, C, (0, 270), (540, 44)), [txt("道友离开期间，仙剑仍在斩妖", 26, "#7A5A30")]),
     node("TimeLabel", rect(C, C, (-150, 200), (200, 56)), [txt("离线时长", 30, "#7A5A30", "MiddleRight")]),
@@ -100,7 +100,7 @@ offline = screen("UIOffline", [
         node("Icon", rect((0, 0.5), (0, 0.5), (50, 0), (56, 56)), [img("Images/UI/icon_coin", sliced=False)]),
         node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("灵石", 30, CAPTION_INK, "MiddleLeft")])]),
     node("RewardCoin", rect(C, C, (110, 20), (260, 60)), [txt("0", 36, "#7A4600", "MiddleLeft")]),
-    node("OfflineRewardList", rect(C, C, (0, -80), (540, 116)), None, [
+    node("OfflineRewardList", rect(C, C, (0, -80), (540, 116)), None, role=FIXED_LIST, children=[
         node("OfflineRewardListView", stretch(), [img(color="#00000000", raycast=True), {"type": "ScrollRect", "horizontal": True, "vertical": False, "content": "OfflineRewardListContent", "viewport": ""}], [
             node("OfflineRewardListContent", rect((0, 1), (0, 1), (0, 0), (540, 112), pivot=(0, 1)),
                  [{"type": "GridLayoutGroup", "cellSize": [100, 112], "spacing": [6, 6], "constraint": "FixedRowCount", "constraintCount": 1}])])]),

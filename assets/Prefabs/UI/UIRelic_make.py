@@ -10,7 +10,7 @@ save('UIArtifact', screen('UIArtifact', [
     *title('神器', 550),
     # three to a row: a chip count of 19 digits and its need ("1000000000000000000/200") fits a cell at 16 px
     grid_list('ArtifactList', at(0, -40, 640, 1000), (208, 210), (8, 14), columns=3, clip=True),
-    node('ArtifactDetialPanel', stretch(), None, [
+    popup('ArtifactDetialPanel', [
         mask('ArtifactDetialPanelMaskBtn', '#000000B0'),
         node('ArtifactDetialContent', at(0, 0, 620, 760), [img('Images/UI/popup', raycast=True)], [
             node('Quality', at(0, 250, 160, 160), [img('Images/UI/quality/q1', sliced=False)]),
@@ -38,7 +38,7 @@ save('UIAncientCloth', screen('UIAncientCloth', [
     board(1160, 680),
     *title('远古战衣', 560),
     label('TotalRate', at(0, 470, 620, 44), '', 30, '#2E5A00', 'MiddleCenter'),
-    node('DetailBg', at(0, 240, 640, 400), [img('Images/UI/white', '#E9D5A4')]),
+    node('DetailBg', at(0, 240, 640, 400), [img('Images/UI/white', '#E9D5A4')], role=FRAME),
     node('QualityImg', at(-210, 320, 150, 150), [img('Images/UI/quality/q1', sliced=False)]),
     node('Img', at(-210, 320, 116, 116), [img('Images/UI/placeholder', sliced=False)]),
     label('Name', at(60, 380, 360, 44), '', 34, '#4A2A00', 'MiddleLeft'),
@@ -72,8 +72,8 @@ save('UIAncientEquip', screen('UIAncientEquip', [
     mask('MaskBtn', '#000000B0'),
     board(760, 640),
     *title('远古装备', 340),
-    node('WeaponBg', at(-150, 20, 280, 440), [img('Images/UI/white', '#E9D5A4')]),
-    node('ClothBg', at(150, 20, 280, 440), [img('Images/UI/white', '#E9D5A4')]),
+    node('WeaponBg', at(-150, 20, 280, 440), [img('Images/UI/white', '#E9D5A4')], role=FRAME),
+    node('ClothBg', at(150, 20, 280, 440), [img('Images/UI/white', '#E9D5A4')], role=FRAME),
     node('WeaponImg', at(-150, 150, 140, 140), [img('Images/UI/ancient_weapons', sliced=False)]),
     label('WeaponName', at(-150, 46, 260, 44), '远古武器', 32, '#4A2A00', 'MiddleCenter'),
     label('WeaponValue', at(-150, 0, 260, 40), '提升攻击力', 24, '#2E5A00', 'MiddleCenter'),
@@ -117,7 +117,7 @@ save('UIPropertyShop', screen('UIPropertyShop', [
     *title('属性商店', 550),
     label('BoughtTitle', at(0, 470, 620, 40), '已购属性', 30, '#4A2A00', 'MiddleCenter'),
     node('BoughtBg', at(0, 320, 640, 250), [img('Images/UI/white', '#E9D5A4')]),
-    grid_list('PropertyShopPropertyList', at(0, 320, 620, 230), (305, 44), (10, 6), columns=2, clip=True),
+    grid_list('PropertyShopPropertyList', at(0, 320, 620, 230), (305, 44), (10, 6), columns=2, clip=True, fixed=True),
     label('OfferTitle', at(0, 160, 620, 40), '今日商品', 30, '#4A2A00', 'MiddleCenter'),
     grid_list('PropertyShopItemList', at(0, -205, 640, 680), (640, 150), (0, 12), columns=1, clip=True)]))
 

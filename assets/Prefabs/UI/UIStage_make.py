@@ -5,8 +5,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 
 save('UIMap', screen('UIMap', [
-    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('ContentPanel', at(0, 0, 680, 1160), None, [
+    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
+    node('ContentPanel', at(0, 0, 680, 1160), None, role=BOARD, children=[
         node('Board', stretch(), [img('Images/UI/popup', raycast=True)]),
         *light_title('关卡选择', 540),
         label('NowMapIndex', at(0, 440, 600, 70), '第1关', 48, '#B03A1E', 'MiddleCenter'),
@@ -60,7 +60,7 @@ save('MapTabCell', node('MapTabCell', at(0, 0, 160, 72), None, [
         button_text('', 26)])]), "WrapGroup")
 
 save('UIMapReward', screen('UIMapReward', [
-    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
+    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
     board(680, 600, 0, name='Board'),
     *light_title('灵石宝箱', 300),
     node('CoinIcon', at(0, 170, 120, 120), [img('Images/UI/icon_coin', sliced=False)]),
@@ -74,14 +74,14 @@ save('UIMapReward', screen('UIMapReward', [
         button_text('看广告 三倍领取', 26)])]))
 
 save('UIChallenge', screen('UIChallenge', [
-    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
+    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
     board(1160, 680, 0, name='Board'),
     *light_title('副本挑战', 540),
-    node('ChallengeList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'ChallengeListView/ChallengeListContent', 'viewport': 'ChallengeListView'}], [
+    node('ChallengeList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'ChallengeListView/ChallengeListContent', 'viewport': 'ChallengeListView'}], role=LIST, children=[
         node('ChallengeListView', stretch(), [img(None, '#00000000', raycast=None)], [
             node('ChallengeListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 150], 'spacing': [0, 10], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])]),
-    node('ChallengeDetialPanel', stretch(), None, [
-        node('ChallengeDetialPanelMaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
+    popup('ChallengeDetialPanel', [
+        node('ChallengeDetialPanelMaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
         node('ChallengeDetialContent', at(0, 0, 600, 820), [img('Images/UI/popup', raycast=True)], [
             node('PathBg', at(0, 240, 220, 220), [img('Images/UI/panel', '#33456A')]),
             node('Path', at(0, 240, 200, 200), [img('Images/UI/placeholder', sliced=False)]),
@@ -107,7 +107,7 @@ save('ChallengeCell', node('ChallengeCell', at(0, 0, 640, 150), None, [
     label('Count', at(220, -20, 160, 50), '0/0', 32, '#FFE27A', 'MiddleCenter')]), "WrapGroup")
 
 save('UITower', screen('UITower', [
-    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
+    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
     board(880, 640, 40, name='Board'),
     *light_title('爬塔挑战', 440),
     label('NowLabel', at(0, 340, 560, 40), '当前层产能', 26, '#6B3A12', 'MiddleCenter'),

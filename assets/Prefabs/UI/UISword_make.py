@@ -4,10 +4,6 @@ bloodline, energy-bullet and skill screens and their list cells."""
 import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
-def panel(y, w, h):
-    return board(h, w, y)
-
-
 def slider(name, rc, value=0.0):
     return node(name, rc, [img("Images/UI/bar_bg"),
                            {"type": "Slider", "value": value, "interactable": False, "fillRect": "Fill Area/Fill"}],
@@ -44,20 +40,20 @@ save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (320, 2
     label("Cost", at(0, -38, 312, 32), "", 20, SOFT, fit=True),
     button("UpgradeBtn", at(0, -84, 180, 64), "升级", "Images/UI/button_green", 26)]), "WrapGroup")
 
-star_panel = node("SwordStarPanel", stretch(), None, [
+star_panel = popup("SwordStarPanel", [
     mask("SwordStarPanelMaskBtn"),
     node("SwordStarContent", at(0, 0, 560, 440), [img("Images/UI/popup", raycast=True)], title("飞剑强化", 190) + [
         label("SwordStarLevel", at(0, 70, 480, 50), "", 32, INK),
         label("SwordStarCost", at(0, 0, 480, 44), "", 26, SOFT, fit=True),
         button("UpgradeSwordStarBtn", at(0, -120, 260, 84), "强化", "Images/UI/button_green", 32)])])
 save("UISword", screen("UISword", [
-    mask(), panel(0, 700, BOARD_MAX_H), *title("飞剑", banner_y(BOARD_MAX_H)),
+    mask(), board(BOARD_MAX_H), *title("飞剑", banner_y(BOARD_MAX_H)),
     # the sword list starts under the banner
-    node("SwordListBg", at(0, 110, 670, 660), [img("Images/UI/panel", "#4A2A0022")]),
+    node("SwordListBg", at(0, 110, 670, 660), [img("Images/UI/panel", "#4A2A0022")], role=FRAME),
     grid_list("SwordList", at(0, 110, 660, 650), (640, 230), (10, 10), columns=1),
     label("AncientTitle", at(0, -250, 400, 44), "上古神兵", 30, INK),
     node("AncientListBg", at(0, -400, 670, 250), [img("Images/UI/panel", "#4A2A0022")]),
-    grid_list("AncientWeaponList", at(0, -400, 660, 240), (320, 220), (10, 10), rows=1),
+    grid_list("AncientWeaponList", at(0, -400, 660, 240), (320, 220), (10, 10), rows=1, fixed=True),
     star_panel]))
 
 # ---------------- sword star ----------------
@@ -67,7 +63,7 @@ def props(prefix):
 
 
 save("UISwordStar", screen("UISwordStar", [
-    mask(), panel(0, 700, 900), *title("剑灵", 420),
+    mask(), board(900), *title("剑灵", 420),
     node("NowPanel", at(-170, 120, 320, 460), [img("Images/UI/panel", "#4A2A0022")],
          [label("NowLevel", at(0, 190, 300, 44), "", 28, INK)] + props("NowProperty")),
     node("NextPanel", at(170, 120, 320, 460), [img("Images/UI/panel", "#2E6DB422")],
@@ -87,8 +83,8 @@ save("SwordAdvanceCell", node("SwordAdvanceCell", rect(TL, TL, (0, 0), (640, 170
     label("FinishState", at(220, -30, 160, 50), "已完成", 28, "#2E8B2E"),
     button("UpgradeBtn", at(220, -30, 170, 68), "化圣", "Images/UI/button_green", 28)]), "WrapGroup")
 save("UISwordAdvance", screen("UISwordAdvance", [
-    mask(), panel(0, 700, 1160), *title("化圣", 550),
-    node("ListBg", at(0, -20, 670, 1040), [img("Images/UI/panel", "#4A2A0022")]),
+    mask(), board(1160), *title("化圣", 550),
+    node("ListBg", at(0, -20, 670, 1040), [img("Images/UI/panel", "#4A2A0022")], role=FRAME),
     grid_list("SwordAdvanceList", at(0, -20, 660, 1030), (640, 170), (10, 10), columns=1)]))
 
 # ---------------- bloodline ----------------
@@ -101,7 +97,7 @@ for k in range(1, 7):
         label("TotalValue", at(60, 0, 240, 40), "", 24, "#2E6DB4", "MiddleLeft"),
         button("UpgradeBtn", at(240, 0, 130, 72), "加点", "Images/UI/button_green", 28)]))
 save("UIBlood", screen("UIBlood", [
-    mask(), panel(0, 700, 1120), *title("血脉", 530),
+    mask(), board(1120), *title("血脉", 530),
     label("TotalPoint", at(0, 440, 500, 50), "", 32, INK)] + bloods + [
     button("ResetBtn", at(0, -460, 300, 84), "遗忘天赋", "Images/UI/button_red", 30),
     label("ResetTips", at(0, -400, 500, 30), "遗忘消耗300深渊石", 22, SOFT)]))
@@ -117,8 +113,8 @@ for k in range(1, 6):
 bl = grid_list("BulletList", at(0, -30, 660, 860), (640, 150), (10, 10), columns=1)
 bl["children"][0]["children"][0]["children"] = rows
 save("UIBullet", screen("UIBullet", [
-    mask(), panel(0, 700, 1000), *title("元气弹", 470),
-    node("ListBg", at(0, -30, 670, 870), [img("Images/UI/panel", "#4A2A0022")]), bl]))
+    mask(), board(1000), *title("元气弹", 470),
+    node("ListBg", at(0, -30, 670, 870), [img("Images/UI/panel", "#4A2A0022")], role=FRAME), bl]))
 
 # ---------------- skills ----------------
 # three to a row: a page count of 19 digits and its need fits a cell at 16 px
@@ -135,7 +131,7 @@ save("SkillStateCell", node("SkillStateCell", rect(TL, TL, (0, 0), (96, 96)), No
     node("SkillImg", stretch(), [{"type": "Image", "raycastTarget": False, "sprite": "Images/UI/placeholder",
                                   "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 1}])]), "WrapGroup")
 save("UISkill", screen("UISkill", [
-    mask(), panel(0, 700, BOARD_MAX_H), *title("功法", banner_y(BOARD_MAX_H)),
+    mask(), board(BOARD_MAX_H), *title("功法", banner_y(BOARD_MAX_H)),
     node("QualityImg", at(-230, 370, 150, 150), [img("Images/UI/quality/q1", sliced=False)]),
     node("Img", at(-230, 370, 116, 116), [img("Images/UI/placeholder", sliced=False)]),
     label("Name", at(20, 420, 300, 44), "", 32, INK, "MiddleLeft"),
@@ -152,7 +148,7 @@ save("UISkill", screen("UISkill", [
     label("Desc", at(0, 160, 620, 70), "", 22, "#3A2000"),
     label("TotalRate", at(0, 100, 620, 40), "", 28, "#B03A00"),
     # the list ends above the button bar, so its bottom row stays pressable
-    node("ListBg", at(0, -175, 670, 490), [img("Images/UI/panel", "#4A2A0022")]),
+    node("ListBg", at(0, -175, 670, 490), [img("Images/UI/panel", "#4A2A0022")], role=FRAME),
     grid_list("SkillList", at(0, -175, 660, 480), (213, 200), (10, 10), columns=3),
     button("UpgradeBtn", at(-220, -482, 190, 80), "升级", "Images/UI/button_green", 30),
     button("UpgradeAllBtn", at(0, -482, 190, 80), "一键升级", "Images/UI/button_green", 30),

@@ -69,7 +69,7 @@ save('UIRoleTalent', screen('UIRoleTalent', [
     button('RoleTalent4', at(160, 130, 290, 130), '', 'Images/UI/quality/q1', 30, '#FFFFFF', '#3A2A10'),
     button('RoleTalent5', at(-160, -40, 290, 130), '', 'Images/UI/quality/q1', 30, '#FFFFFF', '#3A2A10'),
     button('RoleTalent6', at(160, -40, 290, 130), '', 'Images/UI/quality/q1', 30, '#FFFFFF', '#3A2A10'),
-    node('RoleTalentDetialPanel', stretch(), None, [
+    popup('RoleTalentDetialPanel', [
         mask('RoleTalentDetialPanelMaskBtn', '#000000B0'),
         node('RoleTalentDetialContent', at(0, 0, 660, 940), [img('Images/UI/popup', raycast=True)], [
             label('CurTitle', at(0, 420, 400, 44), '当前天赋', 30, '#4A2A00', 'MiddleCenter'),

@@ -5,10 +5,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 
 save('UITask', screen('UITask', [
-    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
+    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
     board(1160, 680, 0, name='Board'),
     *light_title('每日任务', 540),
-    node('TaskList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'TaskListView/TaskListContent', 'viewport': 'TaskListView'}], [
+    node('TaskList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'TaskListView/TaskListContent', 'viewport': 'TaskListView'}], role=LIST, children=[
         node('TaskListView', stretch(), [img(None, '#00000000', raycast=None)], [
             node('TaskListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 160], 'spacing': [0, 10], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
 
@@ -20,10 +20,10 @@ save('TaskCell', node('TaskCell', at(0, 0, 640, 160), [img('Images/UI/panel', '#
         button_text('未完成', 28)])]), "WrapGroup")
 
 save('UISign', screen('UISign', [
-    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
+    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
     board(1160, 680, 0, name='Board'),
     *light_title('每日签到', 540),
-    node('SignList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'SignListView/SignListContent', 'viewport': 'SignListView'}], [
+    node('SignList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'SignListView/SignListContent', 'viewport': 'SignListView'}], role=LIST, children=[
         node('SignListView', stretch(), [img(None, '#00000000', raycast=None)], [
             node('SignListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [200, 240], 'spacing': [20, 16], 'constraint': 'FixedColumnCount', 'constraintCount': 3}])])])]))
 
@@ -34,10 +34,10 @@ save('SignCell', node('SignCell', at(0, 0, 200, 240), [img('Images/UI/panel', '#
         button_text('未领取', 26)])]), "WrapGroup")
 
 save('UIOnlineReward', screen('UIOnlineReward', [
-    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
+    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
     board(1160, 680, 0, name='Board'),
     *light_title('在线奖励', 540),
-    node('OnlineRewardList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'OnlineRewardListView/OnlineRewardListContent', 'viewport': 'OnlineRewardListView'}], [
+    node('OnlineRewardList', at(0, -30, 640, 1020), [img(None, '#3B2A1AC8', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'OnlineRewardListView/OnlineRewardListContent', 'viewport': 'OnlineRewardListView'}], role=LIST, children=[
         node('OnlineRewardListView', stretch(), [img(None, '#00000000', raycast=None)], [
             node('OnlineRewardListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 130], 'spacing': [0, 10], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]))
 
@@ -98,7 +98,7 @@ save('AdvertisePropertyCell', node('AdvertisePropertyCell', at(0, 0, 600, 200, T
     button('UpgradeBtn', at(-100, -20, 160, 70, (1, 0.5)), '升级', 'Images/UI/button_green', 30, '#FFFFFF', '#1A4A10')]), "WrapGroup")
 
 save('UIActivity', screen('UIActivity', [
-    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
+    node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
     board(560, 600, 0, name='Board'),
     *light_title('活动', 240),
     label('Tips', at(0, 150, 520, 44), '选择一种挑战', 26, '#5A4030', 'MiddleCenter'),
@@ -123,8 +123,8 @@ save('UILevelUpgradeReward', screen('UILevelUpgradeReward', [
     button('GetRewardBtn', at(0, -160, 320, 100), '领取', 'Images/UI/button_green', 40, '#FFFFFF', '#1A4A10')]))
 
 save('UITapReward', screen('UITapReward', [
-    node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
-    node('Popup', at(0, 0, 620, 580), [img('Images/UI/popup', raycast=True)], [
+    node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
+    node('Popup', at(0, 0, 620, 580), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
         *light_title('好评奖励', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Tip', at(0, 120, 540, 100), '前往应用商店为我们评价，\n回来即可领取奖励', 30, '#4A2E14', 'MiddleCenter'),
         node('RewardIcon', at(-90, -10, 96, 96), [img('Images/UI/icon_diamond', sliced=False)]),

@@ -1,8 +1,10 @@
 """Node builders and layout rules shared by the screen-template generators in
-this folder. The rules live in screen(): a board leaves BOARD_MARGIN of mask
-above and below it (a taller board and its lists are fitted), the title banner
-sits across the board's top edge and is drawn over its lists, and a screen that
-closes from its mask shows CLOSE_HINT in the band under the board."""
+this folder. The rules live in screen() and read each node's role (what the
+node says it is, never guessed from its name or size): a board leaves
+BOARD_MARGIN of mask above and below it (a taller board, its lists and frames
+are fitted), the title banner sits across the board's top edge and is drawn
+over its lists, and a screen that closes from its mask shows the close hint in
+the band under the board."""
 import json
 import os
 
@@ -28,12 +30,36 @@ def stretch(l=0, b=0, r=0, t=0):
     return {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [l, b], "offsetMax": [-r, -t]}
 
 
-def node(name, rc, comps=None, children=None, active=True):
+# What a node is, as the layout rules in screen() read it. A role lives in the
+# generator's tree only: save() leaves it out of the template.
+MASK = "mask"              # the dimmed layer that closes its screen or popup when tapped
+BOARD = "board"            # the screen's board, fitted between the margins
+BANNER = "banner"          # the title banner across the board's top edge
+POPUP = "popup"            # a full-screen panel of the screen's own, drawn over its banner
+CLOSE_HINT = "close hint"  # the hint under the board, and its plate
+LIST = "list"              # a scrolling list that shrinks with its board
+FIXED_LIST = "fixed list"  # a list that keeps its height when its board is fitted
+FRAME = "frame"            # a plain frame behind a list or block that shrinks with its board
+BUTTON = "button"
+LABEL = "label"
+
+
+def role_of(n):
+    """A node without a role is a part: it keeps its size and moves with its board."""
+    return n.get("role")
+
+
+def node(name, rc, comps=None, children=None, active=True, role=None):
     n = {"name": name, "rect": rc}
     if comps: n["components"] = comps
     if children: n["children"] = children
     if not active: n["active"] = False
+    if role: n["role"] = role
     return n
+
+
+def popup(name, children, active=True):
+    return node(name, stretch(), None, children, active, POPUP)
 
 
 def img(sprite=None, color=None, sliced=True, raycast=False):
@@ -74,8 +100,8 @@ def clickable():
     return {"type": "UIScaleButton", "interactable": True}
 
 
-def label(name, rc, text, size=28, color="#4A2A00", align="MiddleCenter", outline=None, active=True, **kw):
-    return node(name, rc, [txt(text, size, color, align, outline, **kw)], active=active)
+def label(name, rc, text, size=28, color="#4A2A00", align="MiddleCenter", outline=None, active=True, role=LABEL, **kw):
+    return node(name, rc, [txt(text, size, color, align, outline, **kw)], active=active, role=role)
 
 
 # a button's white label is outlined in dark brown: it reads on the light top of
@@ -96,21 +122,21 @@ def button(name, rc, text, sprite="Images/UI/button_normal", size=30, color="#FF
         kids.append(node("Text", stretch(0, 4, 0, 50), [txt(text, size, color, "MiddleCenter", outline)]))
     else:
         kids.append(node("Text", stretch(), [txt(text, size, color, "MiddleCenter", outline)]))
-    return node(name, rc, [img(sprite, raycast=True), clickable()], kids, active)
+    return node(name, rc, [img(sprite, raycast=True), clickable()], kids, active, BUTTON)
 
 
 def hit(name="ClickBtn"):
     """A see-through button over the whole cell, drawn last so it takes the press."""
-    return node(name, stretch(), [img(color="#00000000", raycast=True), clickable()])
+    return node(name, stretch(), [img(color="#00000000", raycast=True), clickable()], role=BUTTON)
 
 
 def mask(name="MaskBtn", color="#000000B0"):
-    return node(name, stretch(), [img("Images/UI/mask", color, raycast=True), clickable()])
+    return node(name, stretch(), [img("Images/UI/mask", color, raycast=True), clickable()], role=MASK)
 
 
-def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None, clip=False):
+def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None, clip=False, fixed=False):
     """A scrolling grid list (Name/NameView/NameContent); clip=True cuts cells
-    off at the list's edges. The view always carries a see-through picture that
+    off at the list's edges; fixed=True keeps its height when its board is fitted. The view always carries a see-through picture that
     takes presses, so a drag that starts in a gap between cells still moves it."""
     layout = {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": list(spacing)}
     if columns: layout.update(constraint="FixedColumnCount", constraintCount=columns)
@@ -123,11 +149,12 @@ def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None, clip=Fa
         view.append({"type": "RectMask2D"})
     return node(name, rc, None, [
         node(name + "View", stretch(), view, [
-            node(name + "Content", rect(TL, TL, (0, 0), (rc["sizeDelta"][0], rc["sizeDelta"][1]), pivot=(0, 1)), [layout])])])
+            node(name + "Content", rect(TL, TL, (0, 0), (rc["sizeDelta"][0], rc["sizeDelta"][1]), pivot=(0, 1)), [layout])])],
+        role=FIXED_LIST if fixed else LIST)
 
 
 def board(h, w=700, y=0, name="Panel"):
-    return node(name, at(0, y, w, h), [img("Images/UI/popup", raycast=True)])
+    return node(name, at(0, y, w, h), [img("Images/UI/popup", raycast=True)], role=BOARD)
 
 
 def banner_y(board_h, board_y=0):
@@ -137,15 +164,15 @@ def banner_y(board_h, board_y=0):
 
 def title(text, y, width=420, size=40):
     """The title banner: brown ink outlined in cream over the banner art."""
-    return [node("TitleBg", at(0, y, width, 84), [img("Images/UI/popup_title")]),
-            label("Title", at(0, y + 2, width, 84), text, size, "#4A2A00", outline="#FFF4D0")]
+    return [node("TitleBg", at(0, y, width, 84), [img("Images/UI/popup_title")], role=BANNER),
+            label("Title", at(0, y + 2, width, 84), text, size, "#4A2A00", outline="#FFF4D0", role=BANNER)]
 
 
 def light_title(text, y, width=420, text_width=None, size=40, anchor=C):
     """The banner with pale gold ink and no outline (lists and prompts)."""
     tw = width - 20 if text_width is None else text_width
-    return [node("TitleBg", at(0, y, width, 84, anchor), [img("Images/UI/popup_title")]),
-            label("Title", at(0, y, tw, 72, anchor), text, size, "#FFE9A8")]
+    return [node("TitleBg", at(0, y, width, 84, anchor), [img("Images/UI/popup_title")], role=BANNER),
+            label("Title", at(0, y, tw, 72, anchor), text, size, "#FFE9A8", role=BANNER)]
 
 
 # a figure and its caption on a faint panel near a board's darker foot
@@ -161,11 +188,16 @@ def stat_row(name, y, caption):
         label(name, at(-144, 0, 240, 60, (1, 0.5)), "0", 30, FIGURE_INK, "MiddleRight")])
 
 
+def template_of(n):
+    """The node as the template holds it: without the roles."""
+    return {k: [template_of(c) for c in v] if k == "children" else v for k, v in n.items() if k != "role"}
+
+
 def save(name, tree, sub=''):
     folder = os.path.join(OUT, sub)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name + '.json'), 'w', encoding='utf-8') as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
+        json.dump(template_of(tree), f, ensure_ascii=False, indent=1)
         f.write('\n')
 
 
@@ -177,7 +209,7 @@ BOARD_MARGIN = 100
 BOARD_MAX_H = CANVAS_H - 2 * BOARD_MARGIN
 # inside a board, rows of widgets keep this far from its left and right edges
 BOARD_PAD = 30
-CLOSE_HINT = "点击空白处关闭"
+CLOSE_HINT_TEXT = "点击空白处关闭"
 HINT_INK = "#E0E6F0"
 # the hint's place on every screen: the middle of the free band under the boards
 HINT_Y = BOARD_MARGIN / 2 - CANVAS_H / 2
@@ -190,39 +222,37 @@ HINT_PLATE = (212, 52)
 
 
 def close_hint(y, width=600, color=HINT_INK):
-    return [node("CloseHintBg", at(0, y, *HINT_PLATE), [img("Images/UI/panel")]),
-            label("CloseHint", at(0, y, width, 40), CLOSE_HINT, 24, color, outline="#000000")]
+    return [node("CloseHintBg", at(0, y, *HINT_PLATE), [img("Images/UI/panel")], role=CLOSE_HINT),
+            label("CloseHint", at(0, y, width, 40), CLOSE_HINT_TEXT, 24, color, outline="#000000", role=CLOSE_HINT)]
 
 
 def board_of(content):
-    """The screen's board: the first centred node after the mask that is large
-    enough to be one."""
-    for n in content:
-        r = n["rect"]
-        if n["name"] == "MaskBtn" or r.get("anchorMin") != [0.5, 0.5] or r.get("anchorMax") != [0.5, 0.5]:
-            continue
-        w, h = r["sizeDelta"]
-        if w >= 400 and h >= 300:
-            return n
-    return None
+    """The screen's board: the first node of the screen that says it is one."""
+    return next((n for n in content if role_of(n) == BOARD), None)
 
 
-def squeeze(nodes, old_h, new_h, keep=()):
+def _centred(r):
+    return r.get("anchorMin") == [0.5, 0.5] and r.get("anchorMax") == [0.5, 0.5]
+
+
+def _fits_with_board(n):
+    return role_of(n) in (BOARD, LIST, FRAME)
+
+
+def squeeze(nodes, old_h, new_h):
     """Fits a board's centred contents from a board of old_h into one of new_h:
-    positions scale with the board, lists and plain frames (anything taller
-    than a third of the board, unless named in keep) shrink with it, widgets
-    and groups keep their size."""
+    positions scale with the board; the board itself, its lists and its frames
+    shrink with it, everything else keeps its size."""
     k = new_h / old_h
     for n in nodes:
         r = n["rect"]
-        if r.get("anchorMin") != [0.5, 0.5] or r.get("anchorMax") != [0.5, 0.5] or n["name"] == "MaskBtn":
+        if not _centred(r) or role_of(n) == MASK:
             continue
         x, y = r["anchoredPosition"]
         w, h = r["sizeDelta"]
-        is_list = bool(n.get("children")) and n["children"][0]["name"] == n["name"] + "View"
-        if h == old_h or (n["name"] not in keep and h >= old_h / 3 and (is_list or not n.get("children"))):
+        if _fits_with_board(n):
             h = round(h * k)
-            if is_list:
+            if role_of(n) == LIST:
                 content = n["children"][0]["children"][0]["rect"]
                 content["sizeDelta"][1] = h
         r["anchoredPosition"] = [x, round(y * k)]
@@ -231,15 +261,15 @@ def squeeze(nodes, old_h, new_h, keep=()):
 
 
 def screen(name, content, closes=None, hint_y=None):
-    """A screen; one that closes when its mask is tapped (any with a MaskBtn,
+    """A screen; one that closes when its mask is tapped (any with a mask,
     unless closes=False) shows the close hint in the free band under its board.
     The hint comes last, over the screen's own popups too: each of them closes
     from its mask as well, and none reaches into that band."""
-    names = [n["name"] for n in content]
+    roles = {role_of(n) for n in content}
     if closes is None:
-        closes = "MaskBtn" in names
+        closes = MASK in roles
     board = board_of(content)
-    if board is not None and "MaskBtn" in names:
+    if board is not None and MASK in roles:
         r = board["rect"]
         old_h = r["sizeDelta"][1]
         room = CANVAS_H - 2 * (BOARD_MARGIN + abs(r["anchoredPosition"][1]))
@@ -252,20 +282,19 @@ def screen(name, content, closes=None, hint_y=None):
             raise ValueError("%s: board %s leaves less than %d px of mask above or below it"
                              % (name, board["name"], BOARD_MARGIN))
     # the title banner overlaps the board's top edge and is drawn over the board's
-    # lists and frames, but under the screen's own popups (full-screen panels)
-    banner = [n for n in content if n["name"] in ("TitleBg", "Title")]
+    # lists and frames, but under the screen's own popups
+    banner = [n for n in content if role_of(n) == BANNER]
     if banner and board is not None:
         r = board["rect"]
         highest = banner_y(r["sizeDelta"][1], r["anchoredPosition"][1])
-        bg = next((n for n in banner if n["name"] == "TitleBg"), banner[0])
-        lift = bg["rect"]["anchoredPosition"][1] - highest
+        lift = banner[0]["rect"]["anchoredPosition"][1] - highest  # its picture comes first
         if lift > 0:
             for n in banner:
                 n["rect"]["anchoredPosition"][1] -= lift
     if banner:
         rest = [n for n in content if n not in banner]
-        at_ = next((i for i, n in enumerate(rest) if i > 0 and "offsetMin" in n["rect"]), len(rest))
+        at_ = next((i for i, n in enumerate(rest) if role_of(n) == POPUP), len(rest))
         content = rest[:at_] + banner + rest[at_:]
-    if closes and "CloseHint" not in names:
+    if closes and CLOSE_HINT not in roles:
         content = content + close_hint(HINT_Y if hint_y is None else hint_y)
     return node(name, stretch(), None, [node("ContentRoot", stretch(), None, content)])

@@ -26,10 +26,10 @@ def h_of(n):
 
 class ScreenRules(unittest.TestCase):
     def test_a_screen_that_closes_from_its_mask_shows_the_hint_under_its_board_last(self):
-        popup = node("DetailPanel", stretch(), None, [mask("DetailPanelMaskBtn"), board(400, 500, name="DetailContent")])
-        c = content_of(screen("UIX", [mask(), board(600), label("Info", at(0, 0, 400, 40), "x"), popup]))
+        detail = popup("DetailPanel", [mask("DetailPanelMaskBtn"), board(400, 500, name="DetailContent")])
+        c = content_of(screen("UIX", [mask(), board(600), label("Info", at(0, 0, 400, 40), "x"), detail]))
         self.assertEqual(c[-1]["name"], "CloseHint")
-        self.assertEqual(c[-1]["components"][0]["text"], CLOSE_HINT)
+        self.assertEqual(c[-1]["components"][0]["text"], CLOSE_HINT_TEXT)
         self.assertLess(y_of(c[-1]), -300)                       # below the board's bottom edge
         self.assertGreater(y_of(c[-1]) - 20, -CANVAS_H / 2)      # and inside the canvas
         plate = c[-2]                                            # on an opaque plate of its own
@@ -42,7 +42,7 @@ class ScreenRules(unittest.TestCase):
             self.assertEqual(named(content_of(screen("UIX", content, closes=closes)), "CloseHint"), [])
 
     def test_a_screen_keeps_a_hint_of_its_own(self):
-        own = label("CloseHint", at(0, -180, 520, 40), CLOSE_HINT, 24)
+        own = label("CloseHint", at(0, -180, 520, 40), CLOSE_HINT_TEXT, 24, role=CLOSE_HINT)
         c = content_of(screen("UIX", [mask(), board(600), own]))
         self.assertEqual(len(named(c, "CloseHint")), 1)
         self.assertEqual(y_of(named(c, "CloseHint")[0]), -180)
@@ -63,9 +63,9 @@ class ScreenRules(unittest.TestCase):
         self.assertLessEqual(y_of(named(c, "TitleBg")[0]), banner_y(h_of(b)))
 
     def test_the_title_banner_is_drawn_over_lists_but_under_popups(self):
-        popup = node("StarPanel", stretch(), None, [mask("StarPanelMaskBtn"), board(400, 500, name="StarContent")])
+        stars = popup("StarPanel", [mask("StarPanelMaskBtn"), board(400, 500, name="StarContent")])
         c = content_of(screen("UIX", [mask(), board(1000), *title("T", 480),
-                                      grid_list("ItemList", at(0, 0, 640, 800), (640, 160), columns=1), popup]))
+                                      grid_list("ItemList", at(0, 0, 640, 800), (640, 160), columns=1), stars]))
         order = [n["name"] for n in c]
         self.assertLess(order.index("ItemList"), order.index("TitleBg"))
         self.assertLess(order.index("Title"), order.index("StarPanel"))
@@ -73,6 +73,50 @@ class ScreenRules(unittest.TestCase):
     def test_an_off_centre_board_is_fitted_too(self):
         b = named(content_of(screen("UIX", [mask(), board(1000, y=200)])), "Panel")[0]
         self.assertLessEqual(y_of(b) + h_of(b) / 2, CANVAS_H / 2 - BOARD_MARGIN)
+
+
+class RolesNotNames(unittest.TestCase):
+    """The rules go by what a node says it is, whatever its name or size."""
+
+    def test_only_the_board_its_lists_and_frames_change_height_when_a_board_is_fitted(self):
+        cases = [  # node, keeps its height
+            (label("Tall", at(0, 0, 600, 500), "x"), True),
+            (node("Plate", at(0, 0, 600, 500), [img("Images/UI/panel")]), True),
+            (node("Plate", at(0, 0, 600, 500), [img("Images/UI/panel")], role=FRAME), False),
+            (grid_list("ItemList", at(0, 0, 600, 500), (600, 100), columns=1), False),
+            (grid_list("ItemList", at(0, 0, 600, 500), (600, 100), columns=1, fixed=True), True),
+        ]
+        for n, keeps in cases:
+            c = content_of(screen("UIX", [mask(), board(1240), n]))
+            self.assertEqual(h_of(c[2]) == 500, keeps, (n["name"], role_of(n)))
+            self.assertLessEqual(h_of(c[1]), BOARD_MAX_H)
+
+    def test_a_big_picture_ahead_of_the_board_is_not_taken_for_it(self):
+        c = content_of(screen("UIX", [mask(), node("Glow", at(0, 0, 640, 400), [img("Images/UI/panel")]), board(1240)]))
+        self.assertEqual(h_of(named(c, "Glow")[0]), 400)
+        self.assertLessEqual(h_of(named(c, "Panel")[0]), BOARD_MAX_H)
+
+    def test_a_label_named_like_the_banner_stays_where_it_is_drawn(self):
+        c = content_of(screen("UIX", [node("Bg", stretch()), label("Title", at(0, 300, 640, 130), "T"),
+                                      label("Hint", at(0, -420, 640, 50), "h")]))
+        self.assertEqual([n["name"] for n in c], ["Bg", "Title", "Hint"])
+        self.assertEqual(y_of(c[1]), 300)
+
+    def test_the_hint_follows_the_mask_that_closes_not_its_name(self):
+        cases = [  # the screen's mask, shows the hint
+            (mask("Shade"), True),
+            (node("MaskBtn", stretch(), [img("Images/UI/mask", "#000000B4", raycast=True)]), False),
+        ]
+        for m, hint in cases:
+            c = content_of(screen("UIX", [m, board(600)]))
+            self.assertEqual(bool(named(c, "CloseHint")), hint, m["name"])
+
+    def test_no_role_reaches_a_template(self):
+        def roles(n):
+            return ("role" in n) + sum(roles(k) for k in n.get("children", []))
+        tree = screen("UIX", [mask(), board(1240), *title("T", 600), grid_list("ItemList", at(0, 0, 600, 500), (600, 100))])
+        self.assertGreater(roles(tree), 0)
+        self.assertEqual(roles(template_of(tree)), 0)
 
 
 def takes_presses(n):
