@@ -7,6 +7,7 @@ over its lists, and a screen that closes from its mask shows the close hint in
 the band under the board."""
 import json
 import os
+from typing import NamedTuple
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
 # make_templates.py points this at a scratch folder to compare a fresh run with the committed files
@@ -239,25 +240,72 @@ def _fits_with_board(n):
     return role_of(n) in (BOARD, LIST, FRAME)
 
 
-def squeeze(nodes, old_h, new_h):
+class Move(NamedTuple):
+    """One change screen() made to a node it was given."""
+    node: dict
+    path: str
+    field: str  # "y" or "height"
+    old: float
+    new: float
+    why: str = ""
+
+
+class Fit(NamedTuple):
+    """What screen() moved on one screen to fit its board and banner."""
+    screen: str
+    board: str
+    old_h: float
+    new_h: float
+    moves: list
+
+
+# every fit screen() has made since the list was last cleared: make_templates shows them
+fitted = []
+
+
+def fit_report(fits):
+    lines = []
+    for f in fits:
+        lines.append("%s: board %s %s" % (f.screen, f.board, "fitted from %g to %g px" % (f.old_h, f.new_h)
+                                          if f.old_h != f.new_h else "keeps its %g px" % f.old_h))
+        rows = []  # one line a node and reason: "ShopItemList y -115 -> -107, height 890 -> 829"
+        for m in f.moves:
+            if not rows or rows[-1][1] is not m.node or rows[-1][0] != m.why:
+                rows.append([m.why, m.node, m.path, []])
+            rows[-1][3].append("%s %g -> %g" % (m.field, m.old, m.new))
+        for why, _, path, changes in rows:
+            lines.append("  %s %s%s" % (path, ", ".join(changes), " (%s)" % why if why else ""))
+    return lines
+
+
+def squeeze(nodes, old_h, new_h, path=""):
     """Fits a board's centred contents from a board of old_h into one of new_h:
     positions scale with the board; the board itself, its lists and its frames
-    shrink with it, everything else keeps its size."""
+    shrink with it, everything else keeps its size. Returns the moves it made."""
     k = new_h / old_h
+    moves = []
     for n in nodes:
         r = n["rect"]
         if not _centred(r) or role_of(n) == MASK:
             continue
+        where = path + n["name"]
         x, y = r["anchoredPosition"]
         w, h = r["sizeDelta"]
-        if _fits_with_board(n):
-            h = round(h * k)
-            if role_of(n) == LIST:
-                content = n["children"][0]["children"][0]["rect"]
-                content["sizeDelta"][1] = h
+        fit_h = round(h * k) if _fits_with_board(n) else h
         r["anchoredPosition"] = [x, round(y * k)]
-        r["sizeDelta"] = [w, h]
-    return nodes
+        r["sizeDelta"] = [w, fit_h]
+        if r["anchoredPosition"][1] != y:
+            moves.append(Move(n, where, "y", y, r["anchoredPosition"][1]))
+        if fit_h != h:
+            moves.append(Move(n, where, "height", h, fit_h))
+        if role_of(n) == LIST:
+            view = n["children"][0]
+            content = view["children"][0]
+            if content["rect"]["sizeDelta"][1] != fit_h:
+                moves.append(Move(content, "%s/%s/%s" % (where, view["name"], content["name"]), "height",
+                                  content["rect"]["sizeDelta"][1], fit_h))
+                content["rect"]["sizeDelta"][1] = fit_h
+    return moves
 
 
 def screen(name, content, closes=None, hint_y=None):
@@ -269,13 +317,14 @@ def screen(name, content, closes=None, hint_y=None):
     if closes is None:
         closes = MASK in roles
     board = board_of(content)
+    moves = []
+    old_h = board and board["rect"]["sizeDelta"][1]
     if board is not None and MASK in roles:
         r = board["rect"]
-        old_h = r["sizeDelta"][1]
         room = CANVAS_H - 2 * (BOARD_MARGIN + abs(r["anchoredPosition"][1]))
         if old_h > room:
-            squeeze(board.get("children", []), old_h, room)
-            squeeze(content, old_h, room)
+            moves += squeeze(board.get("children", []), old_h, room, board["name"] + "/")
+            moves += squeeze(content, old_h, room)
         top = r["anchoredPosition"][1] + r["sizeDelta"][1] / 2
         bottom = r["anchoredPosition"][1] - r["sizeDelta"][1] / 2
         if top > CANVAS_H / 2 - BOARD_MARGIN or bottom < BOARD_MARGIN - CANVAS_H / 2:
@@ -290,7 +339,11 @@ def screen(name, content, closes=None, hint_y=None):
         lift = banner[0]["rect"]["anchoredPosition"][1] - highest  # its picture comes first
         if lift > 0:
             for n in banner:
-                n["rect"]["anchoredPosition"][1] -= lift
+                y = n["rect"]["anchoredPosition"][1]
+                n["rect"]["anchoredPosition"][1] = y - lift
+                moves.append(Move(n, n["name"], "y", y, y - lift, "banner onto the board's top edge"))
+    if moves:
+        fitted.append(Fit(name, board["name"], old_h, board["rect"]["sizeDelta"][1], moves))
     if banner:
         rest = [n for n in content if n not in banner]
         at_ = next((i for i, n in enumerate(rest) if role_of(n) == POPUP), len(rest))

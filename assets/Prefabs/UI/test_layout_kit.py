@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 """The layout rules of layout_kit.screen(): what every generated screen gets."""
+import copy
+import glob
 import os
+import runpy
 import sys
+import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import layout_kit  # noqa: E402
 from layout_kit import *  # noqa: F401,F403,E402
 
 
@@ -117,6 +123,86 @@ class RolesNotNames(unittest.TestCase):
         tree = screen("UIX", [mask(), board(1240), *title("T", 600), grid_list("ItemList", at(0, 0, 600, 500), (600, 100))])
         self.assertGreater(roles(tree), 0)
         self.assertEqual(roles(template_of(tree)), 0)
+
+
+def rects_under(nodes):
+    """Every node under nodes, by identity, with a copy of its rect."""
+    out = {}
+
+    def walk(n):
+        out[id(n)] = (n, copy.deepcopy(n["rect"]))
+        for k in n.get("children", []):
+            walk(k)
+    for n in nodes:
+        walk(n)
+    return out
+
+
+def unreported_changes(before, fits):
+    """Replays the reported moves on the rects as they were: what the replay does
+    not reach is a change screen() made without saying so."""
+    state = {i: copy.deepcopy(r) for i, (_, r) in before.items()}
+    bad = []
+    for f in fits:
+        for m in f.moves:
+            pair = state[id(m.node)]["anchoredPosition" if m.field == "y" else "sizeDelta"]
+            if pair[1] != m.old:
+                bad.append("%s: %s reported from %s, was %s" % (f.screen, m.path, m.old, pair[1]))
+            pair[1] = m.new
+    for i, (n, _) in before.items():
+        if n["rect"] != state[i]:
+            bad.append("%s moved without a report: %s -> %s" % (n["name"], state[i], n["rect"]))
+    return bad
+
+
+def fits_of(build):
+    """The fits build() made, and the changes it made without reporting them."""
+    del layout_kit.fitted[:]
+    real = layout_kit.screen
+    bad = []
+
+    def checked(name, content, *a, **kw):
+        before, first = rects_under(content), len(layout_kit.fitted)
+        tree = real(name, content, *a, **kw)
+        bad.extend(unreported_changes(before, layout_kit.fitted[first:]))
+        return tree
+    layout_kit.screen = checked
+    try:
+        build(checked)
+    finally:
+        layout_kit.screen = real
+    return list(layout_kit.fitted), bad
+
+
+class FitReports(unittest.TestCase):
+    def test_a_fitted_screen_reports_every_node_it_moved(self):
+        def build(screen_):
+            screen_("UIX", [mask(), board(1240), *title("T", 600),
+                            grid_list("ItemList", at(0, -30, 640, 1080), (640, 160), columns=1),
+                            button("OkBtn", at(0, -560, 200, 72), "OK"),
+                            popup("StarPanel", [mask("StarPanelMaskBtn"), board(400, 500, name="StarContent")])])
+        fits, bad = fits_of(build)
+        self.assertEqual(bad, [])
+        self.assertEqual([(f.screen, f.old_h, f.new_h) for f in fits], [("UIX", 1240, BOARD_MAX_H)])
+        report = "\n".join(fit_report(fits))
+        for name in ("Panel", "TitleBg", "ItemList", "ItemListContent", "OkBtn"):
+            self.assertIn(name, report)
+
+    def test_a_banner_set_onto_an_unfitted_board_is_reported(self):
+        fits, bad = fits_of(lambda screen_: screen_("UIX", [mask(), board(1000), *title("T", 490)]))
+        self.assertEqual(bad, [])
+        self.assertEqual([m.path for m in fits[0].moves], ["TitleBg", "Title"])
+
+    def test_every_generated_screen_reports_what_it_moved(self):
+        def build(_):
+            layout_kit.OUT = out
+            for g in sorted(glob.glob(os.path.join(HERE, "*_make.py"))):
+                runpy.run_path(g, run_name="__main__")
+        with tempfile.TemporaryDirectory() as out:
+            fits, bad = fits_of(build)
+        layout_kit.OUT = HERE
+        self.assertEqual(bad, [])
+        self.assertGreater(len(fits), 0)
 
 
 def takes_presses(n):
