@@ -8,8 +8,7 @@ save('UIStart', screen('UIStart', [
     node('Background', stretch(), [img(None, '#141C2B')]),
     node('Glow', at(0, 260, 640, 360), [img('Images/UI/panel', '#2A3A5A80')]),
     label('SubTitle', at(0, 190, 640, 60), '放置修仙 · 御剑斩妖', 34, '#C9D4E8', 'MiddleCenter'),
-    node('StartGameBtn', at(0, -300, 400, 120), [img('Images/UI/button_green', raycast=None), clickable()], [
-        button_text('开始游戏', 44)]),
+    button('StartGameBtn', at(0, -300, 400, 120), '开始游戏', Button('Images/UI/button_green', 44, raycast=None)),
     label('Hint', at(0, -420, 640, 50), '点击开始进入游戏', 26, '#8A93A6', 'MiddleCenter'),
     label('Title', at(0, 300, 640, 130), '微光之境', 96, '#F4E3B0', 'MiddleCenter', outline='#3A2A10', width=3)]))
 
@@ -25,30 +24,24 @@ save('UILogin', node('UILogin', stretch(), None, [
     node('PasswordInput', at(50, 70, 420, 90), [img('Images/UI/input_bg', raycast=None), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder', 'contentType': 'Password'}], [
         label('Text', stretch(20, 0, 20), '', 30, '#FFFFFF', 'MiddleLeft', overflow='Overflow', rich=False),
         label('Placeholder', stretch(20, 0, 20), '至少6位', 30, '#8A93A6', 'MiddleLeft')]),
-    node('ShowPasswdBtn', at(150, -40, 220, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-        button_text('显示密码', 28)]),
-    node('LoginBtn', at(-130, -190, 240, 100), [img('Images/UI/button_green', raycast=None), clickable()], [
-        button_text('登录', 38)]),
-    node('ExitBtn', at(130, -190, 240, 100), [img('Images/UI/button_red', raycast=None), clickable()], [
-        button_text('退出', 38)])]))
+    button('ShowPasswdBtn', at(150, -40, 220, 72), '显示密码', BTN_BLUEGRAY_28_BARE),
+    button('LoginBtn', at(-130, -190, 240, 100), '登录', BTN_GREEN_38_BARE),
+    button('ExitBtn', at(130, -190, 240, 100), '退出', Button('Images/UI/button_red', 38, raycast=None))]))
 
 save('UILoginTips', screen('UILoginTips', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
     node('Popup', at(0, 0, 620, 520), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
         *light_title('提示', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Message', at(0, 30, 520, 200), '当前无法进入游戏，请稍后再试。', 32, '#4A2E14', 'MiddleCenter')]),
-    node('ExitBtn', at(0, -170, 280, 96), [img('Images/UI/button_red', raycast=None), clickable()], [
-        button_text('退出游戏', 34)])]))
+    button('ExitBtn', at(0, -170, 280, 96), '退出游戏', BTN_RED_34_BARE)]))
 
 save('UIVersion', screen('UIVersion', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
     node('Popup', at(0, 0, 620, 560), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
         *light_title('发现新版本', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Message', at(0, 30, 520, 200), '当前版本过旧，请更新到最新版本后继续游戏。', 32, '#4A2E14', 'MiddleCenter')]),
-    node('UpdateBtn', at(-140, -180, 240, 96), [img('Images/UI/button_green', raycast=None), clickable()], [
-        button_text('前往更新', 34)]),
-    node('ExitBtn', at(140, -180, 240, 96), [img('Images/UI/button_red', raycast=None), clickable()], [
-        button_text('退出游戏', 34)])]))
+    button('UpdateBtn', at(-140, -180, 240, 96), '前往更新', Button('Images/UI/button_green', 34, raycast=None)),
+    button('ExitBtn', at(140, -180, 240, 96), '退出游戏', BTN_RED_34_BARE)]))
 
 save('UINotice', screen('UINotice', [
     node('NoticePanel', {'anchorMin': [0, 0], 'anchorMax': [1, 1], 'offsetMin': [0, 0], 'offsetMax': [0, 0], 'pivot': [0.5, 0]}, None)]))
@@ -68,25 +61,25 @@ save('UIGm', screen('UIGm', [
     mask('MaskBtn', '#000000B0'),
     board(1120, 680),
     *title('GM面板', 540, size=42),
-    button('TestBtn1', at(-160, 440, 300, 80), '灵石+10^26 深渊石+1万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn2', at(160, 440, 300, 80), '道具大礼包', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn3', at(-160, 344, 300, 80), '强力预设', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn4', at(160, 344, 300, 80), '新建存档', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn5', at(-160, 248, 300, 80), '装备x100', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn6', at(160, 248, 300, 80), '经验+100亿', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn7', at(-160, 152, 300, 80), '等级+1000', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn8', at(160, 152, 300, 80), '跨天重置', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn9', at(-160, 56, 300, 80), '无', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn10', at(160, 56, 300, 80), '深渊石+1万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn11', at(-160, -40, 300, 80), '下一张地图', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn12', at(160, -40, 300, 80), '灵石+100亿', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn13', at(-160, -136, 300, 80), '灵石+10万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn14', at(160, -136, 300, 80), '灵石+100万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn15', at(-160, -232, 300, 80), '灵石+10万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn16', at(160, -232, 300, 80), '灵石+100万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn17', at(-160, -328, 300, 80), '灵石+1000万', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn18', at(160, -328, 300, 80), '灵石+1亿', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830'),
-    button('TestBtn19', at(-160, -424, 300, 80), '深渊石+1000', 'Images/UI/button_bluegray', 26, '#FFFFFF', '#202830')]))
+    button('TestBtn1', at(-160, 440, 300, 80), '灵石+10^26 深渊石+1万', BTN_GM),
+    button('TestBtn2', at(160, 440, 300, 80), '道具大礼包', BTN_GM),
+    button('TestBtn3', at(-160, 344, 300, 80), '强力预设', BTN_GM),
+    button('TestBtn4', at(160, 344, 300, 80), '新建存档', BTN_GM),
+    button('TestBtn5', at(-160, 248, 300, 80), '装备x100', BTN_GM),
+    button('TestBtn6', at(160, 248, 300, 80), '经验+100亿', BTN_GM),
+    button('TestBtn7', at(-160, 152, 300, 80), '等级+1000', BTN_GM),
+    button('TestBtn8', at(160, 152, 300, 80), '跨天重置', BTN_GM),
+    button('TestBtn9', at(-160, 56, 300, 80), '无', BTN_GM),
+    button('TestBtn10', at(160, 56, 300, 80), '深渊石+1万', BTN_GM),
+    button('TestBtn11', at(-160, -40, 300, 80), '下一张地图', BTN_GM),
+    button('TestBtn12', at(160, -40, 300, 80), '灵石+100亿', BTN_GM),
+    button('TestBtn13', at(-160, -136, 300, 80), '灵石+10万', BTN_GM),
+    button('TestBtn14', at(160, -136, 300, 80), '灵石+100万', BTN_GM),
+    button('TestBtn15', at(-160, -232, 300, 80), '灵石+10万', BTN_GM),
+    button('TestBtn16', at(160, -232, 300, 80), '灵石+100万', BTN_GM),
+    button('TestBtn17', at(-160, -328, 300, 80), '灵石+1000万', BTN_GM),
+    button('TestBtn18', at(160, -328, 300, 80), '灵石+1亿', BTN_GM),
+    button('TestBtn19', at(-160, -424, 300, 80), '深渊石+1000', BTN_GM)]))
 
 save('UIActiveCode', screen('UIActiveCode', [
     node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
@@ -96,8 +89,7 @@ save('UIActiveCode', screen('UIActiveCode', [
     node('CodeInput', at(0, 20, 500, 96), [img('Images/UI/input_bg', raycast=None), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
         label('Text', stretch(20, 0, 20), '', 30, '#FFFFFF', 'MiddleLeft', overflow='Overflow', rich=False),
         label('Placeholder', stretch(20, 0, 20), '请输入兑换码', 30, '#8A93A6', 'MiddleLeft')]),
-    node('GetRewardBtn', at(0, -160, 280, 100), [img('Images/UI/button_green', raycast=None), clickable()], [
-        button_text('兑换', 38)])]))
+    button('GetRewardBtn', at(0, -160, 280, 100), '兑换', BTN_GREEN_38_BARE)]))
 
 save('UIMail', screen('UIMail', [
     mask('MaskBtn', '#000000B0'),
@@ -111,12 +103,9 @@ save('UIRank', screen('UIRank', [
     node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
     board(BOARD_MAX_H, name='Board'),
     *light_title('排行榜', banner_y(BOARD_MAX_H)),
-    node('OpenBattlePointRankBtn', at(-215, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
-        button_text('战力榜', 30)]),
-    node('OpenLevelRankBtn', at(0, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
-        button_text('等级榜', 30)]),
-    node('OpenMapLevelRankBtn', at(215, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
-        button_text('关卡榜', 30)]),
+    button('OpenBattlePointRankBtn', at(-215, 410, 200, 76), '战力榜', BTN_TAB_OFF_30_BARE),
+    button('OpenLevelRankBtn', at(0, 410, 200, 76), '等级榜', BTN_TAB_OFF_30_BARE),
+    button('OpenMapLevelRankBtn', at(215, 410, 200, 76), '关卡榜', BTN_TAB_OFF_30_BARE),
     label('SeverIndex', at(-160, 290, 300, 44), '所属大区：0区', 28, '#4A2E14', 'MiddleLeft'),
     label('GroupCount', at(160, 290, 300, 44), '大区人数：0人', 28, '#4A2E14', 'MiddleRight'),
     node('BattlePointRankPanel', at(0, -148.77, 640, 600), None, [

@@ -35,7 +35,7 @@ lie = []
 step = (700 - 2 * BOARD_PAD) // len(tabs)
 for i, (n, s) in enumerate(tabs):
     x = (i - (len(tabs) - 1) / 2) * step
-    lie.append(button(n, at(x, 24, step - 6, 64), s, "Images/UI/button_bluegray", 24))
+    lie.append(button(n, at(x, 24, step - 6, 64), s, BTN_BLUEGRAY_24))
     lie.append(label("EquipTypeCount%d" % i, at(x, -28, step - 6, 32), "0", 22, "#4A2A00"))
 
 # the rules print an upgraded piece's bonus in bright pink: its words sit on a dark plate
@@ -56,11 +56,11 @@ detail = popup("EquipDetialPanel", [
         label("SellCoin", at(-150, -220, 280, 36), "", 24, "#7A5A30"),
         label("WashItemCount", at(0, -220, 0, 0), "", 1),
         label("UpgradeItemCount", at(150, -220, 280, 36), "", 24, "#7A5A30"),
-        button("EquipDetialWearBtn", at(-200, -300, 180, 72), "穿戴", "Images/UI/button_green", 30),
-        button("EquipDetialSellBtn", at(0, -300, 180, 72), "出售", "Images/UI/button_red", 30),
-        button("EquipDetialLockBtn", at(200, -300, 180, 72), "加锁", "Images/UI/button_normal", 30),
-        button("EquipWashBtn", at(-150, -424, 200, 72), "洗炼", "Images/UI/button_bluegray", 30),
-        button("EquipUpgradeBtn", at(150, -424, 200, 72), "强化", "Images/UI/button_bluegray", 30),
+        button("EquipDetialWearBtn", at(-200, -300, 180, 72), "穿戴", BTN_GREEN_30),
+        button("EquipDetialSellBtn", at(0, -300, 180, 72), "出售", BTN_RED_30),
+        button("EquipDetialLockBtn", at(200, -300, 180, 72), "加锁", BTN_NORMAL_30),
+        button("EquipWashBtn", at(-150, -424, 200, 72), "洗炼", BTN_BLUEGRAY_30),
+        button("EquipUpgradeBtn", at(150, -424, 200, 72), "强化", BTN_BLUEGRAY_30),
     ])])
 # each stock sits above its button, on one line between the two button rows
 for i, c in enumerate(detail["children"][1]["children"]):
@@ -75,13 +75,13 @@ for q in range(1, 6):
     rows.append(label("QualityName%d" % q, at(-190, y, 160, 64), quality_names[q - 1] + "品质", 28, "#4A2A00"))
     rows.append(node("StateBg%d" % q, at(0, y, 150, 52), [img("Images/UI/panel", "#00000099")]))
     rows.append(label("OpenAutoState%d" % q, at(0, y, 150, 52), "关闭中", 26, "#FFFFFF"))
-    rows.append(button("OpenAutoBtn%d" % q, at(180, y, 150, 72), "切换", "Images/UI/button_bluegray", 28))
+    rows.append(button("OpenAutoBtn%d" % q, at(180, y, 150, 72), "切换", Button('Images/UI/button_bluegray', 28)))
 autosell = popup("AutoSellPanel", [
     mask("AutoSellPanelMaskBtn"),
     node("AutoSellContent", at(0, 0, 600, 760), [img("Images/UI/popup", raycast=True)],
          title("自动出售", 340) + [label("Hint", at(0, 300 + 40 - 12, 0, 0), "", 1)] + rows + [
              label("Hint", at(0, -210, 520, 40), "开启后掉落的该品质仙器将自动出售", 22, "#7A5A30"),
-             button("SellAllEquipBtn", at(0, -290, 320, 80), "一键出售", "Images/UI/button_red", 34)])])
+             button("SellAllEquipBtn", at(0, -290, 320, 80), "一键出售", BTN_RED_34)])])
 autosell["children"][1]["children"] = [c for c in autosell["children"][1]["children"] if c["rect"]["sizeDelta"] != [0, 0]]
 
 equip_panel = node("EquipPanel", stretch(), None, [
@@ -91,7 +91,7 @@ equip_panel = node("EquipPanel", stretch(), None, [
     node("LieBiao", at(0, 40, 700, 120), None, lie),
     node("ListBg", at(0, -235, 660, 410), [img("Images/UI/panel", "#4A2A0022")], role=FRAME),
     grid_list("EquipList", at(0, -235, 650, 400), (122, 152), (8, 8), columns=5),
-    button("OpenAutoSellPanelBtn", at(0, -490, 260, 72), "自动出售", "Images/UI/button_green", 30),
+    button("OpenAutoSellPanelBtn", at(0, -490, 260, 72), "自动出售", BTN_GREEN_30),
     detail, autosell])
 save("UIEquip", screen("UIEquip", [mask(), equip_panel]))
 
@@ -100,7 +100,7 @@ save("UIEquipLevel", screen("UIEquipLevel", [
     mask(), board(520, 620), *title("仙器阶级", 230),
     label("NowLevel", at(0, 110, 560, 50), "当前掉落仙器阶级：Lv0", 32, "#4A2A00"),
     label("NextLevel", at(0, 20, 560, 90), "", 26, "#7A5A30"),
-    button("UpgradeBtn", at(0, -140, 300, 88), "挑战下一阶", "Images/UI/button_green", 34)]))
+    button("UpgradeBtn", at(0, -140, 300, 88), "挑战下一阶", BTN_GREEN_34)]))
 
 # ---------------- shop ----------------
 save("ShopItemCell", node("ShopItemCell", rect(TL, TL, (0, 0), (200, 300)), [img("Images/UI/white", "#F3E3C0")], [
@@ -109,12 +109,12 @@ save("ShopItemCell", node("ShopItemCell", rect(TL, TL, (0, 0), (200, 300)), [img
     label("Reward", at(0, 0, 190, 34), "", 22, "#4A2A00"),
     label("Cost", at(0, -36, 190, 30), "", 20, "#A45000"),
     label("Limit", at(0, -68, 190, 28), "", 20, "#7A5A30"),
-    button("BuyBtn", at(0, -114, 160, 64), "购买", "Images/UI/button_green", 26)]), "WrapGroup")
+    button("BuyBtn", at(0, -114, 160, 64), "购买", BTN_GREEN_26)]), "WrapGroup")
 save("UIShop", screen("UIShop", [
     mask(), board(1160), *title("商店", 540),
-    button("OpenCoinBtn", at(-220, 440, 200, 72), "灵石商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
-    button("OpenDiamondBtn", at(0, 440, 200, 72), "深渊石商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
-    button("OpenTowerCoinBtn", at(220, 440, 200, 72), "碎片商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
+    button("OpenCoinBtn", at(-220, 440, 200, 72), "灵石商店", BTN_SHOP_TAB),
+    button("OpenDiamondBtn", at(0, 440, 200, 72), "深渊石商店", BTN_SHOP_TAB),
+    button("OpenTowerCoinBtn", at(220, 440, 200, 72), "碎片商店", BTN_SHOP_TAB),
     node("BalanceBg", at(0, 362, 660, 56), [img("Images/UI/panel", "#000000B0")]),
     # the fragment stock is a plain count: it takes the widest place
     label("Coin", at(-225, 362, 200, 50), "灵石 0", 24, "#FFE27A", fit=True),
@@ -141,8 +141,8 @@ save("UIBag", screen("UIBag", [
             label("ItemDetialItemName", at(0, 96, 520, 48), "", 34, "#4A2A00"),
             label("ItemDetialItemCount", at(0, 48, 520, 40), "", 26, "#A45000", fit=True),
             label("ItemDetialItemDesc", at(0, -40, 520, 120), "", 24, "#7A5A30"),
-            button("ItemDetialUseItemBtn1", at(-130, -220, 220, 80), "使用一个", "Images/UI/button_green", 30),
-            button("ItemDetialUseItemBtn2", at(130, -220, 220, 80), "全部使用", "Images/UI/button_normal", 30)])])]))
+            button("ItemDetialUseItemBtn1", at(-130, -220, 220, 80), "使用一个", BTN_GREEN_30),
+            button("ItemDetialUseItemBtn2", at(130, -220, 220, 80), "全部使用", BTN_NORMAL_30)])])]))
 
 # ---------------- gold finger ----------------
 offers = []
@@ -156,7 +156,7 @@ for n in range(1, 5):
         label("NeedChip", at(-120, -28, 220, 36), "0 / 0", 24, "#FFFFFF", fit=True),
         label("NeedCoinLabel", at(-255, -68, 100, 36), "灵石", 22, "#C9D4E8"),
         label("NeedCoin", at(-120, -68, 220, 36), "0 / 0", 24, "#FFFFFF", fit=True),
-        button("BuyBtn", at(210, 0, 180, 80), "兑换", "Images/UI/button_green", 32)]))
+        button("BuyBtn", at(210, 0, 180, 80), "兑换", BTN_GREEN_32)]))
 save("UIGoldFinger", screen("UIGoldFinger", [mask(), board(1080), *title("金手指", 500)] + offers))
 
 # ---------------- gamble ----------------
@@ -167,7 +167,7 @@ save("UIGamble", screen("UIGamble", [
     label("Reward", at(0, 70, 520, 100), "", 34, "#FFE27A", outline="#3A2A10"),
     label("CountLabel", at(-100, -40, 180, 44), "今日次数", 28, "#7A5A30", "MiddleRight"),
     label("Count", at(90, -40, 160, 44), "0/5", 30, "#A45000", "MiddleLeft"),
-    button("StartBtn", at(0, -160, 300, 96), "开始", "Images/UI/button_green", 40, outline="#1A4A10")]))
+    button("StartBtn", at(0, -160, 300, 96), "开始", BTN_GREEN_40_DEEP)]))
 
 # ---------------- lottery ----------------
 save("RewardItemCell", node("RewardItemCell", rect(TL, TL, (0, 0), (140, 170)), None, [
@@ -187,19 +187,19 @@ save("UILottery", screen("UILottery", [
         *title("抽奖", 340),
         label("Hint", at(0, 220, 560, 44), "消耗深渊石抽取奖励", 28, "#7A5A30"),
         node("Icon", at(0, 60, 200, 200), [img("Images/UI/icon_diamond", sliced=False)]),
-        button("OpenGroupDetialPanelBtn", at(240, 220, 120, 64), "概率", "Images/UI/button_bluegray", 26),
-        button("LotteryTenBtn", at(-150, -220, 240, 96), "抽一次", "Images/UI/button_green", 34, outline="#1A4A10"),
-        button("LotteryThreeBtn", at(150, -220, 240, 96), "抽十次", "Images/UI/button_red", 34)]),
+        button("OpenGroupDetialPanelBtn", at(240, 220, 120, 64), "概率", BTN_BLUEGRAY_26),
+        button("LotteryTenBtn", at(-150, -220, 240, 96), "抽一次", Button('Images/UI/button_green', 34, outline=DEEP_GREEN_RIM)),
+        button("LotteryThreeBtn", at(150, -220, 240, 96), "抽十次", BTN_RED_34)]),
     popup("RewardPanel", [
         mask("RewardPanelMask", "#000000C8"),
         node("RewardPanelContent", at(0, 0, 660, 800), [img("Images/UI/popup", raycast=True)], [
             *title("获得奖励", 360),
             grid_list("RewardList", at(0, 20, 600, 540), (140, 170), (10, 10), columns=4),
-            button("GetRewardBtn", at(0, -320, 280, 88), "确定", "Images/UI/button_green", 36)])]),
+            button("GetRewardBtn", at(0, -320, 280, 88), "确定", Button('Images/UI/button_green', 36))])]),
     popup("GroupDetialPanel", [
         mask("GroupDetialPanelMaskBtn"),
         node("GroupDetialPanelContent", at(0, 0, 560, 760), [img("Images/UI/popup", raycast=True)], [
             *title("抽奖概率", 340),
-            button("ReduceGroupLevelBtn", at(-190, 250, 96, 72), "◀", "Images/UI/button_bluegray", 30),
+            button("ReduceGroupLevelBtn", at(-190, 250, 96, 72), "◀", BTN_BLUEGRAY_30),
             label("GroupLevel", at(0, 250, 240, 60), "等级 1", 34, "#4A2A00"),
-            button("AddGroupLevelBtn", at(190, 250, 96, 72), "▶", "Images/UI/button_bluegray", 30)] + rates)])]))
+            button("AddGroupLevelBtn", at(190, 250, 96, 72), "▶", BTN_BLUEGRAY_30)] + rates)])]))

@@ -19,10 +19,11 @@ top_kids = [
 # side-screen buttons: two rows of four down the right and left edges of the top band
 side = [("OpenTaskBtn", "任务"), ("OpenSignBtn", "签到"), ("OpenOnlineRewardBtn", "在线奖励"), ("OpenAdvertiseBtn", "福利"),
         ("OpenLotteryBtn", "抽奖"), ("OpenActiveCodeBtn", "礼包码"), ("OpenTapRewardBtn", "好评奖励"), ("OpenGmBtn", "GM")]
-sprites = {"OpenGmBtn": "Images/UI/button_red", "OpenLotteryBtn": "Images/UI/button_green", "OpenTapRewardBtn": "Images/UI/button_green"}
-for i, (n, label) in enumerate(side):
+looks = {"OpenGmBtn": BTN_RED_22, "OpenLotteryBtn": BTN_GREEN_22, "OpenTapRewardBtn": BTN_GREEN_22}
+for i, (n, caption) in enumerate(side):
     x = -306 + (i % 8) * 87.5
-    top_kids.append(button(n, rect(TOP, TOP, (x, -178), (82, 64)), label, sprites.get(n, "Images/UI/button_bluegray"), 22 if len(label) < 4 else 19))
+    look = looks.get(n, BTN_BLUEGRAY_22)
+    top_kids.append(button(n, rect(TOP, TOP, (x, -178), (82, 64)), caption, look if len(caption) < 4 else look.but(size=19)))
 
 top_rect = rect(TOP, TOP, (0, -110), (720, 220))
 top = node("TopPanel", top_rect, None, top_kids)
@@ -38,34 +39,33 @@ prop_kids = [
     node("PlayerExp", rect((0, 1), (0, 1), (355, -32), (250, 44)), [txt("<color=#A45000>经验：</color>0/0", 26, "#3A2000", "MiddleLeft", fit=True)]),
     node("Line", rect((0.5, 1), (0.5, 1), (0, -60), (660, 3)), [img("Images/UI/white", "#A4500066")]),
 ]
-for i, (n, label) in enumerate(stats):
+for i, (n, caption) in enumerate(stats):
     col, row = i % 2, i // 2
     x = 20 + 176 + col * 332
     y = -90 - row * 42
-    prop_kids.append(node(n, rect((0, 1), (0, 1), (x, y), (330, 40)), [txt("<color=#000000>%s：</color>0" % label, 24, "#7A2E00", "MiddleLeft")]))
-prop_kids.append(button("OpenBloodBtn", rect((1, 1), (1, 1), (-150, -32), (120, 48)), "血脉", "Images/UI/button_normal", 24))
-prop_kids.append(button("OpenLevelUpgradeRewardBtn", rect((1, 1), (1, 1), (-70, -380 + 112), (0, 0)), "", "Images/UI/button_normal", 1))
-prop_kids[-1] = button("OpenLevelUpgradeRewardBtn", rect((1, 1), (1, 1), (-50, -32), (80, 48)), "升级礼", "Images/UI/button_green", 22)
+    prop_kids.append(node(n, rect((0, 1), (0, 1), (x, y), (330, 40)), [txt("<color=#000000>%s：</color>0" % caption, 24, "#7A2E00", "MiddleLeft")]))
+prop_kids.append(button("OpenBloodBtn", rect((1, 1), (1, 1), (-150, -32), (120, 48)), "血脉", BTN_NORMAL_24))
+prop_kids.append(button("OpenLevelUpgradeRewardBtn", rect((1, 1), (1, 1), (-50, -32), (80, 48)), "升级礼", BTN_GREEN_22))
 prop = node("PropertyPanel", rect((0.5, 1), (0.5, 1), (0, -50 - 190), (700, 380)), None, prop_kids)
 
 step_labels = ["1关", "10关", "100关", "1千关", "1万关"]
 map_kids = [node("Bg", stretch(), [img("Images/UI/panel", "#1A2233EE")]),
             node("Title", rect((0.5, 1), (0.5, 1), (0, -24), (300, 36)), [txt("跳关步长", 24, "#C9D4E8")])]
 for i, lab in enumerate(step_labels):
-    map_kids.append(button("ChooseMapTypeBtn%d" % (i + 1), rect((0, 1), (0, 1), (158 + i * 96, -74), (90, 56)), lab, "Images/UI/button_dark", 24))
-map_kids.append(button("ReduceMapBtn", rect((0, 1), (0, 1), (60, -74), (96, 56)), "◀ 降", "Images/UI/button_red", 28))
-map_kids.append(button("AddMapBtn", rect((1, 1), (1, 1), (-60, -74), (96, 56)), "升 ▶", "Images/UI/button_green", 28))
+    map_kids.append(button("ChooseMapTypeBtn%d" % (i + 1), rect((0, 1), (0, 1), (158 + i * 96, -74), (90, 56)), lab, Button('Images/UI/button_dark', 24)))
+map_kids.append(button("ReduceMapBtn", rect((0, 1), (0, 1), (60, -74), (96, 56)), "◀ 降", BTN_RED_28))
+map_kids.append(button("AddMapBtn", rect((1, 1), (1, 1), (-60, -74), (96, 56)), "升 ▶", BTN_GREEN_28))
 mapchoose = node("MapChoosePanel", rect((0.5, 1), (0.5, 1), (0, -500), (700, 110)), None, map_kids)
 
 bottom_btns = [("OpenRolePropertyBtn", "修炼"), ("OpenArtifactBtn", "法宝"), ("OpenPropertyShopBtn", "商店"),
                ("OpenCollectBtn", "收集"), ("OpenBagBtn", "背包")]
 bottom_kids = [node("Frame", stretch(), [img("Images/Lobby/bottom_frame", sliced=False)]), prop, mapchoose]
-bottom_kids.append(button("OpenMapChoosePanelBtn", rect((0.5, 1), (0.5, 1), (0, -470), (240, 52)), "选择关卡 ▲", "Images/UI/button_bluegray", 24))
-bottom_kids.append(button("CloseMapChoosePanelBtn", rect((1, 1), (1, 1), (-40, -440), (56, 40)), "收起", "Images/UI/button_dark", 18))
+bottom_kids.append(button("OpenMapChoosePanelBtn", rect((0.5, 1), (0.5, 1), (0, -470), (240, 52)), "选择关卡 ▲", BTN_BLUEGRAY_24))
+bottom_kids.append(button("CloseMapChoosePanelBtn", rect((1, 1), (1, 1), (-40, -440), (56, 40)), "收起", Button('Images/UI/button_dark', 18)))
 icons = {"OpenBagBtn": "Images/UI/icon_bag", "OpenCollectBtn": "Images/UI/icon_star", "OpenRolePropertyBtn": "Images/UI/icon_plus",
          "OpenArtifactBtn": "Images/UI/icon_diamond", "OpenPropertyShopBtn": "Images/UI/icon_coin"}
 for i, (n, lab) in enumerate(bottom_btns):
-    bottom_kids.append(button(n, rect((0, 0), (0, 0), (74 + i * 143, 62), (132, 104)), lab, "Images/UI/button_normal", 28, icon=icons[n]))
+    bottom_kids.append(button(n, rect((0, 0), (0, 0), (74 + i * 143, 62), (132, 104)), lab, BTN_NORMAL_28, icon=icons[n]))
 bottom = node("BottomPanel", rect((0.5, 0), (0.5, 0), (0, 340), (720, 680)), None, bottom_kids)
 
 # the battle's floating texts (hit marks, the hero's damage numbers) live under
@@ -104,6 +104,6 @@ offline = screen("UIOffline", [
         node("OfflineRewardListView", stretch(), [img(color="#00000000", raycast=True), {"type": "ScrollRect", "horizontal": True, "vertical": False, "content": "OfflineRewardListContent", "viewport": ""}], [
             node("OfflineRewardListContent", rect((0, 1), (0, 1), (0, 0), (540, 112), pivot=(0, 1)),
                  [{"type": "GridLayoutGroup", "cellSize": [100, 112], "spacing": [6, 6], "constraint": "FixedRowCount", "constraintCount": 1}])])]),
-    button("ConfirmBtn", rect(C, C, (0, -190), (300, 96)), "领取", "Images/UI/button_green", 40, outline="#1A4A10"),
+    button("ConfirmBtn", rect(C, C, (0, -190), (300, 96)), "领取", BTN_GREEN_40_DEEP),
 ], closes=False)
 save("UIOffline", offline)

@@ -23,7 +23,7 @@ save('UIArtifact', screen('UIArtifact', [
             label('ActiveDesc', at(0, -82, 540, 40), '', 28, '#2E5A00', 'MiddleCenter'),
             label('Tips', at(0, -140, 520, 36), '激活条件', 26, '#7A5A30', 'MiddleCenter'),
             label('ChipCount', at(0, -180, 520, 40), '0/0', 30, '#4A2A00', 'MiddleCenter', fit=True),
-            button('UpgradeBtn', at(0, -290, 240, 84), '激活', 'Images/UI/button_green', 32, '#FFFFFF', '#3A2A10')])])]))
+            button('UpgradeBtn', at(0, -290, 240, 84), '激活', BTN_GREEN_32)])])]))
 
 save('ArtifactCell', node('ArtifactCell', at(0, 0, 208, 210, TL), [img('Images/UI/white', '#FFF8E4')], [
     node('Quality', at(0, 46, 100, 100), [img('Images/UI/quality/q1', sliced=False)]),
@@ -51,10 +51,10 @@ save('UIAncientCloth', screen('UIAncientCloth', [
     node('Progress', at(0, 196, 560, 30), [img('Images/UI/bar_bg'), {'type': 'Slider', 'interactable': False, 'value': 0}], [
         node('Fill Area', stretch(), None, [node('Fill', stretch(), [img('Images/UI/bar_fill')])])]),
     label('ChipCount', at(0, 196, 560, 30), '0/0', 22, '#FFFFFF', 'MiddleCenter', outline='#3A2A10', fit=True),
-    button('WearBtn', at(-225, 110, 170, 72), '穿戴', 'Images/UI/button_normal', 28, '#FFFFFF', '#3A2A10'),
-    button('UpgradeBtn', at(-75, 110, 130, 72), '升级', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10'),
-    button('UpgradeAllBtn', at(75, 110, 150, 72), '一键升级', 'Images/UI/button_green', 26, '#FFFFFF', '#3A2A10'),
-    button('OpenLotteryBtn', at(225, 110, 130, 72), '抽取', 'Images/UI/button_red', 28, '#FFFFFF', '#3A2A10'),
+    button('WearBtn', at(-225, 110, 170, 72), '穿戴', BTN_NORMAL_28),
+    button('UpgradeBtn', at(-75, 110, 130, 72), '升级', BTN_GREEN_28),
+    button('UpgradeAllBtn', at(75, 110, 150, 72), '一键升级', BTN_GREEN_26),
+    button('OpenLotteryBtn', at(225, 110, 130, 72), '抽取', BTN_RED_28),
     # three to a row, as the artifacts: room for a chip count of 19 digits
     grid_list('AncientClothList', at(0, -260, 640, 560), (208, 220), (8, 14), columns=3, clip=True)]))
 
@@ -80,16 +80,16 @@ save('UIAncientEquip', screen('UIAncientEquip', [
     node('ClothImg', at(150, 150, 140, 140), [img('Images/UI/ancient_cloths', sliced=False)]),
     label('ClothName', at(150, 46, 260, 44), '远古战衣', 32, '#4A2A00', 'MiddleCenter'),
     label('ClothValue', at(150, 0, 260, 40), '提升生命值', 24, '#2E5A00', 'MiddleCenter'),
-    button('OpenAncientWeaponBtn', at(-150, -130, 220, 80), '查看', 'Images/UI/button_green', 30, '#FFFFFF', '#3A2A10'),
-    button('OpenAncientClothBtn', at(150, -130, 220, 80), '查看', 'Images/UI/button_green', 30, '#FFFFFF', '#3A2A10')]))
+    button('OpenAncientWeaponBtn', at(-150, -130, 220, 80), '查看', BTN_GREEN_30),
+    button('OpenAncientClothBtn', at(150, -130, 220, 80), '查看', BTN_GREEN_30)]))
 
 save('UIAncientWeapon', screen('UIAncientWeapon', [
     mask('MaskBtn', '#000000B0'),
     board(1000, 680),
     *title('远古武器', 490),
-    button('OpenCoinBtn', at(-215, 380, 200, 72), '灵石', 'Images/UI/tab_on', 28, '#FFFFFF', '#3A2A10'),
-    button('OpenDiamondBtn', at(0, 380, 200, 72), '深渊石', 'Images/UI/tab_on', 28, '#FFFFFF', '#3A2A10'),
-    button('OpenTowerCoinBtn', at(215, 380, 200, 72), '怨灵碎片', 'Images/UI/tab_on', 28, '#FFFFFF', '#3A2A10'),
+    button('OpenCoinBtn', at(-215, 380, 200, 72), '灵石', BTN_TAB_ON_28),
+    button('OpenDiamondBtn', at(0, 380, 200, 72), '深渊石', BTN_TAB_ON_28),
+    button('OpenTowerCoinBtn', at(215, 380, 200, 72), '怨灵碎片', BTN_TAB_ON_28),
     grid_list('List', at(0, -60, 640, 780), (200, 260), (20, 20), columns=3, clip=True),
     label('Empty', at(0, 0, 600, 44), '远古武器请在飞剑界面培养', 28, '#7A5A30', 'MiddleCenter')]))
 
@@ -108,7 +108,7 @@ save('CollectEquipCell', node('CollectEquipCell', at(0, 0, 322, 260, TL), [img('
     label('Property2', at(0, 22, 300, 32), '', 22, '#2E5A00', 'MiddleCenter'),
     label('Property3', at(0, -12, 300, 32), '', 22, '#2E5A00', 'MiddleCenter'),
     label('Cost', at(0, -50, 300, 32), '', 22, '#A45000', 'MiddleCenter'),
-    button('BuyBtn', at(0, -100, 180, 68), '购买', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10'),
+    button('BuyBtn', at(0, -100, 180, 68), '购买', BTN_GREEN_28),
     label('Tips', at(0, -80, 300, 40), '已收藏', 28, '#2E8A00', 'MiddleCenter', active=False)]), "WrapGroup")
 
 save('UIPropertyShop', screen('UIPropertyShop', [
@@ -127,7 +127,7 @@ save('PropertyShopItemCell', node('PropertyShopItemCell', at(0, 0, 640, 150, TL)
     label('Value', at(-60, 34, 440, 44), '', 30, '#FFFFFF', 'MiddleLeft'),
     label('Cost', at(-60, -16, 440, 36), '', 24, '#FFD27A', 'MiddleLeft'),
     label('Count', at(-60, -52, 440, 32), '', 22, '#C9D4E8', 'MiddleLeft'),
-    button('BuyBtn', at(228, 0, 150, 72), '购买', 'Images/UI/button_green', 28, '#FFFFFF', '#3A2A10')]), "WrapGroup")
+    button('BuyBtn', at(228, 0, 150, 72), '购买', BTN_GREEN_28)]), "WrapGroup")
 
 save('PropertyShopPropertyCell', node('PropertyShopPropertyCell', at(0, 0, 305, 44, TL), [img('Images/UI/white', '#FFFAEA')], [
     label('Value', stretch(12, 0, 12), '', 24, '#2E5A00', 'MiddleLeft')]), "WrapGroup")
@@ -140,4 +140,4 @@ save('UIEnergy', screen('UIEnergy', [
     # the caption ends where the time left begins
     label('EndLabel', at(-100, 40, 200, 56), '剩余时间', 30, '#7A5A30', 'MiddleRight'),
     label('EndTime', at(130, 40, 240, 56), '', 34, '#A45000', 'MiddleLeft'),
-    button('GetRewardBtn', at(0, -170, 340, 100), '观看视频', 'Images/UI/button_green', 40, '#FFFFFF', '#1A4A10')]))
+    button('GetRewardBtn', at(0, -170, 340, 100), '观看视频', BTN_GREEN_40_DEEP)]))

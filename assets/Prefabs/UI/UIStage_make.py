@@ -16,48 +16,33 @@ save('UIMap', screen('UIMap', [
         label('PerExpReward', at(0, 265, 600, 44), '预估经验收益：0/每分钟', 26, '#1F5FA0', 'MiddleCenter'),
         label('PerCoinReward', at(0, 220, 600, 44), '预估灵石收益：0/每分钟', 26, '#9A5A00', 'MiddleCenter'),
         label('MoveTitle', at(0, 150, 600, 44), '切换关卡', 28, '#6B3A12', 'MiddleCenter'),
-        node('ReduceMapBtn1', at(-160, 70, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            button_text('-1 关', 30)]),
-        node('AddMapBtn1', at(160, 70, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            button_text('+1 关', 30)]),
-        node('ReduceMapBtn2', at(-160, -14, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            button_text('-10 关', 30)]),
-        node('AddMapBtn2', at(160, -14, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            button_text('+10 关', 30)]),
-        node('ReduceMapBtn3', at(-160, -98, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            button_text('-100 关', 30)]),
-        node('AddMapBtn3', at(160, -98, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            button_text('+100 关', 30)]),
-        node('ReduceMapBtn4', at(-160, -182, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            button_text('-1000 关', 30)]),
-        node('AddMapBtn4', at(160, -182, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            button_text('+1000 关', 30)]),
-        node('ReduceMapBtn5', at(-160, -266, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            button_text('-1万 关', 30)]),
-        node('AddMapBtn5', at(160, -266, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            button_text('+1万 关', 30)]),
-        node('ReduceMapBtn6', at(-160, -350, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            button_text('-10万 关', 30)]),
-        node('AddMapBtn6', at(160, -350, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            button_text('+10万 关', 30)]),
+        button('ReduceMapBtn1', at(-160, 70, 260, 72), '-1 关', BTN_BLUEGRAY_30_BARE),
+        button('AddMapBtn1', at(160, 70, 260, 72), '+1 关', BTN_GREEN_30_BARE),
+        button('ReduceMapBtn2', at(-160, -14, 260, 72), '-10 关', BTN_BLUEGRAY_30_BARE),
+        button('AddMapBtn2', at(160, -14, 260, 72), '+10 关', BTN_GREEN_30_BARE),
+        button('ReduceMapBtn3', at(-160, -98, 260, 72), '-100 关', BTN_BLUEGRAY_30_BARE),
+        button('AddMapBtn3', at(160, -98, 260, 72), '+100 关', BTN_GREEN_30_BARE),
+        button('ReduceMapBtn4', at(-160, -182, 260, 72), '-1000 关', BTN_BLUEGRAY_30_BARE),
+        button('AddMapBtn4', at(160, -182, 260, 72), '+1000 关', BTN_GREEN_30_BARE),
+        button('ReduceMapBtn5', at(-160, -266, 260, 72), '-1万 关', BTN_BLUEGRAY_30_BARE),
+        button('AddMapBtn5', at(160, -266, 260, 72), '+1万 关', BTN_GREEN_30_BARE),
+        button('ReduceMapBtn6', at(-160, -350, 260, 72), '-10万 关', BTN_BLUEGRAY_30_BARE),
+        button('AddMapBtn6', at(160, -350, 260, 72), '+10万 关', BTN_GREEN_30_BARE),
         node('Divider', at(0, -400, 600, 4), [img('Images/UI/white', '#3A4B70', sliced=False)]),
         label('EquipTitle', at(-200, -440, 220, 44), '装备试炼', 30, '#6B3A12', 'MiddleLeft'),
         label('EquipLevel', at(-40, -440, 140, 44), '0级', 30, '#B03A1E', 'MiddleLeft'),
         label('EquipChallengeNeedLevel', at(-120, -490, 380, 40), '通关0关解锁', 24, '#5A4030', 'MiddleLeft'),
-        node('EquipChallengeBtn', at(190, -462, 240, 84), [img('Images/UI/button_red', raycast=None), clickable()], [
-            button_text('挑战', 32)])])]))
+        button('EquipChallengeBtn', at(190, -462, 240, 84), '挑战', Button('Images/UI/button_red', 32, raycast=None))])]))
 
 save('MapLevelCell', node('MapLevelCell', at(0, 0, 640, 120), [img('Images/UI/panel', '#24324E', raycast=None)], [
     label('LevelName', at(-110, 30, 380, 44), '', 28, '#FFFFFF', 'MiddleLeft', overflow='Overflow'),
     label('Desc', at(-110, -12, 380, 36), '', 22, '#C9D4E8', 'MiddleLeft', overflow='Overflow'),
     label('RewardSkillItem', at(-110, -44, 380, 30), '', 20, '#FFD86B', 'MiddleLeft', overflow='Overflow'),
     label('FinishState', at(120, 30, 120, 40), '', 22, '#2BFF00', 'MiddleCenter'),
-    node('EnterBtn', at(230, -10, 140, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-        button_text('进入', 26)])]), "WrapGroup")
+    button('EnterBtn', at(230, -10, 140, 72), '进入', Button('Images/UI/button_green', 26, raycast=None))]), "WrapGroup")
 
 save('MapTabCell', node('MapTabCell', at(0, 0, 160, 72), None, [
-    node('ChooseBtn', stretch(), [img('Images/UI/tab_off', raycast=None), clickable()], [
-        button_text('', 26)])]), "WrapGroup")
+    button('ChooseBtn', stretch(), '', Button('Images/UI/tab_off', 26, raycast=None))]), "WrapGroup")
 
 save('UIMapReward', screen('UIMapReward', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
@@ -68,10 +53,8 @@ save('UIMapReward', screen('UIMapReward', [
     label('RewardCoin', at(0, 25, 500, 64), '0', 48, '#9A5A00', 'MiddleCenter'),
     label('TimeLabel', at(0, -45, 500, 40), '本轮剩余时间', 24, '#5A4030', 'MiddleCenter'),
     label('RewardTime', at(0, -90, 500, 48), '', 34, '#3B2A1A', 'MiddleCenter'),
-    node('GetRewardBtn', at(-140, -220, 240, 84), [img('Images/UI/button_green', raycast=None), clickable()], [
-        button_text('领取', 32)]),
-    node('WatchAdvertiseBtn', at(140, -220, 240, 84), [img('Images/UI/button_normal', raycast=None), clickable()], [
-        button_text('看广告 三倍领取', 26)])]))
+    button('GetRewardBtn', at(-140, -220, 240, 84), '领取', Button('Images/UI/button_green', 32, raycast=None)),
+    button('WatchAdvertiseBtn', at(140, -220, 240, 84), '看广告 三倍领取', Button('Images/UI/button_normal', 26, raycast=None))]))
 
 save('UIChallenge', screen('UIChallenge', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
@@ -94,8 +77,7 @@ save('UIChallenge', screen('UIChallenge', [
             label('Count', at(110, -15, 200, 44), '0/0', 28, '#B03A1E', 'MiddleLeft'),
             label('DescLabel', at(0, -70, 520, 40), '挑战奖励', 26, '#6B3A12', 'MiddleCenter'),
             label('Desc', at(0, -150, 520, 110), '', 26, '#3B2A1A', 'UpperCenter'),
-            node('ChallengeBtn', at(0, -320, 320, 96), [img('Images/UI/button_red', raycast=None), clickable()], [
-                button_text('开始挑战', 34)])])])]))
+            button('ChallengeBtn', at(0, -320, 320, 96), '开始挑战', BTN_RED_34_BARE)])])]))
 
 save('ChallengeCell', node('ChallengeCell', at(0, 0, 640, 150), None, [
     node('ClickBtn', stretch(), [img('Images/UI/panel', '#24324E', raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False}]),
@@ -119,15 +101,14 @@ save('UITower', screen('UITower', [
     label('Coin', at(0, 30, 560, 48), '', 30, '#3B2A1A', 'MiddleCenter'),
     label('DescLabel', at(0, -40, 560, 40), '首次通关奖励', 24, '#5A4030', 'MiddleCenter'),
     label('Desc', at(0, -85, 560, 48), '', 30, '#B03A1E', 'MiddleCenter'),
-    node('ChallengeBtn', at(0, -260, 360, 100), [img('Images/UI/button_red', raycast=None), clickable()], [
-        button_text('挑战难度1', 34)])]))
+    button('ChallengeBtn', at(0, -260, 360, 100), '挑战难度1', BTN_RED_34_BARE)]))
 
 save('UIBattleEnd', screen('UIBattleEnd', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B0', raycast=True)]),
     board(520, 640),
     *title('战斗结束', 220, size=42),
     label('Hint', at(0, 20, 520, 60), '本场战斗已结束', 32, '#7A5A30', 'MiddleCenter'),
-    button('ExitBtn', at(0, -150, 300, 96), '退出', 'Images/UI/button_green', 36, '#FFFFFF', '#1A4A10')]))
+    button('ExitBtn', at(0, -150, 300, 96), '退出', Button('Images/UI/button_green', 36, outline=DEEP_GREEN_RIM))]))
 
 save('UIHistoryRecord', screen('UIHistoryRecord', [
     mask('MaskBtn', '#000000B0'),

@@ -27,10 +27,10 @@ save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Imag
     label("CostCoin", at(160, 6, 300, 34), "", 22, SOFT, "MiddleLeft", fit=True),
     label("CostTips", at(165, -28, 290, 30), "升级消耗灵魂石与灵石", 20, SOFT, "MiddleLeft"),
     label("UnlockTips", at(150, 20, 280, 40), "", 26, "#B03A00"),
-    button("UpgradeBtn1", at(-200, -82, 170, 64), "升1级", "Images/UI/button_green", 26),
-    button("UpgradeBtn2", at(0, -82, 170, 64), "升2级", "Images/UI/button_green", 26),
-    button("OpenStarPanelBtn", at(200, -82, 170, 64), "强化", "Images/UI/button_bluegray", 26),
-    button("UnlockBtn", at(150, -70, 220, 68), "解锁", "Images/UI/button_red", 28)]), "WrapGroup")
+    button("UpgradeBtn1", at(-200, -82, 170, 64), "升1级", BTN_GREEN_26),
+    button("UpgradeBtn2", at(0, -82, 170, 64), "升2级", BTN_GREEN_26),
+    button("OpenStarPanelBtn", at(200, -82, 170, 64), "强化", BTN_BLUEGRAY_26),
+    button("UnlockBtn", at(150, -70, 220, 68), "解锁", BTN_RED_28)]), "WrapGroup")
 
 # two to the list's width: "消耗灵符碎片 1000000000000000000/300" fits at 16 px
 save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (320, 220)), [img("Images/UI/white", "#FFF1D6")], [
@@ -38,14 +38,14 @@ save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (320, 2
     label("Name", at(50, 66, 200, 40), "", 24, INK, "MiddleLeft"),
     label("Value", at(50, 24, 200, 36), "", 20, "#2E6DB4", "MiddleLeft"),
     label("Cost", at(0, -38, 312, 32), "", 20, SOFT, fit=True),
-    button("UpgradeBtn", at(0, -84, 180, 64), "升级", "Images/UI/button_green", 26)]), "WrapGroup")
+    button("UpgradeBtn", at(0, -84, 180, 64), "升级", BTN_GREEN_26)]), "WrapGroup")
 
 star_panel = popup("SwordStarPanel", [
     mask("SwordStarPanelMaskBtn"),
     node("SwordStarContent", at(0, 0, 560, 440), [img("Images/UI/popup", raycast=True)], title("飞剑强化", 190) + [
         label("SwordStarLevel", at(0, 70, 480, 50), "", 32, INK),
         label("SwordStarCost", at(0, 0, 480, 44), "", 26, SOFT, fit=True),
-        button("UpgradeSwordStarBtn", at(0, -120, 260, 84), "强化", "Images/UI/button_green", 32)])])
+        button("UpgradeSwordStarBtn", at(0, -120, 260, 84), "强化", BTN_GREEN_32)])])
 save("UISword", screen("UISword", [
     mask(), board(BOARD_MAX_H), *title("飞剑", banner_y(BOARD_MAX_H)),
     # the sword list starts under the banner
@@ -70,7 +70,7 @@ save("UISwordStar", screen("UISwordStar", [
          [label("NextLevel", at(0, 190, 300, 44), "", 28, "#2E6DB4")] + props("NextProperty")),
     label("UpgradeCostItem", at(0, -170, 600, 40), "", 26, SOFT, fit=True),
     label("UpgradeCostCoin", at(0, -216, 600, 40), "", 26, SOFT),
-    button("UpgradeBtn", at(0, -320, 280, 88), "升级", "Images/UI/button_green", 34)]))
+    button("UpgradeBtn", at(0, -320, 280, 88), "升级", BTN_GREEN_34)]))
 
 # ---------------- sword advance ----------------
 save("SwordAdvanceCell", node("SwordAdvanceCell", rect(TL, TL, (0, 0), (640, 170)), [img("Images/UI/white", "#FFFFFF")], [
@@ -81,7 +81,7 @@ save("SwordAdvanceCell", node("SwordAdvanceCell", rect(TL, TL, (0, 0), (640, 170
     label("ItemCount", at(-10, 0, 180, 34), "", 22, SOFT, "MiddleLeft"),
     label("CoinCount", at(-110, -44, 380, 34), "", 22, SOFT, "MiddleLeft"),
     label("FinishState", at(220, -30, 160, 50), "已完成", 28, "#2E8B2E"),
-    button("UpgradeBtn", at(220, -30, 170, 68), "化圣", "Images/UI/button_green", 28)]), "WrapGroup")
+    button("UpgradeBtn", at(220, -30, 170, 68), "化圣", BTN_GREEN_28)]), "WrapGroup")
 save("UISwordAdvance", screen("UISwordAdvance", [
     mask(), board(1160), *title("化圣", 550),
     node("ListBg", at(0, -20, 670, 1040), [img("Images/UI/panel", "#4A2A0022")], role=FRAME),
@@ -95,11 +95,11 @@ for k in range(1, 7):
         label("Name", at(-180, 28, 260, 40), "", 28, INK, "MiddleLeft"),
         label("Value", at(-180, -18, 260, 34), "", 22, SOFT, "MiddleLeft"),
         label("TotalValue", at(60, 0, 240, 40), "", 24, "#2E6DB4", "MiddleLeft"),
-        button("UpgradeBtn", at(240, 0, 130, 72), "加点", "Images/UI/button_green", 28)]))
+        button("UpgradeBtn", at(240, 0, 130, 72), "加点", BTN_GREEN_28)]))
 save("UIBlood", screen("UIBlood", [
     mask(), board(1120), *title("血脉", 530),
     label("TotalPoint", at(0, 440, 500, 50), "", 32, INK)] + bloods + [
-    button("ResetBtn", at(0, -460, 300, 84), "遗忘天赋", "Images/UI/button_red", 30),
+    button("ResetBtn", at(0, -460, 300, 84), "遗忘天赋", BTN_RED_30),
     label("ResetTips", at(0, -400, 500, 30), "遗忘消耗300深渊石", 22, SOFT)]))
 
 # ---------------- energy bullet ----------------
@@ -109,7 +109,7 @@ for k in range(1, 6):
         label("Name", at(-160, 40, 300, 40), "", 30, INK, "MiddleLeft"),
         label("Desc", at(-60, -6, 500, 36), "", 22, "#2E6DB4", "MiddleLeft"),
         label("CostItem", at(-60, -46, 500, 32), "", 22, SOFT, "MiddleLeft", fit=True),
-        button("UpgradeBtn", at(240, 30, 130, 72), "升级", "Images/UI/button_green", 28)]))
+        button("UpgradeBtn", at(240, 30, 130, 72), "升级", BTN_GREEN_28)]))
 bl = grid_list("BulletList", at(0, -30, 660, 860), (640, 150), (10, 10), columns=1)
 bl["children"][0]["children"][0]["children"] = rows
 save("UIBullet", screen("UIBullet", [
@@ -150,9 +150,9 @@ save("UISkill", screen("UISkill", [
     # the list ends above the button bar, so its bottom row stays pressable
     node("ListBg", at(0, -175, 670, 490), [img("Images/UI/panel", "#4A2A0022")], role=FRAME),
     grid_list("SkillList", at(0, -175, 660, 480), (213, 200), (10, 10), columns=3),
-    button("UpgradeBtn", at(-220, -482, 190, 80), "升级", "Images/UI/button_green", 30),
-    button("UpgradeAllBtn", at(0, -482, 190, 80), "一键升级", "Images/UI/button_green", 30),
-    button("OpenLotteryBtn", at(220, -482, 190, 80), "抽取", "Images/UI/button_red", 30)]))
+    button("UpgradeBtn", at(-220, -482, 190, 80), "升级", BTN_GREEN_30),
+    button("UpgradeAllBtn", at(0, -482, 190, 80), "一键升级", BTN_GREEN_30),
+    button("OpenLotteryBtn", at(220, -482, 190, 80), "抽取", BTN_RED_30)]))
 
 # The screen table keeps a row for the skill-study screen, which nothing opens and
 # which has nothing of its own: an empty screen, so the row names a template that loads.

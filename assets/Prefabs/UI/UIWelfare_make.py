@@ -16,8 +16,7 @@ save('TaskCell', node('TaskCell', at(0, 0, 640, 160), [img('Images/UI/panel', '#
     label('Tips', at(-100, 45, 400, 44), '', 28, '#FFFFFF', 'MiddleLeft', overflow='Overflow'),
     label('Progress', at(-100, 0, 400, 40), '进度：0 / 0', 24, '#9EE6FF', 'MiddleLeft', overflow='Overflow'),
     label('Reward', at(-100, -45, 400, 40), '任务奖励：', 24, '#FFD86B', 'MiddleLeft', overflow='Overflow'),
-    node('GetRewardBtn', at(210, 0, 180, 76), [img('Images/UI/button_normal', raycast=None), clickable()], [
-        button_text('未完成', 28)])]), "WrapGroup")
+    button('GetRewardBtn', at(210, 0, 180, 76), '未完成', Button('Images/UI/button_normal', 28, raycast=None))]), "WrapGroup")
 
 save('UISign', screen('UISign', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
@@ -30,8 +29,7 @@ save('UISign', screen('UISign', [
 save('SignCell', node('SignCell', at(0, 0, 200, 240), [img('Images/UI/panel', '#24324E', raycast=None)], [
     label('Day', at(0, 75, 190, 56), '第1天', 32, '#FFE9A8', 'MiddleCenter'),
     label('RewardName', at(0, 5, 190, 60), '', 24, '#FFFFFF', 'MiddleCenter'),
-    node('RewardBtn', at(0, -82, 170, 68), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-        button_text('未领取', 26)])]), "WrapGroup")
+    button('RewardBtn', at(0, -82, 170, 68), '未领取', Button('Images/UI/button_bluegray', 26, raycast=None))]), "WrapGroup")
 
 save('UIOnlineReward', screen('UIOnlineReward', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
@@ -44,8 +42,7 @@ save('UIOnlineReward', screen('UIOnlineReward', [
 save('OnlineRewardCell', node('OnlineRewardCell', at(0, 0, 640, 130), [img('Images/UI/panel', '#24324E', raycast=None)], [
     label('Time', at(-100, 26, 400, 44), '累计在线 0/0 秒', 28, '#FFFFFF', 'MiddleLeft', overflow='Overflow'),
     label('Reward', at(-100, -26, 400, 40), '奖励：', 24, '#FFD86B', 'MiddleLeft', overflow='Overflow'),
-    node('GetRewardBtn', at(210, 0, 180, 76), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-        button_text('未完成', 28)])]), "WrapGroup")
+    button('GetRewardBtn', at(210, 0, 180, 76), '未完成', BTN_BLUEGRAY_28_BARE)]), "WrapGroup")
 
 save('UIDailyReward', screen('UIDailyReward', [
     mask('MaskBtn', '#000000B0'),
@@ -56,7 +53,7 @@ save('UIDailyReward', screen('UIDailyReward', [
     label('Desc', at(0, 160, 560, 90), '<color=#FFFFFF>1、</color>今日观看任意视频后可领取深渊石x500', 28, '#FFE9A8', 'MiddleCenter'),
     node('ExtraCountBg', at(0, 40, 580, 100), [img('Images/UI/panel', '#00000099')]),
     label('ExtraCount', at(0, 40, 560, 90), '<color=#FFFFFF>2、</color>额外深渊石x0（每领取1次福利额外深渊石+50）', 28, '#FFE9A8', 'MiddleCenter'),
-    button('GetFirstRewardBtn', at(0, -180, 320, 100), '领取', 'Images/UI/button_green', 40, '#FFFFFF', '#1A4A10')]))
+    button('GetFirstRewardBtn', at(0, -180, 320, 100), '领取', BTN_GREEN_40_DEEP)]))
 
 save('UIAccumulativeAdvertise', screen('UIAccumulativeAdvertise', [
     mask('MaskBtn', '#000000B0'),
@@ -69,7 +66,7 @@ save('UIAccumulativeAdvertise', screen('UIAccumulativeAdvertise', [
 save('AccumulativeAdvertiseCell', node('AccumulativeAdvertiseCell', at(0, 0, 600, 130, TL), [img('Images/UI/white', '#5A3A22')], [
     label('Count', at(210, 28, 380, 44, (0, 0.5)), '累计参与变强 0/0 次', 28, '#FFF4D0', 'MiddleLeft'),
     label('Reward', at(210, -24, 380, 40, (0, 0.5)), '', 26, '#FFD27A', 'MiddleLeft'),
-    button('GetRewardBtn', at(-105, 0, 170, 72, (1, 0.5)), '未完成', 'Images/UI/button_green', 30, '#FFFFFF', '#1A4A10')]), "WrapGroup")
+    button('GetRewardBtn', at(-105, 0, 170, 72, (1, 0.5)), '未完成', BTN_GREEN_30_DEEP)]), "WrapGroup")
 
 save('UIAdvertise', screen('UIAdvertise', [
     mask('MaskBtn', '#000000B0'),
@@ -78,7 +75,7 @@ save('UIAdvertise', screen('UIAdvertise', [
     label('Desc', at(0, 170, 540, 90), '观看一次视频可获得深渊石x100\n每日次数有限', 30, '#7A5A30', 'MiddleCenter'),
     node('Icon', at(0, 40, 110, 110), [img('Images/UI/icon_diamond', sliced=False)]),
     label('AdvertiseCount', at(0, -70, 540, 56), '今日剩余次数 0/50', 34, '#A45000', 'MiddleCenter'),
-    button('WatchAdvertiseBtn', at(0, -200, 340, 100), '观看视频', 'Images/UI/button_green', 40, '#FFFFFF', '#1A4A10')]))
+    button('WatchAdvertiseBtn', at(0, -200, 340, 100), '观看视频', BTN_GREEN_40_DEEP)]))
 
 save('UIAdvertiseProperty', screen('UIAdvertiseProperty', [
     mask('MaskBtn', '#000000B0'),
@@ -95,17 +92,15 @@ save('AdvertisePropertyCell', node('AdvertisePropertyCell', at(0, 0, 600, 200, T
     label('UpgradeNeedCount', at(185, -20, 330, 30, (0, 0.5)), '', 22, '#7A5A30', 'MiddleLeft'),
     label('UpgradeNeedCoin', at(185, -50, 330, 30, (0, 0.5)), '', 22, '#A45000', 'MiddleLeft'),
     label('UpgradeNeedItem', at(185, -80, 330, 30, (0, 0.5)), '', 22, '#6A3AB0', 'MiddleLeft', fit=True),
-    button('UpgradeBtn', at(-100, -20, 160, 70, (1, 0.5)), '升级', 'Images/UI/button_green', 30, '#FFFFFF', '#1A4A10')]), "WrapGroup")
+    button('UpgradeBtn', at(-100, -20, 160, 70, (1, 0.5)), '升级', BTN_GREEN_30_DEEP)]), "WrapGroup")
 
 save('UIActivity', screen('UIActivity', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
     board(560, 600, 0, name='Board'),
     *light_title('活动', 240),
     label('Tips', at(0, 150, 520, 44), '选择一种挑战', 26, '#5A4030', 'MiddleCenter'),
-    node('OpenChallengeBtn', at(0, 40, 440, 110), [img('Images/UI/button_red', raycast=None), clickable()], [
-        button_text('副本挑战', 36)]),
-    node('OpenTowerBtn', at(0, -110, 440, 110), [img('Images/UI/button_normal', raycast=None), clickable()], [
-        button_text('爬塔挑战', 36)])]))
+    button('OpenChallengeBtn', at(0, 40, 440, 110), '副本挑战', Button('Images/UI/button_red', 36, raycast=None)),
+    button('OpenTowerBtn', at(0, -110, 440, 110), '爬塔挑战', Button('Images/UI/button_normal', 36, raycast=None))]))
 
 save('UIAchievement', screen('UIAchievement', [
     mask('MaskBtn', '#000000B0'),
@@ -120,7 +115,7 @@ save('UILevelUpgradeReward', screen('UILevelUpgradeReward', [
     label('Desc', at(0, 170, 560, 50), '每提升1级可领取深渊石x10', 28, '#7A5A30', 'MiddleCenter'),
     label('Level', at(0, 80, 560, 56), '当前奖励进度：0/0', 32, '#4A2A00', 'MiddleCenter'),
     label('TotalDiamond', at(0, 0, 560, 56), '可领取钻石 0', 34, '#A45000', 'MiddleCenter'),
-    button('GetRewardBtn', at(0, -160, 320, 100), '领取', 'Images/UI/button_green', 40, '#FFFFFF', '#1A4A10')]))
+    button('GetRewardBtn', at(0, -160, 320, 100), '领取', BTN_GREEN_40_DEEP)]))
 
 save('UITapReward', screen('UITapReward', [
     node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
@@ -129,8 +124,7 @@ save('UITapReward', screen('UITapReward', [
         label('Tip', at(0, 120, 540, 100), '前往应用商店为我们评价，\n回来即可领取奖励', 30, '#4A2E14', 'MiddleCenter'),
         node('RewardIcon', at(-90, -10, 96, 96), [img('Images/UI/icon_diamond', sliced=False)]),
         label('RewardCount', at(70, -10, 200, 96), 'x3000', 40, '#1C6FA8', 'MiddleLeft')]),
-    node('GetRewardBtn', at(0, -180, 280, 100), [img('Images/UI/button_green', raycast=None), clickable()], [
-        button_text('前往', 38)])]))
+    button('GetRewardBtn', at(0, -180, 280, 100), '前往', BTN_GREEN_38_BARE)]))
 
 save('UITimeSystem', screen('UITimeSystem', [
     mask('MaskBtn', '#000000B0'),
@@ -146,7 +140,7 @@ save('TimeSystemCell', node('TimeSystemCell', at(0, 0, 600, 170, TL), [img('Imag
     label('Tips', at(-100, 0, 160, 44, (1, 0.5)), '已激活', 30, '#2E7D32', 'MiddleCenter'),
     label('UpgradeNeedCount', at(185, -36, 330, 30, (0, 0.5)), '', 22, '#7A5A30', 'MiddleLeft'),
     label('UpgradeNeedCoin', at(185, -62, 330, 30, (0, 0.5)), '', 22, '#A45000', 'MiddleLeft'),
-    button('UpgradeBtn', at(-100, -20, 160, 70, (1, 0.5)), '升级', 'Images/UI/button_green', 30, '#FFFFFF', '#1A4A10')]), "WrapGroup")
+    button('UpgradeBtn', at(-100, -20, 160, 70, (1, 0.5)), '升级', BTN_GREEN_30_DEEP)]), "WrapGroup")
 
 save('SpecialTips', node('SpecialTips', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [0, 0]}, None, [
     node('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [600, 68]}, [img(None, '#3A2408D8')]),

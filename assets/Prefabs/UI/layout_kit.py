@@ -7,7 +7,11 @@ over its lists, and a screen that closes from its mask shows the close hint in
 the band under the board."""
 import json
 import os
+import sys
 from typing import NamedTuple
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kit_styles import *  # noqa: E402,F401,F403  (the named looks, for the generators too)
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
 # make_templates.py points this at a scratch folder to compare a fresh run with the committed files
@@ -105,25 +109,16 @@ def label(name, rc, text, size=28, color="#4A2A00", align="MiddleCenter", outlin
     return node(name, rc, [txt(text, size, color, align, outline, **kw)], active=active, role=role)
 
 
-# a button's white label is outlined in dark brown: it reads on the light top of
-# every button's art, the dimmed and the disabled looks included
-BUTTON_RIM = "#3A2A10"
-
-
-def button_text(text, size=30, color="#FFFFFF"):
-    """The label of a button built node by node."""
-    return label("Text", stretch(), text, size, color, "MiddleCenter", outline=BUTTON_RIM)
-
-
-def button(name, rc, text, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline=BUTTON_RIM, icon=None,
-           active=True):
+def button(name, rc, text, style, icon=None, active=True):
+    """A button in a Button style; icon: a picture over its label."""
     kids = []
+    face = txt(text, style.size, style.color, "MiddleCenter", style.outline)
     if icon:
         kids.append(node("Icon", rect(TOP, TOP, (0, -30), (44, 44)), [img(icon, sliced=False)]))
-        kids.append(node("Text", stretch(0, 4, 0, 50), [txt(text, size, color, "MiddleCenter", outline)]))
+        kids.append(node("Text", stretch(0, 4, 0, 50), [face]))
     else:
-        kids.append(node("Text", stretch(), [txt(text, size, color, "MiddleCenter", outline)]))
-    return node(name, rc, [img(sprite, raycast=True), clickable()], kids, active, BUTTON)
+        kids.append(node("Text", stretch(), [face]))
+    return node(name, rc, [img(style.sprite, raycast=style.raycast), clickable()], kids, active, BUTTON)
 
 
 def hit(name="ClickBtn"):

@@ -10,6 +10,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import kit_styles  # noqa: E402
 import layout_kit  # noqa: E402
 from layout_kit import *  # noqa: F401,F403,E402
 
@@ -56,7 +57,7 @@ class ScreenRules(unittest.TestCase):
     def test_a_full_height_board_is_fitted_into_the_margins_with_its_list(self):
         c = content_of(screen("UIX", [mask(), board(1240), *title("T", 600),
                                       grid_list("ItemList", at(0, -30, 640, 1080), (640, 160), columns=1),
-                                      button("OkBtn", at(0, -560, 200, 72), "OK")]))
+                                      button("OkBtn", at(0, -560, 200, 72), "OK", BTN_GREEN_30)]))
         b = named(c, "Panel")[0]
         self.assertLessEqual(h_of(b), BOARD_MAX_H)
         self.assertLessEqual(y_of(b) + h_of(b) / 2, CANVAS_H / 2 - BOARD_MARGIN)
@@ -179,7 +180,7 @@ class FitReports(unittest.TestCase):
         def build(screen_):
             screen_("UIX", [mask(), board(1240), *title("T", 600),
                             grid_list("ItemList", at(0, -30, 640, 1080), (640, 160), columns=1),
-                            button("OkBtn", at(0, -560, 200, 72), "OK"),
+                            button("OkBtn", at(0, -560, 200, 72), "OK", BTN_GREEN_30),
                             popup("StarPanel", [mask("StarPanelMaskBtn"), board(400, 500, name="StarContent")])])
         fits, bad = fits_of(build)
         self.assertEqual(bad, [])
@@ -194,15 +195,53 @@ class FitReports(unittest.TestCase):
         self.assertEqual([m.path for m in fits[0].moves], ["TitleBg", "Title"])
 
     def test_every_generated_screen_reports_what_it_moved(self):
-        def build(_):
-            layout_kit.OUT = out
-            for g in sorted(glob.glob(os.path.join(HERE, "*_make.py"))):
-                runpy.run_path(g, run_name="__main__")
         with tempfile.TemporaryDirectory() as out:
-            fits, bad = fits_of(build)
-        layout_kit.OUT = HERE
+            fits, bad = fits_of(lambda _: run_generators(out))
         self.assertEqual(bad, [])
         self.assertGreater(len(fits), 0)
+
+
+def run_generators(out):
+    layout_kit.OUT = out
+    try:
+        for g in sorted(glob.glob(os.path.join(HERE, "*_make.py"))):
+            runpy.run_path(g, run_name="__main__")
+    finally:
+        layout_kit.OUT = HERE
+
+
+def looks_spelled_twice():
+    """Looks spelled out in more than one place, or spelled out beside their name."""
+    names = {v: k for k, v in kit_styles.named().items()}
+    return sorted("%s at %s" % (names.get(v, v), ", ".join("%s:%d" % s for s in sorted(sites)))
+                  for v, sites in kit_styles.spelled.items() if len(sites) > 1 or v in names)
+
+
+class NamedStyles(unittest.TestCase):
+    def test_no_look_has_two_names(self):
+        by_look = {}
+        for name, look in kit_styles.named().items():
+            by_look.setdefault(look, []).append(name)
+        self.assertEqual([n for n in by_look.values() if len(n) > 1], [])
+
+    def test_no_generator_spells_out_a_look_twice_or_one_that_has_a_name(self):
+        kit_styles.spelled.clear()
+        with tempfile.TemporaryDirectory() as out:
+            run_generators(out)
+        self.assertGreater(len(kit_styles.spelled), 0)
+        self.assertEqual(looks_spelled_twice(), [])
+
+    def test_a_look_spelled_in_two_places_or_beside_its_name_is_caught(self):
+        kit_styles.spelled.clear()
+        Button("Images/UI/button_dark", 17)
+        Button("Images/UI/button_dark", 17)   # the same look in a second place
+        BTN_GREEN_30.but(size=31)
+        BTN_GREEN_30.but(size=31)             # through but() too
+        Button("Images/UI/button_green", 30)  # a look that has a name
+        Button("Images/UI/button_dark", 16)   # spelled out once: fine
+        found = looks_spelled_twice()
+        self.assertEqual(len(found), 3, found)
+        self.assertTrue(found[0].startswith("BTN_GREEN_30 at test_layout_kit.py:"), found)
 
 
 def takes_presses(n):
