@@ -7,23 +7,23 @@ from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 save('UIStart', screen('UIStart', [
     node('Background', stretch(), [img(None, '#141C2B')]),
     node('Glow', at(0, 260, 640, 360), [img('Images/UI/panel', '#2A3A5A80')]),
-    label('SubTitle', at(0, 190, 640, 60), '放置修仙 · 御剑斩妖', 34, '#C9D4E8', 'MiddleCenter'),
+    label('SubTitle', at(0, 190, 640, 60), '放置修仙 · 御剑斩妖', Text(34, MIST)),
     button('StartGameBtn', at(0, -300, 400, 120), '开始游戏', Button('Images/UI/button_green', 44, raycast=None)),
-    label('Hint', at(0, -420, 640, 50), '点击开始进入游戏', 26, '#8A93A6', 'MiddleCenter'),
-    label('Title', at(0, 300, 640, 130), '微光之境', 96, '#F4E3B0', 'MiddleCenter', outline='#3A2A10', width=3)]))
+    label('Hint', at(0, -420, 640, 50), '点击开始进入游戏', Text(26, GREY)),
+    label('Title', at(0, 300, 640, 130), '微光之境', Text(96, '#F4E3B0', outline=BUTTON_RIM, width=3))]))
 
 save('UILogin', node('UILogin', stretch(), None, [
     node('Background', stretch(), [img(None, '#141C2B', raycast=True)]),
     board(720, 640, 40),
     *light_title('账号登录', 390, width=520, text_width=480),
-    label('AccountLabel', at(-210, 200, 120, 90), '账号', 32, '#4A2E14', 'MiddleLeft'),
+    label('AccountLabel', at(-210, 200, 120, 90), '账号', BARK_32_LEFT),
     node('AccountInput', at(50, 200, 420, 90), [img('Images/UI/input_bg', raycast=None), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
-        label('Text', stretch(20, 0, 20), '', 30, '#FFFFFF', 'MiddleLeft', overflow='Overflow', rich=False),
-        label('Placeholder', stretch(20, 0, 20), '请输入账号', 30, '#8A93A6', 'MiddleLeft')]),
-    label('PasswordLabel', at(-210, 70, 120, 90), '密码', 32, '#4A2E14', 'MiddleLeft'),
+        label('Text', stretch(20, 0, 20), '', WHITE_30_LEFT_NOWRAP_PLAIN),
+        label('Placeholder', stretch(20, 0, 20), '请输入账号', GREY_30_LEFT)]),
+    label('PasswordLabel', at(-210, 70, 120, 90), '密码', BARK_32_LEFT),
     node('PasswordInput', at(50, 70, 420, 90), [img('Images/UI/input_bg', raycast=None), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder', 'contentType': 'Password'}], [
-        label('Text', stretch(20, 0, 20), '', 30, '#FFFFFF', 'MiddleLeft', overflow='Overflow', rich=False),
-        label('Placeholder', stretch(20, 0, 20), '至少6位', 30, '#8A93A6', 'MiddleLeft')]),
+        label('Text', stretch(20, 0, 20), '', WHITE_30_LEFT_NOWRAP_PLAIN),
+        label('Placeholder', stretch(20, 0, 20), '至少6位', GREY_30_LEFT)]),
     button('ShowPasswdBtn', at(150, -40, 220, 72), '显示密码', BTN_BLUEGRAY_28_BARE),
     button('LoginBtn', at(-130, -190, 240, 100), '登录', BTN_GREEN_38_BARE),
     button('ExitBtn', at(130, -190, 240, 100), '退出', Button('Images/UI/button_red', 38, raycast=None))]))
@@ -32,14 +32,14 @@ save('UILoginTips', screen('UILoginTips', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
     node('Popup', at(0, 0, 620, 520), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
         *light_title('提示', -10, width=500, text_width=460, size=38, anchor=TOP),
-        label('Message', at(0, 30, 520, 200), '当前无法进入游戏，请稍后再试。', 32, '#4A2E14', 'MiddleCenter')]),
+        label('Message', at(0, 30, 520, 200), '当前无法进入游戏，请稍后再试。', BARK_32)]),
     button('ExitBtn', at(0, -170, 280, 96), '退出游戏', BTN_RED_34_BARE)]))
 
 save('UIVersion', screen('UIVersion', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
     node('Popup', at(0, 0, 620, 560), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
         *light_title('发现新版本', -10, width=500, text_width=460, size=38, anchor=TOP),
-        label('Message', at(0, 30, 520, 200), '当前版本过旧，请更新到最新版本后继续游戏。', 32, '#4A2E14', 'MiddleCenter')]),
+        label('Message', at(0, 30, 520, 200), '当前版本过旧，请更新到最新版本后继续游戏。', BARK_32)]),
     button('UpdateBtn', at(-140, -180, 240, 96), '前往更新', Button('Images/UI/button_green', 34, raycast=None)),
     button('ExitBtn', at(140, -180, 240, 96), '退出游戏', BTN_RED_34_BARE)]))
 
@@ -49,13 +49,13 @@ save('UINotice', screen('UINotice', [
 save('NoticeCell', node('NoticeCell', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [0, 0]}, None, [
     # opaque: a toast lies over whatever screen is open, and nothing under it may show through its words
     node('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [560, 60]}, [img(None, '#101820')]),
-    label('Text', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [536, 52]}, '', 28, '#FFFFFF', 'MiddleCenter', overflow='Overflow', rich=True)]))
+    label('Text', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [536, 52]}, '', Text(28, WHITE, overflow='Overflow', rich=True))]))
 
 save('UISetting', screen('UISetting', [
     mask('MaskBtn', '#000000B0'),
     board(520, 640),
     *title('设置', 220, size=42),
-    label('Hint', at(0, 0, 520, 60), '设置功能即将开放', 32, '#7A5A30', 'MiddleCenter')]))
+    label('Hint', at(0, 0, 520, 60), '设置功能即将开放', SOFT_32)]))
 
 save('UIGm', screen('UIGm', [
     mask('MaskBtn', '#000000B0'),
@@ -85,17 +85,17 @@ save('UIActiveCode', screen('UIActiveCode', [
     node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
     node('Popup', at(0, 0, 620, 560), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
         *light_title('兑换码', -10, width=500, text_width=460, size=38, anchor=TOP),
-        label('Tip', at(0, 110, 520, 60), '输入兑换码领取奖励', 30, '#4A2E14', 'MiddleCenter')]),
+        label('Tip', at(0, 110, 520, 60), '输入兑换码领取奖励', BARK_30)]),
     node('CodeInput', at(0, 20, 500, 96), [img('Images/UI/input_bg', raycast=None), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
-        label('Text', stretch(20, 0, 20), '', 30, '#FFFFFF', 'MiddleLeft', overflow='Overflow', rich=False),
-        label('Placeholder', stretch(20, 0, 20), '请输入兑换码', 30, '#8A93A6', 'MiddleLeft')]),
+        label('Text', stretch(20, 0, 20), '', WHITE_30_LEFT_NOWRAP_PLAIN),
+        label('Placeholder', stretch(20, 0, 20), '请输入兑换码', GREY_30_LEFT)]),
     button('GetRewardBtn', at(0, -160, 280, 100), '兑换', BTN_GREEN_38_BARE)]))
 
 save('UIMail', screen('UIMail', [
     mask('MaskBtn', '#000000B0'),
     board(520, 640),
     *title('邮件', 220, size=42),
-    label('Hint', at(0, 0, 520, 60), '暂无邮件', 32, '#7A5A30', 'MiddleCenter')]))
+    label('Hint', at(0, 0, 520, 60), '暂无邮件', SOFT_32)]))
 
 # the code moves the chosen tab's panel to y -148.77
 RANK_HIDDEN_X = 5978  # where the code parks the two tabs not chosen
@@ -106,52 +106,52 @@ save('UIRank', screen('UIRank', [
     button('OpenBattlePointRankBtn', at(-215, 410, 200, 76), '战力榜', BTN_TAB_OFF_30_BARE),
     button('OpenLevelRankBtn', at(0, 410, 200, 76), '等级榜', BTN_TAB_OFF_30_BARE),
     button('OpenMapLevelRankBtn', at(215, 410, 200, 76), '关卡榜', BTN_TAB_OFF_30_BARE),
-    label('SeverIndex', at(-160, 290, 300, 44), '所属大区：0区', 28, '#4A2E14', 'MiddleLeft'),
-    label('GroupCount', at(160, 290, 300, 44), '大区人数：0人', 28, '#4A2E14', 'MiddleRight'),
+    label('SeverIndex', at(-160, 290, 300, 44), '所属大区：0区', Text(28, BARK, LEFT)),
+    label('GroupCount', at(160, 290, 300, 44), '大区人数：0人', Text(28, BARK, RIGHT)),
     node('BattlePointRankPanel', at(0, -148.77, 640, 600), None, [
         node('Header', at(0, 272, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
-            label('RankTitle', at(-270, 0, 100, 56), '名次', 26, '#FFE9A8', 'MiddleCenter'),
-            label('InfoTitle', at(-30, 0, 360, 56), '玩家', 26, '#FFE9A8', 'MiddleCenter'),
-            label('KeyTitle', at(220, 0, 200, 56), '战力', 26, '#FFE9A8', 'MiddleCenter')]),
+            label('RankTitle', at(-270, 0, 100, 56), '名次', PALE_GOLD_26),
+            label('InfoTitle', at(-30, 0, 360, 56), '玩家', PALE_GOLD_26),
+            label('KeyTitle', at(220, 0, 200, 56), '战力', PALE_GOLD_26)]),
         node('BattlePointRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'BattlePointRankListView/BattlePointRankListContent', 'viewport': 'BattlePointRankListView'}], role=LIST, children=[
             node('BattlePointRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
                 node('BattlePointRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
     node('LevelRankPanel', at(RANK_HIDDEN_X, -148.77, 640, 600), None, [
         node('Header', at(0, 272, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
-            label('RankTitle', at(-270, 0, 100, 56), '名次', 26, '#FFE9A8', 'MiddleCenter'),
-            label('InfoTitle', at(-30, 0, 360, 56), '玩家', 26, '#FFE9A8', 'MiddleCenter'),
-            label('KeyTitle', at(220, 0, 200, 56), '等级', 26, '#FFE9A8', 'MiddleCenter')]),
+            label('RankTitle', at(-270, 0, 100, 56), '名次', PALE_GOLD_26),
+            label('InfoTitle', at(-30, 0, 360, 56), '玩家', PALE_GOLD_26),
+            label('KeyTitle', at(220, 0, 200, 56), '等级', PALE_GOLD_26)]),
         node('LevelRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'LevelRankListView/LevelRankListContent', 'viewport': 'LevelRankListView'}], role=LIST, children=[
             node('LevelRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
                 node('LevelRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
     node('MapLevelRankPanel', at(RANK_HIDDEN_X, -148.77, 640, 600), None, [
         node('Header', at(0, 272, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
-            label('RankTitle', at(-270, 0, 100, 56), '名次', 26, '#FFE9A8', 'MiddleCenter'),
-            label('InfoTitle', at(-30, 0, 360, 56), '玩家', 26, '#FFE9A8', 'MiddleCenter'),
-            label('KeyTitle', at(220, 0, 200, 56), '关卡', 26, '#FFE9A8', 'MiddleCenter')]),
+            label('RankTitle', at(-270, 0, 100, 56), '名次', PALE_GOLD_26),
+            label('InfoTitle', at(-30, 0, 360, 56), '玩家', PALE_GOLD_26),
+            label('KeyTitle', at(220, 0, 200, 56), '关卡', PALE_GOLD_26)]),
         node('MapLevelRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'MapLevelRankListView/MapLevelRankListContent', 'viewport': 'MapLevelRankListView'}], role=LIST, children=[
             node('MapLevelRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
                 node('MapLevelRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
-    label('MyRank', at(-160, -490, 300, 50), '我的排名：未上榜', 30, '#8A3A00', 'MiddleLeft'),
-    label('MyId', at(160, -490, 300, 50), '我的ID：0', 30, '#4A2E14', 'MiddleRight')]))
+    label('MyRank', at(-160, -490, 300, 50), '我的排名：未上榜', Text(30, '#8A3A00', LEFT)),
+    label('MyId', at(160, -490, 300, 50), '我的ID：0', Text(30, BARK, RIGHT))]))
 
 save('BattlePointRankCell', node('BattlePointRankCell', at(0, 0, 640, 104), [img('Images/UI/panel', '#24324E', raycast=None)], [
-    label('Rank', at(-270, 0, 90, 104), '0', 38, '#FFE9A8', 'MiddleCenter'),
-    label('Id', at(-110, 24, 210, 44), '0', 24, '#FFFFFF', 'MiddleLeft', overflow='Overflow'),
-    label('Level', at(160, 24, 310, 44), '', 24, '#D5DCEA', 'MiddleLeft', overflow='Overflow'),
-    label('BattlePoint', at(-110, -24, 210, 44), '', 24, '#FFE27A', 'MiddleLeft', overflow='Overflow'),
-    label('MapLevel', at(160, -24, 310, 44), '', 24, '#D5DCEA', 'MiddleLeft', overflow='Overflow')]), "WrapGroup")
+    label('Rank', at(-270, 0, 90, 104), '0', PALE_GOLD_38),
+    label('Id', at(-110, 24, 210, 44), '0', WHITE_24_LEFT_NOWRAP),
+    label('Level', at(160, 24, 310, 44), '', SILVER_24_LEFT_NOWRAP),
+    label('BattlePoint', at(-110, -24, 210, 44), '', GOLD_24_LEFT_NOWRAP),
+    label('MapLevel', at(160, -24, 310, 44), '', SILVER_24_LEFT_NOWRAP)]), "WrapGroup")
 
 save('LevelRankCell', node('LevelRankCell', at(0, 0, 640, 104), [img('Images/UI/panel', '#24324E', raycast=None)], [
-    label('Rank', at(-270, 0, 90, 104), '0', 38, '#FFE9A8', 'MiddleCenter'),
-    label('Id', at(-110, 24, 210, 44), '0', 24, '#FFFFFF', 'MiddleLeft', overflow='Overflow'),
-    label('Level', at(160, 24, 310, 44), '', 24, '#FFE27A', 'MiddleLeft', overflow='Overflow'),
-    label('BattlePoint', at(-110, -24, 210, 44), '', 24, '#D5DCEA', 'MiddleLeft', overflow='Overflow'),
-    label('MapLevel', at(160, -24, 310, 44), '', 24, '#D5DCEA', 'MiddleLeft', overflow='Overflow')]), "WrapGroup")
+    label('Rank', at(-270, 0, 90, 104), '0', PALE_GOLD_38),
+    label('Id', at(-110, 24, 210, 44), '0', WHITE_24_LEFT_NOWRAP),
+    label('Level', at(160, 24, 310, 44), '', GOLD_24_LEFT_NOWRAP),
+    label('BattlePoint', at(-110, -24, 210, 44), '', SILVER_24_LEFT_NOWRAP),
+    label('MapLevel', at(160, -24, 310, 44), '', SILVER_24_LEFT_NOWRAP)]), "WrapGroup")
 
 save('MapLevelRankCell', node('MapLevelRankCell', at(0, 0, 640, 104), [img('Images/UI/panel', '#24324E', raycast=None)], [
-    label('Rank', at(-270, 0, 90, 104), '0', 38, '#FFE9A8', 'MiddleCenter'),
-    label('Id', at(-110, 24, 210, 44), '0', 24, '#FFFFFF', 'MiddleLeft', overflow='Overflow'),
-    label('Level', at(160, 24, 310, 44), '', 24, '#D5DCEA', 'MiddleLeft', overflow='Overflow'),
-    label('BattlePoint', at(-110, -24, 210, 44), '', 24, '#D5DCEA', 'MiddleLeft', overflow='Overflow'),
-    label('MapLevel', at(160, -24, 310, 44), '', 24, '#FFE27A', 'MiddleLeft', overflow='Overflow')]), "WrapGroup")
+    label('Rank', at(-270, 0, 90, 104), '0', PALE_GOLD_38),
+    label('Id', at(-110, 24, 210, 44), '0', WHITE_24_LEFT_NOWRAP),
+    label('Level', at(160, 24, 310, 44), '', SILVER_24_LEFT_NOWRAP),
+    label('BattlePoint', at(-110, -24, 210, 44), '', SILVER_24_LEFT_NOWRAP),
+    label('MapLevel', at(160, -24, 310, 44), '', GOLD_24_LEFT_NOWRAP)]), "WrapGroup")

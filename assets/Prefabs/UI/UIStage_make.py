@@ -9,13 +9,13 @@ save('UIMap', screen('UIMap', [
     node('ContentPanel', at(0, 0, 680, 1160), None, role=BOARD, children=[
         node('Board', stretch(), [img('Images/UI/popup', raycast=True)]),
         *light_title('关卡选择', 540),
-        label('NowMapIndex', at(0, 440, 600, 70), '第1关', 48, '#B03A1E', 'MiddleCenter'),
-        label('NowMapRewardDesc', at(0, 375, 600, 44), '关卡掉落：', 26, '#5A4030', 'MiddleCenter'),
-        label('NowMapRewardExp', at(-150, 320, 290, 44), '怪物经验：0', 26, '#1F5FA0', 'MiddleLeft', overflow='Overflow'),
-        label('NowMapRewardCoin', at(150, 320, 290, 44), '怪物灵石：0', 26, '#9A5A00', 'MiddleLeft', overflow='Overflow'),
-        label('PerExpReward', at(0, 265, 600, 44), '预估经验收益：0/每分钟', 26, '#1F5FA0', 'MiddleCenter'),
-        label('PerCoinReward', at(0, 220, 600, 44), '预估灵石收益：0/每分钟', 26, '#9A5A00', 'MiddleCenter'),
-        label('MoveTitle', at(0, 150, 600, 44), '切换关卡', 28, '#6B3A12', 'MiddleCenter'),
+        label('NowMapIndex', at(0, 440, 600, 70), '第1关', Text(48, '#B03A1E')),
+        label('NowMapRewardDesc', at(0, 375, 600, 44), '关卡掉落：', DUSK_26),
+        label('NowMapRewardExp', at(-150, 320, 290, 44), '怪物经验：0', Text(26, '#1F5FA0', LEFT, overflow='Overflow')),
+        label('NowMapRewardCoin', at(150, 320, 290, 44), '怪物灵石：0', Text(26, '#9A5A00', LEFT, overflow='Overflow')),
+        label('PerExpReward', at(0, 265, 600, 44), '预估经验收益：0/每分钟', Text(26, '#1F5FA0')),
+        label('PerCoinReward', at(0, 220, 600, 44), '预估灵石收益：0/每分钟', Text(26, '#9A5A00')),
+        label('MoveTitle', at(0, 150, 600, 44), '切换关卡', Text(28, RUST)),
         button('ReduceMapBtn1', at(-160, 70, 260, 72), '-1 关', BTN_BLUEGRAY_30_BARE),
         button('AddMapBtn1', at(160, 70, 260, 72), '+1 关', BTN_GREEN_30_BARE),
         button('ReduceMapBtn2', at(-160, -14, 260, 72), '-10 关', BTN_BLUEGRAY_30_BARE),
@@ -29,16 +29,16 @@ save('UIMap', screen('UIMap', [
         button('ReduceMapBtn6', at(-160, -350, 260, 72), '-10万 关', BTN_BLUEGRAY_30_BARE),
         button('AddMapBtn6', at(160, -350, 260, 72), '+10万 关', BTN_GREEN_30_BARE),
         node('Divider', at(0, -400, 600, 4), [img('Images/UI/white', '#3A4B70', sliced=False)]),
-        label('EquipTitle', at(-200, -440, 220, 44), '装备试炼', 30, '#6B3A12', 'MiddleLeft'),
-        label('EquipLevel', at(-40, -440, 140, 44), '0级', 30, '#B03A1E', 'MiddleLeft'),
-        label('EquipChallengeNeedLevel', at(-120, -490, 380, 40), '通关0关解锁', 24, '#5A4030', 'MiddleLeft'),
+        label('EquipTitle', at(-200, -440, 220, 44), '装备试炼', Text(30, RUST, LEFT)),
+        label('EquipLevel', at(-40, -440, 140, 44), '0级', Text(30, '#B03A1E', LEFT)),
+        label('EquipChallengeNeedLevel', at(-120, -490, 380, 40), '通关0关解锁', Text(24, DUSK, LEFT)),
         button('EquipChallengeBtn', at(190, -462, 240, 84), '挑战', Button('Images/UI/button_red', 32, raycast=None))])]))
 
 save('MapLevelCell', node('MapLevelCell', at(0, 0, 640, 120), [img('Images/UI/panel', '#24324E', raycast=None)], [
-    label('LevelName', at(-110, 30, 380, 44), '', 28, '#FFFFFF', 'MiddleLeft', overflow='Overflow'),
-    label('Desc', at(-110, -12, 380, 36), '', 22, '#C9D4E8', 'MiddleLeft', overflow='Overflow'),
-    label('RewardSkillItem', at(-110, -44, 380, 30), '', 20, '#FFD86B', 'MiddleLeft', overflow='Overflow'),
-    label('FinishState', at(120, 30, 120, 40), '', 22, '#2BFF00', 'MiddleCenter'),
+    label('LevelName', at(-110, 30, 380, 44), '', WHITE_28_LEFT_NOWRAP),
+    label('Desc', at(-110, -12, 380, 36), '', Text(22, MIST, LEFT, overflow='Overflow')),
+    label('RewardSkillItem', at(-110, -44, 380, 30), '', Text(20, HONEY, LEFT, overflow='Overflow')),
+    label('FinishState', at(120, 30, 120, 40), '', Text(22, '#2BFF00')),
     button('EnterBtn', at(230, -10, 140, 72), '进入', Button('Images/UI/button_green', 26, raycast=None))]), "WrapGroup")
 
 save('MapTabCell', node('MapTabCell', at(0, 0, 160, 72), None, [
@@ -49,10 +49,10 @@ save('UIMapReward', screen('UIMapReward', [
     board(680, 600, 0, name='Board'),
     *light_title('灵石宝箱', 300),
     node('CoinIcon', at(0, 170, 120, 120), [img('Images/UI/icon_coin', sliced=False)]),
-    label('CoinLabel', at(0, 80, 500, 44), '宝箱中的灵石', 26, '#5A4030', 'MiddleCenter'),
-    label('RewardCoin', at(0, 25, 500, 64), '0', 48, '#9A5A00', 'MiddleCenter'),
-    label('TimeLabel', at(0, -45, 500, 40), '本轮剩余时间', 24, '#5A4030', 'MiddleCenter'),
-    label('RewardTime', at(0, -90, 500, 48), '', 34, '#3B2A1A', 'MiddleCenter'),
+    label('CoinLabel', at(0, 80, 500, 44), '宝箱中的灵石', DUSK_26),
+    label('RewardCoin', at(0, 25, 500, 64), '0', Text(48, '#9A5A00')),
+    label('TimeLabel', at(0, -45, 500, 40), '本轮剩余时间', DUSK_24),
+    label('RewardTime', at(0, -90, 500, 48), '', Text(34, UMBER)),
     button('GetRewardBtn', at(-140, -220, 240, 84), '领取', Button('Images/UI/button_green', 32, raycast=None)),
     button('WatchAdvertiseBtn', at(140, -220, 240, 84), '看广告 三倍领取', Button('Images/UI/button_normal', 26, raycast=None))]))
 
@@ -68,46 +68,46 @@ save('UIChallenge', screen('UIChallenge', [
         node('ChallengeDetialContent', at(0, 0, 600, 820), [img('Images/UI/popup', raycast=True)], [
             node('PathBg', at(0, 240, 220, 220), [img('Images/UI/panel', '#33456A')]),
             node('Path', at(0, 240, 200, 200), [img('Images/UI/placeholder', sliced=False)]),
-            label('Name', at(0, 95, 520, 56), '', 38, '#3B2A1A', 'MiddleCenter'),
-            label('LevelLabel', at(-110, 35, 200, 44), '难度：', 28, '#5A4030', 'MiddleRight'),
+            label('Name', at(0, 95, 520, 56), '', Text(38, UMBER)),
+            label('LevelLabel', at(-110, 35, 200, 44), '难度：', DUSK_28_RIGHT),
             # the level's name comes in a quality colour: it sits on a dark tag
             node('LevelBg', at(58, 35, 96, 44), [img('Images/UI/panel', '#A0A8C0')]),
-            label('Level', at(58, 35, 96, 44), '', 28, '#FFFFFF', 'MiddleCenter'),
-            label('CountLabel', at(-110, -15, 200, 44), '今日次数：', 28, '#5A4030', 'MiddleRight'),
-            label('Count', at(110, -15, 200, 44), '0/0', 28, '#B03A1E', 'MiddleLeft'),
-            label('DescLabel', at(0, -70, 520, 40), '挑战奖励', 26, '#6B3A12', 'MiddleCenter'),
-            label('Desc', at(0, -150, 520, 110), '', 26, '#3B2A1A', 'UpperCenter'),
+            label('Level', at(58, 35, 96, 44), '', Text(28, WHITE)),
+            label('CountLabel', at(-110, -15, 200, 44), '今日次数：', DUSK_28_RIGHT),
+            label('Count', at(110, -15, 200, 44), '0/0', Text(28, '#B03A1E', LEFT)),
+            label('DescLabel', at(0, -70, 520, 40), '挑战奖励', RUST_26),
+            label('Desc', at(0, -150, 520, 110), '', Text(26, UMBER, UPPER)),
             button('ChallengeBtn', at(0, -320, 320, 96), '开始挑战', BTN_RED_34_BARE)])])]))
 
 save('ChallengeCell', node('ChallengeCell', at(0, 0, 640, 150), None, [
     node('ClickBtn', stretch(), [img('Images/UI/panel', '#24324E', raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False}]),
     node('PathBg', at(-240, 0, 124, 124), [img('Images/UI/panel', '#33456A')]),
     node('Path', at(-240, 0, 112, 112), [img('Images/UI/placeholder', sliced=False)]),
-    label('Name', at(0, 20, 300, 50), '', 34, '#FFFFFF', 'MiddleLeft', overflow='Overflow'),
-    label('Hint', at(0, -30, 300, 36), '点击查看详情', 22, '#8C9BB8', 'MiddleLeft'),
-    label('CountLabel', at(220, 25, 160, 36), '今日次数', 22, '#C9D4E8', 'MiddleCenter'),
-    label('Count', at(220, -20, 160, 50), '0/0', 32, '#FFE27A', 'MiddleCenter')]), "WrapGroup")
+    label('Name', at(0, 20, 300, 50), '', Text(34, WHITE, LEFT, overflow='Overflow')),
+    label('Hint', at(0, -30, 300, 36), '点击查看详情', Text(22, '#8C9BB8', LEFT)),
+    label('CountLabel', at(220, 25, 160, 36), '今日次数', MIST_22),
+    label('Count', at(220, -20, 160, 50), '0/0', Text(32, GOLD))]), "WrapGroup")
 
 save('UITower', screen('UITower', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
     board(880, 640, 40, name='Board'),
     *light_title('爬塔挑战', 440),
-    label('NowLabel', at(0, 340, 560, 40), '当前层产能', 26, '#6B3A12', 'MiddleCenter'),
-    label('NowRewardCount', at(0, 295, 560, 48), '怨灵碎片产能：0 / 5分钟', 30, '#3B2A1A', 'MiddleCenter'),
-    label('Time', at(0, 240, 560, 44), '下一次获得倒计时：00:00:00', 26, '#5A4030', 'MiddleCenter'),
-    label('ItemCount', at(0, 185, 560, 44), '当前拥有怨灵碎片：0', 26, '#9A5A00', 'MiddleCenter', fit=True),
+    label('NowLabel', at(0, 340, 560, 40), '当前层产能', RUST_26),
+    label('NowRewardCount', at(0, 295, 560, 48), '怨灵碎片产能：0 / 5分钟', UMBER_30),
+    label('Time', at(0, 240, 560, 44), '下一次获得倒计时：00:00:00', DUSK_26),
+    label('ItemCount', at(0, 185, 560, 44), '当前拥有怨灵碎片：0', Text(26, '#9A5A00', fit=True)),
     node('Divider', at(0, 130, 560, 4), [img('Images/UI/white', '#3A4B70', sliced=False)]),
-    label('NextLabel', at(0, 80, 560, 40), '下一层', 26, '#6B3A12', 'MiddleCenter'),
-    label('Coin', at(0, 30, 560, 48), '', 30, '#3B2A1A', 'MiddleCenter'),
-    label('DescLabel', at(0, -40, 560, 40), '首次通关奖励', 24, '#5A4030', 'MiddleCenter'),
-    label('Desc', at(0, -85, 560, 48), '', 30, '#B03A1E', 'MiddleCenter'),
+    label('NextLabel', at(0, 80, 560, 40), '下一层', RUST_26),
+    label('Coin', at(0, 30, 560, 48), '', UMBER_30),
+    label('DescLabel', at(0, -40, 560, 40), '首次通关奖励', DUSK_24),
+    label('Desc', at(0, -85, 560, 48), '', Text(30, '#B03A1E')),
     button('ChallengeBtn', at(0, -260, 360, 100), '挑战难度1', BTN_RED_34_BARE)]))
 
 save('UIBattleEnd', screen('UIBattleEnd', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B0', raycast=True)]),
     board(520, 640),
     *title('战斗结束', 220, size=42),
-    label('Hint', at(0, 20, 520, 60), '本场战斗已结束', 32, '#7A5A30', 'MiddleCenter'),
+    label('Hint', at(0, 20, 520, 60), '本场战斗已结束', SOFT_32),
     button('ExitBtn', at(0, -150, 300, 96), '退出', Button('Images/UI/button_green', 36, outline=DEEP_GREEN_RIM))]))
 
 save('UIHistoryRecord', screen('UIHistoryRecord', [
@@ -127,4 +127,4 @@ save('UIMonsterRecord', screen('UIMonsterRecord', [
     mask('MaskBtn', '#000000B0'),
     board(520, 640),
     *title('妖怪图鉴', 220, size=42),
-    label('Hint', at(0, 0, 520, 60), '图鉴功能即将开放', 32, '#7A5A30', 'MiddleCenter')]))
+    label('Hint', at(0, 0, 520, 60), '图鉴功能即将开放', SOFT_32)]))

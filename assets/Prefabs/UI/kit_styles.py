@@ -21,6 +21,32 @@ def _note(style):
         spelled.setdefault(style, set()).add((os.path.basename(f.f_code.co_filename), f.f_lineno))
 
 
+# the inks, by the colour they are
+WHITE = "#FFFFFF"
+BLACK = "#000000"
+INK = "#4A2A00"
+SOFT = "#7A5A30"
+DEEP_INK = "#3A2000"
+AMBER = "#A45000"
+PALE_GOLD = "#FFE9A8"
+GOLD = "#FFE27A"
+HONEY = "#FFD86B"
+BLUE = "#2E6DB4"
+OLIVE = "#2E5A00"
+GREEN = "#2E7D32"
+DUSK = "#5A4030"
+UMBER = "#3B2A1A"
+RUST = "#6B3A12"
+BARK = "#4A2E14"
+SILVER = "#D5DCEA"
+MIST = "#C9D4E8"
+GREY = "#8A93A6"
+CREAM = "#FFF4D0"
+# a figure and its caption on a faint panel near a board's darker foot
+FIGURE_INK = "#8A4000"
+CAPTION_INK = "#664826"
+# the big confirm buttons' labels are rimmed in deep green
+DEEP_GREEN_RIM = "#1A4A10"
 # a button's white label is outlined in dark brown: it reads on the light top of
 # every button's art, the dimmed and the disabled looks included
 BUTTON_RIM = "#3A2A10"
@@ -35,6 +61,23 @@ class _Style:
         return replace(self, **changes)
 
 
+LEFT, RIGHT, UPPER = "MiddleLeft", "MiddleRight", "UpperCenter"
+
+
+@dataclass(frozen=True)
+class Text(_Style):
+    """fit=True: a count that can grow without bound; the font steps down (not
+    under 16 px) until it fits, on one line unless overflow says otherwise."""
+    size: int
+    color: str
+    align: str = "MiddleCenter"
+    outline: str = None
+    width: int = 2
+    fit: bool = False
+    overflow: str = None
+    rich: bool = None
+
+
 @dataclass(frozen=True)
 class Button(_Style):
     """A button's art and its label: white ink outlined in the dark rim unless
@@ -47,10 +90,74 @@ class Button(_Style):
     raycast: bool = True
 
 
+# ---------------- texts
+# the ink and the size; _LEFT, _RIGHT, _TOP: the alignment (centred when none);
+# _RIMMED: outlined in the buttons' rim; _FIT: shrinks to fit; _NOWRAP: one line that may
+# run past its box; _PLAIN: no rich-text tags
+AMBER_20 = Text(20, AMBER)
+AMBER_22_LEFT = Text(22, AMBER, LEFT)
+AMBER_34 = Text(34, AMBER)
+BARK_30 = Text(30, BARK)
+BARK_32 = Text(32, BARK)
+BARK_32_LEFT = Text(32, BARK, LEFT)
+BLUE_22_LEFT = Text(22, BLUE, LEFT)
+BLUE_24_LEFT = Text(24, BLUE, LEFT)
+CAPTION_INK_30_LEFT = Text(30, CAPTION_INK, LEFT)
+DEEP_INK_22_LEFT = Text(22, DEEP_INK, LEFT)
+DUSK_24 = Text(24, DUSK)
+DUSK_26 = Text(26, DUSK)
+DUSK_28_RIGHT = Text(28, DUSK, RIGHT)
+GOLD_24_LEFT_NOWRAP = Text(24, GOLD, LEFT, overflow='Overflow')
+GREEN_24_LEFT = Text(24, GREEN, LEFT)
+GREEN_30 = Text(30, GREEN)
+GREY_30_LEFT = Text(30, GREY, LEFT)
+HONEY_24_LEFT_NOWRAP = Text(24, HONEY, LEFT, overflow='Overflow')
+INK_18 = Text(18, INK)
+INK_22 = Text(22, INK)
+INK_26 = Text(26, INK)
+INK_28 = Text(28, INK)
+INK_28_LEFT = Text(28, INK, LEFT)
+INK_30 = Text(30, INK)
+INK_30_LEFT = Text(30, INK, LEFT)
+INK_32 = Text(32, INK)
+INK_32_LEFT = Text(32, INK, LEFT)
+INK_34 = Text(34, INK)
+MIST_22 = Text(22, MIST)
+OLIVE_22 = Text(22, OLIVE)
+OLIVE_24 = Text(24, OLIVE)
+OLIVE_24_LEFT = Text(24, OLIVE, LEFT)
+OLIVE_28 = Text(28, OLIVE)
+PALE_GOLD_26 = Text(26, PALE_GOLD)
+PALE_GOLD_28 = Text(28, PALE_GOLD)
+PALE_GOLD_32 = Text(32, PALE_GOLD)
+PALE_GOLD_38 = Text(38, PALE_GOLD)
+RUST_26 = Text(26, RUST)
+SILVER_24_LEFT_NOWRAP = Text(24, SILVER, LEFT, overflow='Overflow')
+SOFT_22 = Text(22, SOFT)
+SOFT_22_FIT = Text(22, SOFT, fit=True)
+SOFT_22_LEFT = Text(22, SOFT, LEFT)
+SOFT_22_LEFT_FIT = Text(22, SOFT, LEFT, fit=True)
+SOFT_24 = Text(24, SOFT)
+SOFT_24_LEFT = Text(24, SOFT, LEFT)
+SOFT_26 = Text(26, SOFT)
+SOFT_26_FIT = Text(26, SOFT, fit=True)
+SOFT_26_LEFT = Text(26, SOFT, LEFT)
+SOFT_28 = Text(28, SOFT)
+SOFT_30_RIGHT = Text(30, SOFT, RIGHT)
+SOFT_32 = Text(32, SOFT)
+UMBER_30 = Text(30, UMBER)
+WHITE_18_RIMMED_FIT = Text(18, WHITE, outline=BUTTON_RIM, fit=True)
+WHITE_22_RIMMED = Text(22, WHITE, outline=BUTTON_RIM)
+WHITE_22_RIMMED_FIT = Text(22, WHITE, outline=BUTTON_RIM, fit=True)
+WHITE_24_FIT = Text(24, WHITE, fit=True)
+WHITE_24_LEFT_NOWRAP = Text(24, WHITE, LEFT, overflow='Overflow')
+WHITE_26 = Text(26, WHITE)
+WHITE_28_LEFT_NOWRAP = Text(28, WHITE, LEFT, overflow='Overflow')
+WHITE_30_LEFT_NOWRAP_PLAIN = Text(30, WHITE, LEFT, overflow='Overflow', rich=False)
+WHITE_32_LEFT_RIMMED = Text(32, WHITE, LEFT, outline=BUTTON_RIM)
+
 # ---------------- buttons
-# the art and the label's size; _DEEP: the label rimmed in deep green (the big
-# confirm buttons); _BARE: see Button
-DEEP_GREEN_RIM = "#1A4A10"
+# the art and the label's size; _DEEP: the label rimmed in deep green; _BARE: see Button
 BTN_BLUEGRAY_22 = Button('Images/UI/button_bluegray', 22)
 BTN_BLUEGRAY_24 = Button('Images/UI/button_bluegray', 24)
 BTN_BLUEGRAY_26 = Button('Images/UI/button_bluegray', 26)
@@ -81,7 +188,7 @@ BTN_TAB_ON_28 = Button('Images/UI/tab_on', 28)
 # the game-master panel's buttons
 BTN_GM = Button('Images/UI/button_bluegray', 26, outline='#202830')
 # the shop's tabs: black ink rimmed in cream
-BTN_SHOP_TAB = Button('Images/UI/tab_on', 28, color='#000000', outline='#FFF4D0')
+BTN_SHOP_TAB = Button('Images/UI/tab_on', 28, color=BLACK, outline=CREAM)
 
 
 def named():

@@ -76,10 +76,7 @@ def img(sprite=None, color=None, sliced=True, raycast=False):
     return c
 
 
-def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, overflow=None, rich=None, width=2,
-        fit=False):
-    """fit=True: a count that can grow without bound; the font steps down (not
-    under 16 px) until it fits, on one line unless overflow says otherwise."""
+def _text(text, size, color, align="MiddleCenter", outline=None, width=2, fit=False, overflow=None, rich=None):
     c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
     if outline: c["outlineColor"] = outline; c["outlineWidth"] = width
     if fit:
@@ -90,29 +87,36 @@ def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, over
     return c
 
 
+def txt(text, style):
+    """The Text component of a text in a Text style."""
+    return _text(text, style.size, style.color, style.align, style.outline, style.width, style.fit, style.overflow,
+                 style.rich)
+
+
 # the dark plate texts in a quality colour sit on: the rules' bright greens, cyans
 # and oranges read on it at 3 : 1 or better, and never on our cream boards
 QUALITY_PLATE = "#A0A8C0"
 
 
-def quality_tag(name, x, y, size=26, w=84, h=40, outline=None):
+def quality_tag(name, x, y, style, w=84, h=40):
     """A quality name ("普通", "传说") on a dark plate of its own, both named for the text."""
     return [node(name + "Bg", at(x, y, w, h), [img("Images/UI/panel", QUALITY_PLATE)]),
-            label(name, at(x, y, w, h), "", size, "#FFFFFF", "MiddleCenter", outline)]
+            label(name, at(x, y, w, h), "", style)]
 
 
 def clickable():
     return {"type": "UIScaleButton", "interactable": True}
 
 
-def label(name, rc, text, size=28, color="#4A2A00", align="MiddleCenter", outline=None, active=True, role=LABEL, **kw):
-    return node(name, rc, [txt(text, size, color, align, outline, **kw)], active=active, role=role)
+def label(name, rc, text, style, active=True, role=LABEL):
+    """A text in a Text style."""
+    return node(name, rc, [txt(text, style)], active=active, role=role)
 
 
 def button(name, rc, text, style, icon=None, active=True):
     """A button in a Button style; icon: a picture over its label."""
     kids = []
-    face = txt(text, style.size, style.color, "MiddleCenter", style.outline)
+    face = _text(text, style.size, style.color, outline=style.outline)
     if icon:
         kids.append(node("Icon", rect(TOP, TOP, (0, -30), (44, 44)), [img(icon, sliced=False)]))
         kids.append(node("Text", stretch(0, 4, 0, 50), [face]))
@@ -161,27 +165,22 @@ def banner_y(board_h, board_y=0):
 def title(text, y, width=420, size=40):
     """The title banner: brown ink outlined in cream over the banner art."""
     return [node("TitleBg", at(0, y, width, 84), [img("Images/UI/popup_title")], role=BANNER),
-            label("Title", at(0, y + 2, width, 84), text, size, "#4A2A00", outline="#FFF4D0", role=BANNER)]
+            node("Title", at(0, y + 2, width, 84), [_text(text, size, INK, outline=CREAM)], role=BANNER)]
 
 
 def light_title(text, y, width=420, text_width=None, size=40, anchor=C):
     """The banner with pale gold ink and no outline (lists and prompts)."""
     tw = width - 20 if text_width is None else text_width
     return [node("TitleBg", at(0, y, width, 84, anchor), [img("Images/UI/popup_title")], role=BANNER),
-            label("Title", at(0, y, tw, 72, anchor), text, size, "#FFE9A8", role=BANNER)]
-
-
-# a figure and its caption on a faint panel near a board's darker foot
-FIGURE_INK = "#8A4000"
-CAPTION_INK = "#664826"
+            node("Title", at(0, y, tw, 72, anchor), [_text(text, size, PALE_GOLD)], role=BANNER)]
 
 
 def stat_row(name, y, caption):
     """One figure of a record board: its caption on the left, the value (named
     like the row) on the right, on a faint panel."""
     return node(name, at(0, y, 560, 72), [img("Images/UI/panel", "#4A2A0022")], [
-        label("Label", at(164, 0, 280, 60, (0, 0.5)), caption, 28, CAPTION_INK, "MiddleLeft"),
-        label(name, at(-144, 0, 240, 60, (1, 0.5)), "0", 30, FIGURE_INK, "MiddleRight")])
+        node("Label", at(164, 0, 280, 60, (0, 0.5)), [_text(caption, 28, CAPTION_INK, LEFT)], role=LABEL),
+        node(name, at(-144, 0, 240, 60, (1, 0.5)), [_text("0", 30, FIGURE_INK, RIGHT)], role=LABEL)])
 
 
 def template_of(n):
@@ -219,7 +218,7 @@ HINT_PLATE = (212, 52)
 
 def close_hint(y, width=600, color=HINT_INK):
     return [node("CloseHintBg", at(0, y, *HINT_PLATE), [img("Images/UI/panel")], role=CLOSE_HINT),
-            label("CloseHint", at(0, y, width, 40), CLOSE_HINT_TEXT, 24, color, outline="#000000", role=CLOSE_HINT)]
+            node("CloseHint", at(0, y, width, 40), [_text(CLOSE_HINT_TEXT, 24, color, outline=BLACK)], role=CLOSE_HINT)]
 
 
 def board_of(content):

@@ -34,7 +34,7 @@ def h_of(n):
 class ScreenRules(unittest.TestCase):
     def test_a_screen_that_closes_from_its_mask_shows_the_hint_under_its_board_last(self):
         detail = popup("DetailPanel", [mask("DetailPanelMaskBtn"), board(400, 500, name="DetailContent")])
-        c = content_of(screen("UIX", [mask(), board(600), label("Info", at(0, 0, 400, 40), "x"), detail]))
+        c = content_of(screen("UIX", [mask(), board(600), label("Info", at(0, 0, 400, 40), "x", INK_28), detail]))
         self.assertEqual(c[-1]["name"], "CloseHint")
         self.assertEqual(c[-1]["components"][0]["text"], CLOSE_HINT_TEXT)
         self.assertLess(y_of(c[-1]), -300)                       # below the board's bottom edge
@@ -49,7 +49,7 @@ class ScreenRules(unittest.TestCase):
             self.assertEqual(named(content_of(screen("UIX", content, closes=closes)), "CloseHint"), [])
 
     def test_a_screen_keeps_a_hint_of_its_own(self):
-        own = label("CloseHint", at(0, -180, 520, 40), CLOSE_HINT_TEXT, 24, role=CLOSE_HINT)
+        own = label("CloseHint", at(0, -180, 520, 40), CLOSE_HINT_TEXT, SOFT_24, role=CLOSE_HINT)
         c = content_of(screen("UIX", [mask(), board(600), own]))
         self.assertEqual(len(named(c, "CloseHint")), 1)
         self.assertEqual(y_of(named(c, "CloseHint")[0]), -180)
@@ -87,7 +87,7 @@ class RolesNotNames(unittest.TestCase):
 
     def test_only_the_board_its_lists_and_frames_change_height_when_a_board_is_fitted(self):
         cases = [  # node, keeps its height
-            (label("Tall", at(0, 0, 600, 500), "x"), True),
+            (label("Tall", at(0, 0, 600, 500), "x", INK_28), True),
             (node("Plate", at(0, 0, 600, 500), [img("Images/UI/panel")]), True),
             (node("Plate", at(0, 0, 600, 500), [img("Images/UI/panel")], role=FRAME), False),
             (grid_list("ItemList", at(0, 0, 600, 500), (600, 100), columns=1), False),
@@ -104,8 +104,8 @@ class RolesNotNames(unittest.TestCase):
         self.assertLessEqual(h_of(named(c, "Panel")[0]), BOARD_MAX_H)
 
     def test_a_label_named_like_the_banner_stays_where_it_is_drawn(self):
-        c = content_of(screen("UIX", [node("Bg", stretch()), label("Title", at(0, 300, 640, 130), "T"),
-                                      label("Hint", at(0, -420, 640, 50), "h")]))
+        c = content_of(screen("UIX", [node("Bg", stretch()), label("Title", at(0, 300, 640, 130), "T", INK_32),
+                                      label("Hint", at(0, -420, 640, 50), "h", SOFT_26)]))
         self.assertEqual([n["name"] for n in c], ["Bg", "Title", "Hint"])
         self.assertEqual(y_of(c[1]), 300)
 
