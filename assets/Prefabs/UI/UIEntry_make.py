@@ -5,23 +5,23 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 
 save('UIStart', screen('UIStart', [
-    node('Background', stretch(), [img(None, '#141C2B')]),
-    node('Glow', at(0, 260, 640, 360), [img('Images/UI/panel', '#2A3A5A80')]),
+    picture('Background', stretch(), Look(color='#141C2B')),
+    picture('Glow', at(0, 260, 640, 360), Look('Images/UI/panel', '#2A3A5A80')),
     label('SubTitle', at(0, 190, 640, 60), '放置修仙 · 御剑斩妖', Text(34, MIST)),
     button('StartGameBtn', at(0, -300, 400, 120), '开始游戏', Button('Images/UI/button_green', 44, raycast=None)),
     label('Hint', at(0, -420, 640, 50), '点击开始进入游戏', Text(26, GREY)),
     label('Title', at(0, 300, 640, 130), '微光之境', Text(96, '#F4E3B0', outline=BUTTON_RIM, width=3))]))
 
 save('UILogin', node('UILogin', stretch(), None, [
-    node('Background', stretch(), [img(None, '#141C2B', raycast=True)]),
+    picture('Background', stretch(), Look(color='#141C2B', raycast=True)),
     board(720, 640, 40),
     *light_title('账号登录', 390, width=520, text_width=480),
     label('AccountLabel', at(-210, 200, 120, 90), '账号', BARK_32_LEFT),
-    node('AccountInput', at(50, 200, 420, 90), [img('Images/UI/input_bg', raycast=None), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
+    node('AccountInput', at(50, 200, 420, 90), [img(INPUT_FIELD_BARE), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
         label('Text', stretch(20, 0, 20), '', WHITE_30_LEFT_NOWRAP_PLAIN),
         label('Placeholder', stretch(20, 0, 20), '请输入账号', GREY_30_LEFT)]),
     label('PasswordLabel', at(-210, 70, 120, 90), '密码', BARK_32_LEFT),
-    node('PasswordInput', at(50, 70, 420, 90), [img('Images/UI/input_bg', raycast=None), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder', 'contentType': 'Password'}], [
+    node('PasswordInput', at(50, 70, 420, 90), [img(INPUT_FIELD_BARE), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder', 'contentType': 'Password'}], [
         label('Text', stretch(20, 0, 20), '', WHITE_30_LEFT_NOWRAP_PLAIN),
         label('Placeholder', stretch(20, 0, 20), '至少6位', GREY_30_LEFT)]),
     button('ShowPasswdBtn', at(150, -40, 220, 72), '显示密码', BTN_BLUEGRAY_28_BARE),
@@ -29,15 +29,15 @@ save('UILogin', node('UILogin', stretch(), None, [
     button('ExitBtn', at(130, -190, 240, 100), '退出', Button('Images/UI/button_red', 38, raycast=None))]))
 
 save('UILoginTips', screen('UILoginTips', [
-    node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
-    node('Popup', at(0, 0, 620, 520), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
+    picture('Mask', stretch(), SHADE),
+    node('Popup', at(0, 0, 620, 520), [img(POPUP_BOARD)], role=BOARD, children=[
         *light_title('提示', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Message', at(0, 30, 520, 200), '当前无法进入游戏，请稍后再试。', BARK_32)]),
     button('ExitBtn', at(0, -170, 280, 96), '退出游戏', BTN_RED_34_BARE)]))
 
 save('UIVersion', screen('UIVersion', [
-    node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
-    node('Popup', at(0, 0, 620, 560), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
+    picture('Mask', stretch(), SHADE),
+    node('Popup', at(0, 0, 620, 560), [img(POPUP_BOARD)], role=BOARD, children=[
         *light_title('发现新版本', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Message', at(0, 30, 520, 200), '当前版本过旧，请更新到最新版本后继续游戏。', BARK_32)]),
     button('UpdateBtn', at(-140, -180, 240, 96), '前往更新', Button('Images/UI/button_green', 34, raycast=None)),
@@ -48,17 +48,17 @@ save('UINotice', screen('UINotice', [
 
 save('NoticeCell', node('NoticeCell', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [0, 0]}, None, [
     # opaque: a toast lies over whatever screen is open, and nothing under it may show through its words
-    node('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [560, 60]}, [img(None, '#101820')]),
+    picture('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [560, 60]}, Look(color='#101820')),
     label('Text', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [536, 52]}, '', Text(28, WHITE, overflow='Overflow', rich=True))]))
 
 save('UISetting', screen('UISetting', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(520, 640),
     *title('设置', 220, size=42),
     label('Hint', at(0, 0, 520, 60), '设置功能即将开放', SOFT_32)]))
 
 save('UIGm', screen('UIGm', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(1120, 680),
     *title('GM面板', 540, size=42),
     button('TestBtn1', at(-160, 440, 300, 80), '灵石+10^26 深渊石+1万', BTN_GM),
@@ -82,17 +82,17 @@ save('UIGm', screen('UIGm', [
     button('TestBtn19', at(-160, -424, 300, 80), '深渊石+1000', BTN_GM)]))
 
 save('UIActiveCode', screen('UIActiveCode', [
-    node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
-    node('Popup', at(0, 0, 620, 560), [img('Images/UI/popup', raycast=True)], role=BOARD, children=[
+    mask('MaskBtn', MASK_STILL_BARE),
+    node('Popup', at(0, 0, 620, 560), [img(POPUP_BOARD)], role=BOARD, children=[
         *light_title('兑换码', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Tip', at(0, 110, 520, 60), '输入兑换码领取奖励', BARK_30)]),
-    node('CodeInput', at(0, 20, 500, 96), [img('Images/UI/input_bg', raycast=None), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
+    node('CodeInput', at(0, 20, 500, 96), [img(INPUT_FIELD_BARE), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
         label('Text', stretch(20, 0, 20), '', WHITE_30_LEFT_NOWRAP_PLAIN),
         label('Placeholder', stretch(20, 0, 20), '请输入兑换码', GREY_30_LEFT)]),
     button('GetRewardBtn', at(0, -160, 280, 100), '兑换', BTN_GREEN_38_BARE)]))
 
 save('UIMail', screen('UIMail', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(520, 640),
     *title('邮件', 220, size=42),
     label('Hint', at(0, 0, 520, 60), '暂无邮件', SOFT_32)]))
@@ -100,7 +100,7 @@ save('UIMail', screen('UIMail', [
 # the code moves the chosen tab's panel to y -148.77
 RANK_HIDDEN_X = 5978  # where the code parks the two tabs not chosen
 save('UIRank', screen('UIRank', [
-    node('MaskBtn', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}], role=MASK),
+    mask('MaskBtn', MASK_STILL_BARE),
     board(BOARD_MAX_H, name='Board'),
     *light_title('排行榜', banner_y(BOARD_MAX_H)),
     button('OpenBattlePointRankBtn', at(-215, 410, 200, 76), '战力榜', BTN_TAB_OFF_30_BARE),
@@ -109,47 +109,41 @@ save('UIRank', screen('UIRank', [
     label('SeverIndex', at(-160, 290, 300, 44), '所属大区：0区', Text(28, BARK, LEFT)),
     label('GroupCount', at(160, 290, 300, 44), '大区人数：0人', Text(28, BARK, RIGHT)),
     node('BattlePointRankPanel', at(0, -148.77, 640, 600), None, [
-        node('Header', at(0, 272, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
+        node('Header', at(0, 272, 640, 56), [img(SLATE_PANEL_BARE)], [
             label('RankTitle', at(-270, 0, 100, 56), '名次', PALE_GOLD_26),
             label('InfoTitle', at(-30, 0, 360, 56), '玩家', PALE_GOLD_26),
             label('KeyTitle', at(220, 0, 200, 56), '战力', PALE_GOLD_26)]),
-        node('BattlePointRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'BattlePointRankListView/BattlePointRankListContent', 'viewport': 'BattlePointRankListView'}], role=LIST, children=[
-            node('BattlePointRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
-                node('BattlePointRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
+        backed_list('BattlePointRankList', at(0, -28, 640, 544), (640, 104), (0, 8), 1, RANK_LIST_BACKING)]),
     node('LevelRankPanel', at(RANK_HIDDEN_X, -148.77, 640, 600), None, [
-        node('Header', at(0, 272, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
+        node('Header', at(0, 272, 640, 56), [img(SLATE_PANEL_BARE)], [
             label('RankTitle', at(-270, 0, 100, 56), '名次', PALE_GOLD_26),
             label('InfoTitle', at(-30, 0, 360, 56), '玩家', PALE_GOLD_26),
             label('KeyTitle', at(220, 0, 200, 56), '等级', PALE_GOLD_26)]),
-        node('LevelRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'LevelRankListView/LevelRankListContent', 'viewport': 'LevelRankListView'}], role=LIST, children=[
-            node('LevelRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
-                node('LevelRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
+        backed_list('LevelRankList', at(0, -28, 640, 544), (640, 104), (0, 8), 1, RANK_LIST_BACKING)]),
     node('MapLevelRankPanel', at(RANK_HIDDEN_X, -148.77, 640, 600), None, [
-        node('Header', at(0, 272, 640, 56), [img('Images/UI/panel', '#33456A', raycast=None)], [
+        node('Header', at(0, 272, 640, 56), [img(SLATE_PANEL_BARE)], [
             label('RankTitle', at(-270, 0, 100, 56), '名次', PALE_GOLD_26),
             label('InfoTitle', at(-30, 0, 360, 56), '玩家', PALE_GOLD_26),
             label('KeyTitle', at(220, 0, 200, 56), '关卡', PALE_GOLD_26)]),
-        node('MapLevelRankList', at(0, -28, 640, 544), [img(None, '#1E2638', raycast=None), {'type': 'ScrollRect', 'vertical': True, 'horizontal': False, 'content': 'MapLevelRankListView/MapLevelRankListContent', 'viewport': 'MapLevelRankListView'}], role=LIST, children=[
-            node('MapLevelRankListView', stretch(), [img(None, '#00000000', raycast=None)], [
-                node('MapLevelRankListContent', rect((0, 1), (0, 1), (0, 0), (640, 0), pivot=(0, 1)), [{'type': 'GridLayoutGroup', 'cellSize': [640, 104], 'spacing': [0, 8], 'constraint': 'FixedColumnCount', 'constraintCount': 1}])])])]),
+        backed_list('MapLevelRankList', at(0, -28, 640, 544), (640, 104), (0, 8), 1, RANK_LIST_BACKING)]),
     label('MyRank', at(-160, -490, 300, 50), '我的排名：未上榜', Text(30, '#8A3A00', LEFT)),
     label('MyId', at(160, -490, 300, 50), '我的ID：0', Text(30, BARK, RIGHT))]))
 
-save('BattlePointRankCell', node('BattlePointRankCell', at(0, 0, 640, 104), [img('Images/UI/panel', '#24324E', raycast=None)], [
+save('BattlePointRankCell', node('BattlePointRankCell', at(0, 0, 640, 104), [img(DARK_CELL_BARE)], [
     label('Rank', at(-270, 0, 90, 104), '0', PALE_GOLD_38),
     label('Id', at(-110, 24, 210, 44), '0', WHITE_24_LEFT_NOWRAP),
     label('Level', at(160, 24, 310, 44), '', SILVER_24_LEFT_NOWRAP),
     label('BattlePoint', at(-110, -24, 210, 44), '', GOLD_24_LEFT_NOWRAP),
     label('MapLevel', at(160, -24, 310, 44), '', SILVER_24_LEFT_NOWRAP)]), "WrapGroup")
 
-save('LevelRankCell', node('LevelRankCell', at(0, 0, 640, 104), [img('Images/UI/panel', '#24324E', raycast=None)], [
+save('LevelRankCell', node('LevelRankCell', at(0, 0, 640, 104), [img(DARK_CELL_BARE)], [
     label('Rank', at(-270, 0, 90, 104), '0', PALE_GOLD_38),
     label('Id', at(-110, 24, 210, 44), '0', WHITE_24_LEFT_NOWRAP),
     label('Level', at(160, 24, 310, 44), '', GOLD_24_LEFT_NOWRAP),
     label('BattlePoint', at(-110, -24, 210, 44), '', SILVER_24_LEFT_NOWRAP),
     label('MapLevel', at(160, -24, 310, 44), '', SILVER_24_LEFT_NOWRAP)]), "WrapGroup")
 
-save('MapLevelRankCell', node('MapLevelRankCell', at(0, 0, 640, 104), [img('Images/UI/panel', '#24324E', raycast=None)], [
+save('MapLevelRankCell', node('MapLevelRankCell', at(0, 0, 640, 104), [img(DARK_CELL_BARE)], [
     label('Rank', at(-270, 0, 90, 104), '0', PALE_GOLD_38),
     label('Id', at(-110, 24, 210, 44), '0', WHITE_24_LEFT_NOWRAP),
     label('Level', at(160, 24, 310, 44), '', SILVER_24_LEFT_NOWRAP),

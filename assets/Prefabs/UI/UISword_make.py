@@ -5,14 +5,14 @@ import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 def slider(name, rc, value=0.0):
-    return node(name, rc, [img("Images/UI/bar_bg"),
+    return node(name, rc, [img(BAR_BACK),
                            {"type": "Slider", "value": value, "interactable": False, "fillRect": "Fill Area/Fill"}],
-                [node("Fill Area", stretch(4, 4, 4, 4), None, [node("Fill", stretch(), [img("Images/UI/bar_fill")])])])
+                [node("Fill Area", stretch(4, 4, 4, 4), None, [picture("Fill", stretch(), BAR_FILL)])])
 
 
 # ---------------- swords ----------------
 # the rules print a starred sword's bonus in pink: the sword cells are the palest cream
-save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#FFF1D6")], [
+save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img(PALE_CREAM_FACE)], [
     # two columns across the whole cell: late-game values ("攻击+2192063万(+197285万)",
     # "消耗灵石 9123京/568862万") stay on one line
     label("Level", at(-150, 86, 320, 44), "", INK_30_LEFT),
@@ -30,8 +30,8 @@ save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Imag
     button("UnlockBtn", at(150, -70, 220, 68), "解锁", BTN_RED_28)]), "WrapGroup")
 
 # two to the list's width: "消耗灵符碎片 1000000000000000000/300" fits at 16 px
-save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (320, 220)), [img("Images/UI/white", "#FFF1D6")], [
-    node("Img", at(-100, 40, 90, 90), [img("Images/UI/placeholder", sliced=False)]),
+save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (320, 220)), [img(PALE_CREAM_FACE)], [
+    picture("Img", at(-100, 40, 90, 90), PLACEHOLDER),
     label("Name", at(50, 66, 200, 40), "", Text(24, INK, LEFT)),
     label("Value", at(50, 24, 200, 36), "", Text(20, BLUE, LEFT)),
     label("Cost", at(0, -38, 312, 32), "", Text(20, SOFT, fit=True)),
@@ -39,17 +39,17 @@ save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (320, 2
 
 star_panel = popup("SwordStarPanel", [
     mask("SwordStarPanelMaskBtn"),
-    node("SwordStarContent", at(0, 0, 560, 440), [img("Images/UI/popup", raycast=True)], title("飞剑强化", 190) + [
+    node("SwordStarContent", at(0, 0, 560, 440), [img(POPUP_BOARD)], title("飞剑强化", 190) + [
         label("SwordStarLevel", at(0, 70, 480, 50), "", INK_32),
         label("SwordStarCost", at(0, 0, 480, 44), "", SOFT_26_FIT),
         button("UpgradeSwordStarBtn", at(0, -120, 260, 84), "强化", BTN_GREEN_32)])])
 save("UISword", screen("UISword", [
     mask(), board(BOARD_MAX_H), *title("飞剑", banner_y(BOARD_MAX_H)),
     # the sword list starts under the banner
-    node("SwordListBg", at(0, 110, 670, 660), [img("Images/UI/panel", "#4A2A0022")], role=FRAME),
+    picture("SwordListBg", at(0, 110, 670, 660), FAINT_PANEL, role=FRAME),
     grid_list("SwordList", at(0, 110, 660, 650), (640, 230), (10, 10), columns=1),
     label("AncientTitle", at(0, -250, 400, 44), "上古神兵", INK_30),
-    node("AncientListBg", at(0, -400, 670, 250), [img("Images/UI/panel", "#4A2A0022")]),
+    picture("AncientListBg", at(0, -400, 670, 250), FAINT_PANEL),
     grid_list("AncientWeaponList", at(0, -400, 660, 240), (320, 220), (10, 10), rows=1, fixed=True),
     star_panel]))
 
@@ -61,17 +61,17 @@ def props(prefix):
 
 save("UISwordStar", screen("UISwordStar", [
     mask(), board(900), *title("剑灵", 420),
-    node("NowPanel", at(-170, 120, 320, 460), [img("Images/UI/panel", "#4A2A0022")],
+    node("NowPanel", at(-170, 120, 320, 460), [img(FAINT_PANEL)],
          [label("NowLevel", at(0, 190, 300, 44), "", INK_28)] + props("NowProperty")),
-    node("NextPanel", at(170, 120, 320, 460), [img("Images/UI/panel", "#2E6DB422")],
+    node("NextPanel", at(170, 120, 320, 460), [img(Look('Images/UI/panel', '#2E6DB422'))],
          [label("NextLevel", at(0, 190, 300, 44), "", Text(28, BLUE))] + props("NextProperty")),
     label("UpgradeCostItem", at(0, -170, 600, 40), "", SOFT_26_FIT),
     label("UpgradeCostCoin", at(0, -216, 600, 40), "", SOFT_26),
     button("UpgradeBtn", at(0, -320, 280, 88), "升级", BTN_GREEN_34)]))
 
 # ---------------- sword advance ----------------
-save("SwordAdvanceCell", node("SwordAdvanceCell", rect(TL, TL, (0, 0), (640, 170)), [img("Images/UI/white", "#FFFFFF")], [
-    node("Face", stretch(4, 4, 4, 4), [img("Images/UI/white", "#F3E3C0")]),
+save("SwordAdvanceCell", node("SwordAdvanceCell", rect(TL, TL, (0, 0), (640, 170)), [img(WHITE_FACE)], [
+    picture("Face", stretch(4, 4, 4, 4), TAN_FACE),
     label("Level", at(-200, 50, 200, 44), "", INK_30_LEFT),
     label("Property", at(40, 50, 380, 40), "", BLUE_22_LEFT),
     label("SwordLevel", at(-200, 0, 200, 34), "", SOFT_22_LEFT),
@@ -81,14 +81,14 @@ save("SwordAdvanceCell", node("SwordAdvanceCell", rect(TL, TL, (0, 0), (640, 170
     button("UpgradeBtn", at(220, -30, 170, 68), "化圣", BTN_GREEN_28)]), "WrapGroup")
 save("UISwordAdvance", screen("UISwordAdvance", [
     mask(), board(1160), *title("化圣", 550),
-    node("ListBg", at(0, -20, 670, 1040), [img("Images/UI/panel", "#4A2A0022")], role=FRAME),
+    picture("ListBg", at(0, -20, 670, 1040), FAINT_PANEL, role=FRAME),
     grid_list("SwordAdvanceList", at(0, -20, 660, 1030), (640, 170), (10, 10), columns=1)]))
 
 # ---------------- bloodline ----------------
 bloods = []
 for k in range(1, 7):
     y = 330 - (k - 1) * 130
-    bloods.append(node("Blood%d" % k, at(0, y, 640, 120), [img("Images/UI/white", "#F3E3C0")], [
+    bloods.append(node("Blood%d" % k, at(0, y, 640, 120), [img(TAN_FACE)], [
         label("Name", at(-180, 28, 260, 40), "", INK_28_LEFT),
         label("Value", at(-180, -18, 260, 34), "", SOFT_22_LEFT),
         label("TotalValue", at(60, 0, 240, 40), "", BLUE_24_LEFT),
@@ -102,7 +102,7 @@ save("UIBlood", screen("UIBlood", [
 # ---------------- energy bullet ----------------
 rows = []
 for k in range(1, 6):
-    rows.append(node("Blood%d" % k, rect(TL, TL, (0, 0), (640, 150)), [img("Images/UI/white", "#F3E3C0")], [
+    rows.append(node("Blood%d" % k, rect(TL, TL, (0, 0), (640, 150)), [img(TAN_FACE)], [
         label("Name", at(-160, 40, 300, 40), "", INK_30_LEFT),
         label("Desc", at(-60, -6, 500, 36), "", BLUE_22_LEFT),
         label("CostItem", at(-60, -46, 500, 32), "", SOFT_22_LEFT_FIT),
@@ -111,26 +111,26 @@ bl = grid_list("BulletList", at(0, -30, 660, 860), (640, 150), (10, 10), columns
 bl["children"][0]["children"][0]["children"] = rows
 save("UIBullet", screen("UIBullet", [
     mask(), board(1000), *title("元气弹", 470),
-    node("ListBg", at(0, -30, 670, 870), [img("Images/UI/panel", "#4A2A0022")], role=FRAME), bl]))
+    picture("ListBg", at(0, -30, 670, 870), FAINT_PANEL, role=FRAME), bl]))
 
 # ---------------- skills ----------------
 # three to a row: a page count of 19 digits and its need fits a cell at 16 px
-save("SkillCell", node("SkillCell", rect(TL, TL, (0, 0), (213, 200)), [img("Images/UI/white", "#FFFFFF")], [
-    node("Face", stretch(4, 4, 4, 4), [img("Images/UI/white", "#F3E3C0")]),
-    node("Quality", at(0, 30, 110, 110), [img("Images/UI/quality/q1", sliced=False)]),
-    node("Img", at(0, 30, 84, 84), [img("Images/UI/placeholder", sliced=False)]),
+save("SkillCell", node("SkillCell", rect(TL, TL, (0, 0), (213, 200)), [img(WHITE_FACE)], [
+    picture("Face", stretch(4, 4, 4, 4), TAN_FACE),
+    picture("Quality", at(0, 30, 110, 110), QUALITY_FRAME),
+    picture("Img", at(0, 30, 84, 84), PLACEHOLDER),
     label("Level", at(40, 74, 50, 28), "", Text(22, WHITE, RIGHT, outline=BUTTON_RIM)),
     slider("Progress", at(0, -50, 205, 26)),
     label("Chip", at(0, -50, 205, 26), "", WHITE_18_RIMMED_FIT),
     hit()]), "WrapGroup")
 save("SkillStateCell", node("SkillStateCell", rect(TL, TL, (0, 0), (96, 96)), None, [
-    node("SkillBg", stretch(), [img("Images/UI/placeholder", "#FFFFFF66", sliced=False)]),
+    picture("SkillBg", stretch(), Look('Images/UI/placeholder', '#FFFFFF66', sliced=False)),
     node("SkillImg", stretch(), [{"type": "Image", "raycastTarget": False, "sprite": "Images/UI/placeholder",
                                   "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 1}])]), "WrapGroup")
 save("UISkill", screen("UISkill", [
     mask(), board(BOARD_MAX_H), *title("功法", banner_y(BOARD_MAX_H)),
-    node("QualityImg", at(-230, 370, 150, 150), [img("Images/UI/quality/q1", sliced=False)]),
-    node("Img", at(-230, 370, 116, 116), [img("Images/UI/placeholder", sliced=False)]),
+    picture("QualityImg", at(-230, 370, 150, 150), QUALITY_FRAME),
+    picture("Img", at(-230, 370, 116, 116), PLACEHOLDER),
     label("Name", at(20, 420, 300, 44), "", INK_32_LEFT),
     *quality_tag("Quality", 240, 420, Text(26, WHITE, outline=BUTTON_RIM)),
     label("Level", at(20, 378, 200, 36), "", SOFT_26_LEFT),
@@ -145,7 +145,7 @@ save("UISkill", screen("UISkill", [
     label("Desc", at(0, 160, 620, 70), "", Text(22, DEEP_INK)),
     label("TotalRate", at(0, 100, 620, 40), "", Text(28, '#B03A00')),
     # the list ends above the button bar, so its bottom row stays pressable
-    node("ListBg", at(0, -175, 670, 490), [img("Images/UI/panel", "#4A2A0022")], role=FRAME),
+    picture("ListBg", at(0, -175, 670, 490), FAINT_PANEL, role=FRAME),
     grid_list("SkillList", at(0, -175, 660, 480), (213, 200), (10, 10), columns=3),
     button("UpgradeBtn", at(-220, -482, 190, 80), "升级", BTN_GREEN_30),
     button("UpgradeAllBtn", at(0, -482, 190, 80), "一键升级", BTN_GREEN_30),

@@ -5,13 +5,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 
 save('UIPlayer', screen('UIPlayer', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(1040, 640),
     *title('角色属性', 500, size=42),
     label('Hint', at(0, 430, 560, 40), '消耗灵石提升角色属性', SOFT_26),
     grid_list('RolePropertyList', at(0, -50, 600, 900), (600, 116), (10, 10), columns=1)]))
 
-save('RolePropertyCell', node('RolePropertyCell', at(0, 0, 600, 116, TL), [img('Images/UI/white', '#FFF1D6')], [
+save('RolePropertyCell', node('RolePropertyCell', at(0, 0, 600, 116, TL), [img(PALE_CREAM_FACE)], [
     label('PropertyName', at(170, 28, 300, 44, (0, 0.5)), '暴击值(Lv0)', INK_30_LEFT),
     label('PropertyValue', at(160, -22, 280, 40, (0, 0.5)), '+0', Text(28, GREEN, LEFT)),
     label('UpgradeCost1', at(-260, 36, 160, 30, (1, 0.5)), '灵石0', AMBER_20),
@@ -20,7 +20,7 @@ save('RolePropertyCell', node('RolePropertyCell', at(0, 0, 600, 116, TL), [img('
     button('UpgradeBtn2', at(-95, -16, 150, 64, (1, 0.5)), '升10级', Button('Images/UI/button_normal', 28, outline=INK))]), "WrapGroup")
 
 save('UIDetialProperty', screen('UIDetialProperty', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(960, 640),
     *title('详细属性', 460, size=42),
     stat_row('AttackInterval', 350, '攻击间隔'),
@@ -37,18 +37,18 @@ save('UIDetialProperty', screen('UIDetialProperty', [
 H = BOARD_MAX_H
 rows = []
 for n in range(1, 11):
-    rows.append(node('BookFloorCell%d' % n, at(0, 300 - (n - 1) * 66, 680, 64), [img('Images/UI/panel', '#4A2A0018')], [
+    rows.append(node('BookFloorCell%d' % n, at(0, 300 - (n - 1) * 66, 680, 64), [img(Look('Images/UI/panel', '#4A2A0018'))], [
         label('BookFloorUseCount', at(-240, 0, 140, 60), '第%d排(0)' % n, SOFT_24_LEFT)] + [
         button('PosBtn%d' % k, at(-248 + k * 166, 0, 156, 64), '', Button('Images/UI/button_bluegray', 24, outline=BLACK))
         for k in range(1, 4)]))
 save('UITalent', screen('UITalent', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(H),
     *title('天赋', banner_y(H)),
     label('RemainTalentPoint', at(0, 430, 600, 40), '空闲天赋点：0/0', INK_28)] + [
     button('ChooseGroupBtn%d' % k, at(-400 + k * 160, 370, 150, 64), t, Button('Images/UI/tab_off', 28))
     for k, t in enumerate(['攻击', '防御', '生存', '辅助'], 1)] + rows + [
-    node('DetialBg', at(0, -385, 640, 112), [img('Images/UI/panel', '#4A2A0022')]),
+    picture('DetialBg', at(0, -385, 640, 112), FAINT_PANEL),
     label('DetialTalentName', at(0, -350, 600, 34), '', INK_28_LEFT),
     label('DetialTalentDesc', at(0, -385, 600, 34), '', SOFT_24_LEFT),
     label('DetialTalentNeedPoint', at(0, -420, 600, 34), '', Text(24, '#FF3131', LEFT, outline=BUTTON_RIM)),
@@ -56,7 +56,7 @@ save('UITalent', screen('UITalent', [
     button('StudyTalentBtn', at(150, -490, 240, 72), '研习', BTN_GREEN_30)]))
 
 save('UIRoleTalent', screen('UIRoleTalent', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(1240, 700),
     *title('角色天赋', 580),
     label('FirstTips', at(0, 200, 600, 120), '觉醒你的六项角色天赋，首次觉醒免费', INK_30),
@@ -70,10 +70,10 @@ save('UIRoleTalent', screen('UIRoleTalent', [
     button('RoleTalent5', at(-160, -40, 290, 130), '', BTN_QUALITY_30),
     button('RoleTalent6', at(160, -40, 290, 130), '', BTN_QUALITY_30),
     popup('RoleTalentDetialPanel', [
-        mask('RoleTalentDetialPanelMaskBtn', '#000000B0'),
-        node('RoleTalentDetialContent', at(0, 0, 660, 940), [img('Images/UI/popup', raycast=True)], [
+        mask('RoleTalentDetialPanelMaskBtn'),
+        node('RoleTalentDetialContent', at(0, 0, 660, 940), [img(POPUP_BOARD)], [
             label('CurTitle', at(0, 420, 400, 44), '当前天赋', INK_30),
-            node('Quality', at(-220, 300, 120, 120), [img('Images/UI/quality/q1', sliced=False)]),
+            picture('Quality', at(-220, 300, 120, 120), QUALITY_FRAME),
             label('Name', at(70, 340, 420, 48), '', WHITE_32_LEFT_RIMMED),
             label('Desc', at(70, 270, 420, 80), '', SOFT_26_LEFT),
             button('RoleTalentDetialRefreshBtn1', at(-210, 130, 190, 72), '气运石洗炼', BTN_NORMAL_24),
@@ -83,7 +83,7 @@ save('UIRoleTalent', screen('UIRoleTalent', [
             button('RoleTalentDetialRefreshBtn3', at(210, 130, 190, 72), '传说气运石洗炼', BTN_NORMAL_24),
             label('RefreshCostItem3', at(210, 70, 200, 40), '传说气运石 0', SOFT_22_FIT),
             label('NewTitle', at(0, -10, 400, 44), '洗炼结果', INK_30),
-            node('NewQuality', at(-220, -130, 120, 120), [img('Images/UI/quality/q1', sliced=False)], active=False),
+            picture('NewQuality', at(-220, -130, 120, 120), QUALITY_FRAME, active=False),
             label('NewName', at(70, -90, 420, 48), '', WHITE_32_LEFT_RIMMED),
             label('NewDesc', at(70, -160, 420, 80), '', SOFT_26_LEFT),
             button('RoleTalentDetialReplaceBtn', at(-140, -360, 220, 76), '替换', BTN_GREEN_30),
@@ -92,20 +92,20 @@ save('UIRoleTalent', screen('UIRoleTalent', [
 save('RoleTalentCell', button('RoleTalentCell', at(0, 0, 200, 90, TL), '', Button('Images/UI/quality/q1', 26)), "WrapGroup")
 
 save('UIRoleTalentDetial', screen('UIRoleTalentDetial', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(460, 580),
-    node('Quality', at(0, 120, 130, 130), [img('Images/UI/quality/q1', sliced=False)]),
+    picture('Quality', at(0, 120, 130, 130), QUALITY_FRAME),
     label('Name', at(0, 20, 520, 50), '', Text(34, WHITE, outline=BUTTON_RIM)),
     label('Desc', at(0, -100, 520, 150), '', SOFT_28)]))
 
 save('UIRoleTalentList', screen('UIRoleTalentList', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(1240, 700),
     *title('天赋图鉴', 580),
     grid_list('RoleTalentList', at(0, -30, 640, 1080), (200, 90), (20, 16), columns=3)]))
 
 save('UISpiritTalent', screen('UISpiritTalent', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(1240, 700),
     *title('灵根天赋', 580),
     label('RemainLabel', at(-230, 510, 160, 44), '空闲点数', SOFT_26_LEFT),
@@ -118,22 +118,22 @@ save('UISpiritTalent', screen('UISpiritTalent', [
     button('UpgradeBtn', at(150, 370, 240, 72), '购买天赋点', BTN_GREEN_28),
     grid_list('SpiritTalentList', at(0, -140, 640, 900), (640, 150), (0, 12), columns=1)]))
 
-save('SpiritTalentCell', node('SpiritTalentCell', at(0, 0, 640, 150, TL), [img('Images/UI/white', '#FFF4D0', sliced=False)], [
-    node('Img', at(-250, 0, 110, 110), [img('Images/UI/placeholder', sliced=False)]),
+save('SpiritTalentCell', node('SpiritTalentCell', at(0, 0, 640, 150, TL), [img(CREAM_FACE)], [
+    picture('Img', at(-250, 0, 110, 110), PLACEHOLDER),
     label('Name', at(0, 42, 360, 40), '', INK_30_LEFT),
     label('Level', at(0, 4, 360, 36), '', BLUE_24_LEFT),
     label('Desc', at(0, -42, 360, 50), '', SOFT_22_LEFT),
     button('StudyBtn', at(240, 0, 130, 72), '研习', BTN_GREEN_28)]), "WrapGroup")
 
 save('UIRoleForm', screen('UIRoleForm', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(1240, 700),
     *title('境界形态', 580),
     grid_list('RoleFormList', at(0, -30, 640, 1080), (640, 250), (0, 14), columns=1)]))
 
-save('RoleFormCell', node('RoleFormCell', at(0, 0, 640, 250, TL), [img('Images/UI/white', '#FFF4D0', sliced=False)], [
+save('RoleFormCell', node('RoleFormCell', at(0, 0, 640, 250, TL), [img(CREAM_FACE)], [
     label('Level', at(-100, 92, 400, 44), '', INK_32_LEFT),
-    node('ChooseState', at(270, 92, 48, 48), [img('Images/UI/icon_star', sliced=False)], active=False),
+    picture('ChooseState', at(270, 92, 48, 48), STAR_ICON, active=False),
     label('Property1', at(-100, 42, 400, 36), '', BLUE_24_LEFT),
     label('Property2', at(-100, 6, 400, 36), '', BLUE_24_LEFT),
     label('Property3', at(-100, -30, 400, 36), '', BLUE_24_LEFT),
@@ -143,15 +143,15 @@ save('RoleFormCell', node('RoleFormCell', at(0, 0, 640, 250, TL), [img('Images/U
     button('UnlockBtn', at(230, 20, 150, 72), '解锁', BTN_GREEN_28)]), "WrapGroup")
 
 save('UIRoleStar', screen('UIRoleStar', [
-    mask('MaskBtn', '#000000B0'),
+    mask(),
     board(1240, 700),
     *title('神元之力', 580),
     grid_list('RoleStarList', at(0, -30, 640, 1080), (640, 200), (0, 14), columns=1)]))
 
 # The cell's own image is tinted grey for a level still ahead; a light face over it
 # keeps the blue and brown inks readable and lets the tint show at the edge.
-save('RoleStarCell', node('RoleStarCell', at(0, 0, 640, 200, TL), [img('Images/UI/white', '#FFFFFF', sliced=False)], [
-    node('Face', stretch(6, 6, 6, 6), [img('Images/UI/white', '#FFF4D0B4', sliced=False)]),
+save('RoleStarCell', node('RoleStarCell', at(0, 0, 640, 200, TL), [img(Look('Images/UI/white', WHITE, sliced=False))], [
+    picture('Face', stretch(6, 6, 6, 6), Look('Images/UI/white', '#FFF4D0B4', sliced=False)),
     label('Level', at(-100, 62, 400, 44), '', INK_32_LEFT),
     label('Property', at(-100, 14, 400, 36), '', BLUE_24_LEFT),
     label('SwordLevel', at(-210, -50, 180, 36), '', SOFT_24_LEFT),

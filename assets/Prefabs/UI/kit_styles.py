@@ -42,6 +42,9 @@ SILVER = "#D5DCEA"
 MIST = "#C9D4E8"
 GREY = "#8A93A6"
 CREAM = "#FFF4D0"
+# the dark plate texts in a quality colour sit on: the rules' bright greens, cyans
+# and oranges read on it at 3 : 1 or better, and never on our cream boards
+QUALITY_PLATE = "#A0A8C0"
 # a figure and its caption on a faint panel near a board's darker foot
 FIGURE_INK = "#8A4000"
 CAPTION_INK = "#664826"
@@ -79,10 +82,21 @@ class Text(_Style):
 
 
 @dataclass(frozen=True)
+class Look(_Style):
+    """A picture: its sprite (none: a plain colour), tint, nine-slicing and
+    whether it takes presses. raycast=None leaves the field out of the template
+    (the engine's default, true, applies): the spelling of the looks marked _BARE
+    and of the pictures the older screens built press by press."""
+    sprite: str = None
+    color: str = None
+    sliced: bool = True
+    raycast: bool = False
+
+
+@dataclass(frozen=True)
 class Button(_Style):
     """A button's art and its label: white ink outlined in the dark rim unless
-    said otherwise. raycast=None leaves the field out of the art's picture (the
-    engine's default, true, applies): the spelling of the buttons marked _BARE."""
+    said otherwise; raycast as for Look."""
     sprite: str
     size: int
     color: str = "#FFFFFF"
@@ -189,6 +203,59 @@ BTN_TAB_ON_28 = Button('Images/UI/tab_on', 28)
 BTN_GM = Button('Images/UI/button_bluegray', 26, outline='#202830')
 # the shop's tabs: black ink rimmed in cream
 BTN_SHOP_TAB = Button('Images/UI/tab_on', 28, color=BLACK, outline=CREAM)
+
+
+
+@dataclass(frozen=True)
+class Mask(_Style):
+    """The dimmed layer that closes its screen or popup; still=True: a press on
+    it neither scales nor tints it."""
+    sprite: str
+    color: str
+    sliced: bool = True
+    raycast: bool = True
+    still: bool = False
+
+
+# ---------------- pictures
+# a picture's art and tint; _FACE: a cell's face, white art tinted; _BARE: see Look
+BAR_BACK = Look('Images/UI/bar_bg')
+BAR_FILL = Look('Images/UI/bar_fill')
+COIN_ICON = Look('Images/UI/icon_coin', sliced=False)
+CREAM_FACE = Look('Images/UI/white', CREAM, sliced=False)
+DARK_CELL_BARE = Look('Images/UI/panel', '#24324E', raycast=None)
+DARK_PLATE = Look('Images/UI/panel', '#00000099')
+DIAMOND_ICON = Look('Images/UI/icon_diamond', sliced=False)
+DIVIDER = Look('Images/UI/white', '#3A4B70', sliced=False)
+FAINT_PANEL = Look('Images/UI/panel', '#4A2A0022')
+INPUT_FIELD_BARE = Look('Images/UI/input_bg', raycast=None)
+IVORY_FACE = Look('Images/UI/white', '#FFF8E4')
+PALE_CREAM_FACE = Look('Images/UI/white', '#FFF1D6')
+PLACEHOLDER = Look('Images/UI/placeholder', sliced=False)
+POPUP_BOARD = Look('Images/UI/popup', raycast=True)
+QUALITY_FRAME = Look('Images/UI/quality/q1', sliced=False)
+# the frames of the seven qualities, the first of them QUALITY_FRAME
+QUALITY_FRAMES = [QUALITY_FRAME] + [QUALITY_FRAME.but(sprite="Images/UI/quality/q%d" % q) for q in range(2, 8)]
+QUALITY_TAG_PLATE = Look('Images/UI/panel', QUALITY_PLATE)
+SAND_FACE = Look('Images/UI/white', '#E9D5A4')
+SHADE = Look('Images/UI/mask', '#000000B4', sliced=False, raycast=True)
+SLATE_PANEL = Look('Images/UI/panel', '#33456A')
+SLATE_PANEL_BARE = Look('Images/UI/panel', '#33456A', raycast=None)
+STAR_ICON = Look('Images/UI/icon_star', sliced=False)
+TAN_FACE = Look('Images/UI/white', '#F3E3C0')
+WHITE_FACE = Look('Images/UI/white', WHITE)
+# the backings of the lists that scroll on a backing of their own (see Look for
+# the field they leave out)
+DARK_LIST_BACKING = Look(color="#3B2A1AC8", raycast=None)
+RANK_LIST_BACKING = Look(color="#1E2638", raycast=None)
+
+
+# ---------------- masks
+# the kit's mask; _STILL: the masks built press by press on the map, welfare and
+# entry screens, which neither scale nor tint when pressed; _BARE: see Look
+MASK_DIM = Mask("Images/UI/mask", "#000000B0")
+MASK_STILL = Mask("Images/UI/white", "#000000B4", sliced=False, still=True)
+MASK_STILL_BARE = Mask("Images/UI/mask", "#000000B4", sliced=False, raycast=None, still=True)
 
 
 def named():

@@ -67,13 +67,23 @@ def popup(name, children, active=True):
     return node(name, stretch(), None, children, active, POPUP)
 
 
-def img(sprite=None, color=None, sliced=True, raycast=False):
+def _image(sprite=None, color=None, sliced=True, raycast=False):
     c = {"type": "Image"}
     if raycast is not None: c["raycastTarget"] = raycast
     if sprite: c["sprite"] = sprite
     if color: c["color"] = color
     if sprite and sliced: c["imageType"] = "Sliced"
     return c
+
+
+def img(look):
+    """The Image component of a picture in a Look."""
+    return _image(look.sprite, look.color, look.sliced, look.raycast)
+
+
+def picture(name, rc, look, active=True, role=None):
+    """A node that shows one picture in a Look."""
+    return node(name, rc, [img(look)], active=active, role=role)
 
 
 def _text(text, size, color, align="MiddleCenter", outline=None, width=2, fit=False, overflow=None, rich=None):
@@ -93,19 +103,19 @@ def txt(text, style):
                  style.rich)
 
 
-# the dark plate texts in a quality colour sit on: the rules' bright greens, cyans
-# and oranges read on it at 3 : 1 or better, and never on our cream boards
-QUALITY_PLATE = "#A0A8C0"
-
-
 def quality_tag(name, x, y, style, w=84, h=40):
     """A quality name ("普通", "传说") on a dark plate of its own, both named for the text."""
-    return [node(name + "Bg", at(x, y, w, h), [img("Images/UI/panel", QUALITY_PLATE)]),
+    return [node(name + "Bg", at(x, y, w, h), [img(QUALITY_TAG_PLATE)]),
             label(name, at(x, y, w, h), "", style)]
 
 
 def clickable():
     return {"type": "UIScaleButton", "interactable": True}
+
+
+def still_clickable():
+    """A button that neither scales nor tints when pressed."""
+    return {"type": "UIScaleButton", "interactable": True, "scaleable": False, "transition": "None"}
 
 
 def label(name, rc, text, style, active=True, role=LABEL):
@@ -114,24 +124,26 @@ def label(name, rc, text, style, active=True, role=LABEL):
 
 
 def button(name, rc, text, style, icon=None, active=True):
-    """A button in a Button style; icon: a picture over its label."""
+    """A button in a Button style; icon: a picture (a Look) over its label."""
     kids = []
     face = _text(text, style.size, style.color, outline=style.outline)
     if icon:
-        kids.append(node("Icon", rect(TOP, TOP, (0, -30), (44, 44)), [img(icon, sliced=False)]))
+        kids.append(node("Icon", rect(TOP, TOP, (0, -30), (44, 44)), [img(icon)]))
         kids.append(node("Text", stretch(0, 4, 0, 50), [face]))
     else:
         kids.append(node("Text", stretch(), [face]))
-    return node(name, rc, [img(style.sprite, raycast=style.raycast), clickable()], kids, active, BUTTON)
+    return node(name, rc, [_image(style.sprite, raycast=style.raycast), clickable()], kids, active, BUTTON)
 
 
 def hit(name="ClickBtn"):
     """A see-through button over the whole cell, drawn last so it takes the press."""
-    return node(name, stretch(), [img(color="#00000000", raycast=True), clickable()], role=BUTTON)
+    return node(name, stretch(), [_image(color="#00000000", raycast=True), clickable()], role=BUTTON)
 
 
-def mask(name="MaskBtn", color="#000000B0"):
-    return node(name, stretch(), [img("Images/UI/mask", color, raycast=True), clickable()], role=MASK)
+def mask(name="MaskBtn", style=MASK_DIM):
+    """The dimmed layer over the whole screen that closes it when tapped."""
+    press = still_clickable() if style.still else clickable()
+    return node(name, stretch(), [_image(style.sprite, style.color, style.sliced, style.raycast), press], role=MASK)
 
 
 def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None, clip=False, fixed=False):
@@ -142,7 +154,7 @@ def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None, clip=Fa
     if columns: layout.update(constraint="FixedColumnCount", constraintCount=columns)
     if rows: layout.update(constraint="FixedRowCount", constraintCount=rows)
     horizontal = rows is not None
-    view = [img(color="#00000000", raycast=True),
+    view = [_image(color="#00000000", raycast=True),
             {"type": "ScrollRect", "horizontal": horizontal, "vertical": not horizontal,
              "content": name + "Content", "viewport": ""}]
     if clip:
@@ -153,8 +165,22 @@ def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None, clip=Fa
         role=FIXED_LIST if fixed else LIST)
 
 
+def backed_list(name, rc, cell, spacing, columns, backing):
+    """A scrolling list of columns on a backing picture (a Look): the list's
+    own node scrolls its view (Name/NameView/NameContent); the content starts
+    empty, as tall as the cells it is given."""
+    layout = {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": list(spacing),
+              "constraint": "FixedColumnCount", "constraintCount": columns}
+    scroll = {"type": "ScrollRect", "vertical": True, "horizontal": False, "content": name + "View/" + name + "Content",
+              "viewport": name + "View"}
+    return node(name, rc, [img(backing), scroll], [
+        node(name + "View", stretch(), [_image(color="#00000000", raycast=None)], [
+            node(name + "Content", rect(TL, TL, (0, 0), (rc["sizeDelta"][0], 0), pivot=(0, 1)), [layout])])],
+        role=LIST)
+
+
 def board(h, w=700, y=0, name="Panel"):
-    return node(name, at(0, y, w, h), [img("Images/UI/popup", raycast=True)], role=BOARD)
+    return node(name, at(0, y, w, h), [img(POPUP_BOARD)], role=BOARD)
 
 
 def banner_y(board_h, board_y=0):
@@ -164,21 +190,21 @@ def banner_y(board_h, board_y=0):
 
 def title(text, y, width=420, size=40):
     """The title banner: brown ink outlined in cream over the banner art."""
-    return [node("TitleBg", at(0, y, width, 84), [img("Images/UI/popup_title")], role=BANNER),
+    return [node("TitleBg", at(0, y, width, 84), [_image("Images/UI/popup_title")], role=BANNER),
             node("Title", at(0, y + 2, width, 84), [_text(text, size, INK, outline=CREAM)], role=BANNER)]
 
 
 def light_title(text, y, width=420, text_width=None, size=40, anchor=C):
     """The banner with pale gold ink and no outline (lists and prompts)."""
     tw = width - 20 if text_width is None else text_width
-    return [node("TitleBg", at(0, y, width, 84, anchor), [img("Images/UI/popup_title")], role=BANNER),
+    return [node("TitleBg", at(0, y, width, 84, anchor), [_image("Images/UI/popup_title")], role=BANNER),
             node("Title", at(0, y, tw, 72, anchor), [_text(text, size, PALE_GOLD)], role=BANNER)]
 
 
 def stat_row(name, y, caption):
     """One figure of a record board: its caption on the left, the value (named
     like the row) on the right, on a faint panel."""
-    return node(name, at(0, y, 560, 72), [img("Images/UI/panel", "#4A2A0022")], [
+    return node(name, at(0, y, 560, 72), [img(FAINT_PANEL)], [
         node("Label", at(164, 0, 280, 60, (0, 0.5)), [_text(caption, 28, CAPTION_INK, LEFT)], role=LABEL),
         node(name, at(-144, 0, 240, 60, (1, 0.5)), [_text("0", 30, FIGURE_INK, RIGHT)], role=LABEL)])
 
@@ -217,7 +243,7 @@ HINT_PLATE = (212, 52)
 
 
 def close_hint(y, width=600, color=HINT_INK):
-    return [node("CloseHintBg", at(0, y, *HINT_PLATE), [img("Images/UI/panel")], role=CLOSE_HINT),
+    return [node("CloseHintBg", at(0, y, *HINT_PLATE), [_image("Images/UI/panel")], role=CLOSE_HINT),
             node("CloseHint", at(0, y, width, 40), [_text(CLOSE_HINT_TEXT, 24, color, outline=BLACK)], role=CLOSE_HINT)]
 
 

@@ -88,8 +88,8 @@ class RolesNotNames(unittest.TestCase):
     def test_only_the_board_its_lists_and_frames_change_height_when_a_board_is_fitted(self):
         cases = [  # node, keeps its height
             (label("Tall", at(0, 0, 600, 500), "x", INK_28), True),
-            (node("Plate", at(0, 0, 600, 500), [img("Images/UI/panel")]), True),
-            (node("Plate", at(0, 0, 600, 500), [img("Images/UI/panel")], role=FRAME), False),
+            (picture("Plate", at(0, 0, 600, 500), FAINT_PANEL), True),
+            (picture("Plate", at(0, 0, 600, 500), FAINT_PANEL, role=FRAME), False),
             (grid_list("ItemList", at(0, 0, 600, 500), (600, 100), columns=1), False),
             (grid_list("ItemList", at(0, 0, 600, 500), (600, 100), columns=1, fixed=True), True),
         ]
@@ -99,7 +99,7 @@ class RolesNotNames(unittest.TestCase):
             self.assertLessEqual(h_of(c[1]), BOARD_MAX_H)
 
     def test_a_big_picture_ahead_of_the_board_is_not_taken_for_it(self):
-        c = content_of(screen("UIX", [mask(), node("Glow", at(0, 0, 640, 400), [img("Images/UI/panel")]), board(1240)]))
+        c = content_of(screen("UIX", [mask(), picture("Glow", at(0, 0, 640, 400), FAINT_PANEL), board(1240)]))
         self.assertEqual(h_of(named(c, "Glow")[0]), 400)
         self.assertLessEqual(h_of(named(c, "Panel")[0]), BOARD_MAX_H)
 
@@ -112,7 +112,7 @@ class RolesNotNames(unittest.TestCase):
     def test_the_hint_follows_the_mask_that_closes_not_its_name(self):
         cases = [  # the screen's mask, shows the hint
             (mask("Shade"), True),
-            (node("MaskBtn", stretch(), [img("Images/UI/mask", "#000000B4", raycast=True)]), False),
+            (picture("MaskBtn", stretch(), SHADE), False),
         ]
         for m, hint in cases:
             c = content_of(screen("UIX", [m, board(600)]))
