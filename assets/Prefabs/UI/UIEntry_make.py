@@ -31,14 +31,14 @@ save('UILogin', node('UILogin', stretch(), None, [
 save('UILoginTips', screen('UILoginTips', [
     picture('Mask', stretch(), SHADE),
     node('Popup', at(0, 0, 620, 520), [img(POPUP_BOARD)], role=BOARD, children=[
-        *light_title('提示', -10, width=500, text_width=460, size=38, anchor=TOP),
+        *prompt_title('提示'),
         label('Message', at(0, 30, 520, 200), '当前无法进入游戏，请稍后再试。', BARK_32)]),
     button('ExitBtn', at(0, -170, 280, 96), '退出游戏', BTN_RED_34_BARE)]))
 
 save('UIVersion', screen('UIVersion', [
     picture('Mask', stretch(), SHADE),
     node('Popup', at(0, 0, 620, 560), [img(POPUP_BOARD)], role=BOARD, children=[
-        *light_title('发现新版本', -10, width=500, text_width=460, size=38, anchor=TOP),
+        *prompt_title('发现新版本'),
         label('Message', at(0, 30, 520, 200), '当前版本过旧，请更新到最新版本后继续游戏。', BARK_32)]),
     button('UpdateBtn', at(-140, -180, 240, 96), '前往更新', Button('Images/UI/button_green', 34, raycast=None)),
     button('ExitBtn', at(140, -180, 240, 96), '退出游戏', BTN_RED_34_BARE)]))
@@ -57,34 +57,23 @@ save('UISetting', screen('UISetting', [
     *title('设置', 220, size=42),
     label('Hint', at(0, 0, 520, 60), '设置功能即将开放', SOFT_32)]))
 
+# the game-master panel's tests, in the order the code numbers their buttons
+GM_TESTS = ['灵石+10^26 深渊石+1万', '道具大礼包', '强力预设', '新建存档', '装备x100',
+            '经验+100亿', '等级+1000', '跨天重置', '无', '深渊石+1万',
+            '下一张地图', '灵石+100亿', '灵石+10万', '灵石+100万', '灵石+10万',
+            '灵石+100万', '灵石+1000万', '灵石+1亿', '深渊石+1000']
 save('UIGm', screen('UIGm', [
     mask(),
     board(1120, 680),
     *title('GM面板', 540, size=42),
-    button('TestBtn1', at(-160, 440, 300, 80), '灵石+10^26 深渊石+1万', BTN_GM),
-    button('TestBtn2', at(160, 440, 300, 80), '道具大礼包', BTN_GM),
-    button('TestBtn3', at(-160, 344, 300, 80), '强力预设', BTN_GM),
-    button('TestBtn4', at(160, 344, 300, 80), '新建存档', BTN_GM),
-    button('TestBtn5', at(-160, 248, 300, 80), '装备x100', BTN_GM),
-    button('TestBtn6', at(160, 248, 300, 80), '经验+100亿', BTN_GM),
-    button('TestBtn7', at(-160, 152, 300, 80), '等级+1000', BTN_GM),
-    button('TestBtn8', at(160, 152, 300, 80), '跨天重置', BTN_GM),
-    button('TestBtn9', at(-160, 56, 300, 80), '无', BTN_GM),
-    button('TestBtn10', at(160, 56, 300, 80), '深渊石+1万', BTN_GM),
-    button('TestBtn11', at(-160, -40, 300, 80), '下一张地图', BTN_GM),
-    button('TestBtn12', at(160, -40, 300, 80), '灵石+100亿', BTN_GM),
-    button('TestBtn13', at(-160, -136, 300, 80), '灵石+10万', BTN_GM),
-    button('TestBtn14', at(160, -136, 300, 80), '灵石+100万', BTN_GM),
-    button('TestBtn15', at(-160, -232, 300, 80), '灵石+10万', BTN_GM),
-    button('TestBtn16', at(160, -232, 300, 80), '灵石+100万', BTN_GM),
-    button('TestBtn17', at(-160, -328, 300, 80), '灵石+1000万', BTN_GM),
-    button('TestBtn18', at(160, -328, 300, 80), '灵石+1亿', BTN_GM),
-    button('TestBtn19', at(-160, -424, 300, 80), '深渊石+1000', BTN_GM)]))
+    # two to a row, 96 px apart
+    *[button('TestBtn%d' % (i + 1), at(160 if i % 2 else -160, 440 - i // 2 * 96, 300, 80), t, BTN_GM)
+      for i, t in enumerate(GM_TESTS)]]))
 
 save('UIActiveCode', screen('UIActiveCode', [
     mask('MaskBtn', MASK_STILL_BARE),
     node('Popup', at(0, 0, 620, 560), [img(POPUP_BOARD)], role=BOARD, children=[
-        *light_title('兑换码', -10, width=500, text_width=460, size=38, anchor=TOP),
+        *prompt_title('兑换码'),
         label('Tip', at(0, 110, 520, 60), '输入兑换码领取奖励', BARK_30)]),
     node('CodeInput', at(0, 20, 500, 96), [img(INPUT_FIELD_BARE), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
         label('Text', stretch(20, 0, 20), '', WHITE_30_LEFT_NOWRAP_PLAIN),
@@ -99,6 +88,18 @@ save('UIMail', screen('UIMail', [
 
 # the code moves the chosen tab's panel to y -148.77
 RANK_HIDDEN_X = 5978  # where the code parks the two tabs not chosen
+
+
+def rank_panel(key, x, caption):
+    """One ranking's tab: its header over its list; caption names the figure it ranks by."""
+    return node(key + 'RankPanel', at(x, -148.77, 640, 600), None, [
+        node('Header', at(0, 272, 640, 56), [img(SLATE_PANEL_BARE)], [
+            label('RankTitle', at(-270, 0, 100, 56), '名次', PALE_GOLD_26),
+            label('InfoTitle', at(-30, 0, 360, 56), '玩家', PALE_GOLD_26),
+            label('KeyTitle', at(220, 0, 200, 56), caption, PALE_GOLD_26)]),
+        backed_list(key + 'RankList', at(0, -28, 640, 544), (640, 104), (0, 8), 1, RANK_LIST_BACKING)])
+
+
 save('UIRank', screen('UIRank', [
     mask('MaskBtn', MASK_STILL_BARE),
     board(BOARD_MAX_H, name='Board'),
@@ -108,44 +109,23 @@ save('UIRank', screen('UIRank', [
     button('OpenMapLevelRankBtn', at(215, 410, 200, 76), '关卡榜', BTN_TAB_OFF_30_BARE),
     label('SeverIndex', at(-160, 290, 300, 44), '所属大区：0区', Text(28, BARK, LEFT)),
     label('GroupCount', at(160, 290, 300, 44), '大区人数：0人', Text(28, BARK, RIGHT)),
-    node('BattlePointRankPanel', at(0, -148.77, 640, 600), None, [
-        node('Header', at(0, 272, 640, 56), [img(SLATE_PANEL_BARE)], [
-            label('RankTitle', at(-270, 0, 100, 56), '名次', PALE_GOLD_26),
-            label('InfoTitle', at(-30, 0, 360, 56), '玩家', PALE_GOLD_26),
-            label('KeyTitle', at(220, 0, 200, 56), '战力', PALE_GOLD_26)]),
-        backed_list('BattlePointRankList', at(0, -28, 640, 544), (640, 104), (0, 8), 1, RANK_LIST_BACKING)]),
-    node('LevelRankPanel', at(RANK_HIDDEN_X, -148.77, 640, 600), None, [
-        node('Header', at(0, 272, 640, 56), [img(SLATE_PANEL_BARE)], [
-            label('RankTitle', at(-270, 0, 100, 56), '名次', PALE_GOLD_26),
-            label('InfoTitle', at(-30, 0, 360, 56), '玩家', PALE_GOLD_26),
-            label('KeyTitle', at(220, 0, 200, 56), '等级', PALE_GOLD_26)]),
-        backed_list('LevelRankList', at(0, -28, 640, 544), (640, 104), (0, 8), 1, RANK_LIST_BACKING)]),
-    node('MapLevelRankPanel', at(RANK_HIDDEN_X, -148.77, 640, 600), None, [
-        node('Header', at(0, 272, 640, 56), [img(SLATE_PANEL_BARE)], [
-            label('RankTitle', at(-270, 0, 100, 56), '名次', PALE_GOLD_26),
-            label('InfoTitle', at(-30, 0, 360, 56), '玩家', PALE_GOLD_26),
-            label('KeyTitle', at(220, 0, 200, 56), '关卡', PALE_GOLD_26)]),
-        backed_list('MapLevelRankList', at(0, -28, 640, 544), (640, 104), (0, 8), 1, RANK_LIST_BACKING)]),
+    rank_panel('BattlePoint', 0, '战力'),
+    rank_panel('Level', RANK_HIDDEN_X, '等级'),
+    rank_panel('MapLevel', RANK_HIDDEN_X, '关卡'),
     label('MyRank', at(-160, -490, 300, 50), '我的排名：未上榜', Text(30, '#8A3A00', LEFT)),
     label('MyId', at(160, -490, 300, 50), '我的ID：0', Text(30, BARK, RIGHT))]))
 
-save('BattlePointRankCell', node('BattlePointRankCell', at(0, 0, 640, 104), [img(DARK_CELL_BARE)], [
-    label('Rank', at(-270, 0, 90, 104), '0', PALE_GOLD_38),
-    label('Id', at(-110, 24, 210, 44), '0', WHITE_24_LEFT_NOWRAP),
-    label('Level', at(160, 24, 310, 44), '', SILVER_24_LEFT_NOWRAP),
-    label('BattlePoint', at(-110, -24, 210, 44), '', GOLD_24_LEFT_NOWRAP),
-    label('MapLevel', at(160, -24, 310, 44), '', SILVER_24_LEFT_NOWRAP)]), "WrapGroup")
+def rank_cell(key):
+    """A row of the ranking by key (BattlePoint, Level or MapLevel): that figure in gold."""
+    def ink(field):
+        return GOLD_24_LEFT_NOWRAP if field == key else SILVER_24_LEFT_NOWRAP
+    return node(key + 'RankCell', at(0, 0, 640, 104), [img(DARK_CELL_BARE)], [
+        label('Rank', at(-270, 0, 90, 104), '0', PALE_GOLD_38),
+        label('Id', at(-110, 24, 210, 44), '0', WHITE_24_LEFT_NOWRAP),
+        label('Level', at(160, 24, 310, 44), '', ink('Level')),
+        label('BattlePoint', at(-110, -24, 210, 44), '', ink('BattlePoint')),
+        label('MapLevel', at(160, -24, 310, 44), '', ink('MapLevel'))])
 
-save('LevelRankCell', node('LevelRankCell', at(0, 0, 640, 104), [img(DARK_CELL_BARE)], [
-    label('Rank', at(-270, 0, 90, 104), '0', PALE_GOLD_38),
-    label('Id', at(-110, 24, 210, 44), '0', WHITE_24_LEFT_NOWRAP),
-    label('Level', at(160, 24, 310, 44), '', GOLD_24_LEFT_NOWRAP),
-    label('BattlePoint', at(-110, -24, 210, 44), '', SILVER_24_LEFT_NOWRAP),
-    label('MapLevel', at(160, -24, 310, 44), '', SILVER_24_LEFT_NOWRAP)]), "WrapGroup")
 
-save('MapLevelRankCell', node('MapLevelRankCell', at(0, 0, 640, 104), [img(DARK_CELL_BARE)], [
-    label('Rank', at(-270, 0, 90, 104), '0', PALE_GOLD_38),
-    label('Id', at(-110, 24, 210, 44), '0', WHITE_24_LEFT_NOWRAP),
-    label('Level', at(160, 24, 310, 44), '', SILVER_24_LEFT_NOWRAP),
-    label('BattlePoint', at(-110, -24, 210, 44), '', SILVER_24_LEFT_NOWRAP),
-    label('MapLevel', at(160, -24, 310, 44), '', GOLD_24_LEFT_NOWRAP)]), "WrapGroup")
+for key in ('BattlePoint', 'Level', 'MapLevel'):
+    save(key + 'RankCell', rank_cell(key), "WrapGroup")

@@ -114,7 +114,7 @@ save('UILevelUpgradeReward', screen('UILevelUpgradeReward', [
 save('UITapReward', screen('UITapReward', [
     mask('MaskBtn', MASK_STILL_BARE),
     node('Popup', at(0, 0, 620, 580), [img(POPUP_BOARD)], role=BOARD, children=[
-        *light_title('好评奖励', -10, width=500, text_width=460, size=38, anchor=TOP),
+        *prompt_title('好评奖励'),
         label('Tip', at(0, 120, 540, 100), '前往应用商店为我们评价，\n回来即可领取奖励', BARK_30),
         picture('RewardIcon', at(-90, -10, 96, 96), DIAMOND_ICON),
         label('RewardCount', at(70, -10, 200, 96), 'x3000', Text(40, '#1C6FA8', LEFT))]),

@@ -201,6 +201,11 @@ def light_title(text, y, width=420, text_width=None, size=40, anchor=C):
             node("Title", at(0, y, tw, 72, anchor), [_text(text, size, PALE_GOLD)], role=BANNER)]
 
 
+def prompt_title(text):
+    """The light banner of a small prompt popup, hung from the popup's top edge."""
+    return light_title(text, -10, width=500, text_width=460, size=38, anchor=TOP)
+
+
 def stat_row(name, y, caption):
     """One figure of a record board: its caption on the left, the value (named
     like the row) on the right, on a faint panel."""
