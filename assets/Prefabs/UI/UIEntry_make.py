@@ -4,6 +4,17 @@ import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 
+
+def input_field(name, rc, hint, password=False):
+    """A text box: what is typed on one line, hint shown while it is empty."""
+    field = {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}
+    if password:
+        field['contentType'] = 'Password'
+    return node(name, rc, [img(INPUT_FIELD_BARE), field], [
+        label('Text', stretch(20, 0, 20), '', WHITE_30_LEFT_NOWRAP_PLAIN),
+        label('Placeholder', stretch(20, 0, 20), hint, GREY_30_LEFT)])
+
+
 save('UIStart', screen('UIStart', [
     picture('Background', stretch(), Look(color='#141C2B')),
     picture('Glow', at(0, 260, 640, 360), Look('Images/UI/panel', '#2A3A5A80')),
@@ -17,13 +28,9 @@ save('UILogin', node('UILogin', stretch(), None, [
     board(720, 640, 40),
     *light_title('账号登录', 390, width=520, text_width=480),
     label('AccountLabel', at(-210, 200, 120, 90), '账号', BARK_32_LEFT),
-    node('AccountInput', at(50, 200, 420, 90), [img(INPUT_FIELD_BARE), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
-        label('Text', stretch(20, 0, 20), '', WHITE_30_LEFT_NOWRAP_PLAIN),
-        label('Placeholder', stretch(20, 0, 20), '请输入账号', GREY_30_LEFT)]),
+    input_field('AccountInput', at(50, 200, 420, 90), '请输入账号'),
     label('PasswordLabel', at(-210, 70, 120, 90), '密码', BARK_32_LEFT),
-    node('PasswordInput', at(50, 70, 420, 90), [img(INPUT_FIELD_BARE), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder', 'contentType': 'Password'}], [
-        label('Text', stretch(20, 0, 20), '', WHITE_30_LEFT_NOWRAP_PLAIN),
-        label('Placeholder', stretch(20, 0, 20), '至少6位', GREY_30_LEFT)]),
+    input_field('PasswordInput', at(50, 70, 420, 90), '至少6位', password=True),
     button('ShowPasswdBtn', at(150, -40, 220, 72), '显示密码', BTN_BLUEGRAY_28_BARE),
     button('LoginBtn', at(-130, -190, 240, 100), '登录', BTN_GREEN_38_BARE),
     button('ExitBtn', at(130, -190, 240, 100), '退出', Button('Images/UI/button_red', 38, raycast=None))]))
@@ -75,9 +82,7 @@ save('UIActiveCode', screen('UIActiveCode', [
     node('Popup', at(0, 0, 620, 560), [img(POPUP_BOARD)], role=BOARD, children=[
         *prompt_title('兑换码'),
         label('Tip', at(0, 110, 520, 60), '输入兑换码领取奖励', BARK_30)]),
-    node('CodeInput', at(0, 20, 500, 96), [img(INPUT_FIELD_BARE), {'type': 'InputField', 'textComponent': 'Text', 'placeholder': 'Placeholder'}], [
-        label('Text', stretch(20, 0, 20), '', WHITE_30_LEFT_NOWRAP_PLAIN),
-        label('Placeholder', stretch(20, 0, 20), '请输入兑换码', GREY_30_LEFT)]),
+    input_field('CodeInput', at(0, 20, 500, 96), '请输入兑换码'),
     button('GetRewardBtn', at(0, -160, 280, 100), '兑换', BTN_GREEN_38_BARE)]))
 
 save('UIMail', screen('UIMail', [

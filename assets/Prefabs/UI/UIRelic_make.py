@@ -4,6 +4,13 @@ import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 
+
+def progress(rc):
+    """A chip count's bar, empty until the code fills it."""
+    return node('Progress', rc, [img(BAR_BACK), {'type': 'Slider', 'interactable': False, 'value': 0}], [
+        node('Fill Area', stretch(), None, [picture('Fill', stretch(), BAR_FILL)])])
+
+
 save('UIArtifact', screen('UIArtifact', [
     mask(),
     board(1120, 680),
@@ -48,8 +55,7 @@ save('UIAncientCloth', screen('UIAncientCloth', [
     label('NormalRate', at(190, 292, 200, 34), '', OLIVE_24_LEFT),
     label('WearTitle', at(60, 254, 150, 34), '穿戴效果', SOFT_24_LEFT),
     label('WearRate', at(190, 254, 200, 34), '', OLIVE_24_LEFT),
-    node('Progress', at(0, 196, 560, 30), [img(BAR_BACK), {'type': 'Slider', 'interactable': False, 'value': 0}], [
-        node('Fill Area', stretch(), None, [picture('Fill', stretch(), BAR_FILL)])]),
+    progress(at(0, 196, 560, 30)),
     label('ChipCount', at(0, 196, 560, 30), '0/0', WHITE_22_RIMMED_FIT),
     button('WearBtn', at(-225, 110, 170, 72), '穿戴', BTN_NORMAL_28),
     button('UpgradeBtn', at(-75, 110, 130, 72), '升级', BTN_GREEN_28),
@@ -63,8 +69,7 @@ save('AncientClothCell', node('AncientClothCell', at(0, 0, 208, 220, TL), [img(W
     picture('Img', at(0, 44, 80, 80), PLACEHOLDER),
     label('Level', at(44, 84, 50, 28), '0', WHITE_22_RIMMED),
     label('WearTips', at(0, -24, 196, 30), '已穿戴', Text(22, '#2E8A00'), active=False),
-    node('Progress', at(0, -60, 204, 26), [img(BAR_BACK), {'type': 'Slider', 'interactable': False, 'value': 0}], [
-        node('Fill Area', stretch(), None, [picture('Fill', stretch(), BAR_FILL)])]),
+    progress(at(0, -60, 204, 26)),
     label('Chip', at(0, -60, 204, 26), '', WHITE_18_RIMMED_FIT),
     hit('ClickBtn')]), "WrapGroup")
 
