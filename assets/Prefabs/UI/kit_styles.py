@@ -104,6 +104,17 @@ class Button(_Style):
     raycast: bool = True
 
 
+@dataclass(frozen=True)
+class Mask(_Style):
+    """The dimmed layer that closes its screen or popup; still=True: a press on
+    it neither scales nor tints it."""
+    sprite: str
+    color: str
+    sliced: bool = True
+    raycast: bool = True
+    still: bool = False
+
+
 # ---------------- texts
 # the ink and the size; _LEFT, _RIGHT, _TOP: the alignment (centred when none);
 # _RIMMED: outlined in the buttons' rim; _FIT: shrinks to fit; _NOWRAP: one line that may
@@ -171,7 +182,7 @@ WHITE_30_LEFT_NOWRAP_PLAIN = Text(30, WHITE, LEFT, overflow='Overflow', rich=Fal
 WHITE_32_LEFT_RIMMED = Text(32, WHITE, LEFT, outline=BUTTON_RIM)
 
 # ---------------- buttons
-# the art and the label's size; _DEEP: the label rimmed in deep green; _BARE: see Button
+# the art and the label's size; _DEEP: the label rimmed in deep green; _BARE: see Look
 BTN_BLUEGRAY_22 = Button('Images/UI/button_bluegray', 22)
 BTN_BLUEGRAY_24 = Button('Images/UI/button_bluegray', 24)
 BTN_BLUEGRAY_26 = Button('Images/UI/button_bluegray', 26)
@@ -203,18 +214,6 @@ BTN_TAB_ON_28 = Button('Images/UI/tab_on', 28)
 BTN_GM = Button('Images/UI/button_bluegray', 26, outline='#202830')
 # the shop's tabs: black ink rimmed in cream
 BTN_SHOP_TAB = Button('Images/UI/tab_on', 28, color=BLACK, outline=CREAM)
-
-
-
-@dataclass(frozen=True)
-class Mask(_Style):
-    """The dimmed layer that closes its screen or popup; still=True: a press on
-    it neither scales nor tints it."""
-    sprite: str
-    color: str
-    sliced: bool = True
-    raycast: bool = True
-    still: bool = False
 
 
 # ---------------- pictures

@@ -7,11 +7,9 @@ over its lists, and a screen that closes from its mask shows the close hint in
 the band under the board."""
 import json
 import os
-import sys
 from typing import NamedTuple
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kit_styles import *  # noqa: E402,F401,F403  (the named looks, for the generators too)
+from kit_styles import *  # noqa: F401,F403  (the named looks, for the generators too)
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
 # make_templates.py points this at a scratch folder to compare a fresh run with the committed files
@@ -64,6 +62,7 @@ def node(name, rc, comps=None, children=None, active=True, role=None):
 
 
 def popup(name, children, active=True):
+    """A full-screen panel of the screen's own (a detail or a choice over the board)."""
     return node(name, stretch(), None, children, active, POPUP)
 
 
@@ -148,8 +147,9 @@ def mask(name="MaskBtn", style=MASK_DIM):
 
 def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None, clip=False, fixed=False):
     """A scrolling grid list (Name/NameView/NameContent); clip=True cuts cells
-    off at the list's edges; fixed=True keeps its height when its board is fitted. The view always carries a see-through picture that
-    takes presses, so a drag that starts in a gap between cells still moves it."""
+    off at the list's edges; fixed=True keeps its height when its board is
+    fitted. The view always carries a see-through picture that takes presses,
+    so a drag that starts in a gap between cells still moves it."""
     layout = {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": list(spacing)}
     if columns: layout.update(constraint="FixedColumnCount", constraintCount=columns)
     if rows: layout.update(constraint="FixedRowCount", constraintCount=rows)
@@ -167,8 +167,8 @@ def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None, clip=Fa
 
 def backed_list(name, rc, cell, spacing, columns, backing):
     """A scrolling list of columns on a backing picture (a Look): the list's
-    own node scrolls its view (Name/NameView/NameContent); the content starts
-    empty, as tall as the cells it is given."""
+    own node scrolls its view (Name/NameView/NameContent), whose content
+    starts with no height."""
     layout = {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": list(spacing),
               "constraint": "FixedColumnCount", "constraintCount": columns}
     scroll = {"type": "ScrollRect", "vertical": True, "horizontal": False, "content": name + "View/" + name + "Content",
