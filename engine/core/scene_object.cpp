@@ -3,8 +3,8 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 
 #include "engine/core/engine.hpp"
@@ -66,11 +66,16 @@ Vec3 inverseXf(const WorldXf& xf, Vec3 world) {
 
 // Bit equality: a stored -0 stays apart from 0, so skipping an unchanged
 // write never changes a computed result.
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
-bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+// The differing bits of two floats: a few instructions, no branch (the
+// drawing pass asks this of every sprite's rotation).
+uint32_t bitsApart(float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); }
+bool sameBits(float a, float b) { return bitsApart(a, b) == 0; }
+bool sameBits(Vec2 a, Vec2 b) { return (bitsApart(a.x, b.x) | bitsApart(a.y, b.y)) == 0; }
+bool sameBits(Vec3 a, Vec3 b) {
+  return (bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z)) == 0;
+}
 bool sameBits(Quat a, Quat b) {
-  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+  return (bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z) | bitsApart(a.w, b.w)) == 0;
 }
 
 }  // namespace
@@ -122,6 +127,15 @@ void Component::setEnabled(bool enabled) {
     enabledNotified_ = false;
     onDisable();
   }
+}
+
+void Component::setUpdatesPaused(bool paused) {
+  if (updatesPaused_ == paused) return;
+  updatesPaused_ = paused;
+  if (paused)
+    Engine::get().pauseUpdates(this);
+  else
+    Engine::get().resumeUpdates(this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -577,39 +591,40 @@ Scene* SceneObject::scene() const {
 
 bool SceneObject::treeOrderLess(const SceneObject* a, const SceneObject* b) {
   if (a == b) return false;
-  // Chains from the roots down; compare at the first step where they part.
-  std::vector<const SceneObject*> ca, cb;
-  for (const SceneObject* n = a; n; n = n->parent_) ca.push_back(n);
-  for (const SceneObject* n = b; n; n = n->parent_) cb.push_back(n);
-  const SceneObject* ra = ca.back();
-  const SceneObject* rb = cb.back();
+  // Up to the same depth, then up together to the first step where they part.
+  auto depthOf = [](const SceneObject* n) {
+    size_t d = 0;
+    for (; n->parent_; n = n->parent_) ++d;
+    return d;
+  };
+  size_t da = depthOf(a), db = depthOf(b);
+  const SceneObject* x = a;
+  const SceneObject* y = b;
+  for (; da > db; --da) x = x->parent_;
+  for (; db > da; --db) y = y->parent_;
+  if (x == y) return x == a;  // one is an ancestor of the other: it comes first
+  while (x->parent_ != y->parent_) x = x->parent_, y = y->parent_;
   // Among siblings the later one is found first from the end, where the
   // ones just added are: a map holds thousands of children.
-  if (ra != rb) {
-    if (ra->scene_ != rb->scene_) {
+  if (!x->parent_) {
+    if (x->scene_ != y->scene_) {
       for (Scene* s : Engine::get().scenes().loadedScenes()) {
-        if (s == ra->scene_) return true;
-        if (s == rb->scene_) return false;
+        if (s == x->scene_) return true;
+        if (s == y->scene_) return false;
       }
       return false;
     }
-    if (!ra->scene_) return false;
-    for (auto it = ra->scene_->roots_.rbegin(); it != ra->scene_->roots_.rend(); ++it) {
-      if (it->get() == ra) return false;
-      if (it->get() == rb) return true;
+    if (!x->scene_) return false;
+    for (auto it = x->scene_->roots_.rbegin(); it != x->scene_->roots_.rend(); ++it) {
+      if (it->get() == x) return false;
+      if (it->get() == y) return true;
     }
     return false;
   }
-  size_t i = ca.size() - 1, j = cb.size() - 1;
-  while (i > 0 && j > 0 && ca[i - 1] == cb[j - 1]) --i, --j;
-  if (i == 0) return true;   // a is an ancestor of b: it comes first
-  if (j == 0) return false;  // b is an ancestor of a
-  const SceneObject* pa = ca[i - 1];
-  const SceneObject* pb = cb[j - 1];
-  const auto& siblings = ca[i]->children_;
+  const auto& siblings = x->parent_->children_;
   for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
-    if (it->get() == pa) return false;
-    if (it->get() == pb) return true;
+    if (it->get() == x) return false;
+    if (it->get() == y) return true;
   }
   return false;
 }

@@ -16,7 +16,9 @@
 //   5. update(dt)- every frame, in creation order, while active and enabled.
 //                  A component whose update is this base one (it does not
 //                  override it) is left out of the pass once that is seen;
-//                  an override therefore never calls Component::update.
+//                  an override therefore never calls Component::update. One
+//                  whose update has nothing to do for now pauses it
+//                  (setUpdatesPaused) and is not visited until it resumes.
 //   6. onApplicationFocus/Pause/Quit - delivered in the notice slot of the
 //                  next frame after the platform reported them, to active
 //                  and enabled components, in creation order.
@@ -117,6 +119,11 @@ class Component {
   virtual void onApplicationPause(bool paused) { (void)paused; }
   virtual void onApplicationQuit() {}
   void addKinds(uint32_t kinds) { kinds_ |= kinds; }
+  // While paused, update is not called: for an update that would return at
+  // once, so that the pass need not read the component at all. Resuming puts
+  // it back in its place in creation order; during the update pass, in time
+  // for this frame's call when its turn is still to come.
+  void setUpdatesPaused(bool paused);
 
  private:
   friend class SceneObject;
@@ -135,6 +142,8 @@ class Component {
   bool enabledNotified_ = false;  // onEnable delivered and not yet undone
   bool ownsRoutines_ = false;
   bool updateIsNoop_ = false;
+  bool updatesPaused_ = false;
+  bool inUpdateList_ = false;  // in the engine's update list
   const char* registeredName_ = nullptr;
   uint64_t serial_ = 0;
 };
@@ -390,6 +399,12 @@ class alignas(64) SceneObject {
   };
   // Position, rotation and scale in one read (the drawing pass).
   const Pose& worldPose() const { return pose(); }
+  // Asks for what the next worldPose() reads besides this object's first
+  // line: the parent, when the pose is to be worked out again. Reads only
+  // that first line.
+  void prefetchPose() const {
+    if (poseDirty_ && parent_) __builtin_prefetch(parent_);
+  }
 
  private:
   friend class Engine;

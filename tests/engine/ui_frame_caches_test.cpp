@@ -1,6 +1,7 @@
 // What the frame keeps between frames (world poses, rectangles, the draw
 // list, the camera and grid registries) must follow every change to the
 // tree as if it were worked out anew.
+#include <functional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -298,6 +299,94 @@ TEST_F(UiFixture, KeptDrawListMatchesAWholeWalkAfterEveryChange) {
     SceneObject::noteTreeChange();  // walk everything again
     EXPECT_EQ(kept, snapshot()) << "round " << round;
     if (round % 7 == 6) frame();
+  }
+}
+
+// The null renderer that keeps the images it was asked to draw.
+class ImageRecorder : public NullRenderer {
+ public:
+  ImageRecorder() : NullRenderer(GLIMMER_SOURCE_DIR "/assets") {}
+  struct Drawn {
+    std::string path;
+    Color tint;
+    bool flipX;
+  };
+  void drawImage(const std::string& path, const RectF&, const ImageDrawOptions& o) override {
+    images.push_back({path, o.tint, o.flipX});
+  }
+  std::vector<Drawn> images;
+};
+
+PropertyValue rgba(float r, float g, float b, float a) {
+  return PropertyValue(PropertyValue::List{r, g, b, a});
+}
+
+// A sprite keeps what drawing reads (its tint is its colour times its
+// material's tint): every setter keeps that in step.
+TEST_F(UiFixture, SpriteDrawsItsColourTimesItsMaterialTintAfterEveryChange) {
+  build(
+      R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "tag": "MainCamera"}]})");
+  SceneObject* o = build(R"({"name": "Body", "components": [{"type": "SpriteRenderer",
+    "sprite": "Images/UI/icon_coin", "color": [1, 0.5, 0.25, 1], "flipX": true}]})");
+  auto* sr = o->getComponent<SpriteRenderer>();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::string path;  // empty: nothing drawn
+    Color tint;
+    bool flipX;
+  };
+  const std::vector<Step> steps = {
+      {"as built", [] {}, "Images/UI/icon_coin", {1, 0.5f, 0.25f, 1}, true},
+      {"a colour",
+       [&] {
+         sr->setColor({0.5f, 1, 1, 0.5f});
+       },
+       "Images/UI/icon_coin",
+       {0.5f, 1, 1, 0.5f},
+       true},
+      {"a material tint",
+       [&] { sr->setMaterialProperty("_Color", rgba(1, 0, 0.5f, 1)); },
+       "Images/UI/icon_coin",
+       {0.5f, 0, 0.5f, 0.5f},
+       true},
+      {"the colour by name",
+       [&] { sr->setProperty("color", rgba(1, 1, 1, 1)); },
+       "Images/UI/icon_coin",
+       {1, 0, 0.5f, 1},
+       true},
+      {"the other tint name",
+       [&] { sr->setMaterialProperty("_TintColor", rgba(0.25f, 1, 1, 0.5f)); },
+       "Images/UI/icon_coin",
+       {0.25f, 1, 1, 0.5f},
+       true},
+      {"a value that is no tint",
+       [&] { sr->setMaterialProperty("_Glow", rgba(0, 0, 0, 0)); },
+       "Images/UI/icon_coin",
+       {0.25f, 1, 1, 0.5f},
+       true},
+      {"unflipped", [&] { sr->setFlipX(false); }, "Images/UI/icon_coin", {0.25f, 1, 1, 0.5f}, false},
+      {"no picture", [&] { sr->setSpritePath(""); }, "", {}, false},
+      {"another picture",
+       [&] { sr->setSpritePath("Images/UI/icon_diamond"); },
+       "Images/UI/icon_diamond",
+       {0.25f, 1, 1, 0.5f},
+       false},
+  };
+  ImageRecorder r;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    r.images.clear();
+    UiRuntime::drawScene(r);
+    if (step.path.empty()) {
+      EXPECT_TRUE(r.images.empty());
+      continue;
+    }
+    ASSERT_EQ(r.images.size(), 1u);
+    EXPECT_EQ(r.images[0].path, step.path);
+    EXPECT_EQ(r.images[0].tint, step.tint);
+    EXPECT_EQ(r.images[0].flipX, step.flipX);
   }
 }
 

@@ -288,6 +288,33 @@ TEST_F(UiFixture, AnimatorPlaysFramesAndTheAttackTrigger) {
   EXPECT_EQ(LookupMisses::count(), 5u);
 }
 
+// A monster's animator: its resting state has no frames, so it sits out of the
+// update pass until a trigger plays frames, and goes back out after them.
+TEST_F(UiFixture, AnimatorWithoutFramesWakesForATriggeredState) {
+  SceneObject* o =
+      build(R"({"name": "Img", "components": [{"type": "SpriteRenderer", "sprite": "Images/A/body"},
+    {"type": "Animator", "states": {"idle": {"frames": []},
+       "attack": {"frames": ["Images/A/atk0", "Images/A/atk1"], "fps": 10, "loop": false, "next": "idle"}}}]})");
+  auto* anim = o->getComponent<Animator>();
+  auto* sr = o->getComponent<SpriteRenderer>();
+  for (int i = 0; i < 3; ++i) frame(0.1f);
+  EXPECT_EQ(anim->currentState(), "idle");
+  EXPECT_EQ(sr->spritePath(), "Images/A/body");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(anim->setTrigger("attack"));
+    EXPECT_EQ(sr->spritePath(), "Images/A/atk0");
+    frame(0.1f);
+    EXPECT_EQ(anim->currentFrame(), 1);
+    EXPECT_EQ(sr->spritePath(), "Images/A/atk1");
+    frame(0.1f);  // past the last frame: the resting state keeps the last picture
+    EXPECT_EQ(anim->currentState(), "idle");
+    EXPECT_EQ(sr->spritePath(), "Images/A/atk1");
+    frame(0.1f);
+    EXPECT_EQ(anim->currentFrame(), 0);
+  }
+}
+
 TEST_F(UiFixture, WorldCameraMapsAHundredPixelsToAUnit) {
   SceneObject* cam = build(R"({"name": "Main Camera", "position": [1, 2, -10],
     "components": [{"type": "Camera", "tag": "MainCamera"}]})");
