@@ -37,6 +37,9 @@ struct GameHooks {
   // Requests the game holds back in a queue of its own (not yet handed to
   // the HTTP client).
   std::function<size_t()> queuedRequests;
+  // Before the game binary ends (endApp): what is still on its way to the
+  // disk gets there (the save writer's last request).
+  std::function<void()> finishWrites;
 };
 
 struct RunOptions {

@@ -9,6 +9,7 @@
 #include "game/shell/game_clock.hpp"
 #include "game/shell/game_launch.hpp"
 #include "game/net/simple_http.hpp"
+#include "game/player/data_manager.hpp"
 #include "game/shell/placeholder_screens.hpp"
 #include "game/shell/singleton.hpp"
 #include "game/shell/ui_notice_view.hpp"
@@ -89,6 +90,9 @@ void installGameHooks() {
       for (const auto& [name, view] : ui->uiList)
         if (UIBaseView* v = view.get()) out.emplace_back(name, v->sceneObject());
     return out;
+  };
+  hooks.finishWrites = [] {
+    if (DataManager::HasInstance()) DataManager::Instance().flushSaves();
   };
   // The request queue holds all but the one in flight.
   hooks.queuedRequests = []() -> size_t {
