@@ -93,8 +93,9 @@ class TableJob {
   virtual void read() = 0;
   // The text's size, so that the largest files are built first.
   virtual size_t textSize() const = 0;
-  // Returns once every row is made and added.
-  virtual void build(Reader& reader) = 0;
+  // Returns once every row is made and added. `parsed` is counted up once
+  // the text is parsed and its rows, if any, are open to helpers.
+  virtual void build(Reader& reader, std::atomic<size_t>& parsed) = 0;
   // Makes one chunk of rows of a job being built; false when none is left.
   virtual bool help() = 0;
   virtual void raise() = 0;
@@ -123,8 +124,10 @@ class TypedTableJob final : public TableJob {
   // Records are kept up to the first broken row and added before its failure
   // is kept, so that the error reported is the one a load row by row meets
   // first (a duplicate id in an earlier row, say).
-  void build(Reader& reader) override {
+  void build(Reader& reader, std::atomic<size_t>& parsed) override {
     if (!failure_) parse(reader);
+    parsed.fetch_add(1, std::memory_order_release);
+    parsed.notify_all();
     if (open_.load(std::memory_order_relaxed)) {
       while (help()) {
       }
@@ -276,6 +279,7 @@ class FileLoader {
     std::atomic<size_t> readDone{0};
     std::atomic<size_t> bytesRead{0};
     std::atomic<size_t> nextBuild{0};
+    std::atomic<size_t> parsed{0};
     std::atomic<bool> ordered{false};
     std::vector<TableJob*> byCost;
     std::vector<std::thread> threads;
@@ -308,12 +312,19 @@ class FileLoader {
       ordered.wait(false, std::memory_order_acquire);
       Reader reader;
       for (size_t i; (i = nextBuild.fetch_add(1, std::memory_order_relaxed)) < byCost.size();)
-        byCost[i]->build(reader);
-      // Out of tables: share the rows of the ones still being built.
-      for (bool helped = true; helped;) {
-        helped = false;
+        byCost[i]->build(reader, parsed);
+      // Out of tables: share the rows of the ones still being built. The
+      // largest is usually still being parsed when the small ones are done
+      // (more so with more workers than cores): its rows are waited for, else
+      // its builder would make them all alone.
+      for (;;) {
+        const size_t parsedBefore = parsed.load(std::memory_order_acquire);
+        bool helped = false;
         for (TableJob* job : byCost)
           while (job->help()) helped = true;
+        if (helped) continue;
+        if (parsedBefore == byCost.size()) break;
+        parsed.wait(parsedBefore, std::memory_order_acquire);
       }
     };
     work(true);
