@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/cpu_count.hpp"
 #include "engine/log/log.hpp"
 #include "engine/resources/json_value.hpp"
 #include "game/masterdata/config_reader.hpp"
@@ -273,8 +274,7 @@ class FileLoader {
     // Texts are read first, then tables built largest text first. This thread
     // starts a worker for every kBytesPerWorker of text read, so that a small
     // data set is read and built here alone; workers join the reading.
-    const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const size_t maxWorkers = std::min(hardware, kMaxWorkers);
+    const size_t maxWorkers = std::min<size_t>(eng::usableCpuCount(), kMaxWorkers);
     std::atomic<size_t> nextRead{0};
     std::atomic<size_t> readDone{0};
     std::atomic<size_t> bytesRead{0};
