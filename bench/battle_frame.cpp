@@ -16,9 +16,9 @@
 
 #include <cstdlib>
 
-#include "engine/core/scene_object.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/testing/test_host.hpp"
+#include "engine/ui/draw_list.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "game/battle/battle_module.hpp"
 #include "game/player/data_manager.hpp"
@@ -67,9 +67,9 @@ void runBattle(benchmark::State& state, bool drawn) {
   // Frames in which objects were made, moved or destroyed (pools filling up).
   int treeChanges = 0;
   for (auto _ : state) {
-    const uint64_t before = eng::SceneObject::treeVersion();
+    const uint64_t before = eng::drawListTreeVersion();
     host->runFrames(1);
-    treeChanges += eng::SceneObject::treeVersion() != before;
+    treeChanges += eng::drawListTreeVersion() != before;
   }
   state.counters["treeChanges"] = treeChanges;
   state.counters["monsters"] = static_cast<double>(battle.getMonsterCount());

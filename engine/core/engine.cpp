@@ -97,20 +97,50 @@ void Engine::startPass() {
 
 void Engine::updatePass(float dt) {
   // Components added during the pass are not started yet and are skipped.
-  size_t count = updating_.size();
+  // A resume during the pass moves updateAt_ and updateEnd_ (resumeUpdates).
+  updateEnd_ = updating_.size();
+  inUpdatePass_ = true;
   bool noop = false;
-  for (size_t i = 0; i < count; ++i) {
+  for (updateAt_ = 0; updateAt_ < updateEnd_; ++updateAt_) {
+    const size_t i = updateAt_;
     // Components and their objects lie all over the heap: ask ahead.
-    if (i + 16 < count) __builtin_prefetch(updating_[i + 16]);
-    if (i + 8 < count) __builtin_prefetch(updating_[i + 8]->owner_);
+    if (i + 16 < updateEnd_) __builtin_prefetch(updating_[i + 16]);
+    if (i + 8 < updateEnd_) __builtin_prefetch(updating_[i + 8]->owner_);
     Component* c = updating_[i];
-    if (!c->started_ || c->destroyed_ || !c->enabled_) continue;
+    if (!c->started_ || c->destroyed_ || !c->enabled_ || c->updatesPaused_) continue;
     SceneObject* o = c->owner_;
     if (!o->activeInTree_ || o->destroyed_) continue;
     c->update(dt);
     noop = noop || c->updateIsNoop_;
   }
-  if (noop) std::erase_if(updating_, [](Component* c) { return c->updateIsNoop_; });
+  inUpdatePass_ = false;
+  if (noop || pausedInList_) {
+    std::erase_if(updating_, [](Component* c) {
+      const bool out = c->updateIsNoop_ || c->updatesPaused_;
+      if (out) c->inUpdateList_ = false;
+      return out;
+    });
+    pausedInList_ = false;
+  }
+}
+
+void Engine::pauseUpdates(Component* c) {
+  // Swept out at the end of the next update pass, which skips it till then.
+  if (c->inUpdateList_) pausedInList_ = true;
+}
+
+void Engine::resumeUpdates(Component* c) {
+  if (c->inUpdateList_ || c->destroyed_ || !c->serial_) return;
+  // The list is in creation order, which serials follow.
+  auto at = std::lower_bound(updating_.begin(), updating_.end(), c,
+                             [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+  const size_t pos = static_cast<size_t>(at - updating_.begin());
+  updating_.insert(at, c);
+  c->inUpdateList_ = true;
+  if (!inUpdatePass_) return;
+  // Before the one being updated: its turn this frame is over. After it: still to come.
+  if (pos <= updateAt_) ++updateAt_;
+  if (pos <= updateEnd_) ++updateEnd_;
 }
 
 void Engine::endOfFrame() {
@@ -168,7 +198,10 @@ void Engine::compactComponents() {
 void Engine::registerComponent(Component* c) {
   c->serial_ = nextSerial_++;
   components_.push_back(c);
-  updating_.push_back(c);
+  if (!c->updatesPaused_) {
+    updating_.push_back(c);
+    c->inUpdateList_ = true;
+  }
   pendingStart_.push_back(c);
 }
 

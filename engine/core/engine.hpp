@@ -62,6 +62,10 @@ class Engine {
 
   // Engine internals used by SceneObject and Component.
   void registerComponent(Component* c);
+  // A component's updates paused (left in the update list until the next
+  // sweep) or resumed (put back into it).
+  void pauseUpdates(Component* c);
+  void resumeUpdates(Component* c);
   void queueDestroyed(std::unique_ptr<SceneObject> obj);
   void queueDestroyedComponent(Component* c);
   size_t liveComponentCount() const { return components_.size(); }
@@ -83,7 +87,11 @@ class Engine {
   SceneManager scenes_;
   Scheduler scheduler_;
   std::vector<Component*> components_;  // creation order
-  std::vector<Component*> updating_;    // the same, without those whose update does nothing
+  std::vector<Component*> updating_;    // the same, without those whose update does nothing or is paused
+  // The update pass's place in updating_ and its end, moved by a resume.
+  size_t updateAt_ = 0, updateEnd_ = 0;
+  bool inUpdatePass_ = false;
+  bool pausedInList_ = false;  // a component in updating_ paused since the last sweep
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<SceneObject>> graveyard_;
   std::vector<Component*> deadComponents_;

@@ -19,12 +19,17 @@ MissState& state() {
 }
 
 thread_local int t_suppress = 0;
+thread_local std::vector<LookupMiss>* t_held = nullptr;
 
 }  // namespace
 
 void LookupMisses::record(std::string_view base, std::string_view path, std::string_view wantedType) {
   if (t_suppress > 0) return;
   LookupMiss m{std::string(base), std::string(path), std::string(wantedType)};
+  if (t_held) {
+    t_held->push_back(std::move(m));
+    return;
+  }
   std::vector<std::function<void(const LookupMiss&)>> listeners;
   {
     auto& s = state();
@@ -69,5 +74,8 @@ void LookupMisses::removeListener(int id) {
 
 LookupMisses::Suppress::Suppress() { ++t_suppress; }
 LookupMisses::Suppress::~Suppress() { --t_suppress; }
+
+LookupMisses::Hold::Hold() : outer_(t_held) { t_held = &held_; }
+LookupMisses::Hold::~Hold() { t_held = outer_; }
 
 }  // namespace eng

@@ -32,6 +32,21 @@ class LookupMisses {
     Suppress(const Suppress&) = delete;
     Suppress& operator=(const Suppress&) = delete;
   };
+  // Misses met on this thread inside a Hold scope are kept in it instead of
+  // recorded, so that the thread the work was done for records them itself
+  // (record each of take()), where its Suppress scope and its listeners are.
+  class Hold {
+   public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    std::vector<LookupMiss> take() { return std::move(held_); }
+
+   private:
+    std::vector<LookupMiss> held_;
+    std::vector<LookupMiss>* outer_;
+  };
 };
 
 }  // namespace eng

@@ -3,8 +3,8 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 
 #include "engine/core/engine.hpp"
@@ -48,16 +48,8 @@ namespace {
 
 Vec2 g_canvasSize{720, 1280};
 uint32_t g_canvasEpoch = 1;
-uint64_t g_treeVersion = 1;
-// What changed since the last takeNewSubtrees: objects born after g_oldUpTo
-// are new; g_placed holds the objects put somewhere (made, or moved), and
-// g_anyChange is set by every other change. The record has a bound for runs
-// that never draw.
 uint64_t g_births = 0;
-uint64_t g_oldUpTo = 0;
-bool g_anyChange = true;
-std::vector<ObjHandle> g_placed;
-constexpr size_t kMaxPlaced = 4096;
+TreeChangeListener* g_treeListener = nullptr;
 
 struct WorldXf {
   Vec3 pos;
@@ -74,11 +66,16 @@ Vec3 inverseXf(const WorldXf& xf, Vec3 world) {
 
 // Bit equality: a stored -0 stays apart from 0, so skipping an unchanged
 // write never changes a computed result.
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
-bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+// The differing bits of two floats: a few instructions, no branch (the
+// drawing pass asks this of every sprite's rotation).
+uint32_t bitsApart(float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); }
+bool sameBits(float a, float b) { return bitsApart(a, b) == 0; }
+bool sameBits(Vec2 a, Vec2 b) { return (bitsApart(a.x, b.x) | bitsApart(a.y, b.y)) == 0; }
+bool sameBits(Vec3 a, Vec3 b) {
+  return (bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z)) == 0;
+}
 bool sameBits(Quat a, Quat b) {
-  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+  return (bitsApart(a.x, b.x) | bitsApart(a.y, b.y) | bitsApart(a.z, b.z) | bitsApart(a.w, b.w)) == 0;
 }
 
 }  // namespace
@@ -130,6 +127,15 @@ void Component::setEnabled(bool enabled) {
     enabledNotified_ = false;
     onDisable();
   }
+}
+
+void Component::setUpdatesPaused(bool paused) {
+  if (updatesPaused_ == paused) return;
+  updatesPaused_ = paused;
+  if (paused)
+    Engine::get().pauseUpdates(this);
+  else
+    Engine::get().resumeUpdates(this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -294,62 +300,21 @@ bool RectTransform::screenPointToLocalPoint(Vec2 screenPoint, Vec2& localPoint) 
 
 // -------------------------------------------------------------- SceneObject
 
-uint64_t SceneObject::treeVersion() { return g_treeVersion; }
+void SceneObject::setTreeChangeListener(TreeChangeListener* listener) { g_treeListener = listener; }
+uint64_t SceneObject::lastBirth() { return g_births; }
+
 void SceneObject::noteTreeChange() {
-  ++g_treeVersion;
-  g_anyChange = true;
-  g_placed.clear();
+  if (g_treeListener) g_treeListener->changedAnywhere();
 }
 
 void SceneObject::noteTreeChangeAt(const SceneObject* o) {
-  if (o && !o->isNew()) {
-    noteTreeChange();
-    return;
-  }
-  // Not in any tree yet, or inside a new subtree.
-  ++g_treeVersion;
+  if (g_treeListener) g_treeListener->changedAt(o);
 }
-
-bool SceneObject::isNew() const { return birth_ > g_oldUpTo; }
 
 void SceneObject::notePlaced(SceneObject* o) {
-  ++g_treeVersion;
-  if (g_anyChange || (o->isNew() && o->parent_ && o->parent_->isNew())) return;
-  if (g_placed.size() >= kMaxPlaced) {
-    noteTreeChange();
-    return;
-  }
-  g_placed.push_back(o->handle());
+  if (g_treeListener) g_treeListener->placed(*o);
 }
 
-bool SceneObject::takeNewSubtrees(std::vector<SceneObject*>& tops, bool& moved) {
-  tops.clear();
-  moved = false;
-  const bool placedOnly = !g_anyChange;
-  if (placedOnly) {
-    for (const ObjHandle& h : g_placed) {
-      SceneObject* o = h.get();
-      if (!o || o->destroyed_ || (!o->parent_ && !o->scene_)) continue;  // gone again
-      moved = moved || !o->isNew();
-      tops.push_back(o);
-    }
-    std::sort(tops.begin(), tops.end());
-    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
-    // Only the topmost of them: the others are walked with it.
-    std::vector<SceneObject*> all;
-    all.swap(tops);
-    for (SceneObject* o : all) {
-      bool inner = false;
-      for (const SceneObject* a = o->parent_; a && !inner; a = a->parent_)
-        inner = std::binary_search(all.begin(), all.end(), a);
-      if (!inner) tops.push_back(o);
-    }
-  }
-  g_placed.clear();
-  g_anyChange = false;
-  g_oldUpTo = g_births;
-  return placedOnly;
-}
 uint32_t SceneObject::canvasEpoch() { return g_canvasEpoch; }
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
@@ -436,8 +401,7 @@ std::unique_ptr<SceneObject> SceneObject::detach() {
   parent_ = nullptr;
   scene_ = nullptr;
   markPoseDirty();
-  // Recorded where it is put next; a destroyed object is recorded as such.
-  ++g_treeVersion;
+  // Reported where it is put next; a destroyed object is reported as such.
   return self;
 }
 
@@ -452,11 +416,8 @@ void SceneObject::adopt(std::unique_ptr<SceneObject> child) {
   c->refreshActiveInTree(activeInTree_);
 }
 
-// The change itself is noted by the caller, which knows which child moved.
-void SceneObject::childrenChanged() {
-  childLayoutDirty_ = true;
-  ++g_treeVersion;
-}
+// The change itself is reported by the caller, which knows which child moved.
+void SceneObject::childrenChanged() { childLayoutDirty_ = true; }
 
 void SceneObject::recomputeComponentKinds() {
   uint32_t k = 0;
@@ -465,6 +426,11 @@ void SceneObject::recomputeComponentKinds() {
 }
 
 void SceneObject::markPoseDirty() {
+  // A stale object's descendants are all stale too: pose() makes an object
+  // fresh only after its parent (so a fresh object never sits below a stale
+  // one), and an object put under a parent is marked with its whole subtree.
+  // Whatever clears poseDirty_ or moves an object keeps this, or marks that
+  // stop here leave a descendant with its old pose.
   if (poseDirty_) return;
   poseDirty_ = true;
   for (auto& ch : children_) ch->markPoseDirty();
@@ -602,11 +568,7 @@ void SceneObject::setSiblingIndex(int index) {
   v->erase(v->begin() + cur);
   v->insert(v->begin() + index, std::move(self));
   if (parent_) parent_->childrenChanged();
-  // Among the children of a new object the whole subtree is walked anyway.
-  if (isNew() && parent_ && parent_->isNew())
-    noteTreeChangeAt(this);
-  else
-    noteTreeChange();
+  if (g_treeListener) g_treeListener->reordered(*this);
 }
 
 bool SceneObject::isChildOf(const SceneObject* ancestor) const {
@@ -629,39 +591,40 @@ Scene* SceneObject::scene() const {
 
 bool SceneObject::treeOrderLess(const SceneObject* a, const SceneObject* b) {
   if (a == b) return false;
-  // Chains from the roots down; compare at the first step where they part.
-  std::vector<const SceneObject*> ca, cb;
-  for (const SceneObject* n = a; n; n = n->parent_) ca.push_back(n);
-  for (const SceneObject* n = b; n; n = n->parent_) cb.push_back(n);
-  const SceneObject* ra = ca.back();
-  const SceneObject* rb = cb.back();
+  // Up to the same depth, then up together to the first step where they part.
+  auto depthOf = [](const SceneObject* n) {
+    size_t d = 0;
+    for (; n->parent_; n = n->parent_) ++d;
+    return d;
+  };
+  size_t da = depthOf(a), db = depthOf(b);
+  const SceneObject* x = a;
+  const SceneObject* y = b;
+  for (; da > db; --da) x = x->parent_;
+  for (; db > da; --db) y = y->parent_;
+  if (x == y) return x == a;  // one is an ancestor of the other: it comes first
+  while (x->parent_ != y->parent_) x = x->parent_, y = y->parent_;
   // Among siblings the later one is found first from the end, where the
   // ones just added are: a map holds thousands of children.
-  if (ra != rb) {
-    if (ra->scene_ != rb->scene_) {
+  if (!x->parent_) {
+    if (x->scene_ != y->scene_) {
       for (Scene* s : Engine::get().scenes().loadedScenes()) {
-        if (s == ra->scene_) return true;
-        if (s == rb->scene_) return false;
+        if (s == x->scene_) return true;
+        if (s == y->scene_) return false;
       }
       return false;
     }
-    if (!ra->scene_) return false;
-    for (auto it = ra->scene_->roots_.rbegin(); it != ra->scene_->roots_.rend(); ++it) {
-      if (it->get() == ra) return false;
-      if (it->get() == rb) return true;
+    if (!x->scene_) return false;
+    for (auto it = x->scene_->roots_.rbegin(); it != x->scene_->roots_.rend(); ++it) {
+      if (it->get() == x) return false;
+      if (it->get() == y) return true;
     }
     return false;
   }
-  size_t i = ca.size() - 1, j = cb.size() - 1;
-  while (i > 0 && j > 0 && ca[i - 1] == cb[j - 1]) --i, --j;
-  if (i == 0) return true;   // a is an ancestor of b: it comes first
-  if (j == 0) return false;  // b is an ancestor of a
-  const SceneObject* pa = ca[i - 1];
-  const SceneObject* pb = cb[j - 1];
-  const auto& siblings = ca[i]->children_;
+  const auto& siblings = x->parent_->children_;
   for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
-    if (it->get() == pa) return false;
-    if (it->get() == pb) return true;
+    if (it->get() == x) return false;
+    if (it->get() == y) return true;
   }
   return false;
 }

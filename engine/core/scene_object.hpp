@@ -16,7 +16,9 @@
 //   5. update(dt)- every frame, in creation order, while active and enabled.
 //                  A component whose update is this base one (it does not
 //                  override it) is left out of the pass once that is seen;
-//                  an override therefore never calls Component::update.
+//                  an override therefore never calls Component::update. One
+//                  whose update has nothing to do for now pauses it
+//                  (setUpdatesPaused) and is not visited until it resumes.
 //   6. onApplicationFocus/Pause/Quit - delivered in the notice slot of the
 //                  next frame after the platform reported them, to active
 //                  and enabled components, in creation order.
@@ -45,6 +47,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/property_bag.hpp"
 #include "engine/core/scheduler.hpp"
+#include "engine/core/tree_changes.hpp"
 
 namespace eng {
 
@@ -116,6 +119,11 @@ class Component {
   virtual void onApplicationPause(bool paused) { (void)paused; }
   virtual void onApplicationQuit() {}
   void addKinds(uint32_t kinds) { kinds_ |= kinds; }
+  // While paused, update is not called: for an update that would return at
+  // once, so that the pass need not read the component at all. Resuming puts
+  // it back in its place in creation order; during the update pass, in time
+  // for this frame's call when its turn is still to come.
+  void setUpdatesPaused(bool paused);
 
  private:
   friend class SceneObject;
@@ -134,6 +142,8 @@ class Component {
   bool enabledNotified_ = false;  // onEnable delivered and not yet undone
   bool ownsRoutines_ = false;
   bool updateIsNoop_ = false;
+  bool updatesPaused_ = false;
+  bool inUpdateList_ = false;  // in the engine's update list
   const char* registeredName_ = nullptr;
   uint64_t serial_ = 0;
 };
@@ -352,25 +362,19 @@ class alignas(64) SceneObject {
   ObjHandle handle() const { return ObjHandle(this); }
   uint32_t handleIndex() const { return handleIndex_; }
 
-  // Bumped whenever the tree's make-up or order changes: objects made,
+  // Changes to the tree's make-up or order go to one listener (the draw
+  // list's record of them; none: nobody keeps a walk): objects made,
   // destroyed or moved in the tree, components added, removed, enabled or
-  // disabled, a sorting order set. Not by (de)activation: walks cached
-  // against it check activeInHierarchy() as they use what they cached
-  // (pooled objects come and go by their active flag alone).
-  static uint64_t treeVersion();
+  // disabled, a sorting order set.
+  static void setTreeChangeListener(TreeChangeListener* listener);
   // A change of unknown reach: whoever keeps a walk walks it all again.
   static void noteTreeChange();
-  // A change on o alone (its components, a drawing order). When o was made
-  // after the last takeNewSubtrees, it is part of a new subtree, which is
-  // walked whole anyway.
+  // A change on o alone (its components, a drawing order).
   static void noteTreeChangeAt(const SceneObject* o);
-  // For the one walk kept between frames (the drawing list): the tops of the
-  // subtrees made or moved since the previous call (topmost only, in no
-  // particular order; moved tells whether any of them is older than that
-  // call, so that what was kept of it is elsewhere now); or false when
-  // anything else changed as well (walk everything again). Objects made
-  // before the call are old from then on.
-  static bool takeNewSubtrees(std::vector<SceneObject*>& tops, bool& moved);
+  // Creation count: an object made later has a higher one.
+  uint64_t birth() const { return birth_; }
+  // The birth of the object made last.
+  static uint64_t lastBirth();
   // Bumped when the canvas size changes: every rectangle is laid out anew.
   static uint32_t canvasEpoch();
   // Set when a child came, went, moved in the sibling order, changed its own
@@ -395,6 +399,12 @@ class alignas(64) SceneObject {
   };
   // Position, rotation and scale in one read (the drawing pass).
   const Pose& worldPose() const { return pose(); }
+  // Asks for what the next worldPose() reads besides this object's first
+  // line: the parent, when the pose is to be worked out again. Reads only
+  // that first line.
+  void prefetchPose() const {
+    if (poseDirty_ && parent_) __builtin_prefetch(parent_);
+  }
 
  private:
   friend class Engine;
@@ -413,8 +423,6 @@ class alignas(64) SceneObject {
   void adopt(std::unique_ptr<SceneObject> child);
   void childrenChanged();
   void recomputeComponentKinds();
-  // Made after the last takeNewSubtrees.
-  bool isNew() const;
   // The object was put under its parent (or among its scene's roots).
   static void notePlaced(SceneObject* o);
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +62,11 @@ class Resources {
   // Audio clips: .ogg, .wav, .mp3.
   std::shared_ptr<AudioClip> loadAudio(std::string_view path);
 
+  // Pictures that only stand in where art is missing (a crossed box): an image
+  // that draws one records a missing sprite, as a path with no file does.
+  void addStandInPicture(std::string path) { standIns_.insert(std::move(path)); }
+  bool isStandInPicture(const std::string& path) const { return standIns_.count(path) != 0; }
+
   void setSpriteLoader(SpriteLoader loader) { spriteLoader_ = std::move(loader); }
   void setAudioLoader(AudioLoader loader) { audioLoader_ = std::move(loader); }
   void clearCache();
@@ -74,6 +80,7 @@ class Resources {
   std::unordered_map<std::string, std::shared_ptr<const LayoutTemplate>> templates_;
   std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
   std::unordered_map<std::string, std::shared_ptr<AudioClip>> audio_;
+  std::set<std::string> standIns_;
   SpriteLoader spriteLoader_;
   AudioLoader audioLoader_;
 };

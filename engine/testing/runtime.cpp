@@ -179,6 +179,7 @@ void Runtime::shutdown() {
   UiRuntime::install(nullptr);
 #endif
   Engine::get().reset();
+  if (GameHooks::get().finishWrites) GameHooks::get().finishWrites();
   delete impl_;
   impl_ = nullptr;
   booted_ = false;

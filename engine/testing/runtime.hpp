@@ -37,8 +37,10 @@ struct GameHooks {
   // Requests the game holds back in a queue of its own (not yet handed to
   // the HTTP client).
   std::function<size_t()> queuedRequests;
-  // Before the game binary ends (endApp): what is still on its way to the
-  // disk gets there (the save writer's last request).
+  // When a run ends, after its objects are gone: the game finishes what its
+  // own threads still write into the data folder (saves), so that nothing is
+  // written there once the run's owner has removed it. The game binary
+  // calls it too before it ends (endApp).
   std::function<void()> finishWrites;
 };
 

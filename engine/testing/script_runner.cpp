@@ -169,8 +169,8 @@ void ScriptRunner::registerBuiltins() {
       out << "log " << (l.level == LogLevel::Error ? "error " : "info ") << oneLine(l.text);
     }
   });
-  registerCommand("misses", [](TestHost&, auto&, auto&, std::ostream& out) {
-    auto m = LookupMisses::list();
+  registerCommand("misses", [](TestHost& h, auto&, auto&, std::ostream& out) {
+    auto m = h.lookupMisses();
     out << "misses = " << m.size();
     for (auto& x : m) out << "\nmiss " << x.base << " | " << x.path << " | " << x.wantedType;
   });

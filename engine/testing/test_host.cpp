@@ -19,6 +19,7 @@
 #include "engine/testing/runtime.hpp"
 #include "engine/ui/component_kinds.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui_runtime.hpp"
@@ -319,7 +320,14 @@ void TestHost::tap(float x, float y) {
 bool TestHost::drag(std::string_view path, float dx, float dy) {
   Vec2 from;
   if (!centreOf(find(path), from)) return false;
-  // Canvas points run upward; the command's dy runs down the screen.
+  stroke(from, dx, dy);
+  return true;
+}
+
+void TestHost::dragFrom(float x, float y, float dx, float dy) { stroke({x, float(kCanvasHeight) - y}, dx, dy); }
+
+void TestHost::stroke(Vec2 from, float dx, float dy) {
+  // Canvas points run upward; dy runs down the screen.
   const Vec2 by{dx, -dy};
   constexpr int kSteps = 8;
   pointerAt(from, true);
@@ -336,7 +344,6 @@ bool TestHost::drag(std::string_view path, float dx, float dy) {
   runFrames(1);
   pointerAt(to, false);
   runFrames(2);
-  return true;
 }
 
 size_t TestHost::pendingRequests() const {
@@ -395,6 +402,11 @@ std::string TestHost::pathOf(const SceneObject* obj) const {
     if (same > 1) out += "#" + std::to_string(index);
   }
   return out;
+}
+
+std::vector<LookupMiss> TestHost::lookupMisses() const {
+  Image::recordShownStandIns();
+  return LookupMisses::list();
 }
 
 std::vector<std::string> TestHost::layoutFaults() {

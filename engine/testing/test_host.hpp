@@ -108,6 +108,9 @@ class TestHost {
   // few frames and lets go without a glide: a scroll list under the node
   // moves its content. False when the path finds no active node.
   bool drag(std::string_view path, float dx, float dy);
+  // The same drag from a point of the canvas, in pixels from its top-left
+  // corner (as tap).
+  void dragFrom(float x, float y, float dx, float dy);
   // Frames of the fixed frame time at real-time pace until no request is
   // queued or in flight, at most maxSeconds of wall time; true when idle.
   bool waitNet(float maxSeconds = 10);
@@ -136,7 +139,8 @@ class TestHost {
   // Logs since boot; take() gives the lines since the previous take().
   LogCapture& logs();
   bool logged(std::string_view text) const { return logs_ && logs_->contains(text); }
-  std::vector<LookupMiss> lookupMisses() const { return LookupMisses::list(); }
+  // Stand-in pictures shown now count as missing sprites (see Image).
+  std::vector<LookupMiss> lookupMisses() const;
   void clearLookupMisses() { LookupMisses::clear(); }
   // Strict mode: fn runs for every new miss (tests pass ADD_FAILURE here).
   void setStrict(std::function<void(const LookupMiss&)> fn);
@@ -153,6 +157,8 @@ class TestHost {
 
  private:
   void cleanup();
+  // A drag from a canvas point (y up) by dx, dy pixels (right, down).
+  void stroke(Vec2 from, float dx, float dy);
   TestHostOptions options_;
   std::string dataDir_;
   bool ownDataDir_ = false;

@@ -26,6 +26,8 @@ void Animator::noteCurrent() {
   const bool has = current_ < states_.size();
   currentFps_ = has ? states_[current_].fps : 0;
   currentFrames_ = has ? states_[current_].frames.size() : 0;
+  // Nothing to play (update returns at once): out of the update pass until a state with frames plays.
+  setUpdatesPaused(currentFrames_ == 0 || currentFps_ <= 0);
 }
 
 void Animator::configure(const PropertyBag& f) {

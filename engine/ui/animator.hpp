@@ -21,6 +21,8 @@ namespace eng {
 
 class Animator : public Component {
  public:
+  // No state plays until start picks one: nothing to update.
+  Animator() { setUpdatesPaused(true); }
   struct State {
     std::string name;
     std::vector<std::string> frames;

@@ -19,7 +19,97 @@ struct ClipSource {
   int parent;  // the clip this one is intersected with, -1 for none
 };
 
+// What the tree reported since the list last looked. Objects made after
+// oldUpTo_ are new: a change inside a new subtree costs nothing, since the
+// subtree is walked whole. placed_ holds the objects put somewhere (made, or
+// moved), and anyChange_ is set by every other change. The record has a
+// bound for runs that never draw.
+class ChangeLog final : public TreeChangeListener {
+ public:
+  ChangeLog() { SceneObject::setTreeChangeListener(this); }
+  ~ChangeLog() { SceneObject::setTreeChangeListener(nullptr); }
+  ChangeLog(const ChangeLog&) = delete;
+  ChangeLog& operator=(const ChangeLog&) = delete;
+
+  // Bumped by every change reported.
+  uint64_t version() const { return version_; }
+
+  void changedAnywhere() override {
+    ++version_;
+    anyChange_ = true;
+    placed_.clear();
+  }
+  void changedAt(const SceneObject* o) override {
+    if (o && !isNew(*o))
+      changedAnywhere();
+    else
+      ++version_;  // not in any tree yet, or inside a new subtree
+  }
+  void placed(SceneObject& o) override {
+    ++version_;
+    if (anyChange_ || insideNew(o)) return;
+    if (placed_.size() >= kMaxPlaced) {
+      changedAnywhere();
+      return;
+    }
+    placed_.push_back(o.handle());
+  }
+  void reordered(const SceneObject& o) override {
+    if (insideNew(o))
+      ++version_;
+    else
+      changedAnywhere();
+  }
+
+  // The tops of the subtrees made or moved since the previous take (topmost
+  // only, in no particular order; moved tells whether any of them is older
+  // than that take, so that what was kept of it is elsewhere now); or false
+  // when anything else changed as well (walk everything again). Objects made
+  // before the take are old from then on.
+  bool take(std::vector<SceneObject*>& tops, bool& moved) {
+    tops.clear();
+    moved = false;
+    const bool placedOnly = !anyChange_;
+    if (placedOnly) {
+      for (const ObjHandle& h : placed_) {
+        SceneObject* o = h.get();
+        if (!o || o->isDestroyed() || (!o->parent() && !o->scene())) continue;  // gone again
+        moved = moved || !isNew(*o);
+        tops.push_back(o);
+      }
+      std::sort(tops.begin(), tops.end());
+      tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+      // Only the topmost of them: the others are walked with it.
+      all_.swap(tops);
+      tops.clear();
+      for (SceneObject* o : all_) {
+        bool inner = false;
+        for (const SceneObject* a = o->parent(); a && !inner; a = a->parent())
+          inner = std::binary_search(all_.begin(), all_.end(), a);
+        if (!inner) tops.push_back(o);
+      }
+    }
+    placed_.clear();
+    anyChange_ = false;
+    oldUpTo_ = SceneObject::lastBirth();
+    return placedOnly;
+  }
+
+ private:
+  static constexpr size_t kMaxPlaced = 4096;
+  bool isNew(const SceneObject& o) const { return o.birth() > oldUpTo_; }
+  // Among the children of a new object the whole subtree is walked anyway.
+  bool insideNew(const SceneObject& o) const { return isNew(o) && o.parent() && isNew(*o.parent()); }
+
+  uint64_t version_ = 1;
+  uint64_t oldUpTo_ = 0;
+  bool anyChange_ = true;
+  std::vector<ObjHandle> placed_;
+  std::vector<SceneObject*> all_;
+};
+
 struct Cache {
+  ChangeLog log;
   uint64_t version = 0;
   bool built = false;
   DrawList list;
@@ -189,15 +279,17 @@ void addNewSubtrees(Cache& c) {
 
 }  // namespace
 
+uint64_t drawListTreeVersion() { return cache().log.version(); }
+
 const DrawList& collectDrawList() {
   Cache& c = cache();
-  if (c.version != SceneObject::treeVersion()) {
+  if (c.version != c.log.version()) {
     bool moved = false;
-    if (SceneObject::takeNewSubtrees(c.tops, moved) && c.built && (!moved || dropMoved(c)))
+    if (c.log.take(c.tops, moved) && c.built && (!moved || dropMoved(c)))
       addNewSubtrees(c);
     else
       rebuild(c);
-    c.version = SceneObject::treeVersion();
+    c.version = c.log.version();
   }
   // A clip source always comes after the one it is intersected with.
   for (size_t i = 0; i < c.clipSources.size(); ++i) {

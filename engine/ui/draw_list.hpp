@@ -6,7 +6,8 @@
 // come sorted by their sorting order (equal orders in tree order).
 //
 // The list is kept between frames and walked again only when the tree
-// changed (SceneObject::treeVersion); when the only changes are objects made
+// reported a change (it keeps its own record of them, fed through
+// TreeChangeListener); when the only changes are objects made
 // or moved (pools filling up and handing out copies), just their subtrees
 // are walked and put in place. It holds inactive objects' items too,
 // so that activating and deactivating (pooled objects) needs no new walk:
@@ -50,5 +51,8 @@ struct DrawList {
 
 // Valid until the tree next changes; take it again after running handlers.
 const DrawList& collectDrawList();
+// Counts the changes to the tree's make-up or order reported so far (from
+// the first call of either function on).
+uint64_t drawListTreeVersion();
 
 }  // namespace eng

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/lookup_misses.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/draw_list.hpp"
+
 namespace eng {
 
 namespace {
@@ -43,6 +47,7 @@ void Image::draw(Renderer& r) {
     if (c.a > 0) r.drawRect(dst, c);
     return;
   }
+  noteStandIn();
   if (sliced_ && fillMethod_ == FillMethod::None) {
     SliceBorder b = border_;
     if (b.left < 0) {
@@ -68,6 +73,21 @@ void Image::draw(Renderer& r) {
   o.fillOrigin = fillOrigin_;
   o.fillClockwise = fillClockwise_;
   r.drawImage(spritePath_, dst, o);
+}
+
+// Once per node and picture: a stand-in shown is art that is missing.
+void Image::noteStandIn() {
+  if (standInRecorded_ == spritePath_ || !Resources::get().isStandInPicture(spritePath_)) return;
+  standInRecorded_ = spritePath_;
+  LookupMisses::record(sceneObject() ? sceneObject()->path() : std::string(), spritePath_, "Sprite");
+}
+
+void Image::recordShownStandIns() {
+  for (const UiDrawItem& item : collectDrawList().ui) {
+    auto* image = dynamic_cast<Image*>(item.graphic);
+    if (!image || !item.shown() || image->spritePath_.empty() || image->drawColor().a <= 0) continue;
+    if (!image->canvasRect().empty()) image->noteStandIn();
+  }
 }
 
 float Image::opacityAt(Vec2 p) const {

@@ -44,6 +44,10 @@ class Image : public Graphic {
   void setNativeSize();
 
   void draw(Renderer& renderer) override;
+  // Records a missing sprite for every image shown now that shows a stand-in
+  // picture (Resources::addStandInPicture), once per node and picture: what a
+  // window's drawing does, for headless runs that draw nothing.
+  static void recordShownStandIns();
   // How opaque the drawn image is at a canvas point: its colour's alpha
   // times its picture's there, 0 outside what it draws (clips are the
   // caller's). A path with no picture counts as its opaque placeholder.
@@ -53,8 +57,11 @@ class Image : public Graphic {
   bool setProperty(std::string_view key, const PropertyValue& value) override;
 
  private:
+  void noteStandIn();
+
   std::shared_ptr<Sprite> sprite_;
   std::string spritePath_;
+  std::string standInRecorded_;  // the stand-in picture last recorded as missing art
   float fillAmount_ = 1;
   FillMethod fillMethod_ = FillMethod::None;
   int fillOrigin_ = 0;

@@ -9,13 +9,19 @@ namespace eng {
 void SpriteRenderer::setSpritePath(const std::string& path, bool lookup) {
   if (path != spritePath_) {
     spritePath_ = path;
-    textureRenderer_ = 0;
+    drawn_.hasPath = !path.empty();
+    drawn_.textureRenderer = 0;
   }
   if (lookup && !path.empty()) Resources::get().loadSprite(path);
 }
 
 void SpriteRenderer::setSprite(const std::shared_ptr<Sprite>& sprite) {
   setSpritePath(sprite ? sprite->path : std::string(), false);
+}
+
+void SpriteRenderer::setColor(Color c) {
+  color_ = c;
+  noteTint();
 }
 
 void SpriteRenderer::setSortingOrder(int v) {
@@ -26,22 +32,25 @@ void SpriteRenderer::setSortingOrder(int v) {
 
 void SpriteRenderer::setMaterialProperty(std::string_view name, const PropertyValue& value) {
   material_.set(name, value);
-  if (name == "_Color" || name == "_TintColor") materialTint_ = value.asColor(materialTint_);
+  if (name == "_Color" || name == "_TintColor") {
+    materialTint_ = value.asColor(materialTint_);
+    noteTint();
+  }
 }
 
 const PropertyValue* SpriteRenderer::materialProperty(std::string_view name) const {
   return material_.get(name);
 }
 
-void SpriteRenderer::draw(Renderer& r, const WorldCamera& cam) {
-  if (spritePath_.empty()) return;
-  SceneObject* o = sceneObject();
-  if (textureRenderer_ != r.serial()) {
-    texture_ = r.texture(spritePath_);
-    textureRenderer_ = r.serial();
+void SpriteRenderer::draw(Renderer& r, const WorldCamera& cam, const SceneObject& node) {
+  Drawn& d = drawn_;
+  if (!d.hasPath) return;
+  if (d.textureRenderer != r.serial()) {
+    d.texture = r.texture(spritePath_);
+    d.textureRenderer = r.serial();
   }
-  const TextureInfo& t = texture_;
-  const SceneObject::Pose& pose = o->worldPose();
+  const TextureInfo& t = d.texture;
+  const SceneObject::Pose& pose = node.worldPose();
   const Vec3 scale = pose.scale;
   const Vec3 pos = pose.pos;
   float w = t.size.w * std::fabs(scale.x) * cam.pixelsPerUnit / kPixelsPerUnit;
@@ -49,19 +58,19 @@ void SpriteRenderer::draw(Renderer& r, const WorldCamera& cam) {
   if (w <= 0 || h <= 0) return;
   Vec2 c = cam.worldToCanvas({pos.x, pos.y});
   ImageDrawOptions opt;
-  opt.tint = mulColor(color_, materialTint_);
-  opt.flipX = flipX_ != (scale.x < 0);
-  opt.flipY = flipY_ != (scale.y < 0);
-  opt.angleDeg = -o->eulerAngles().z;  // counter-clockwise in the world, y flips on screen
+  opt.tint = d.tint;
+  opt.flipX = d.flipX != (scale.x < 0);
+  opt.flipY = d.flipY != (scale.y < 0);
+  opt.angleDeg = -node.eulerAngles().z;  // counter-clockwise in the world, y flips on screen
   r.drawImage(spritePath_, {c.x - w / 2, c.y - h / 2, w, h}, opt);
 }
 
 void SpriteRenderer::configure(const PropertyBag& f) {
   if (f.has("sprite")) setSpritePath(f.getString("sprite"));
-  color_ = f.getColor("color", color_);
+  setColor(f.getColor("color", color_));
   setSortingOrder(static_cast<int>(f.getInt("sortingOrder", sortingOrder_)));
-  flipX_ = f.getBool("flipX", flipX_);
-  flipY_ = f.getBool("flipY", flipY_);
+  drawn_.flipX = f.getBool("flipX", drawn_.flipX);
+  drawn_.flipY = f.getBool("flipY", drawn_.flipY);
 }
 
 bool SpriteRenderer::getProperty(std::string_view key, PropertyValue& out) const {
@@ -73,7 +82,7 @@ bool SpriteRenderer::getProperty(std::string_view key, PropertyValue& out) const
 
 bool SpriteRenderer::setProperty(std::string_view key, const PropertyValue& v) {
   if (key == "sprite") return setSpritePath(v.asString()), true;
-  if (key == "color") return color_ = v.asColor(color_), true;
+  if (key == "color") return setColor(v.asColor(color_)), true;
   if (key == "sortingOrder") return setSortingOrder(static_cast<int>(v.asInt(sortingOrder_))), true;
   return false;
 }

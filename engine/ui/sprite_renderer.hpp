@@ -14,13 +14,16 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/color.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/resources/resources.hpp"
 #include "engine/ui/component_kinds.hpp"
 
 namespace eng {
 
-class SpriteRenderer : public Component {
+// Aligned so that what drawing reads lies on one cache line of its own (see
+// Drawn): a battle draws thousands of sprites scattered over the heap.
+class alignas(64) SpriteRenderer : public Component {
  public:
   SpriteRenderer() { addKinds(kinds::kSprite); }
   const std::string& spritePath() const { return spritePath_; }
@@ -30,31 +33,44 @@ class SpriteRenderer : public Component {
   void setSpritePath(const std::string& path, bool lookup = true);
   void setSprite(const std::shared_ptr<Sprite>& sprite);
   Color color() const { return color_; }
-  void setColor(Color c) { color_ = c; }
+  void setColor(Color c);
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int v);
-  bool flipX() const { return flipX_; }
-  void setFlipX(bool v) { flipX_ = v; }
+  bool flipX() const { return drawn_.flipX; }
+  void setFlipX(bool v) { drawn_.flipX = v; }
   // Per-object material values, kept by name; the sprite shader here reads
   // "_Color" (and "_TintColor") as a tint over color. Setting one keeps the others.
   void setMaterialProperty(std::string_view name, const PropertyValue& value);
   const PropertyValue* materialProperty(std::string_view name) const;
 
-  // Draws through the camera view.
-  void draw(Renderer& renderer, const WorldCamera& camera);
+  // Draws through the camera view; node is the component's own object (the
+  // drawing list holds it), so that drawing reads nothing of the component
+  // but Drawn (and the path, for a renderer that looks it up).
+  void draw(Renderer& renderer, const WorldCamera& camera, const SceneObject& node);
+  // Asks for the line drawing reads, ahead of draw (reads nothing itself).
+  void prefetchForDraw() const { __builtin_prefetch(&drawn_); }
 
   void configure(const PropertyBag& fields) override;
   bool getProperty(std::string_view key, PropertyValue& out) const override;
   bool setProperty(std::string_view key, const PropertyValue& value) override;
 
  private:
-  // What drawing reads first, close together.
-  // The renderer's answer for the path, kept until the path changes.
-  TextureInfo texture_;
-  bool flipX_ = false, flipY_ = false;
+  // Everything draw reads, on one line.
+  struct alignas(64) Drawn {
+    // The renderer's answer for the path, kept until the path changes.
+    TextureInfo texture;
+    bool flipX = false, flipY = false;
+    bool hasPath = false;
+    uint64_t textureRenderer = 0;
+    Color tint{1, 1, 1, 1};  // color times the material's tint
+  };
+  static_assert(sizeof(Drawn) == 64);
+
+  void noteTint() { drawn_.tint = mulColor(color_, materialTint_); }
+
+  Drawn drawn_;
   Color color_{1, 1, 1, 1};
   Color materialTint_{1, 1, 1, 1};
-  uint64_t textureRenderer_ = 0;
   int sortingOrder_ = 0;
   std::string spritePath_;
   PropertyBag material_;

@@ -70,14 +70,17 @@ int Text::fittedFontSize(Renderer& r, const TextStyle& scaled, const RectF& box)
   auto fits = [&](int size) {
     TextStyle s = scaled;
     s.fontSize = size;
+    constexpr float kSlack = 1.0f;  // layouts land on fractional pixels
+    float left = box.x + box.w, right = box.x;
     for (const PlacedGlyph& g : r.layout(text_, s, box).glyphs) {
       const RectF b = glyphBox(g, size);
-      constexpr float kSlack = 1.0f;  // layouts land on fractional pixels
       if (b.x < box.x - kSlack || b.y < box.y - kSlack || b.x + b.w > box.x + box.w + kSlack ||
           b.y + b.h > box.y + box.h + kSlack)
         return false;
+      left = std::min(left, b.x), right = std::max(right, b.x + b.w);
     }
-    return true;
+    // The slack is for rounding on each side, not for a line wider than its box.
+    return right - left <= box.w + kSlack;
   };
   int hi = scaled.fontSize;
   if (fits(hi)) return hi;

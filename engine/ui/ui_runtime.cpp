@@ -123,18 +123,19 @@ void drawLists(Renderer& r, Before&& before) {
     for (size_t i = 0; i < n; ++i) {
       if (i + kAhead < n) {
         const WorldDrawItem& next = list.world[i + kAhead];
-        const char* c = next.sprite ? reinterpret_cast<const char*>(next.sprite)
-                                    : reinterpret_cast<const char*>(next.trail);
         __builtin_prefetch(next.node);
-        __builtin_prefetch(c);
-        __builtin_prefetch(c + 64);
+        if (next.sprite) {
+          next.sprite->prefetchForDraw();
+        } else {
+          __builtin_prefetch(next.trail);
+          __builtin_prefetch(reinterpret_cast<const char*>(next.trail) + 64);
+        }
       }
       // A moved object's pose is worked out from its parent's.
-      if (i + kAhead / 2 < n)
-        if (const SceneObject* p = list.world[i + kAhead / 2].node->parent()) __builtin_prefetch(p);
+      if (i + kAhead / 2 < n) list.world[i + kAhead / 2].node->prefetchPose();
       const WorldDrawItem& w = list.world[i];
       if (!w.shown()) continue;
-      if (w.sprite) w.sprite->draw(r, view);
+      if (w.sprite) w.sprite->draw(r, view, *w.node);
       if (w.trail) w.trail->draw(r, view);
     }
   }

@@ -40,11 +40,9 @@ void BattleModule::createHero() {
 }
 
 namespace {
-// The parts of a monster its update reads.
+// The parts of a monster its update always reads.
 void prefetchParts(const MonsterObject* m) {
   __builtin_prefetch(m);
-  __builtin_prefetch(&m->sceneNode);
-  __builtin_prefetch(&m->isInit);
   __builtin_prefetch(&m->state);
 }
 }  // namespace
@@ -97,7 +95,8 @@ void BattleModule::onUpdate(float delta) {
     // ones a few places ahead while this one runs.
     if (i + 8 < monsterArray.size()) prefetchParts(monsterArray.at(i + 8).second.get());
     if (i + 4 < monsterArray.size())
-      if (eng::SceneObject* n = monsterArray.at(i + 4).second->node()) __builtin_prefetch(n);
+      if (const MonsterObject* m = monsterArray.at(i + 4).second.get(); m->updateReadsNode())
+        if (eng::SceneObject* n = m->node()) __builtin_prefetch(n);
     monsterArray.at(i).second->onUpdate(delta);
   }
   for (size_t i = 0; i < bulletArray.size(); ++i) {

@@ -29,24 +29,27 @@ struct HurtResult {
   bool isCritical = false;
 };
 
-class BattleObject : public std::enable_shared_from_this<BattleObject> {
+// Aligned to a cache line, so that the fields each frame reads keep to the
+// lines they are grouped on: a battle updates thousands of these a frame.
+class alignas(64) BattleObject : public std::enable_shared_from_this<BattleObject> {
  public:
   BattleObject();
   virtual ~BattleObject() = default;
   BattleObject(const BattleObject&) = delete;
   BattleObject& operator=(const BattleObject&) = delete;
 
-  int64_t id = 0;
-  int32_t type = 0;
-  int32_t team = 0;
+  // What every frame's updates read, on the first line with the vtable.
   bool isDead = false;
+  bool isInit = false;
+  int32_t team = 0;
   std::shared_ptr<BattleObject> target;
-  std::string templatePath;
-  eng::ObjHandle sceneObject;
   eng::ObjHandle sceneNode;
+  int32_t type = 0;
+  int64_t id = 0;
+  eng::ObjHandle sceneObject;
   eng::ObjHandle healthBarNode;
   eng::CompHandle<SceneObjectProperty> sceneObjectProperty;
-  bool isInit = false;
+  std::string templatePath;
   eng::BigInt health_point{1};
   eng::BigInt max_health_point{1};
   eng::BigInt attack_point{0};

@@ -7,7 +7,7 @@
 //   IdArray<MonsterObject> monsters;
 //   monsters[m->id] = m;                       // append (or replace)
 //   for (auto& [id, m] : monsters) m->onUpdate(dt);
-//   monsters.eraseIds(deadIds);                // ascending ids, one pass
+//   monsters.eraseIds(deadIds);                // one pass
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -57,9 +57,18 @@ class IdArray {
     return 1;
   }
 
-  // Removes the entries of the given ids (ascending) in one pass, keeping the order.
+  // Removes the entries of the given ids (in any order) in one pass, keeping
+  // the order of the rest.
   void eraseIds(const std::vector<int64_t>& ids) {
     if (ids.empty()) return;
+    if (std::is_sorted(ids.begin(), ids.end())) return eraseSorted(ids);
+    std::vector<int64_t> sorted(ids);
+    std::sort(sorted.begin(), sorted.end());
+    eraseSorted(sorted);
+  }
+
+ private:
+  void eraseSorted(const std::vector<int64_t>& ids) {
     size_t next = 0, out = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
       while (next < ids.size() && ids[next] < items_[i].first) ++next;
@@ -70,7 +79,6 @@ class IdArray {
     items_.resize(out);
   }
 
- private:
   template <class Items>
   static auto lowerBound(Items& items, int64_t id) {
     return std::lower_bound(items.begin(), items.end(), id,

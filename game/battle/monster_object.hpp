@@ -15,13 +15,10 @@ class MonsterObject : public BattleObject {
  public:
   MonsterObject(eng::SceneObject* parent, eng::Vec3 bornPos, int monsterConfigId, bool isBoss);
 
-  eng::CompHandle<eng::Animator> animator;
-  eng::CompHandle<eng::SpriteRenderer> renderer;
-  eng::Vec3 born_pos{};
+  // What every frame's update reads, together.
+  int32_t state = 1;  // 1 walk, 2 wind-up, 3 strike, 4/5 skill pauses, 6 dying
   float attackRange = 4.0f;
   float moveSpeed = 0.0f;
-  int32_t monsterConfigId = 0;
-  int32_t state = 1;  // 1 walk, 2 wind-up, 3 strike, 4/5 skill pauses, 6 dying
   float attackTimer = 0.0f;
   float skill1Timer = 0.0f;
   float skill2Timer = 0.0f;
@@ -32,9 +29,21 @@ class MonsterObject : public BattleObject {
   float skill_2_interval = 3.0f;
   float dead_interval = 0.2f;
   float deadTimer = 0.0f;
+
+ private:
+  float attackIntervalSeconds_ = 1.0f;  // see getAttackInterval
+
+ public:
+  eng::CompHandle<eng::Animator> animator;
+  eng::CompHandle<eng::SpriteRenderer> renderer;
+  eng::Vec3 born_pos{};
+  int32_t monsterConfigId = 0;
   bool isBoss = false;
 
   void onUpdate(float delta) override;
+  // Whether the next update reads the scene node: while walking or looking
+  // for a target (an attack's wind-up and strike read the monster alone).
+  bool updateReadsNode() const { return state == 1 || !target; }
   void Clear() override;
   // Worked out from attack_interval and attack_speed when the stats are
   // copied from the map: a monster's stats do not change after that, and
@@ -55,9 +64,6 @@ class MonsterObject : public BattleObject {
   // Alive and dead sprite paths of a config id.
   static std::string aliveSprite(int configId);
   static std::string deadSprite(int configId);
-
- private:
-  float attackIntervalSeconds_ = 1.0f;
 };
 
 class MonsterBoss2001 : public MonsterObject {
@@ -70,12 +76,13 @@ class BulletObject : public BattleObject {
   BulletObject(eng::SceneObject* parent, BattleObject* owner, eng::Vec3 bornPos, BattleObject* target,
                const std::string& path);
 
-  eng::Vec3 born_pos{};
+  // What every frame's update reads, together.
   std::shared_ptr<BattleObject> owner;
   eng::Vec3 moveDir{};
   float lifeTime = 3.0f;
   float moveSpeed = 8.0f;
   float deadTimer = 0.0f;
+  eng::Vec3 born_pos{};
 
   void onUpdate(float delta) override;
   void Clear() override;

@@ -4,15 +4,11 @@
 #include <array>
 #include <atomic>
 #include <exception>
-#include <functional>
-#include <limits>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "engine/core/cpu_count.hpp"
+#include "engine/core/worker_pool.hpp"
 #include "engine/log/log.hpp"
 #include "engine/resources/json_value.hpp"
 #include "game/masterdata/config_reader.hpp"
@@ -83,9 +79,9 @@ struct Reader {
 };
 
 // One table file. read() takes its text from the source; build() parses it,
-// makes its records and adds them to the table's own dictionaries. The rows
-// are made in chunks that idle workers take a share of through help(). All of
-// it runs on any thread: no two tables share a dictionary, and nothing else
+// makes its records (in chunks of rows, a loop of the pool that idle threads
+// take a share of) and adds them to the table's own dictionaries. All of it
+// runs on any thread: no two tables share a dictionary, and nothing else
 // shared is touched but the source. raise() then reports the file's first
 // error, on the loading thread and in file order.
 class TableJob {
@@ -94,11 +90,8 @@ class TableJob {
   virtual void read() = 0;
   // The text's size, so that the largest files are built first.
   virtual size_t textSize() const = 0;
-  // Returns once every row is made and added. `parsed` is counted up once
-  // the text is parsed and its rows, if any, are open to helpers.
-  virtual void build(Reader& reader, std::atomic<size_t>& parsed) = 0;
-  // Makes one chunk of rows of a job being built; false when none is left.
-  virtual bool help() = 0;
+  // Returns once every row is made and added.
+  virtual void build(Reader& reader, eng::WorkerPool& pool) = 0;
   virtual void raise() = 0;
 };
 
@@ -125,17 +118,19 @@ class TypedTableJob final : public TableJob {
   // Records are kept up to the first broken row and added before its failure
   // is kept, so that the error reported is the one a load row by row meets
   // first (a duplicate id in an earlier row, say).
-  void build(Reader& reader, std::atomic<size_t>& parsed) override {
+  void build(Reader& reader, eng::WorkerPool& pool) override {
     if (!failure_) parse(reader);
-    parsed.fetch_add(1, std::memory_order_release);
-    parsed.notify_all();
-    if (open_.load(std::memory_order_relaxed)) {
-      while (help()) {
+    if (!failure_ && !rows_.empty()) {
+      try {
+        // The document outlives the loop: the rows point into it.
+        pool.forEach((rows_.size() + kChunkRows - 1) / kChunkRows,
+                     [this](size_t chunk, size_t) { makeChunk(chunk); });
+      } catch (...) {
+        // The first broken chunk's: every row before its broken one is made.
+        records_.resize(
+            static_cast<size_t>(std::find(records_.begin(), records_.end(), nullptr) - records_.begin()));
+        failure_ = std::current_exception();
       }
-      // The document must outlive the chunks other workers are making.
-      for (size_t done; (done = chunksDone_.load(std::memory_order_acquire)) < chunkCount_;)
-        chunksDone_.wait(done, std::memory_order_acquire);
-      takeFirstFailure();
     }
     try {
       add();
@@ -143,17 +138,6 @@ class TypedTableJob final : public TableJob {
       failure_ = std::current_exception();
     }
     rows_.clear();
-    chunks_.clear();
-  }
-
-  bool help() override {
-    if (!open_.load(std::memory_order_acquire)) return false;
-    const size_t c = nextChunk_.fetch_add(1, std::memory_order_relaxed);
-    if (c >= chunkCount_) return false;
-    makeChunk(c);
-    chunksDone_.fetch_add(1, std::memory_order_acq_rel);
-    chunksDone_.notify_all();
-    return true;
   }
 
   void raise() override {
@@ -162,12 +146,6 @@ class TypedTableJob final : public TableJob {
 
  private:
   static constexpr size_t kChunkRows = 64;
-
-  // The first broken row of a chunk, if any.
-  struct Chunk {
-    size_t row = std::numeric_limits<size_t>::max();
-    std::exception_ptr failure;
-  };
 
   void parse(Reader& reader) {
     try {
@@ -182,39 +160,22 @@ class TypedTableJob final : public TableJob {
       rows_.reserve(*rowCount_);
       for (eng::JsonValue row : root.elements()) rows_.push_back(row);
       records_.resize(rows_.size());
-      chunkCount_ = (rows_.size() + kChunkRows - 1) / kChunkRows;
-      chunks_.resize(chunkCount_);
-      if (chunkCount_ > 0) open_.store(true, std::memory_order_release);
     } catch (...) {
       failure_ = std::current_exception();
     }
   }
 
+  // Stops at the chunk's first broken row.
   void makeChunk(size_t c) {
     const size_t end = std::min(rows_.size(), (c + 1) * kChunkRows);
     for (size_t r = c * kChunkRows; r < end; ++r) {
+      const eng::JsonValue& row = rows_[r];
+      if (!row.isObject()) fail(where(r) + ": expected an object, found " + eng::jsonKindName(row.kind()));
       try {
-        const eng::JsonValue& row = rows_[r];
-        if (!row.isObject()) fail(where(r) + ": expected an object, found " + eng::jsonKindName(row.kind()));
-        try {
-          records_[r] = std::make_shared<const T>(row);
-        } catch (const ConfigError& e) {
-          fail(where(r) + " key \"" + e.key() + "\": " + e.problem());
-        }
-      } catch (...) {
-        chunks_[c] = Chunk{r, std::current_exception()};
-        return;
+        records_[r] = std::make_shared<const T>(row);
+      } catch (const ConfigError& e) {
+        fail(where(r) + " key \"" + e.key() + "\": " + e.problem());
       }
-    }
-  }
-
-  // Keeps the records before the first broken row, and that row's failure.
-  void takeFirstFailure() {
-    for (const Chunk& chunk : chunks_) {
-      if (!chunk.failure) continue;
-      records_.resize(chunk.row);
-      failure_ = chunk.failure;
-      return;
     }
   }
 
@@ -243,17 +204,10 @@ class TypedTableJob final : public TableJob {
   std::optional<size_t> rowCount_;
   std::vector<eng::JsonValue> rows_;
   std::vector<std::shared_ptr<const T>> records_;
-  std::vector<Chunk> chunks_;
-  // Set before the job opens and never changed after: helpers that come late
-  // read only this and the counters.
-  size_t chunkCount_ = 0;
-  std::atomic<bool> open_{false};
-  std::atomic<size_t> nextChunk_{0};
-  std::atomic<size_t> chunksDone_{0};
   std::exception_ptr failure_;
 };
 
-// Collects the tables in load order, builds them on up to kMaxWorkers threads
+// Collects the tables in load order, builds them on up to kMaxThreads threads
 // (the calling one included), then reports the first error in that order.
 class FileLoader {
  public:
@@ -271,70 +225,28 @@ class FileLoader {
   // Throws LoadFailure for the first broken file in load order.
   void run() {
     if (jobs_.empty()) return;
-    // Texts are read first, then tables built largest text first. This thread
-    // starts a worker for every kBytesPerWorker of text read, so that a small
-    // data set is read and built here alone; workers join the reading.
-    const size_t maxWorkers = std::min<size_t>(eng::usableCpuCount(), kMaxWorkers);
-    std::atomic<size_t> nextRead{0};
-    std::atomic<size_t> readDone{0};
+    eng::WorkerPool pool(kMaxThreads);
+    // Texts are read first, then tables built largest text first. A thread
+    // joins for every kBytesPerWorker of text read, so that a small data set
+    // is read and built on this thread alone.
     std::atomic<size_t> bytesRead{0};
-    std::atomic<size_t> nextBuild{0};
-    std::atomic<size_t> parsed{0};
-    std::atomic<bool> ordered{false};
+    pool.forEach(jobs_.size(), [&](size_t i, size_t) {
+      jobs_[i]->read();
+      const size_t size = jobs_[i]->textSize();
+      pool.allowThreads(1 + (bytesRead.fetch_add(size, std::memory_order_relaxed) + size) / kBytesPerWorker);
+    });
     std::vector<TableJob*> byCost;
-    std::vector<std::thread> threads;
-    threads.reserve(maxWorkers);
-    bool canStart = true;
-    std::function<void(bool)> work = [&](bool starter) {
-      for (size_t i; (i = nextRead.fetch_add(1, std::memory_order_relaxed)) < jobs_.size();) {
-        jobs_[i]->read();
-        // Once every text is read a builder may take this one's away: its size
-        // is taken before.
-        const size_t size = jobs_[i]->textSize();
-        const size_t bytes = bytesRead.fetch_add(size, std::memory_order_relaxed) + size;
-        if (readDone.fetch_add(1, std::memory_order_acq_rel) + 1 == jobs_.size()) {
-          for (auto& job : jobs_) byCost.push_back(job.get());
-          std::stable_sort(byCost.begin(), byCost.end(), [](const TableJob* a, const TableJob* b) {
-            return a->textSize() > b->textSize();
-          });
-          ordered.store(true, std::memory_order_release);
-          ordered.notify_all();
-        }
-        while (starter && canStart && threads.size() + 1 < maxWorkers &&
-               bytes / kBytesPerWorker > threads.size()) {
-          try {
-            threads.emplace_back(work, false);
-          } catch (const std::system_error&) {
-            canStart = false;  // no more threads to be had: the ones started do the rest
-          }
-        }
-      }
-      ordered.wait(false, std::memory_order_acquire);
-      Reader reader;
-      for (size_t i; (i = nextBuild.fetch_add(1, std::memory_order_relaxed)) < byCost.size();)
-        byCost[i]->build(reader, parsed);
-      // Out of tables: share the rows of the ones still being built. The
-      // largest is usually still being parsed when the small ones are done
-      // (more so with more workers than cores): its rows are waited for, else
-      // its builder would make them all alone.
-      for (;;) {
-        const size_t parsedBefore = parsed.load(std::memory_order_acquire);
-        bool helped = false;
-        for (TableJob* job : byCost)
-          while (job->help()) helped = true;
-        if (helped) continue;
-        if (parsedBefore == byCost.size()) break;
-        parsed.wait(parsedBefore, std::memory_order_acquire);
-      }
-    };
-    work(true);
-    for (std::thread& t : threads) t.join();
+    for (auto& job : jobs_) byCost.push_back(job.get());
+    std::stable_sort(byCost.begin(), byCost.end(),
+                     [](const TableJob* a, const TableJob* b) { return a->textSize() > b->textSize(); });
+    std::vector<Reader> readers(pool.threadLimit());
+    pool.forEach(byCost.size(), [&](size_t i, size_t slot) { byCost[i]->build(readers[slot], pool); });
     for (auto& job : jobs_) job->raise();
   }
 
  private:
-  static constexpr size_t kMaxWorkers = 8;
-  // Below this much text per worker, starting a thread costs more than it saves.
+  static constexpr size_t kMaxThreads = 8;
+  // Below this much text per thread, starting one costs more than it saves.
   static constexpr size_t kBytesPerWorker = 128 * 1024;
 
   const ConfigTextSource& source_;

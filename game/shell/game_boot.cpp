@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine/core/component_registry.hpp"
+#include "engine/resources/resources.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "game/shell/audio_source_component.hpp"
@@ -77,6 +78,8 @@ void registerShellCommands(eng::ScriptRunner& runner) {
 }  // namespace
 
 void installGameHooks() {
+  // The template kit's crossed box: where it shows, a picture is missing.
+  eng::Resources::get().addStandInPicture("Images/UI/placeholder");
   auto& hooks = eng::GameHooks::get();
   hooks.registerComponents = registerAllComponents;
   hooks.screenRoot = [](std::string_view name) -> eng::SceneObject* {

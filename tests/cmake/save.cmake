@@ -42,11 +42,14 @@ if(GLIMMER_FUZZ_CXX AND GLIMMER_FUZZ_WORKS)
     VERBATIM)
   add_custom_target(save_decoder_fuzz ALL DEPENDS ${_fuzz_bin})
 
-  # New inputs go to a work folder in the build tree; the committed seeds are read only.
+  # New inputs go to a work folder in the build tree; the seeds (the
+  # committed ones and the rich save fixtures) are read only. The test prints
+  # libFuzzer's coverage lines (see tests/fuzz/run_fuzz.sh).
   set(_fuzz_work ${CMAKE_BINARY_DIR}/fuzz-work/save_decoder)
   add_test(NAME save_decoder_fuzz
-           COMMAND sh -c "mkdir -p '${_fuzz_work}/corpus' '${_fuzz_work}/artifacts' && exec '${_fuzz_bin}' \
--max_total_time=${GLIMMER_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
--artifact_prefix='${_fuzz_work}/artifacts/' '${_fuzz_work}/corpus' '${CMAKE_SOURCE_DIR}/tests/fuzz/corpus'")
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/fuzz/run_fuzz.sh ${_fuzz_work} ${_fuzz_bin}
+                   -max_total_time=${GLIMMER_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+                   -artifact_prefix=${_fuzz_work}/artifacts/ ${_fuzz_work}/corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus
+                   ${CMAKE_SOURCE_DIR}/tests/fixtures/saves)
   set_tests_properties(save_decoder_fuzz PROPERTIES TIMEOUT 120 LABELS fuzz)
 endif()

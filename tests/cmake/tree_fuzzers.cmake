@@ -56,15 +56,34 @@ elseif(GLIMMER_FUZZ_GAME AND GLIMMER_FUZZ_CXX AND GLIMMER_FUZZ_WORKS)
 endif()
 
 if(_fuzz_bin_dir)
-  # New inputs go to a work folder in the build tree; the committed seeds are read only.
+  # Besides the committed seeds, the configuration loader starts from the
+  # shipped data set (a table an input), written from assets/Config at build
+  # time: large enough for the parallel load and the chunked rows.
+  set(_config_seeds ${CMAKE_BINARY_DIR}/fuzz-seeds/config_loader)
+  file(GLOB _config_tables CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Config/*.json)
+  add_custom_command(
+    OUTPUT ${_config_seeds}.stamp
+    COMMAND ${CMAKE_COMMAND} -DHARNESS=${CMAKE_SOURCE_DIR}/tests/fuzz/config_loader_fuzz.cpp
+            -DCONFIG=${CMAKE_SOURCE_DIR}/assets/Config -DOUT=${_config_seeds}
+            -P ${CMAKE_SOURCE_DIR}/tests/fuzz/config_seeds.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${_config_seeds}.stamp
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/config_seeds.cmake ${CMAKE_SOURCE_DIR}/tests/fuzz/config_loader_fuzz.cpp
+            ${_config_tables}
+    COMMENT "Writing the configuration loader's fuzz seeds from assets/Config"
+    VERBATIM)
+  add_custom_target(config_loader_fuzz_seeds ALL DEPENDS ${_config_seeds}.stamp)
+  set(_extra_seeds_config_loader ${_config_seeds})
+
+  # New inputs go to a work folder in the build tree; the seeds are read only.
+  # The test prints libFuzzer's coverage lines (see run_fuzz.sh).
   foreach(_fuzz ${_targets})
     string(REPLACE "_fuzz" "" _name ${_fuzz})
     set(_work ${CMAKE_BINARY_DIR}/fuzz-work/${_name})
-    set(_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus_${_name})
     add_test(NAME ${_fuzz}
-             COMMAND sh -c "mkdir -p '${_work}/corpus' '${_work}/artifacts' && cd '${_work}' && exec \
-'${_fuzz_bin_dir}/${_fuzz}' -max_total_time=${GLIMMER_GAME_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 \
--print_final_stats=1 -artifact_prefix='${_work}/artifacts/' '${_work}/corpus' '${_seeds}'")
+             COMMAND sh ${CMAKE_SOURCE_DIR}/tests/fuzz/run_fuzz.sh ${_work} ${_fuzz_bin_dir}/${_fuzz}
+                     -max_total_time=${GLIMMER_GAME_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+                     -print_final_stats=1 -artifact_prefix=${_work}/artifacts/ ${_work}/corpus
+                     ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus_${_name} ${_extra_seeds_${_name}})
     set_tests_properties(${_fuzz} PROPERTIES TIMEOUT 180 LABELS fuzz)
   endforeach()
 endif()

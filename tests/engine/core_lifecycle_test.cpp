@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -352,6 +354,85 @@ TEST_F(EngineTest, NoticesReachActiveComponentsOnly) {
   e.runFrame(0.1f);
   EXPECT_EQ(on.back(), "quit");
   EXPECT_TRUE(off.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Updates that pause and resume: the pass keeps creation order, skips a paused
+// component, and a component resumed during the pass is updated in that frame
+// exactly when its turn is still to come.
+class Pausing : public Component {
+ public:
+  void pause(bool paused) { setUpdatesPaused(paused); }
+  std::function<void()> onUpdate;
+
+ protected:
+  void update(float) override {
+    g_trace.push_back(sceneObject()->name());
+    if (onUpdate) onUpdate();
+  }
+};
+
+struct PauseCase {
+  const char* what;
+  std::vector<const char*> pausedBefore;  // paused before the first frame
+  const char* actor;                      // whose update acts
+  const char* target;
+  bool resume;                             // resumes the target (else pauses it)
+  bool twice;                              // acts a second time in the same update (pause then resume)
+  std::vector<std::string> first, second;  // the names updated in the next two frames
+};
+
+TEST_F(EngineTest, PausedUpdatesAreSkippedAndResumeInCreationOrder) {
+  const std::vector<PauseCase> cases = {
+      {"paused before the frame", {"C"}, nullptr, nullptr, false, false, {"A", "B", "D"}, {"A", "B", "D"}},
+      {"resumed later in the pass", {"D"}, "B", "D", true, false, {"A", "B", "C", "D"}, {"A", "B", "C", "D"}},
+      {"resumed next in line", {"C"}, "B", "C", true, false, {"A", "B", "C", "D"}, {"A", "B", "C", "D"}},
+      {"resumed after its turn", {"A"}, "C", "A", true, false, {"B", "C", "D"}, {"A", "B", "C", "D"}},
+      {"pauses itself", {}, "B", "B", false, false, {"A", "B", "C", "D"}, {"A", "C", "D"}},
+      {"paused before its turn", {}, "B", "C", false, false, {"A", "B", "D"}, {"A", "B", "D"}},
+      {"paused and resumed in one update",
+       {},
+       "B",
+       "D",
+       false,
+       true,
+       {"A", "B", "C", "D"},
+       {"A", "B", "C", "D"}},
+      {"resumed and paused again in one update",
+       {"D"},
+       "B",
+       "D",
+       true,
+       true,
+       {"A", "B", "C"},
+       {"A", "B", "C"}},
+  };
+  for (const PauseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::get().reset();
+    std::map<std::string, Pausing*> byName;
+    for (const char* n : {"A", "B", "C", "D"}) byName[n] = SceneObject::create(n)->addComponent<Pausing>();
+    Engine::get().runFrame(0.1f);  // the start pass
+    for (const char* n : c.pausedBefore) byName[n]->pause(true);
+    Engine::get().runFrame(0.1f);  // sweeps the paused ones out
+    g_trace.clear();
+    bool acted = false;  // lives as long as the update that reads it
+    if (c.actor) {
+      byName[c.actor]->onUpdate = [&, target = byName[c.target]] {
+        if (acted) return;
+        acted = true;
+        target->pause(!c.resume);
+        if (c.twice) target->pause(c.resume);
+      };
+    }
+    Engine::get().runFrame(0.1f);
+    EXPECT_EQ(take(), c.first);
+    Engine::get().runFrame(0.1f);
+    EXPECT_EQ(take(), c.second);
+  }
 }
 
 }  // namespace

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <random>
-#include <thread>
-#include <vector>
 
 #include "engine/core/big_int.hpp"
-#include "engine/core/cpu_count.hpp"
 #include "engine/core/event_bus.hpp"
 #include "engine/core/ordered_map.hpp"
 #include "engine/core/random.hpp"
@@ -161,26 +157,4 @@ TEST(EventBus, PermanentEventsSurviveDrop) {
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(refreshes, 0);
   bus.reset();
-}
-
-// A thread held to some of the CPUs (taskset, a container's cpuset) counts
-// those, not the machine's.
-TEST(UsableCpus, CountsTheCpusTheAffinityAllows) {
-  cpu_set_t all;
-  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
-  std::vector<int> allowed;
-  for (int c = 0; c < CPU_SETSIZE; ++c)
-    if (CPU_ISSET(c, &all)) allowed.push_back(c);
-  EXPECT_EQ(usableCpuCount(), allowed.size());
-  for (size_t wanted : {size_t{1}, size_t{2}}) {
-    if (wanted > allowed.size()) continue;
-    unsigned seen = 0;
-    std::thread([&] {
-      cpu_set_t some;
-      CPU_ZERO(&some);
-      for (size_t i = 0; i < wanted; ++i) CPU_SET(allowed[i], &some);
-      if (::sched_setaffinity(0, sizeof some, &some) == 0) seen = usableCpuCount();
-    }).join();
-    EXPECT_EQ(seen, wanted);
-  }
 }

@@ -1,6 +1,7 @@
 // What the frame keeps between frames (world poses, rectangles, the draw
 // list, the camera and grid registries) must follow every change to the
 // tree as if it were worked out anew.
+#include <functional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -67,6 +68,101 @@ TEST_F(UiFixture, CachedPosesAndRectanglesFollowEveryChange) {
   EXPECT_EQ(full->rectTransform()->worldRect(), (Rect{0, 0, 800, 600}));
   RectTransform::setCanvasSize({720, 1280});
   EXPECT_EQ(full->rectTransform()->worldRect(), (Rect{0, 0, 720, 1280}));
+}
+
+// A copy of o's chain from its root, made now: its poses are worked out
+// from nothing.
+SceneObject* freshChain(const SceneObject* o) {
+  SceneObject* parent = o->parent() ? freshChain(o->parent()) : nullptr;
+  SceneObject* c = SceneObject::createUI(o->name() + " copy", parent);
+  c->rectTransform()->setData(o->rectTransform()->data());
+  c->setLocalRotation(o->localRotation());
+  c->setLocalScale(o->localScale());
+  return c;
+}
+
+// Marking a pose stale stops at the first stale object, so a read that
+// leaves any object fresh below a stale one would keep it stale for good.
+// Reads and moves in the orders that could leave one so, each checked
+// against a tree laid out from nothing.
+TEST_F(UiFixture, KeptPosesFollowMovesWhateverWasReadBefore) {
+  enum Op { Read, Move, Grow, Scale, Under, Canvas };
+  struct Step {
+    Op op;
+    char node;
+    char other = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"the grandchild read, then the root moved", {{Read, 'C'}, {Move, 'A'}}},
+      {"the child read alone, the root moved twice", {{Read, 'C'}, {Move, 'A'}, {Read, 'B'}, {Move, 'A'}}},
+      {"a read subtree put under a stale parent", {{Read, 'C'}, {Read, 'D'}, {Move, 'D'}, {Under, 'B', 'D'}}},
+      {"a read subtree put under a stale parent that moves again",
+       {{Read, 'C'}, {Read, 'D'}, {Move, 'D'}, {Under, 'B', 'D'}, {Move, 'D'}}},
+      {"a subtree moved back after its new parent was read",
+       {{Read, 'C'},
+        {Move, 'A'},
+        {Read, 'A'},
+        {Under, 'B', 'D'},
+        {Read, 'C'},
+        {Grow, 'D'},
+        {Under, 'B', 'A'},
+        {Grow, 'A'}}},
+      {"the root scaled after the grandchild and then the child were read",
+       {{Read, 'C'}, {Scale, 'A'}, {Read, 'B'}, {Scale, 'A'}}},
+      {"the canvas resized after the grandchild was read", {{Read, 'C'}, {Read, 'D'}, {Canvas, 'A'}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* a = SceneObject::createUI("A");
+    a->rectTransform()->setSizeDelta({400, 300});
+    SceneObject* b = SceneObject::createUI("B", a);
+    b->rectTransform()->stretchToParent();
+    b->rectTransform()->setOffsetMin({20, 10});
+    SceneObject* cc = SceneObject::createUI("C", b);
+    cc->rectTransform()->setAnchors({1, 1}, {1, 1});
+    cc->rectTransform()->setAnchoredPosition({-30, -15});
+    SceneObject* d = SceneObject::createUI("D");
+    d->rectTransform()->setAnchoredPosition({-100, 200});
+    auto node = [&](char n) { return n == 'A' ? a : n == 'B' ? b : n == 'C' ? cc : d; };
+    for (const Step& s : c.steps) {
+      SceneObject* o = node(s.node);
+      RectTransform* rt = o->rectTransform();
+      switch (s.op) {
+        case Read:
+          o->position();
+          break;
+        case Move:
+          rt->setAnchoredPosition(rt->anchoredPosition() + Vec2{35, -20});
+          break;
+        case Grow:
+          rt->setSizeDelta(rt->sizeDelta() + Vec2{60, 40});
+          break;
+        case Scale:
+          o->setLocalScale(o->localScale() * 1.5f);
+          break;
+        case Under:
+          o->setParent(node(s.other));
+          break;
+        case Canvas:
+          RectTransform::setCanvasSize({800, 600});
+          break;
+      }
+    }
+    for (SceneObject* o : {a, b, cc, d}) {
+      SceneObject* fresh = freshChain(o);
+      EXPECT_EQ(o->position(), fresh->position()) << o->name();
+      EXPECT_EQ(o->rectTransform()->worldRect(), fresh->rectTransform()->worldRect()) << o->name();
+      SceneObject::destroy(fresh->root());
+    }
+    RectTransform::setCanvasSize({720, 1280});
+    SceneObject::destroy(a);
+    SceneObject::destroy(d);
+    frame();
+  }
 }
 
 TEST_F(UiFixture, ReparentingUnderTheSameParentKeepsTheSiblingPlace) {
@@ -203,6 +299,94 @@ TEST_F(UiFixture, KeptDrawListMatchesAWholeWalkAfterEveryChange) {
     SceneObject::noteTreeChange();  // walk everything again
     EXPECT_EQ(kept, snapshot()) << "round " << round;
     if (round % 7 == 6) frame();
+  }
+}
+
+// The null renderer that keeps the images it was asked to draw.
+class ImageRecorder : public NullRenderer {
+ public:
+  ImageRecorder() : NullRenderer(GLIMMER_SOURCE_DIR "/assets") {}
+  struct Drawn {
+    std::string path;
+    Color tint;
+    bool flipX;
+  };
+  void drawImage(const std::string& path, const RectF&, const ImageDrawOptions& o) override {
+    images.push_back({path, o.tint, o.flipX});
+  }
+  std::vector<Drawn> images;
+};
+
+PropertyValue rgba(float r, float g, float b, float a) {
+  return PropertyValue(PropertyValue::List{r, g, b, a});
+}
+
+// A sprite keeps what drawing reads (its tint is its colour times its
+// material's tint): every setter keeps that in step.
+TEST_F(UiFixture, SpriteDrawsItsColourTimesItsMaterialTintAfterEveryChange) {
+  build(
+      R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "tag": "MainCamera"}]})");
+  SceneObject* o = build(R"({"name": "Body", "components": [{"type": "SpriteRenderer",
+    "sprite": "Images/UI/icon_coin", "color": [1, 0.5, 0.25, 1], "flipX": true}]})");
+  auto* sr = o->getComponent<SpriteRenderer>();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::string path;  // empty: nothing drawn
+    Color tint;
+    bool flipX;
+  };
+  const std::vector<Step> steps = {
+      {"as built", [] {}, "Images/UI/icon_coin", {1, 0.5f, 0.25f, 1}, true},
+      {"a colour",
+       [&] {
+         sr->setColor({0.5f, 1, 1, 0.5f});
+       },
+       "Images/UI/icon_coin",
+       {0.5f, 1, 1, 0.5f},
+       true},
+      {"a material tint",
+       [&] { sr->setMaterialProperty("_Color", rgba(1, 0, 0.5f, 1)); },
+       "Images/UI/icon_coin",
+       {0.5f, 0, 0.5f, 0.5f},
+       true},
+      {"the colour by name",
+       [&] { sr->setProperty("color", rgba(1, 1, 1, 1)); },
+       "Images/UI/icon_coin",
+       {1, 0, 0.5f, 1},
+       true},
+      {"the other tint name",
+       [&] { sr->setMaterialProperty("_TintColor", rgba(0.25f, 1, 1, 0.5f)); },
+       "Images/UI/icon_coin",
+       {0.25f, 1, 1, 0.5f},
+       true},
+      {"a value that is no tint",
+       [&] { sr->setMaterialProperty("_Glow", rgba(0, 0, 0, 0)); },
+       "Images/UI/icon_coin",
+       {0.25f, 1, 1, 0.5f},
+       true},
+      {"unflipped", [&] { sr->setFlipX(false); }, "Images/UI/icon_coin", {0.25f, 1, 1, 0.5f}, false},
+      {"no picture", [&] { sr->setSpritePath(""); }, "", {}, false},
+      {"another picture",
+       [&] { sr->setSpritePath("Images/UI/icon_diamond"); },
+       "Images/UI/icon_diamond",
+       {0.25f, 1, 1, 0.5f},
+       false},
+  };
+  ImageRecorder r;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    r.images.clear();
+    UiRuntime::drawScene(r);
+    if (step.path.empty()) {
+      EXPECT_TRUE(r.images.empty());
+      continue;
+    }
+    ASSERT_EQ(r.images.size(), 1u);
+    EXPECT_EQ(r.images[0].path, step.path);
+    EXPECT_EQ(r.images[0].tint, step.tint);
+    EXPECT_EQ(r.images[0].flipX, step.flipX);
   }
 }
 

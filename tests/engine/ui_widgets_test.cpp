@@ -128,6 +128,8 @@ TEST_F(UiFixture, BestFitShrinksTheFontUntilTheTextFitsDownToTheFloor) {
        false},
       {"one line that never wraps steps down as well", "91234567890123456789", 240, 40, 28,
        R"("bestFit": true, "horizontalOverflow": "Overflow")", 16, 27, false},
+      {"a line no wider than its rectangle, not merely within a pixel of each edge", "978654321987654330/16",
+       205, 26, 18, R"("bestFit": true, "horizontalOverflow": "Overflow")", 16, 17, false},
       {"a Chinese line too long for two lines", "灵石不足，无法继续升级这一件法宝的等级", 200, 70, 28,
        R"("bestFit": true)", 16, 27, false},
       {"too long even at the floor stops at it", "91234567890123456789", 120, 24, 28, R"("bestFit": true)",
@@ -151,7 +153,11 @@ TEST_F(UiFixture, BestFitShrinksTheFontUntilTheTextFitsDownToTheFloor) {
     EXPECT_GE(drawn, c.smallest);
     EXPECT_LE(drawn, c.largest);
     EXPECT_EQ(t->fontSize(), c.fontSize);  // the set size stays for the next text
-    EXPECT_EQ(t->layoutAsDrawn(*renderer_).glyphs.size(), decodeUtf8(c.text).size());
+    const TextLayout drawnLayout = t->layoutAsDrawn(*renderer_);
+    EXPECT_EQ(drawnLayout.glyphs.size(), decodeUtf8(c.text).size());
+    if (!c.fault) {
+      EXPECT_LE(drawnLayout.width, float(c.width) + 1);
+    }
     // Too big for its rectangle; colours are not looked at here (black on the bare clear colour).
     const auto faults = checkLayout(*renderer_, {root}, {.contrast = false});
     EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
@@ -163,6 +169,41 @@ TEST_F(UiFixture, BestFitShrinksTheFontUntilTheTextFitsDownToTheFloor) {
     SceneObject::destroy(root);
     frame();
   }
+}
+
+// A stand-in picture (the crossed box drawn where art is missing) counts as a
+// missing sprite where it is shown: once per node, naming the node, whether a
+// window draws it or a headless run asks what is shown.
+TEST_F(UiFixture, AStandInPictureDrawnIsRecordedAsAMissingSprite) {
+  Resources::get().addStandInPicture("Images/UI/placeholder");
+  SceneObject* root = build(R"({"name": "R", "rect": {"sizeDelta": [400, 200]}, "children": [
+    {"name": "Shown", "rect": {"sizeDelta": [80, 80]}, "components": [{"type": "Image", "sprite": "Images/UI/placeholder"}]},
+    {"name": "Hidden", "active": false, "rect": {"sizeDelta": [80, 80]},
+     "components": [{"type": "Image", "sprite": "Images/UI/placeholder"}]},
+    {"name": "Art", "rect": {"sizeDelta": [80, 80]}, "components": [{"type": "Image", "sprite": "Images/UI/panel"}]}]})");
+  ASSERT_NE(root, nullptr);
+  renderer_->setDrawsFrames(true);
+  frame();
+  frame();
+  renderer_->setDrawsFrames(false);
+  Image::recordShownStandIns();
+  auto sprites = [] {
+    std::vector<std::string> out;
+    for (const LookupMiss& m : LookupMisses::list())
+      if (m.wantedType == "Sprite") out.push_back(m.base + " " + m.path);
+    return out;
+  };
+  EXPECT_EQ(sprites(), std::vector<std::string>{"R/Shown Images/UI/placeholder"});
+  // Given its art, the node records nothing more.
+  root->findComponent<Image>("Shown")->setSpritePath("Images/UI/panel");
+  LookupMisses::clear();
+  Image::recordShownStandIns();
+  EXPECT_TRUE(sprites().empty());
+  // Another node showing it headless is recorded all the same.
+  root->find("Hidden")->setActive(true);
+  frame();
+  Image::recordShownStandIns();
+  EXPECT_EQ(sprites(), std::vector<std::string>{"R/Hidden Images/UI/placeholder"});
 }
 
 TEST_F(UiFixture, SliderValueStaysInItsRange) {
@@ -245,6 +286,33 @@ TEST_F(UiFixture, AnimatorPlaysFramesAndTheAttackTrigger) {
   // The five missing frames were reported once each, however often they showed.
   for (int i = 0; i < 40; ++i) frame(0.1f);
   EXPECT_EQ(LookupMisses::count(), 5u);
+}
+
+// A monster's animator: its resting state has no frames, so it sits out of the
+// update pass until a trigger plays frames, and goes back out after them.
+TEST_F(UiFixture, AnimatorWithoutFramesWakesForATriggeredState) {
+  SceneObject* o =
+      build(R"({"name": "Img", "components": [{"type": "SpriteRenderer", "sprite": "Images/A/body"},
+    {"type": "Animator", "states": {"idle": {"frames": []},
+       "attack": {"frames": ["Images/A/atk0", "Images/A/atk1"], "fps": 10, "loop": false, "next": "idle"}}}]})");
+  auto* anim = o->getComponent<Animator>();
+  auto* sr = o->getComponent<SpriteRenderer>();
+  for (int i = 0; i < 3; ++i) frame(0.1f);
+  EXPECT_EQ(anim->currentState(), "idle");
+  EXPECT_EQ(sr->spritePath(), "Images/A/body");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(anim->setTrigger("attack"));
+    EXPECT_EQ(sr->spritePath(), "Images/A/atk0");
+    frame(0.1f);
+    EXPECT_EQ(anim->currentFrame(), 1);
+    EXPECT_EQ(sr->spritePath(), "Images/A/atk1");
+    frame(0.1f);  // past the last frame: the resting state keeps the last picture
+    EXPECT_EQ(anim->currentState(), "idle");
+    EXPECT_EQ(sr->spritePath(), "Images/A/atk1");
+    frame(0.1f);
+    EXPECT_EQ(anim->currentFrame(), 0);
+  }
 }
 
 TEST_F(UiFixture, WorldCameraMapsAHundredPixelsToAUnit) {

@@ -39,9 +39,9 @@ bool shortRun(const std::string& line) {
   return true;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// The host is made before the statics that hold it, so that at exit they go
+// (and the game's objects with them) before the engine's own statics.
+void boot() {
   eng::TestHostOptions o;
   o.assetsDir = GLIMMER_FUZZ_ASSETS;
   host() = bootGameHeadless(o);
@@ -53,6 +53,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     };
   };
   for (const char* name : {"screenshot", "quit", "player-load"}) runner()->registerCommand(name, inert(name));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  boot();
   return 0;
 }
 
@@ -65,5 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream out;
   runner()->runText(kept, out);
   host()->logs().clear();
+  // A button that quits the game (an exit button) ends that run: the next
+  // input starts on a fresh one instead of on a stopped game.
+  if (host()->quitRequested()) {
+    runner().reset();
+    host().reset();
+    boot();
+  }
   return 0;
 }

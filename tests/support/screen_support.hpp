@@ -22,8 +22,10 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/layout_check.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_runtime.hpp"
 #include "game/masterdata/config_source.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
@@ -35,13 +37,12 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
+#include "support/game_data.hpp"
 
 namespace screen_support {
 
 // The game boots only with its configuration files in place.
-inline bool gameDataPresent(const char* table = "Config/MstItemConfig") {
-  return loadConfigText("Config/GameUIConfig").has_value() && loadConfigText(table).has_value();
-}
+using test_support::gameDataPresent;
 
 inline PlyPlayer& player() { return *DataManager::Instance().player; }
 inline bool isOpen(const std::string& name) { return UIManager::Instance().getUIView(name) != nullptr; }
@@ -74,14 +75,14 @@ inline bool loadSave(const std::string& name) {
 
 // From the title into the lobby by its start button; `beforeStart` may change
 // the loaded player first. Whatever the lobby opens over itself (offline
-// earnings) is closed.
+// earnings) is closed unless told otherwise.
 template <class Fn>
-bool enterLobby(eng::TestHost& host, Fn beforeStart) {
+bool enterLobby(eng::TestHost& host, Fn beforeStart, bool closeOffline = true) {
   beforeStart(host);
   if (!host.press("@UIStart/ContentRoot/StartGameBtn")) return false;
   if (!host.runUntil(lobbyStarted, 400)) return false;
   host.runFrames(2);
-  UIManager::Instance().CloseUI("UIOffline");
+  if (closeOffline) UIManager::Instance().CloseUI("UIOffline");
   host.runFrames(1);
   return true;
 }
@@ -253,26 +254,6 @@ inline bool pressReachesCell(eng::TestHost& host, const std::string& contentPath
   return reached;
 }
 
-// A finger stroke from a point of the canvas (pixels from its top-left
-// corner) by dx, dy pixels (right, down), paced as TestHost::drag paces one.
-inline void strokeFrom(eng::TestHost& host, eng::Vec2 from, float dx, float dy) {
-  const eng::Vec2 start{from.x, float(eng::kCanvasHeight) - from.y};  // canvas points run upward
-  const eng::Vec2 by{dx, -dy};
-  constexpr int kSteps = 8;
-  host.pointerAt(start, true);
-  host.runFrames(1);
-  for (int i = 1; i <= kSteps; ++i) {
-    const eng::Vec2 p = start + by * (float(i) / kSteps);
-    eng::Input::get().setPointerPosition(p);
-    eng::Input::get().postPointer({eng::PointerEvent::Type::Move, p, 0});
-    host.runFrames(1);
-  }
-  eng::Input::get().postPointer({eng::PointerEvent::Type::Move, start + by, 0});
-  host.runFrames(1);
-  host.pointerAt(start + by, false);
-  host.runFrames(2);
-}
-
 // The scroll view a drag starting on `o` moves: the nearest one at or above it.
 inline eng::ScrollView* scrollViewAbove(eng::SceneObject* o) {
   for (; o; o = o->parent())
@@ -345,9 +326,9 @@ inline bool scrollToLastCell(eng::TestHost& host, const std::string& viewPath,
     eng::RectF before, after;
     canvasRectOf(host, contentPath, before);
     if (horizontal)
-      strokeFrom(host, from, -stroke, 0);
+      host.dragFrom(from.x, from.y, -stroke, 0);
     else
-      strokeFrom(host, from, 0, -stroke);
+      host.dragFrom(from.x, from.y, 0, -stroke);
     if (canvasRectOf(host, contentPath, after) && after == before) {
       ADD_FAILURE() << "a stroke from the gap at (" << from.x << "," << from.y << ") did not move "
                     << contentPath;
@@ -376,6 +357,16 @@ inline bool clickCell(eng::TestHost& host, eng::SceneObject* cell, const std::st
   const bool ok = b && b->click();
   host.runFrames(1);
   return ok;
+}
+
+// The canvas boxes of a text's drawn glyphs (the layout check's measure).
+inline std::vector<eng::RectF> inkBoxes(eng::Text* t) {
+  std::vector<eng::RectF> boxes;
+  eng::Renderer& r = *eng::UiRuntime::renderer();
+  const int size = t->drawnStyle(r).fontSize;
+  for (const eng::PlacedGlyph& g : t->layoutAsDrawn(r).glyphs)
+    if (g.cp != U' ') boxes.push_back(eng::glyphBox(g, size));
+  return boxes;
 }
 
 }  // namespace screen_support

@@ -554,6 +554,34 @@ def skill_icon(p):
 # -- the whole set ------------------------------------------------------------------
 
 
+# -- the kit's own pictures ---------------------------------------------------
+
+def shrunk(draw, k, dx=0, dy=0):
+    """draw at k of its size about the middle, moved by dx, dy."""
+    def out(p):
+        cr = p.cr
+        cr.save()
+        cr.translate(48 + dx, 48 + dy)
+        cr.scale(k, k)
+        cr.translate(-48, -48)
+        draw(p)
+        cr.restore()
+    return out
+
+
+def ancient_weapons(p):
+    """The ancient-weapon board: an axe and a sword crossed in a golden light."""
+    p.glow(48, 48, 46, "F2C14E", 0.55)
+    shrunk(lambda q: o.axe(q, "C9D6E3"), 0.86, -6, 2)(p)
+    shrunk(lambda q: o.sword(q, c="DDEBFF", guard="F2C14E", tassel="D9483B", width=1.2), 0.92, 4, 0)(p)
+
+
+def ancient_cloths(p):
+    """The ancient-cloth board: a robe with the taiji sign in a blue light."""
+    p.glow(48, 50, 46, "7FE3F0", 0.5)
+    shrunk(lambda q: o.robe(q, "3F6FB5", trim="F2C14E", pattern="taiji"), 0.92)(p)
+
+
 def load(config_dir, table):
     with open(os.path.join(config_dir, table + ".json"), encoding="utf-8") as f:
         return json.load(f)
@@ -578,6 +606,8 @@ def fixed_sprites():
     for path, look in buttons.items():
         out["Images/" + path] = lambda look=look: kit.box(128, 64, 16, *look)
     out["Images/game/material/item/item_skill_0"] = lambda: drawn(skill_icon)
+    out["Images/UI/ancient_weapons"] = lambda: drawn(ancient_weapons, 140)
+    out["Images/UI/ancient_cloths"] = lambda: drawn(ancient_cloths, 140)
     return out
 
 

@@ -4,6 +4,7 @@ the generator, every kind of row draws something visible, and the quality
 frames carry the quality colours."""
 import json
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -15,6 +16,18 @@ import artkit  # noqa: E402
 
 SKIP = 77
 CONFIG = os.path.join(HERE, "..", "..", "assets", "Config")
+GAME_COLOURS = os.path.join(HERE, "..", "..", "game", "shell", "common_util.cpp")
+
+
+def game_quality_colours():
+    """The colours the game itself gives each quality (CommonUtil::getColorByQuality)."""
+    with open(GAME_COLOURS, encoding="utf-8") as f:
+        source = f.read()
+    body = re.search(r"getColorByQuality\(int quality\) \{(.*?)\n\}", source, re.S)
+    if not body:
+        return {}
+    cases = re.findall(r'case (\d+):\s*return GetColor\("#([0-9A-Fa-f]{6})"\);', body.group(1))
+    return {int(q): colour for q, colour in cases}
 
 
 def coverage(pic):
@@ -77,8 +90,10 @@ class TablePictures(unittest.TestCase):
                 self.assertGreater(coverage(fn()), 0.12, "%s draws next to nothing" % path)
 
     def test_quality_frames_carry_the_quality_colours(self):
+        colours = game_quality_colours()
+        self.assertEqual(sorted(colours), [1, 2, 3, 4, 5], "the game's quality colours in %s" % GAME_COLOURS)
         fixed = self.gen.fixed_sprites()
-        for q, colour in self.gen.QUALITY_COLOUR.items():
+        for q, colour in colours.items():
             want = artkit.rgb(colour)
             for path in ("Images/glimmer_fall/ui/common_icon_bg_l_%d" % (q + 1), "Images/amber_peak/ui/quality_%d" % q):
                 with self.subTest(path):

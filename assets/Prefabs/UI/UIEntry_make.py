@@ -10,7 +10,7 @@ save('UIStart', screen('UIStart', [
     label('Title', at(0, 300, 640, 130), '微光之境', 96, '#F4E3B0', 'MiddleCenter', outline='#3A2A10', width=3),
     label('SubTitle', at(0, 190, 640, 60), '放置修仙 · 御剑斩妖', 34, '#C9D4E8', 'MiddleCenter'),
     node('StartGameBtn', at(0, -300, 400, 120), [img('Images/UI/button_green', raycast=None), clickable()], [
-        label('Text', stretch(), '开始游戏', 44, '#FFFFFF', 'MiddleCenter')]),
+        button_text('开始游戏', 44)]),
     label('Hint', at(0, -420, 640, 50), '点击开始进入游戏', 26, '#8A93A6', 'MiddleCenter')]))
 
 save('UILogin', node('UILogin', stretch(), None, [
@@ -26,11 +26,11 @@ save('UILogin', node('UILogin', stretch(), None, [
         label('Text', stretch(20, 0, 20), '', 30, '#FFFFFF', 'MiddleLeft', overflow='Overflow', rich=False),
         label('Placeholder', stretch(20, 0, 20), '至少6位', 30, '#8A93A6', 'MiddleLeft')]),
     node('ShowPasswdBtn', at(150, -40, 220, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-        label('Text', stretch(), '显示密码', 28, '#FFFFFF', 'MiddleCenter')]),
+        button_text('显示密码', 28)]),
     node('LoginBtn', at(-130, -190, 240, 100), [img('Images/UI/button_green', raycast=None), clickable()], [
-        label('Text', stretch(), '登录', 38, '#FFFFFF', 'MiddleCenter')]),
+        button_text('登录', 38)]),
     node('ExitBtn', at(130, -190, 240, 100), [img('Images/UI/button_red', raycast=None), clickable()], [
-        label('Text', stretch(), '退出', 38, '#FFFFFF', 'MiddleCenter')])]))
+        button_text('退出', 38)])]))
 
 save('UILoginTips', screen('UILoginTips', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
@@ -38,7 +38,7 @@ save('UILoginTips', screen('UILoginTips', [
         *light_title('提示', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Message', at(0, 30, 520, 200), '当前无法进入游戏，请稍后再试。', 32, '#4A2E14', 'MiddleCenter')]),
     node('ExitBtn', at(0, -170, 280, 96), [img('Images/UI/button_red', raycast=None), clickable()], [
-        label('Text', stretch(), '退出游戏', 34, '#FFFFFF', 'MiddleCenter')])]))
+        button_text('退出游戏', 34)])]))
 
 save('UIVersion', screen('UIVersion', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B4', sliced=False, raycast=True)]),
@@ -46,15 +46,16 @@ save('UIVersion', screen('UIVersion', [
         *light_title('发现新版本', -10, width=500, text_width=460, size=38, anchor=TOP),
         label('Message', at(0, 30, 520, 200), '当前版本过旧，请更新到最新版本后继续游戏。', 32, '#4A2E14', 'MiddleCenter')]),
     node('UpdateBtn', at(-140, -180, 240, 96), [img('Images/UI/button_green', raycast=None), clickable()], [
-        label('Text', stretch(), '前往更新', 34, '#FFFFFF', 'MiddleCenter')]),
+        button_text('前往更新', 34)]),
     node('ExitBtn', at(140, -180, 240, 96), [img('Images/UI/button_red', raycast=None), clickable()], [
-        label('Text', stretch(), '退出游戏', 34, '#FFFFFF', 'MiddleCenter')])]))
+        button_text('退出游戏', 34)])]))
 
 save('UINotice', screen('UINotice', [
     node('NoticePanel', {'anchorMin': [0, 0], 'anchorMax': [1, 1], 'offsetMin': [0, 0], 'offsetMax': [0, 0], 'pivot': [0.5, 0]}, None)]))
 
 save('NoticeCell', node('NoticeCell', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [0, 0]}, None, [
-    node('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [560, 60]}, [img(None, '#101820C8')]),
+    # opaque: a toast lies over whatever screen is open, and nothing under it may show through its words
+    node('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [560, 60]}, [img(None, '#101820')]),
     label('Text', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [536, 52]}, '', 28, '#FFFFFF', 'MiddleCenter', overflow='Overflow', rich=True)]))
 
 save('UISetting', screen('UISetting', [
@@ -96,7 +97,7 @@ save('UIActiveCode', screen('UIActiveCode', [
         label('Text', stretch(20, 0, 20), '', 30, '#FFFFFF', 'MiddleLeft', overflow='Overflow', rich=False),
         label('Placeholder', stretch(20, 0, 20), '请输入兑换码', 30, '#8A93A6', 'MiddleLeft')]),
     node('GetRewardBtn', at(0, -160, 280, 100), [img('Images/UI/button_green', raycast=None), clickable()], [
-        label('Text', stretch(), '兑换', 38, '#FFFFFF', 'MiddleCenter')])]))
+        button_text('兑换', 38)])]))
 
 save('UIMail', screen('UIMail', [
     mask('MaskBtn', '#000000B0'),
@@ -111,11 +112,11 @@ save('UIRank', screen('UIRank', [
     node('Board', at(0, 0, 700, BOARD_MAX_H), [img('Images/UI/popup', raycast=True)]),
     *light_title('排行榜', banner_y(BOARD_MAX_H)),
     node('OpenBattlePointRankBtn', at(-215, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
-        label('Text', stretch(), '战力榜', 30, '#FFFFFF', 'MiddleCenter')]),
+        button_text('战力榜', 30)]),
     node('OpenLevelRankBtn', at(0, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
-        label('Text', stretch(), '等级榜', 30, '#FFFFFF', 'MiddleCenter')]),
+        button_text('等级榜', 30)]),
     node('OpenMapLevelRankBtn', at(215, 410, 200, 76), [img('Images/UI/tab_off', raycast=None), clickable()], [
-        label('Text', stretch(), '关卡榜', 30, '#FFFFFF', 'MiddleCenter')]),
+        button_text('关卡榜', 30)]),
     label('SeverIndex', at(-160, 290, 300, 44), '所属大区：0区', 28, '#4A2E14', 'MiddleLeft'),
     label('GroupCount', at(160, 290, 300, 44), '大区人数：0人', 28, '#4A2E14', 'MiddleRight'),
     node('BattlePointRankPanel', at(0, -148.77, 640, 600), None, [

@@ -29,7 +29,7 @@ for n in range(1, 7):
     col, row = (n - 1) % 3, (n - 1) // 3
     x, y = -220 + col * 220, 360 - row * 170
     kids = [node("Empty", stretch(), [img("Images/UI/panel", "#4A2A0033")]),
-            label("SlotName", rect((0.5, 0), (0.5, 0), (0, 74), (120, 30)), slot_names[n - 1], 24, "#7A5A30")]
+            label("SlotName", rect((0.5, 0), (0.5, 0), (0, 74), (120, 30)), slot_names[n - 1], 24, "#5A4020")]
     kids += equip_face(True) + [hit()]
     slots.append(node("WearEquipCell%d" % n, at(x, y, 130, 156), None, kids))
 
@@ -42,9 +42,10 @@ for i, (n, s) in enumerate(tabs):
     lie.append(button(n, at(x, 24, step - 6, 64), s, "Images/UI/button_bluegray", 24))
     lie.append(label("EquipTypeCount%d" % i, at(x, -28, step - 6, 32), "0", 22, "#4A2A00"))
 
-words = [label("BaseValue", at(0, 140, 540, 40), "", 26, "#3A2000", "MiddleLeft"),
-         label("ExtraValue1", at(0, 100, 540, 40), "", 26, "#2E6DB4", "MiddleLeft")]
-words += [label("AdvanceProperty%d" % k, at(0, 54 - (k - 1) * 40, 540, 38), "", 24, "#8A3AB9", "MiddleLeft")
+# the rules print an upgraded piece's bonus in bright pink: its words sit on a dark plate
+words = [label("BaseValue", at(0, 140, 540, 40), "", 26, "#FFF4D0", "MiddleLeft"),
+         label("ExtraValue1", at(0, 100, 540, 40), "", 26, "#8CCBFF", "MiddleLeft")]
+words += [label("AdvanceProperty%d" % k, at(0, 54 - (k - 1) * 40, 540, 38), "", 24, "#D9ADFF", "MiddleLeft")
           for k in range(1, 6)]
 detail = node("EquipDetialPanel", stretch(), None, [
     mask("EquipDetialPanelMaskBtn"),
@@ -52,23 +53,23 @@ detail = node("EquipDetialPanel", stretch(), None, [
         node("EquipDetialEquipBg", at(-200, 360, 140, 140), [img("Images/UI/quality/q1", sliced=False)]),
         node("EquipDetialEquipImg", at(-200, 360, 112, 112), [img("Images/UI/placeholder", sliced=False)]),
         label("EquipDetialEquipName", at(70, 410, 360, 44), "", 32, "#4A2A00", "MiddleLeft"),
-        label("EquipDetialUpgradeLevel", at(270, 410, 90, 44), "", 28, "#FF6EF0", "MiddleLeft"),
+        label("EquipDetialUpgradeLevel", at(270, 410, 90, 44), "", 28, "#B0209A", "MiddleLeft"),
         label("EquipDetialEquipLevel", at(70, 360, 360, 40), "", 28, "#7A5A30", "MiddleLeft"),
-        label("EquipDetialQualityName", at(70, 312, 360, 40), "", 28, "#FFFFFF", "MiddleLeft", "#3A2A10"),
-        node("WordsBg", at(0, 0, 580, 360), [img("Images/UI/panel", "#4A2A0022")]), *words,
+        *quality_tag("EquipDetialQualityName", -64, 312, 28, 92, 42, "#3A2A10"),
+        node("WordsBg", at(0, 0, 580, 360), [img("Images/UI/panel")]), *words,
         label("SellCoin", at(-150, -220, 280, 36), "", 24, "#7A5A30"),
         label("WashItemCount", at(0, -220, 0, 0), "", 1),
         label("UpgradeItemCount", at(150, -220, 280, 36), "", 24, "#7A5A30"),
         button("EquipDetialWearBtn", at(-200, -300, 180, 72), "穿戴", "Images/UI/button_green", 30),
         button("EquipDetialSellBtn", at(0, -300, 180, 72), "出售", "Images/UI/button_red", 30),
         button("EquipDetialLockBtn", at(200, -300, 180, 72), "加锁", "Images/UI/button_normal", 30),
-        button("EquipWashBtn", at(-110, -400, 200, 72), "洗炼", "Images/UI/button_bluegray", 30),
-        button("EquipUpgradeBtn", at(110, -400, 200, 72), "强化", "Images/UI/button_bluegray", 30),
+        button("EquipWashBtn", at(-150, -424, 200, 72), "洗炼", "Images/UI/button_bluegray", 30),
+        button("EquipUpgradeBtn", at(150, -424, 200, 72), "强化", "Images/UI/button_bluegray", 30),
     ])])
-# the wash stock sits above its button
+# each stock sits above its button, on one line between the two button rows
 for i, c in enumerate(detail["children"][1]["children"]):
-    if c["name"] == "WashItemCount": detail["children"][1]["children"][i] = label("WashItemCount", at(-110, -350, 240, 30), "", 22, "#7A5A30")
-    if c["name"] == "UpgradeItemCount": detail["children"][1]["children"][i] = label("UpgradeItemCount", at(110, -350, 240, 30), "", 22, "#7A5A30")
+    if c["name"] == "WashItemCount": detail["children"][1]["children"][i] = label("WashItemCount", at(-150, -362, 290, 30), "", 22, "#7A5A30", fit=True)
+    if c["name"] == "UpgradeItemCount": detail["children"][1]["children"][i] = label("UpgradeItemCount", at(150, -362, 290, 30), "", 22, "#7A5A30", fit=True)
     if c["name"] == "SellCoin": detail["children"][1]["children"][i] = label("SellCoin", at(0, -220, 400, 36), "", 24, "#7A5A30")
 
 quality_names = ["白色", "绿色", "蓝色", "紫色", "橙色"]
@@ -115,13 +116,14 @@ save("ShopItemCell", node("ShopItemCell", rect(TL, TL, (0, 0), (200, 300)), [img
     button("BuyBtn", at(0, -114, 160, 64), "购买", "Images/UI/button_green", 26)]), "WrapGroup")
 save("UIShop", screen("UIShop", [
     mask(), panel(0, 700, 1160), *title("商店", 540),
-    button("OpenCoinBtn", at(-220, 440, 200, 72), "灵石商店", "Images/UI/tab_on", 28, "#000000", None),
-    button("OpenDiamondBtn", at(0, 440, 200, 72), "深渊石商店", "Images/UI/tab_on", 28, "#000000", None),
-    button("OpenTowerCoinBtn", at(220, 440, 200, 72), "碎片商店", "Images/UI/tab_on", 28, "#000000", None),
-    node("BalanceBg", at(0, 362, 660, 56), [img("Images/UI/panel", "#00000066")]),
-    label("Coin", at(-220, 362, 210, 50), "灵石 0", 24, "#FFE27A"),
-    label("Diamond", at(0, 362, 210, 50), "钻石 0", 24, "#FFC2F0"),
-    label("TowerCoin", at(220, 362, 210, 50), "怨灵碎片 0", 24, "#C9D4E8"),
+    button("OpenCoinBtn", at(-220, 440, 200, 72), "灵石商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
+    button("OpenDiamondBtn", at(0, 440, 200, 72), "深渊石商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
+    button("OpenTowerCoinBtn", at(220, 440, 200, 72), "碎片商店", "Images/UI/tab_on", 28, "#000000", "#FFF4D0"),
+    node("BalanceBg", at(0, 362, 660, 56), [img("Images/UI/panel", "#000000B0")]),
+    # the fragment stock is a plain count: it takes the widest place
+    label("Coin", at(-225, 362, 200, 50), "灵石 0", 24, "#FFE27A", fit=True),
+    label("Diamond", at(-25, 362, 200, 50), "钻石 0", 24, "#FFC2F0", fit=True),
+    label("TowerCoin", at(200, 362, 250, 50), "怨灵碎片 0", 24, "#C9D4E8", fit=True),
     grid_list("ShopItemList", at(0, -115, 640, 890), (200, 300), (20, 16), columns=3)]))
 
 # ---------------- bag ----------------
@@ -130,7 +132,7 @@ save("BagItemCell", node("BagItemCell", rect(TL, TL, (0, 0), (150, 180)), [img("
     node("ItemBg", at(0, 22, 108, 108), [img("Images/UI/quality/q1", sliced=False)]),
     node("ItemImg", at(0, 22, 84, 84), [img("Images/UI/placeholder", sliced=False)]),
     label("ItemName", at(0, -50, 148, 28), "", 18, "#4A2A00"),
-    label("ItemCount", at(0, -74, 136, 24), "", 18, "#7A5A30"),
+    label("ItemCount", at(0, -74, 136, 24), "", 18, "#7A5A30", fit=True),
     hit()]), "WrapGroup")
 save("UIBag", screen("UIBag", [
     mask(), panel(0, 700, 1160), *title("背包", 540),
@@ -141,7 +143,7 @@ save("UIBag", screen("UIBag", [
             node("ItemQuality", at(0, 200, 140, 140), [img("Images/UI/quality/q1", sliced=False)]),
             node("ItemImg", at(0, 200, 110, 110), [img("Images/UI/placeholder", sliced=False)]),
             label("ItemDetialItemName", at(0, 96, 520, 48), "", 34, "#4A2A00"),
-            label("ItemDetialItemCount", at(0, 48, 520, 40), "", 26, "#A45000"),
+            label("ItemDetialItemCount", at(0, 48, 520, 40), "", 26, "#A45000", fit=True),
             label("ItemDetialItemDesc", at(0, -40, 520, 120), "", 24, "#7A5A30"),
             button("ItemDetialUseItemBtn1", at(-130, -220, 220, 80), "使用一个", "Images/UI/button_green", 30),
             button("ItemDetialUseItemBtn2", at(130, -220, 220, 80), "全部使用", "Images/UI/button_normal", 30)])])]))
@@ -152,12 +154,12 @@ for n in range(1, 5):
     y = 330 - (n - 1) * 230
     offers.append(node("GoldFinger%d" % n, at(0, y, 640, 210), [img("Images/UI/panel", "#4A2A0022")], [
         label("Desc", at(-150, 66, 320, 44), "", 30, "#4A2A00", "MiddleLeft"),
-        label("RewardDesc", at(-150, 18, 320, 40), "", 24, "#A45000", "MiddleLeft"),
+        label("RewardDesc", at(-150, 18, 320, 40), "", 24, FIGURE_INK, "MiddleLeft"),
         node("PriceBg", at(-150, -48, 320, 80), [img("Images/UI/panel", "#00000099")]),
         label("NeedChipLabel", at(-255, -28, 100, 36), "材料", 22, "#C9D4E8"),
-        label("NeedChip", at(-120, -28, 220, 36), "0 / 0", 24, "#FFFFFF"),
+        label("NeedChip", at(-120, -28, 220, 36), "0 / 0", 24, "#FFFFFF", fit=True),
         label("NeedCoinLabel", at(-255, -68, 100, 36), "灵石", 22, "#C9D4E8"),
-        label("NeedCoin", at(-120, -68, 220, 36), "0 / 0", 24, "#FFFFFF"),
+        label("NeedCoin", at(-120, -68, 220, 36), "0 / 0", 24, "#FFFFFF", fit=True),
         button("BuyBtn", at(210, 0, 180, 80), "兑换", "Images/UI/button_green", 32)]))
 save("UIGoldFinger", screen("UIGoldFinger", [mask(), panel(0, 700, 1080), *title("金手指", 500)] + offers))
 

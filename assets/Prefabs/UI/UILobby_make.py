@@ -6,7 +6,6 @@ from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 
 # ---------------- lobby ----------------
 top_kids = [
-    node("Banner", stretch(), [img("Images/Lobby/top_banner", sliced=False)]),
     # currency chips
     node("CoinBar", rect(TOP, TOP, (-200, -40), (300, 56)), [img("Images/UI/panel", "#00000099")],
          [node("Icon", rect((0, 0.5), (0, 0.5), (28, 0), (48, 48)), [img("Images/UI/icon_coin", sliced=False)])]),
@@ -15,7 +14,7 @@ top_kids = [
          [node("Icon", rect((0, 0.5), (0, 0.5), (28, 0), (48, 48)), [img("Images/UI/icon_diamond", sliced=False)])]),
     node("PlayerDiamond", rect(TOP, TOP, (170, -40), (220, 50)), [txt("0", 32, "#FFC2F0", "MiddleLeft", "#2A0020")]),
     node("MapLevelBg", rect(TOP, TOP, (0, -108), (380, 58)), [img("Images/UI/popup_title")]),
-    node("MapLevel", rect(TOP, TOP, (0, -108), (380, 58)), [txt("当前关卡：1", 32, "#4A2A00", "MiddleCenter")]),
+    node("MapLevel", rect(TOP, TOP, (0, -108), (380, 58)), [txt("当前关卡：1", 32, "#FFE9A8", "MiddleCenter")]),
 ]
 # side-screen buttons: two rows of four down the right and left edges of the top band
 side = [("OpenTaskBtn", "任务"), ("OpenSignBtn", "签到"), ("OpenOnlineRewardBtn", "在线奖励"), ("OpenAdvertiseBtn", "福利"),
@@ -25,7 +24,9 @@ for i, (n, label) in enumerate(side):
     x = -306 + (i % 8) * 87.5
     top_kids.append(button(n, rect(TOP, TOP, (x, -178), (82, 64)), label, sprites.get(n, "Images/UI/button_bluegray"), 22 if len(label) < 4 else 19))
 
-top = node("TopPanel", rect(TOP, TOP, (0, -110), (720, 220)), None, top_kids)
+top_rect = rect(TOP, TOP, (0, -110), (720, 220))
+top = node("TopPanel", top_rect, None, top_kids)
+top_bg = node("TopBg", dict(top_rect), None, [node("Banner", stretch(), [img("Images/Lobby/top_banner", sliced=False)])])
 
 stats = [("HealthPoint", "生命值"), ("CriticalDamage", "暴击值"), ("CriticalRate", "暴击率"), ("DodgePoint", "躲闪率"),
          ("AttackSpeed", "攻速提高"), ("AttackInterval", "攻击速度"), ("ExpRate", "经验增多"), ("CoinRate", "灵石增多"),
@@ -34,7 +35,7 @@ stats = [("HealthPoint", "生命值"), ("CriticalDamage", "暴击值"), ("Critic
 prop_kids = [
     node("Paper", stretch(), [img("Images/Lobby/paper", sliced=False)]),
     node("PlayerLevel", rect((0, 1), (0, 1), (130, -32), (220, 44)), [txt("<color=#A45000>等级：</color>1", 30, "#3A2000", "MiddleLeft")]),
-    node("PlayerExp", rect((0, 1), (0, 1), (380, -32), (300, 44)), [txt("<color=#A45000>经验：</color>0/0", 26, "#3A2000", "MiddleLeft")]),
+    node("PlayerExp", rect((0, 1), (0, 1), (355, -32), (250, 44)), [txt("<color=#A45000>经验：</color>0/0", 26, "#3A2000", "MiddleLeft", fit=True)]),
     node("Line", rect((0.5, 1), (0.5, 1), (0, -60), (660, 3)), [img("Images/UI/white", "#A4500066")]),
 ]
 for i, (n, label) in enumerate(stats):
@@ -67,10 +68,11 @@ for i, (n, lab) in enumerate(bottom_btns):
     bottom_kids.append(button(n, rect((0, 0), (0, 0), (74 + i * 143, 62), (132, 104)), lab, "Images/UI/button_normal", 28, icon=icons[n]))
 bottom = node("BottomPanel", rect((0.5, 0), (0.5, 0), (0, 340), (720, 680)), None, bottom_kids)
 
-# the battle's floating texts live under DamagePanel: it comes last so they are drawn
-# over the top panel and stay visible across the whole battle band
+# the battle's floating texts (hit marks, the hero's damage numbers) live under
+# DamagePanel: drawn over the top panel's banner, so that marks near the top stay
+# in sight, and under its chips, banner and buttons, so that none covers a label
 lobby = node("UILobby", stretch(), None, [node("ContentRoot", stretch(), None, [
-    top, bottom, node("DamagePanel", stretch())])])
+    top_bg, bottom, node("DamagePanel", stretch()), top])])
 save("UILobby", lobby)
 
 # ---------------- offline ----------------
@@ -92,12 +94,12 @@ offline = screen("UIOffline", [
     node("OfflineTime", rect(C, C, (90, 200), (260, 56)), [txt("0秒", 38, "#A45000", "MiddleLeft")]),
     node("ExpRow", rect(C, C, (0, 110), (520, 76)), [img("Images/UI/panel", "#4A2A0022")], [
         node("Icon", rect((0, 0.5), (0, 0.5), (50, 0), (56, 56)), [img("Images/UI/icon_exp", sliced=False)]),
-        node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("经验", 30, "#7A5A30", "MiddleLeft")])]),
-    node("RewardExp", rect(C, C, (110, 110), (260, 60)), [txt("0", 36, "#2E7D32", "MiddleLeft")]),
+        node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("经验", 30, CAPTION_INK, "MiddleLeft")])]),
+    node("RewardExp", rect(C, C, (110, 110), (260, 60)), [txt("0", 36, "#256B29", "MiddleLeft")]),
     node("CoinRow", rect(C, C, (0, 20), (520, 76)), [img("Images/UI/panel", "#4A2A0022")], [
         node("Icon", rect((0, 0.5), (0, 0.5), (50, 0), (56, 56)), [img("Images/UI/icon_coin", sliced=False)]),
-        node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("灵石", 30, "#7A5A30", "MiddleLeft")])]),
-    node("RewardCoin", rect(C, C, (110, 20), (260, 60)), [txt("0", 36, "#B8860B", "MiddleLeft")]),
+        node("Label", rect((0, 0.5), (0, 0.5), (150, 0), (130, 56)), [txt("灵石", 30, CAPTION_INK, "MiddleLeft")])]),
+    node("RewardCoin", rect(C, C, (110, 20), (260, 60)), [txt("0", 36, "#7A4600", "MiddleLeft")]),
     node("OfflineRewardList", rect(C, C, (0, -80), (540, 116)), None, [
         node("OfflineRewardListView", stretch(), [img(color="#00000000", raycast=True), {"type": "ScrollRect", "horizontal": True, "vertical": False, "content": "OfflineRewardListContent", "viewport": ""}], [
             node("OfflineRewardListContent", rect((0, 1), (0, 1), (0, 0), (540, 112), pivot=(0, 1)),

@@ -17,35 +17,35 @@ save('UIMap', screen('UIMap', [
         label('PerCoinReward', at(0, 220, 600, 44), '预估灵石收益：0/每分钟', 26, '#9A5A00', 'MiddleCenter'),
         label('MoveTitle', at(0, 150, 600, 44), '切换关卡', 28, '#6B3A12', 'MiddleCenter'),
         node('ReduceMapBtn1', at(-160, 70, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            label('Text', stretch(), '-1 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('-1 关', 30)]),
         node('AddMapBtn1', at(160, 70, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            label('Text', stretch(), '+1 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('+1 关', 30)]),
         node('ReduceMapBtn2', at(-160, -14, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            label('Text', stretch(), '-10 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('-10 关', 30)]),
         node('AddMapBtn2', at(160, -14, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            label('Text', stretch(), '+10 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('+10 关', 30)]),
         node('ReduceMapBtn3', at(-160, -98, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            label('Text', stretch(), '-100 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('-100 关', 30)]),
         node('AddMapBtn3', at(160, -98, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            label('Text', stretch(), '+100 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('+100 关', 30)]),
         node('ReduceMapBtn4', at(-160, -182, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            label('Text', stretch(), '-1000 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('-1000 关', 30)]),
         node('AddMapBtn4', at(160, -182, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            label('Text', stretch(), '+1000 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('+1000 关', 30)]),
         node('ReduceMapBtn5', at(-160, -266, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            label('Text', stretch(), '-1万 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('-1万 关', 30)]),
         node('AddMapBtn5', at(160, -266, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            label('Text', stretch(), '+1万 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('+1万 关', 30)]),
         node('ReduceMapBtn6', at(-160, -350, 260, 72), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-            label('Text', stretch(), '-10万 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('-10万 关', 30)]),
         node('AddMapBtn6', at(160, -350, 260, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-            label('Text', stretch(), '+10万 关', 30, '#FFFFFF', 'MiddleCenter')]),
+            button_text('+10万 关', 30)]),
         node('Divider', at(0, -400, 600, 4), [img('Images/UI/white', '#3A4B70', sliced=False)]),
         label('EquipTitle', at(-200, -440, 220, 44), '装备试炼', 30, '#6B3A12', 'MiddleLeft'),
         label('EquipLevel', at(-40, -440, 140, 44), '0级', 30, '#B03A1E', 'MiddleLeft'),
         label('EquipChallengeNeedLevel', at(-120, -490, 380, 40), '通关0关解锁', 24, '#5A4030', 'MiddleLeft'),
         node('EquipChallengeBtn', at(190, -462, 240, 84), [img('Images/UI/button_red', raycast=None), clickable()], [
-            label('Text', stretch(), '挑战', 32, '#FFFFFF', 'MiddleCenter')])])]))
+            button_text('挑战', 32)])])]))
 
 save('MapLevelCell', node('MapLevelCell', at(0, 0, 640, 120), [img('Images/UI/panel', '#24324E', raycast=None)], [
     label('LevelName', at(-110, 30, 380, 44), '', 28, '#FFFFFF', 'MiddleLeft', overflow='Overflow'),
@@ -53,11 +53,11 @@ save('MapLevelCell', node('MapLevelCell', at(0, 0, 640, 120), [img('Images/UI/pa
     label('RewardSkillItem', at(-110, -44, 380, 30), '', 20, '#FFD86B', 'MiddleLeft', overflow='Overflow'),
     label('FinishState', at(120, 30, 120, 40), '', 22, '#2BFF00', 'MiddleCenter'),
     node('EnterBtn', at(230, -10, 140, 72), [img('Images/UI/button_green', raycast=None), clickable()], [
-        label('Text', stretch(), '进入', 26, '#FFFFFF', 'MiddleCenter')])]), "WrapGroup")
+        button_text('进入', 26)])]), "WrapGroup")
 
 save('MapTabCell', node('MapTabCell', at(0, 0, 160, 72), None, [
     node('ChooseBtn', stretch(), [img('Images/UI/tab_off', raycast=None), clickable()], [
-        label('Text', stretch(), '', 26, '#FFFFFF', 'MiddleCenter')])]), "WrapGroup")
+        button_text('', 26)])]), "WrapGroup")
 
 save('UIMapReward', screen('UIMapReward', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
@@ -69,9 +69,9 @@ save('UIMapReward', screen('UIMapReward', [
     label('TimeLabel', at(0, -45, 500, 40), '本轮剩余时间', 24, '#5A4030', 'MiddleCenter'),
     label('RewardTime', at(0, -90, 500, 48), '', 34, '#3B2A1A', 'MiddleCenter'),
     node('GetRewardBtn', at(-140, -220, 240, 84), [img('Images/UI/button_green', raycast=None), clickable()], [
-        label('Text', stretch(), '领取', 32, '#FFFFFF', 'MiddleCenter')]),
+        button_text('领取', 32)]),
     node('WatchAdvertiseBtn', at(140, -220, 240, 84), [img('Images/UI/button_normal', raycast=None), clickable()], [
-        label('Text', stretch(), '看广告 三倍领取', 26, '#FFFFFF', 'MiddleCenter')])]))
+        button_text('看广告 三倍领取', 26)])]))
 
 save('UIChallenge', screen('UIChallenge', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
@@ -87,13 +87,15 @@ save('UIChallenge', screen('UIChallenge', [
             node('Path', at(0, 240, 200, 200), [img('Images/UI/placeholder', sliced=False)]),
             label('Name', at(0, 95, 520, 56), '', 38, '#3B2A1A', 'MiddleCenter'),
             label('LevelLabel', at(-110, 35, 200, 44), '难度：', 28, '#5A4030', 'MiddleRight'),
-            label('Level', at(110, 35, 200, 44), '', 28, '#FFFFFF', 'MiddleLeft'),
+            # the level's name comes in a quality colour: it sits on a dark tag
+            node('LevelBg', at(58, 35, 96, 44), [img('Images/UI/panel', '#A0A8C0')]),
+            label('Level', at(58, 35, 96, 44), '', 28, '#FFFFFF', 'MiddleCenter'),
             label('CountLabel', at(-110, -15, 200, 44), '今日次数：', 28, '#5A4030', 'MiddleRight'),
             label('Count', at(110, -15, 200, 44), '0/0', 28, '#B03A1E', 'MiddleLeft'),
             label('DescLabel', at(0, -70, 520, 40), '挑战奖励', 26, '#6B3A12', 'MiddleCenter'),
             label('Desc', at(0, -150, 520, 110), '', 26, '#3B2A1A', 'UpperCenter'),
             node('ChallengeBtn', at(0, -320, 320, 96), [img('Images/UI/button_red', raycast=None), clickable()], [
-                label('Text', stretch(), '开始挑战', 34, '#FFFFFF', 'MiddleCenter')])])])]))
+                button_text('开始挑战', 34)])])])]))
 
 save('ChallengeCell', node('ChallengeCell', at(0, 0, 640, 150), None, [
     node('ClickBtn', stretch(), [img('Images/UI/panel', '#24324E', raycast=None), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False}]),
@@ -111,14 +113,14 @@ save('UITower', screen('UITower', [
     label('NowLabel', at(0, 340, 560, 40), '当前层产能', 26, '#6B3A12', 'MiddleCenter'),
     label('NowRewardCount', at(0, 295, 560, 48), '怨灵碎片产能：0 / 5分钟', 30, '#3B2A1A', 'MiddleCenter'),
     label('Time', at(0, 240, 560, 44), '下一次获得倒计时：00:00:00', 26, '#5A4030', 'MiddleCenter'),
-    label('ItemCount', at(0, 185, 560, 44), '当前拥有怨灵碎片：0', 26, '#9A5A00', 'MiddleCenter'),
+    label('ItemCount', at(0, 185, 560, 44), '当前拥有怨灵碎片：0', 26, '#9A5A00', 'MiddleCenter', fit=True),
     node('Divider', at(0, 130, 560, 4), [img('Images/UI/white', '#3A4B70', sliced=False)]),
     label('NextLabel', at(0, 80, 560, 40), '下一层', 26, '#6B3A12', 'MiddleCenter'),
     label('Coin', at(0, 30, 560, 48), '', 30, '#3B2A1A', 'MiddleCenter'),
     label('DescLabel', at(0, -40, 560, 40), '首次通关奖励', 24, '#5A4030', 'MiddleCenter'),
     label('Desc', at(0, -85, 560, 48), '', 30, '#B03A1E', 'MiddleCenter'),
     node('ChallengeBtn', at(0, -260, 360, 100), [img('Images/UI/button_red', raycast=None), clickable()], [
-        label('Text', stretch(), '挑战难度1', 34, '#FFFFFF', 'MiddleCenter')])]))
+        button_text('挑战难度1', 34)])]))
 
 save('UIBattleEnd', screen('UIBattleEnd', [
     node('Mask', stretch(), [img('Images/UI/mask', '#000000B0', raycast=True)]),

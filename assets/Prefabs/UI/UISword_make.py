@@ -18,7 +18,8 @@ INK = "#4A2A00"
 SOFT = "#7A5A30"
 
 # ---------------- swords ----------------
-save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#F3E3C0")], [
+# the rules print a starred sword's bonus in pink: the sword cells are the palest cream
+save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Images/UI/white", "#FFF1D6")], [
     # two columns across the whole cell: late-game values ("攻击+2192063万(+197285万)",
     # "消耗灵石 9123京/568862万") stay on one line
     label("Level", at(-150, 86, 320, 44), "", 30, INK, "MiddleLeft"),
@@ -26,8 +27,8 @@ save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Imag
     label("HealthPoint", at(-150, 40, 320, 36), "", 22, "#3A2000", "MiddleLeft"),
     label("AttackPoint", at(-150, 4, 320, 36), "", 22, "#3A2000", "MiddleLeft"),
     label("ArmorPoint", at(-150, -32, 320, 36), "", 22, "#3A2000", "MiddleLeft"),
-    label("CostItem", at(165, 40, 290, 34), "", 22, SOFT, "MiddleLeft"),
-    label("CostCoin", at(165, 6, 290, 34), "", 22, SOFT, "MiddleLeft"),
+    label("CostItem", at(160, 40, 300, 34), "", 22, SOFT, "MiddleLeft", fit=True),
+    label("CostCoin", at(160, 6, 300, 34), "", 22, SOFT, "MiddleLeft", fit=True),
     label("CostTips", at(165, -28, 290, 30), "升级消耗灵魂石与灵石", 20, SOFT, "MiddleLeft"),
     label("UnlockTips", at(150, 20, 280, 40), "", 26, "#B03A00"),
     button("UpgradeBtn1", at(-200, -82, 170, 64), "升1级", "Images/UI/button_green", 26),
@@ -35,18 +36,19 @@ save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img("Imag
     button("OpenStarPanelBtn", at(200, -82, 170, 64), "强化", "Images/UI/button_bluegray", 26),
     button("UnlockBtn", at(150, -70, 220, 68), "解锁", "Images/UI/button_red", 28)]), "WrapGroup")
 
-save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (310, 220)), [img("Images/UI/white", "#F3E3C0")], [
+# two to the list's width: "消耗灵符碎片 1000000000000000000/300" fits at 16 px
+save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (320, 220)), [img("Images/UI/white", "#FFF1D6")], [
     node("Img", at(-100, 40, 90, 90), [img("Images/UI/placeholder", sliced=False)]),
     label("Name", at(50, 66, 200, 40), "", 24, INK, "MiddleLeft"),
     label("Value", at(50, 24, 200, 36), "", 20, "#2E6DB4", "MiddleLeft"),
-    label("Cost", at(0, -38, 290, 32), "", 20, SOFT),
+    label("Cost", at(0, -38, 312, 32), "", 20, SOFT, fit=True),
     button("UpgradeBtn", at(0, -84, 180, 64), "升级", "Images/UI/button_green", 26)]), "WrapGroup")
 
 star_panel = node("SwordStarPanel", stretch(), None, [
     mask("SwordStarPanelMaskBtn"),
     node("SwordStarContent", at(0, 0, 560, 440), [img("Images/UI/popup", raycast=True)], title("飞剑强化", 190) + [
         label("SwordStarLevel", at(0, 70, 480, 50), "", 32, INK),
-        label("SwordStarCost", at(0, 0, 480, 44), "", 26, SOFT),
+        label("SwordStarCost", at(0, 0, 480, 44), "", 26, SOFT, fit=True),
         button("UpgradeSwordStarBtn", at(0, -120, 260, 84), "强化", "Images/UI/button_green", 32)])])
 save("UISword", screen("UISword", [
     mask(), panel(0, 700, BOARD_MAX_H), *title("飞剑", banner_y(BOARD_MAX_H)),
@@ -55,7 +57,7 @@ save("UISword", screen("UISword", [
     grid_list("SwordList", at(0, 110, 660, 650), (640, 230), (10, 10), columns=1),
     label("AncientTitle", at(0, -250, 400, 44), "上古神兵", 30, INK),
     node("AncientListBg", at(0, -400, 670, 250), [img("Images/UI/panel", "#4A2A0022")]),
-    grid_list("AncientWeaponList", at(0, -400, 660, 240), (310, 220), (10, 10), rows=1),
+    grid_list("AncientWeaponList", at(0, -400, 660, 240), (320, 220), (10, 10), rows=1),
     star_panel]))
 
 # ---------------- sword star ----------------
@@ -70,7 +72,7 @@ save("UISwordStar", screen("UISwordStar", [
          [label("NowLevel", at(0, 190, 300, 44), "", 28, INK)] + props("NowProperty")),
     node("NextPanel", at(170, 120, 320, 460), [img("Images/UI/panel", "#2E6DB422")],
          [label("NextLevel", at(0, 190, 300, 44), "", 28, "#2E6DB4")] + props("NextProperty")),
-    label("UpgradeCostItem", at(0, -170, 600, 40), "", 26, SOFT),
+    label("UpgradeCostItem", at(0, -170, 600, 40), "", 26, SOFT, fit=True),
     label("UpgradeCostCoin", at(0, -216, 600, 40), "", 26, SOFT),
     button("UpgradeBtn", at(0, -320, 280, 88), "升级", "Images/UI/button_green", 34)]))
 
@@ -110,7 +112,7 @@ for k in range(1, 6):
     rows.append(node("Blood%d" % k, rect(TL, TL, (0, 0), (640, 150)), [img("Images/UI/white", "#F3E3C0")], [
         label("Name", at(-160, 40, 300, 40), "", 30, INK, "MiddleLeft"),
         label("Desc", at(-60, -6, 500, 36), "", 22, "#2E6DB4", "MiddleLeft"),
-        label("CostItem", at(-60, -46, 500, 32), "", 22, SOFT, "MiddleLeft"),
+        label("CostItem", at(-60, -46, 500, 32), "", 22, SOFT, "MiddleLeft", fit=True),
         button("UpgradeBtn", at(240, 30, 130, 72), "升级", "Images/UI/button_green", 28)]))
 bl = grid_list("BulletList", at(0, -30, 660, 860), (640, 150), (10, 10), columns=1)
 bl["children"][0]["children"][0]["children"] = rows
@@ -119,13 +121,14 @@ save("UIBullet", screen("UIBullet", [
     node("ListBg", at(0, -30, 670, 870), [img("Images/UI/panel", "#4A2A0022")]), bl]))
 
 # ---------------- skills ----------------
-save("SkillCell", node("SkillCell", rect(TL, TL, (0, 0), (150, 200)), [img("Images/UI/white", "#FFFFFF")], [
+# three to a row: a page count of 19 digits and its need fits a cell at 16 px
+save("SkillCell", node("SkillCell", rect(TL, TL, (0, 0), (213, 200)), [img("Images/UI/white", "#FFFFFF")], [
     node("Face", stretch(4, 4, 4, 4), [img("Images/UI/white", "#F3E3C0")]),
     node("Quality", at(0, 30, 110, 110), [img("Images/UI/quality/q1", sliced=False)]),
     node("Img", at(0, 30, 84, 84), [img("Images/UI/placeholder", sliced=False)]),
     label("Level", at(40, 74, 50, 28), "", 22, "#FFFFFF", "MiddleRight", "#3A2A10"),
-    slider("Progress", at(0, -50, 130, 26)),
-    label("Chip", at(0, -50, 130, 26), "", 18, "#FFFFFF", outline="#3A2A10"),
+    slider("Progress", at(0, -50, 205, 26)),
+    label("Chip", at(0, -50, 205, 26), "", 18, "#FFFFFF", outline="#3A2A10", fit=True),
     hit()]), "WrapGroup")
 save("SkillStateCell", node("SkillStateCell", rect(TL, TL, (0, 0), (96, 96)), None, [
     node("SkillBg", stretch(), [img("Images/UI/placeholder", "#FFFFFF66", sliced=False)]),
@@ -136,10 +139,10 @@ save("UISkill", screen("UISkill", [
     node("QualityImg", at(-230, 370, 150, 150), [img("Images/UI/quality/q1", sliced=False)]),
     node("Img", at(-230, 370, 116, 116), [img("Images/UI/placeholder", sliced=False)]),
     label("Name", at(20, 420, 300, 44), "", 32, INK, "MiddleLeft"),
-    label("Quality", at(230, 420, 120, 40), "", 26, "#FFFFFF", "MiddleLeft", "#3A2A10"),
+    *quality_tag("Quality", 240, 420, outline="#3A2A10"),
     label("Level", at(20, 378, 200, 36), "", 26, SOFT, "MiddleLeft"),
     slider("Progress", at(60, 334, 360, 32)),
-    label("ChipCount", at(60, 334, 360, 32), "", 22, "#FFFFFF", outline="#3A2A10"),
+    label("ChipCount", at(60, 334, 360, 32), "", 22, "#FFFFFF", outline="#3A2A10", fit=True),
     label("NormalRateLabel", at(-230, 262, 150, 36), "攻击加成", 24, SOFT),
     label("NormalRate", at(-230, 226, 150, 36), "", 26, "#2E6DB4"),
     label("CoolDownLabel", at(0, 262, 150, 36), "冷却", 24, SOFT),
@@ -150,7 +153,7 @@ save("UISkill", screen("UISkill", [
     label("TotalRate", at(0, 100, 620, 40), "", 28, "#B03A00"),
     # the list ends above the button bar, so its bottom row stays pressable
     node("ListBg", at(0, -175, 670, 490), [img("Images/UI/panel", "#4A2A0022")]),
-    grid_list("SkillList", at(0, -175, 660, 480), (150, 200), (10, 10), columns=4),
+    grid_list("SkillList", at(0, -175, 660, 480), (213, 200), (10, 10), columns=3),
     button("UpgradeBtn", at(-220, -482, 190, 80), "升级", "Images/UI/button_green", 30),
     button("UpgradeAllBtn", at(0, -482, 190, 80), "一键升级", "Images/UI/button_green", 30),
     button("OpenLotteryBtn", at(220, -482, 190, 80), "抽取", "Images/UI/button_red", 30)]))

@@ -39,7 +39,7 @@ rows = []
 for n in range(1, 11):
     rows.append(node('BookFloorCell%d' % n, at(0, 300 - (n - 1) * 66, 680, 64), [img('Images/UI/panel', '#4A2A0018')], [
         label('BookFloorUseCount', at(-240, 0, 140, 60), '第%d排(0)' % n, 24, '#7A5A30', 'MiddleLeft')] + [
-        button('PosBtn%d' % k, at(-248 + k * 166, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#3A2A10')
+        button('PosBtn%d' % k, at(-248 + k * 166, 0, 156, 64), '', 'Images/UI/button_bluegray', 24, '#FFFFFF', '#000000')
         for k in range(1, 4)]))
 save('UITalent', screen('UITalent', [
     mask('MaskBtn', '#000000B0'),
@@ -77,11 +77,11 @@ save('UIRoleTalent', screen('UIRoleTalent', [
             label('Name', at(70, 340, 420, 48), '', 32, '#FFFFFF', 'MiddleLeft', outline='#3A2A10'),
             label('Desc', at(70, 270, 420, 80), '', 26, '#7A5A30', 'MiddleLeft'),
             button('RoleTalentDetialRefreshBtn1', at(-210, 130, 190, 72), '气运石洗炼', 'Images/UI/button_normal', 24, '#FFFFFF', '#3A2A10'),
-            label('RefreshCostItem1', at(-210, 70, 200, 40), '气运石 0', 22, '#7A5A30', 'MiddleCenter'),
+            label('RefreshCostItem1', at(-210, 70, 200, 40), '气运石 0', 22, '#7A5A30', 'MiddleCenter', fit=True),
             button('RoleTalentDetialRefreshBtn2', at(0, 130, 190, 72), '珍品气运石洗炼', 'Images/UI/button_normal', 24, '#FFFFFF', '#3A2A10'),
-            label('RefreshCostItem2', at(0, 70, 200, 40), '珍品气运石 0', 22, '#7A5A30', 'MiddleCenter'),
+            label('RefreshCostItem2', at(0, 70, 200, 40), '珍品气运石 0', 22, '#7A5A30', 'MiddleCenter', fit=True),
             button('RoleTalentDetialRefreshBtn3', at(210, 130, 190, 72), '传说气运石洗炼', 'Images/UI/button_normal', 24, '#FFFFFF', '#3A2A10'),
-            label('RefreshCostItem3', at(210, 70, 200, 40), '传说气运石 0', 22, '#7A5A30', 'MiddleCenter'),
+            label('RefreshCostItem3', at(210, 70, 200, 40), '传说气运石 0', 22, '#7A5A30', 'MiddleCenter', fit=True),
             label('NewTitle', at(0, -10, 400, 44), '洗炼结果', 30, '#4A2A00', 'MiddleCenter'),
             node('NewQuality', at(-220, -130, 120, 120), [img('Images/UI/quality/q1', sliced=False)], active=False),
             label('NewName', at(70, -90, 420, 48), '', 32, '#FFFFFF', 'MiddleLeft', outline='#3A2A10'),

@@ -17,7 +17,7 @@ save('TaskCell', node('TaskCell', at(0, 0, 640, 160), [img('Images/UI/panel', '#
     label('Progress', at(-100, 0, 400, 40), '进度：0 / 0', 24, '#9EE6FF', 'MiddleLeft', overflow='Overflow'),
     label('Reward', at(-100, -45, 400, 40), '任务奖励：', 24, '#FFD86B', 'MiddleLeft', overflow='Overflow'),
     node('GetRewardBtn', at(210, 0, 180, 76), [img('Images/UI/button_normal', raycast=None), clickable()], [
-        label('Text', stretch(), '未完成', 28, '#FFFFFF', 'MiddleCenter')])]), "WrapGroup")
+        button_text('未完成', 28)])]), "WrapGroup")
 
 save('UISign', screen('UISign', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
@@ -31,7 +31,7 @@ save('SignCell', node('SignCell', at(0, 0, 200, 240), [img('Images/UI/panel', '#
     label('Day', at(0, 75, 190, 56), '第1天', 32, '#FFE9A8', 'MiddleCenter'),
     label('RewardName', at(0, 5, 190, 60), '', 24, '#FFFFFF', 'MiddleCenter'),
     node('RewardBtn', at(0, -82, 170, 68), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-        label('Text', stretch(), '未领取', 26, '#FFFFFF', 'MiddleCenter')])]), "WrapGroup")
+        button_text('未领取', 26)])]), "WrapGroup")
 
 save('UIOnlineReward', screen('UIOnlineReward', [
     node('MaskBtn', stretch(), [img('Images/UI/white', '#000000B4', sliced=False, raycast=True), {'type': 'UIScaleButton', 'interactable': True, 'scaleable': False, 'transition': 'None'}]),
@@ -45,14 +45,17 @@ save('OnlineRewardCell', node('OnlineRewardCell', at(0, 0, 640, 130), [img('Imag
     label('Time', at(-100, 26, 400, 44), '累计在线 0/0 秒', 28, '#FFFFFF', 'MiddleLeft', overflow='Overflow'),
     label('Reward', at(-100, -26, 400, 40), '奖励：', 24, '#FFD86B', 'MiddleLeft', overflow='Overflow'),
     node('GetRewardBtn', at(210, 0, 180, 76), [img('Images/UI/button_bluegray', raycast=None), clickable()], [
-        label('Text', stretch(), '未完成', 28, '#FFFFFF', 'MiddleCenter')])]), "WrapGroup")
+        button_text('未完成', 28)])]), "WrapGroup")
 
 save('UIDailyReward', screen('UIDailyReward', [
     mask('MaskBtn', '#000000B0'),
     board(640, 640),
     *title('每日福利', 300, size=42),
-    label('Desc', at(0, 160, 560, 90), '<color=#FFFFFF>1、</color>今日观看任意视频后可领取深渊石x500', 28, '#7A5A30', 'MiddleCenter'),
-    label('ExtraCount', at(0, 40, 560, 90), '<color=#FFFFFF>2、</color>额外深渊石x0（每领取1次福利额外深渊石+50）', 28, '#7A5A30', 'MiddleCenter'),
+    # the rules number the lines in white: they sit on dark plates
+    node('DescBg', at(0, 160, 580, 100), [img('Images/UI/panel', '#00000099')]),
+    label('Desc', at(0, 160, 560, 90), '<color=#FFFFFF>1、</color>今日观看任意视频后可领取深渊石x500', 28, '#FFE9A8', 'MiddleCenter'),
+    node('ExtraCountBg', at(0, 40, 580, 100), [img('Images/UI/panel', '#00000099')]),
+    label('ExtraCount', at(0, 40, 560, 90), '<color=#FFFFFF>2、</color>额外深渊石x0（每领取1次福利额外深渊石+50）', 28, '#FFE9A8', 'MiddleCenter'),
     button('GetFirstRewardBtn', at(0, -180, 320, 100), '领取', 'Images/UI/button_green', 40, '#FFFFFF', '#1A4A10')]))
 
 save('UIAccumulativeAdvertise', screen('UIAccumulativeAdvertise', [
@@ -91,7 +94,7 @@ save('AdvertisePropertyCell', node('AdvertisePropertyCell', at(0, 0, 600, 200, T
     label('Tips', at(-100, 0, 160, 44, (1, 0.5)), '已激活', 30, '#2E7D32', 'MiddleCenter'),
     label('UpgradeNeedCount', at(185, -20, 330, 30, (0, 0.5)), '', 22, '#7A5A30', 'MiddleLeft'),
     label('UpgradeNeedCoin', at(185, -50, 330, 30, (0, 0.5)), '', 22, '#A45000', 'MiddleLeft'),
-    label('UpgradeNeedItem', at(185, -80, 330, 30, (0, 0.5)), '', 22, '#6A3AB0', 'MiddleLeft'),
+    label('UpgradeNeedItem', at(185, -80, 330, 30, (0, 0.5)), '', 22, '#6A3AB0', 'MiddleLeft', fit=True),
     button('UpgradeBtn', at(-100, -20, 160, 70, (1, 0.5)), '升级', 'Images/UI/button_green', 30, '#FFFFFF', '#1A4A10')]), "WrapGroup")
 
 save('UIActivity', screen('UIActivity', [
@@ -100,9 +103,9 @@ save('UIActivity', screen('UIActivity', [
     *light_title('活动', 240),
     label('Tips', at(0, 150, 520, 44), '选择一种挑战', 26, '#5A4030', 'MiddleCenter'),
     node('OpenChallengeBtn', at(0, 40, 440, 110), [img('Images/UI/button_red', raycast=None), clickable()], [
-        label('Text', stretch(), '副本挑战', 36, '#FFFFFF', 'MiddleCenter')]),
+        button_text('副本挑战', 36)]),
     node('OpenTowerBtn', at(0, -110, 440, 110), [img('Images/UI/button_normal', raycast=None), clickable()], [
-        label('Text', stretch(), '爬塔挑战', 36, '#FFFFFF', 'MiddleCenter')])]))
+        button_text('爬塔挑战', 36)])]))
 
 save('UIAchievement', screen('UIAchievement', [
     mask('MaskBtn', '#000000B0'),
@@ -127,7 +130,7 @@ save('UITapReward', screen('UITapReward', [
         node('RewardIcon', at(-90, -10, 96, 96), [img('Images/UI/icon_diamond', sliced=False)]),
         label('RewardCount', at(70, -10, 200, 96), 'x3000', 40, '#1C6FA8', 'MiddleLeft')]),
     node('GetRewardBtn', at(0, -180, 280, 100), [img('Images/UI/button_green', raycast=None), clickable()], [
-        label('Text', stretch(), '前往', 38, '#FFFFFF', 'MiddleCenter')])]))
+        button_text('前往', 38)])]))
 
 save('UITimeSystem', screen('UITimeSystem', [
     mask('MaskBtn', '#000000B0'),

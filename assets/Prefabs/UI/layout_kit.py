@@ -45,12 +45,29 @@ def img(sprite=None, color=None, sliced=True, raycast=False):
     return c
 
 
-def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, overflow=None, rich=None, width=2):
+def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, overflow=None, rich=None, width=2,
+        fit=False):
+    """fit=True: a count that can grow without bound; the font steps down (not
+    under 16 px) until it fits, on one line unless overflow says otherwise."""
     c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
     if outline: c["outlineColor"] = outline; c["outlineWidth"] = width
+    if fit:
+        c["bestFit"] = True
+        overflow = overflow or "Overflow"
     if overflow: c["horizontalOverflow"] = overflow
     if rich is not None: c["richText"] = rich
     return c
+
+
+# the dark plate texts in a quality colour sit on: the rules' bright greens, cyans
+# and oranges read on it at 3 : 1 or better, and never on our cream boards
+QUALITY_PLATE = "#A0A8C0"
+
+
+def quality_tag(name, x, y, size=26, w=84, h=40, outline=None):
+    """A quality name ("普通", "传说") on a dark plate of its own, both named for the text."""
+    return [node(name + "Bg", at(x, y, w, h), [img("Images/UI/panel", QUALITY_PLATE)]),
+            label(name, at(x, y, w, h), "", size, "#FFFFFF", "MiddleCenter", outline)]
 
 
 def clickable():
@@ -61,7 +78,17 @@ def label(name, rc, text, size=28, color="#4A2A00", align="MiddleCenter", outlin
     return node(name, rc, [txt(text, size, color, align, outline, **kw)], active=active)
 
 
-def button(name, rc, text, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline="#3A2A10", icon=None,
+# a button's white label is outlined in dark brown: it reads on the light top of
+# every button's art, the dimmed and the disabled looks included
+BUTTON_RIM = "#3A2A10"
+
+
+def button_text(text, size=30, color="#FFFFFF"):
+    """The label of a button built node by node."""
+    return label("Text", stretch(), text, size, color, "MiddleCenter", outline=BUTTON_RIM)
+
+
+def button(name, rc, text, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline=BUTTON_RIM, icon=None,
            active=True):
     kids = []
     if icon:
@@ -121,12 +148,17 @@ def light_title(text, y, width=420, text_width=None, size=40, anchor=C):
             label("Title", at(0, y, tw, 72, anchor), text, size, "#FFE9A8")]
 
 
+# a figure and its caption on a faint panel near a board's darker foot
+FIGURE_INK = "#8A4000"
+CAPTION_INK = "#664826"
+
+
 def stat_row(name, y, caption):
     """One figure of a record board: its caption on the left, the value (named
     like the row) on the right, on a faint panel."""
     return node(name, at(0, y, 560, 72), [img("Images/UI/panel", "#4A2A0022")], [
-        label("Label", at(164, 0, 280, 60, (0, 0.5)), caption, 28, "#7A5A30", "MiddleLeft"),
-        label(name, at(-144, 0, 240, 60, (1, 0.5)), "0", 30, "#A45000", "MiddleRight")])
+        label("Label", at(164, 0, 280, 60, (0, 0.5)), caption, 28, CAPTION_INK, "MiddleLeft"),
+        label(name, at(-144, 0, 240, 60, (1, 0.5)), "0", 30, FIGURE_INK, "MiddleRight")])
 
 
 def save(name, tree, sub=''):
@@ -151,9 +183,15 @@ HINT_INK = "#E0E6F0"
 HINT_Y = BOARD_MARGIN / 2 - CANVAS_H / 2
 
 
+# the hint's backing: the band under the boards shows the lobby's bottom bar through
+# the mask, so the hint sits on an opaque plate just wider than its words, which
+# hides the one lobby label under it (商店) and keeps clear of the labels beside it
+HINT_PLATE = (212, 52)
+
+
 def close_hint(y, width=600, color=HINT_INK):
-    # outlined: the band under the mask may show the lobby's bright bottom bar
-    return label("CloseHint", at(0, y, width, 40), CLOSE_HINT, 24, color, outline="#000000")
+    return [node("CloseHintBg", at(0, y, *HINT_PLATE), [img("Images/UI/panel")]),
+            label("CloseHint", at(0, y, width, 40), CLOSE_HINT, 24, color, outline="#000000")]
 
 
 def board_of(content):
@@ -229,5 +267,5 @@ def screen(name, content, closes=None, hint_y=None):
         at_ = next((i for i, n in enumerate(rest) if i > 0 and "offsetMin" in n["rect"]), len(rest))
         content = rest[:at_] + banner + rest[at_:]
     if closes and "CloseHint" not in names:
-        content = content + [close_hint(HINT_Y if hint_y is None else hint_y)]
+        content = content + close_hint(HINT_Y if hint_y is None else hint_y)
     return node(name, stretch(), None, [node("ContentRoot", stretch(), None, content)])

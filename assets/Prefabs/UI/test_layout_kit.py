@@ -32,6 +32,10 @@ class ScreenRules(unittest.TestCase):
         self.assertEqual(c[-1]["components"][0]["text"], CLOSE_HINT)
         self.assertLess(y_of(c[-1]), -300)                       # below the board's bottom edge
         self.assertGreater(y_of(c[-1]) - 20, -CANVAS_H / 2)      # and inside the canvas
+        plate = c[-2]                                            # on an opaque plate of its own
+        self.assertEqual(plate["name"], "CloseHintBg")
+        self.assertEqual(y_of(plate), y_of(c[-1]))
+        self.assertNotIn("color", plate["components"][0])
 
     def test_no_hint_without_a_mask_or_when_the_mask_does_not_close(self):
         for content, closes in (([board(600)], None), ([mask(), board(600)], False)):

@@ -1,11 +1,16 @@
-// Every screen of the screen table, and every popup a screen shows by one of
-// its buttons (detail panels, odds, reward popups), opened for a new player
-// and for a mid-game save, with two checks each: the layout check finds no
-// text that overflows its rectangle or runs into another text of the screen,
-// and no picture the screen asks for is missing.
+// Every screen of the screen table, every popup a screen shows by one of its
+// buttons (detail panels, odds, reward popups) and every popup a button of
+// such a popup shows, opened for a new player, a mid-game save and a late
+// player whose stacks have grown to 19 digits, with two checks each: the
+// layout check finds nothing of any kind (an overlap with the screen showing
+// through its mask included), and no picture the screen asks for is missing
+// or shown as a stand-in.
 //
 // With GLIMMER_FAULTS_OUT set, every fault found is also written to that file,
-// every layout kind included.
+// every layout kind included;
+// with GLIMMER_SWEEP_SHOTS naming a folder, every state checked is also drawn
+// there as a PNG for review ("<player>-<screen> > <button>.png").
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -14,6 +19,7 @@
 #include <sstream>
 
 #include "engine/platform/platform.hpp"
+#include "engine/ui/ui_runtime.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "support/screen_support.hpp"
 
@@ -38,18 +44,16 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
-// The layout kinds that fail the sweep, for overlaps only inside one screen.
-// Every line found, of any kind, is written to GLIMMER_FAULTS_OUT.
-const std::set<std::string> kFailingKinds = {"OVERFLOW", "OVERLAP"};
+// The layout kinds that fail the sweep: every kind, an overlap with the screen
+// showing through a mask as much as one inside the screen.
+const std::set<std::string> kFailingKinds = {"OVERFLOW", "WIDE",     "SMALL",  "OUTSIDE",
+                                             "COVERED",  "CONTRAST", "OVERLAP"};
 
-bool failsSweep(const std::string& line, const std::string& prefix) {
+bool failsSweep(const std::string& line) {
   std::istringstream words(line);
   std::string word, kind;
   words >> word >> kind;
-  if (!kFailingKinds.count(kind)) return false;
-  while (words >> word)
-    if (word.compare(0, prefix.size(), prefix) != 0) return false;
-  return true;
+  return kFailingKinds.count(kind) != 0;
 }
 
 // "Cell#12" and "Cell#3" are the same template node.
@@ -65,6 +69,12 @@ class Sweep {
   // Runs both checks over what one screen shows now: every layout line that
   // names a node of the screen (an overlap with the screen under its mask too).
   void check(const std::string& context, const std::string& screen) {
+    if (const char* dir = std::getenv("GLIMMER_SWEEP_SHOTS"); dir && *dir) {
+      std::string file = who_ + "-" + context;
+      std::replace(file.begin(), file.end(), ' ', '_');
+      std::replace(file.begin(), file.end(), '/', '_');
+      eng::UiRuntime::screenshot(std::string(dir) + "/" + file + ".png");
+    }
     const std::string prefix = "@" + screen + "/";
     std::map<std::string, int> counts;
     std::vector<std::string> order;
@@ -76,11 +86,14 @@ class Sweep {
     }
     // A fault shows once, in the first state of the screen that shows it.
     for (const std::string& key : order)
-      if (reported_.insert(screen + " " + key).second)
-        add(context, key, counts[key], failsSweep(key, prefix));
-    for (const eng::LookupMiss& m : host_.lookupMisses())
-      if (m.wantedType == "Sprite" && sprites_.insert(m.path).second)
-        add(context, "missing sprite " + m.path, 1, true);
+      if (reported_.insert(screen + " " + key).second) add(context, key, counts[key], failsSweep(key));
+    for (const eng::LookupMiss& m : host_.lookupMisses()) {
+      if (m.wantedType != "Sprite") continue;
+      // A stand-in picture names the node that shows it.
+      const std::string what =
+          "missing sprite " + m.path + (m.base == "Resources" ? "" : " at " + normalized(m.base));
+      if (sprites_.insert(what).second) add(context, what, 1, true);
+    }
   }
 
   struct Fault {
@@ -91,7 +104,10 @@ class Sweep {
 
   // Opens a screen, checks it, then presses each of its buttons once (one per
   // template node) and checks what a press brings up: a new screen, or a
-  // panel of the same screen that was hidden.
+  // panel of the same screen that was hidden. Each popup found so is taken a
+  // level further: every button it shows is pressed from a fresh start (the
+  // screen opened again, the first button pressed again) and what that brings
+  // up is checked too.
   void screen(const std::string& name) {
     if (!reopen(name)) {
       add(name, "does not open", 1, true);
@@ -99,44 +115,28 @@ class Sweep {
     }
     check(name, name);
     if (kNoButtonSweep.count(name)) {
-      // Closed like the others: a screen left open lies under every later one.
+      // Closed again, so that the next screen opens over the lobby alone.
       UIManager::Instance().CloseUI(name);
       host_.runFrames(1);
       return;
     }
-    for (const std::string& button : buttons(name)) {
-      if (!isOpen(name) && !reopen(name)) break;
-      if (dirty_ && !reopen(name)) break;
-      std::set<std::string> before = openScreens();
-      std::set<eng::SceneObject*> shownBefore = shownUnder(name);
-      if (!host_.press(button)) continue;
-      host_.runFrames(2);
-      if (host_.quitRequested()) {
-        add(name, "pressing " + button + " quits the game", 1, true);
-        return;
-      }
-      const std::string context = name + " > " + lastStep(button);
-      bool opened = false;
-      for (const std::string& now : openScreens()) {
-        if (before.count(now)) continue;
-        opened = true;
-        check(context, now);
-        UIManager::Instance().CloseUI(now);
-      }
-      if (opened) {
-        host_.runFrames(1);
-        dirty_ = true;
-        continue;
-      }
-      if (!isOpen(name)) {
-        dirty_ = true;
-        continue;
-      }
-      bool newPanel = false;
-      for (eng::SceneObject* o : shownUnder(name)) newPanel = newPanel || !shownBefore.count(o);
-      if (newPanel) {
-        check(context, name);
-        dirty_ = true;
+    const std::set<std::string> baseline = openScreens();
+    for (const std::string& first : buttons(name)) {
+      if (!fresh(name, baseline)) break;
+      const std::string context = name + " > " + lastStep(first);
+      bool stop = false;
+      const std::vector<Popup> popups = pressAndCheck(name, first, context, stop);
+      if (stop) return;
+      for (const Popup& popup : popups) {
+        if (kNoButtonSweep.count(popup.screen)) continue;
+        for (const std::string& second : popup.buttons) {
+          if (!fresh(name, baseline)) break;
+          if (!host_.press(first)) break;
+          host_.runFrames(2);
+          if (!isOpen(popup.screen)) break;
+          pressAndCheck(popup.screen, second, context + " > " + lastStep(second), stop);
+          if (stop) return;
+        }
       }
     }
     UIManager::Instance().CloseUI(name);
@@ -144,6 +144,61 @@ class Sweep {
   }
 
  private:
+  // A screen a press brought up, or the screen itself when the press showed a
+  // panel of its own, with the buttons that came up with it.
+  struct Popup {
+    std::string screen;
+    std::vector<std::string> buttons;
+  };
+
+  // Presses one button of an open screen and checks whatever comes up; the
+  // popups stay open. `stop` is set when the press ends the game.
+  std::vector<Popup> pressAndCheck(const std::string& screen, const std::string& button,
+                                   const std::string& context, bool& stop) {
+    std::vector<Popup> popups;
+    const std::set<std::string> before = openScreens();
+    const std::set<eng::SceneObject*> shownBefore = shownUnder(screen);
+    const std::vector<std::string> buttonsBefore = buttons(screen);
+    if (!host_.press(button)) return popups;
+    dirty_ = true;
+    host_.runFrames(2);
+    if (host_.quitRequested()) {
+      add(context, "pressing " + button + " quits the game", 1, true);
+      stop = true;
+      return popups;
+    }
+    for (const std::string& now : openScreens()) {
+      if (before.count(now)) continue;
+      check(context, now);
+      popups.push_back({now, buttons(now)});
+    }
+    if (!popups.empty() || !isOpen(screen)) return popups;
+    bool newPanel = false;
+    for (eng::SceneObject* o : shownUnder(screen)) newPanel = newPanel || !shownBefore.count(o);
+    if (!newPanel) return popups;
+    check(context, screen);
+    Popup panel{screen, {}};
+    for (const std::string& b : buttons(screen))
+      if (std::find(buttonsBefore.begin(), buttonsBefore.end(), b) == buttonsBefore.end())
+        panel.buttons.push_back(b);
+    popups.push_back(std::move(panel));
+    return popups;
+  }
+
+  // The screen open on its own again (what else a press opened is closed),
+  // as it first opened when a press may have changed it.
+  bool fresh(const std::string& name, const std::set<std::string>& baseline) {
+    bool closed = false;
+    for (const std::string& now : openScreens()) {
+      if (baseline.count(now)) continue;
+      UIManager::Instance().CloseUI(now);
+      closed = true;
+    }
+    if (closed) host_.runFrames(1);
+    if (dirty_ || !isOpen(name)) return reopen(name);
+    return true;
+  }
+
   void add(const std::string& context, const std::string& what, int count, bool fails) {
     std::string line = who_ + " | " + context + " | " + what;
     std::string detail = line;
@@ -247,6 +302,11 @@ TEST(AllScreens, NewPlayerSeesNoLayoutFaultAndNoMissingPicture) {
 TEST(AllScreens, MidGamePlayerSeesNoLayoutFaultAndNoMissingPicture) {
   if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
   sweepAll("mid-game", "mid_game.json");
+}
+
+TEST(AllScreens, LatePlayerWithHugeCountsSeesNoLayoutFaultAndNoMissingPicture) {
+  if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  sweepAll("late player", "late_counts.json");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 
 namespace lobby_test {
 
-inline bool gameDataPresent() { return screen_support::gameDataPresent("Config/MstMapConfig"); }
+inline bool gameDataPresent() { return screen_support::gameDataPresent(); }
 
 #define REQUIRE_LOBBY_DATA() \
   if (!lobby_test::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config"

@@ -5,14 +5,18 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/lookup_misses.hpp"
 #include "engine/core/random.hpp"
 #include "engine/log/log.hpp"
 #include "masterdata_fixture.hpp"
+#include "support/one_cpu.hpp"
 
 namespace {
 
@@ -473,6 +477,80 @@ TEST(MasterManager, OnTheShippedDataSetTheFirstBrokenRowInLoadOrderIsReported) {
     }
   }
   MasterManager::Release();
+}
+
+size_t threadsOfThisProcess() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// The shipped texts, each read recording a lookup miss as a resource lookup
+// that finds nothing does, and noting how many threads the process has then.
+struct WatchedSource {
+  std::mutex m;
+  size_t mostThreads = 0;
+  ConfigTextSource source() {
+    return [this](const std::string& path, std::string& text) {
+      std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/assets/" + path + ".json", std::ios::binary);
+      std::ostringstream s;
+      s << in.rdbuf();
+      text = std::move(s).str();
+      eng::LookupMisses::record("Resources", path, "Text");
+      std::lock_guard lock(m);
+      mostThreads = std::max(mostThreads, threadsOfThisProcess());
+      return true;
+    };
+  }
+};
+
+// The shipped data set is large enough for several threads, but not more
+// than the CPUs the process may use: on one CPU it is read and built on the
+// loading thread alone.
+TEST(MasterManager, OnOneCpuTheShippedDataSetLoadsWithoutAThreadMore) {
+  const size_t before = threadsOfThisProcess();
+  WatchedSource watched;
+  {
+    test_support::OneCpu pinned;
+    MasterManager mm;
+    std::string error;
+    eng::LookupMisses::Suppress quiet;
+    ASSERT_TRUE(mm.load(watched.source(), &error)) << error;
+  }
+  EXPECT_EQ(watched.mostThreads, before);
+}
+
+// Whichever thread reads a file, what its reading records reaches the loading
+// thread: a Suppress scope there keeps it out, and listeners run there.
+TEST(MasterManager, LookupMissesWhileLoadingAreRecordedOnTheLoadingThread) {
+  const std::thread::id self = std::this_thread::get_id();
+  std::mutex m;
+  std::vector<std::string> heard;
+  bool elsewhere = false;
+  const int listener = eng::LookupMisses::addListener([&](const eng::LookupMiss& miss) {
+    std::lock_guard lock(m);
+    heard.push_back(miss.path);
+    elsewhere = elsewhere || std::this_thread::get_id() != self;
+  });
+  eng::LookupMisses::clear();
+  WatchedSource watched;
+  {
+    eng::LookupMisses::Suppress quiet;
+    MasterManager mm;
+    EXPECT_TRUE(mm.load(watched.source()));
+  }
+  EXPECT_EQ(eng::LookupMisses::count(), 0u) << "a miss escaped the loading thread's Suppress scope";
+  EXPECT_TRUE(heard.empty());
+  {
+    MasterManager mm;
+    EXPECT_TRUE(mm.load(watched.source()));
+  }
+  eng::LookupMisses::removeListener(listener);
+  EXPECT_FALSE(elsewhere) << "a listener ran on a worker";
+  ASSERT_EQ(heard.size(), 47u);
+  EXPECT_EQ(heard.front(), "Config/GameUIConfig") << "in load order";
+  EXPECT_EQ(heard.back(), "Config/MstCollectConfig");
+  eng::LookupMisses::clear();
 }
 
 // Init reports a broken data set up instead of exiting inside a frame: the

@@ -18,13 +18,11 @@
 #include "game/masterdata/config_source.hpp"
 #include "game/shell/game_boot.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "support/game_data.hpp"
 
 namespace net_test {
 
-inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() &&
-         loadConfigText("Config/MstItemConfig").has_value();
-}
+inline bool gameDataPresent() { return test_support::gameDataPresent(); }
 
 #define REQUIRE_GAME_DATA() \
   if (!net_test::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config"

@@ -6,6 +6,7 @@
 #include "game/masterdata/config_source.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "rules_a_fixture.hpp"
+#include "support/game_data.hpp"
 
 namespace rules_a {
 namespace {
@@ -14,8 +15,7 @@ class ShippedDataTest : public RulesATest {
  protected:
   void SetUp() override {
     RulesATest::SetUp();
-    if (!loadConfigText("Config/MstItemConfig"))
-      GTEST_SKIP() << "the configuration files are not in assets/Config";
+    if (!test_support::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
     std::string error;
     ASSERT_TRUE(MasterManager::Instance().load(readConfigText, &error)) << error;
   }

@@ -13,14 +13,12 @@
 #include "game/shell/game_boot.hpp"
 #include "game/shell/game_manager.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "support/game_data.hpp"
 
 namespace shell_test {
 
 // The game boots only with its configuration files in place.
-inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() &&
-         loadConfigText("Config/MstItemConfig").has_value();
-}
+inline bool gameDataPresent() { return test_support::gameDataPresent(); }
 
 #define REQUIRE_GAME_DATA() \
   if (!shell_test::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config"

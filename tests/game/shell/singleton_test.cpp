@@ -41,13 +41,18 @@ TEST(SceneSingleton, FoundInTheSceneMadeUnderBootAndRemadeAfterDestroy) {
 
   // A manager that destroyed itself is found again in the scene, or made
   // again under "Boot".
+  const eng::CompHandle<ObjectPoolManager> first(&pool);
   pool.DestroySelf();
   EXPECT_EQ(ObjectPoolManager::Instance().sceneObject(), other);
   eng::SceneObject::destroy(other);
   host->runFrames(1);
   EXPECT_FALSE(ObjectPoolManager::HasInstance());
   ObjectPoolManager& again = ObjectPoolManager::Instance();
-  EXPECT_NE(&again, &pool);
+  // A new one: the memory of the freed one may well be reused, so the
+  // handle tells them apart, not the address.
+  EXPECT_EQ(first.get(), nullptr);
+  EXPECT_FALSE(again.isDestroyed());
+  EXPECT_EQ(eng::CompHandle<ObjectPoolManager>(&again).get(), &again);
   EXPECT_EQ(again.sceneObject()->name(), "ObjectPoolManager");
   EXPECT_EQ(again.sceneObject()->parent()->name(), "Boot");
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "engine/core/event_bus.hpp"
 #include "engine/platform/app_notices.hpp"
 #include "engine/platform/platform.hpp"
@@ -75,6 +78,36 @@ TEST(MainLoop, SaveRequestsWithinASecondGiveOneSaveAtTheNextTick) {
   EXPECT_TRUE(store.exists(GameConst::SavePath));
   host->runSeconds(2.0f);
   EXPECT_EQ(gm.savesDone(), saves + 1);  // no request, no save
+}
+
+// A save still being written when a test host goes is finished before the
+// host removes its data folder: the folder is gone for good afterwards, not
+// made again by a late write. Several rounds: without the wait the write and
+// the removal race.
+TEST(TestHostData, AHostWithASaveUnderWayLeavesNoFolderBehind) {
+  REQUIRE_GAME_DATA();
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    std::string dir;
+    bool savedWhileThere = false;
+    auto& hooks = eng::GameHooks::get();
+    std::function<void()> gameFinish;
+    {
+      auto host = bootToTitle();
+      dir = host->dataDir();
+      ASSERT_FALSE(dir.empty());
+      gameFinish = hooks.finishWrites;
+      hooks.finishWrites = [&] {
+        if (gameFinish) gameFinish();
+        savedWhileThere = eng::SaveStore(dir).exists(GameConst::SavePath);
+      };
+      ASSERT_TRUE(DataManager::Instance().save());
+    }
+    hooks.finishWrites = gameFinish;
+    DataManager::Instance().flushSaves();  // whatever might still be under way
+    EXPECT_TRUE(savedWhileThere) << "the save was not finished before the run ended";
+    EXPECT_FALSE(std::filesystem::exists(dir)) << dir;
+  }
 }
 
 TEST(MainLoop, LosingAndRegainingFocusGivesOneSave) {

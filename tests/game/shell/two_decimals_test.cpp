@@ -38,7 +38,7 @@ TEST(TwoDecimals, RoundHalfAwayFromZeroOnTheExactValue) {
 }
 
 TEST(TwoDecimals, SkillScreenShowsTheCooldownWithTheSharedRounding) {
-  if (!screen_support::gameDataPresent("Config/MstSkillConfig")) GTEST_SKIP() << "no configuration files";
+  if (!screen_support::gameDataPresent()) GTEST_SKIP() << "no configuration files";
   auto host = screen_support::bootToTitle();
   auto& skills = MasterManager::Instance().MstSkillDict;
   ASSERT_FALSE(skills.empty());

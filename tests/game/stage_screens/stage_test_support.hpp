@@ -26,10 +26,7 @@
 
 namespace stage_test {
 
-inline bool gameDataPresent() {
-  return loadConfigText("Config/GameUIConfig").has_value() &&
-         loadConfigText("Config/MstItemConfig").has_value();
-}
+inline bool gameDataPresent() { return test_support::gameDataPresent(); }
 
 #define REQUIRE_GAME_DATA() \
   if (!stage_test::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config"

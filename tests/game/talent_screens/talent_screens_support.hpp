@@ -29,7 +29,7 @@ using screen_support::isOpen;
 using screen_support::player;
 using screen_support::toasts;
 
-inline bool gameDataPresent() { return screen_support::gameDataPresent("Config/MstTalentConfig"); }
+inline bool gameDataPresent() { return screen_support::gameDataPresent(); }
 
 struct Screen {
   eng::TestHost& host;

@@ -78,8 +78,11 @@ TEST(EnergyPanel, TimeLeftOnTheBuff) {
     bool never;
     int ahead;
     const char* shown;
-  } cases[] = {{false, 3700, "01:01:40"}, {false, 86400, "1天"}, {false, 86399, "23:59:59"},
-               {false, -5, ""},           {true, 0, ""}};
+  } cases[] = {{false, 3700, "01:01:40"},
+               {false, 86400, "1天"},
+               {false, 86399, "23:59:59"},
+               {false, -5, ""},
+               {true, 0, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
     // Set just before the tick so that no second passes between.
@@ -87,6 +90,9 @@ TEST(EnergyPanel, TimeLeftOnTheBuff) {
     player().advertise_info.energy_buff_end_time = c.never ? 0 : CommonUtil::GetCurrentTime() + c.ahead;
     UIManager::Instance().getUIView("UIEnergy")->onUpdateSecond();
     EXPECT_EQ(text(*host, kEnergy + "EndTime"), c.shown);
+    // The time left reads beside its caption, not over it.
+    for (const std::string& f : host->layoutFaults())
+      if (f.find("@UIEnergy/") != std::string::npos) ADD_FAILURE() << f;
   }
 }
 
