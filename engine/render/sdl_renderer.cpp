@@ -206,7 +206,12 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
   }
   if (fontPath_.empty())
     if (const char* env = std::getenv("GLIMMER_FONT"); env && *env) fontPath_ = env;
-  if (fontPath_.empty()) fontPath_ = findCjkFont();
+  if (fontPath_.empty()) fontLookup_ = std::async(std::launch::async, findCjkFont);
+}
+
+const std::string& SdlRenderer::fontPath() const {
+  if (fontLookup_.valid()) fontPath_ = fontLookup_.get();
+  return fontPath_;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -399,11 +404,12 @@ TTF_Font* SdlRenderer::font(int size) {
   auto it = fonts_.find(size);
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = nullptr;
-  if (!fontPath_.empty()) f = TTF_OpenFont(fontPath_.c_str(), size);
+  const std::string& file = fontPath();
+  if (!file.empty()) f = TTF_OpenFont(file.c_str(), size);
   if (!f && !fontFailed_) {
     fontFailed_ = true;
     Log::error("no font for text, drawing boxes instead: " +
-               (fontPath_.empty() ? std::string("fontconfig found none") : fontPath_));
+               (file.empty() ? std::string("fontconfig found none") : file));
   }
   fonts_[size] = f;
   return f;
