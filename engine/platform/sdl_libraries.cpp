@@ -29,16 +29,18 @@ struct Library {
   std::mutex mutex;
 };
 
+// Never destroyed: objects of other files (a test's host held in a static)
+// may still call into SDL while the statics of this one are torn down.
 Library& sdl() {
-  static Library l("libSDL2-2.0.so.0", "GLIMMER_SDL_LIBRARY");
+  static Library& l = *new Library("libSDL2-2.0.so.0", "GLIMMER_SDL_LIBRARY");
   return l;
 }
 Library& ttf() {
-  static Library l("libSDL2_ttf-2.0.so.0", "GLIMMER_TTF_LIBRARY");
+  static Library& l = *new Library("libSDL2_ttf-2.0.so.0", "GLIMMER_TTF_LIBRARY");
   return l;
 }
 Library& fontconfig() {
-  static Library l("libfontconfig.so.1", "GLIMMER_FONTCONFIG_LIBRARY");
+  static Library& l = *new Library("libfontconfig.so.1", "GLIMMER_FONTCONFIG_LIBRARY");
   return l;
 }
 

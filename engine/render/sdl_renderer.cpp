@@ -30,13 +30,15 @@ struct ImageApi {
   bool initialised = false;
 };
 
+// Never destroyed, as a renderer held in another file's static may be
+// destroyed after this file's statics.
 SharedLibrary& imageLibrary() {
-  static SharedLibrary library("libSDL2_image-2.0.so.0", "GLIMMER_IMAGE_LIBRARY");
+  static SharedLibrary& library = *new SharedLibrary("libSDL2_image-2.0.so.0", "GLIMMER_IMAGE_LIBRARY");
   return library;
 }
 
 ImageApi& imageState() {
-  static ImageApi api;
+  static ImageApi& api = *new ImageApi;
   return api;
 }
 
