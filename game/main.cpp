@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   installGameHooks();
-  return eng::runApp(argc, argv);
+  eng::endApp(eng::runApp(argc, argv));
 }

@@ -68,6 +68,15 @@ bool SharedLibrary::open() {
   return isOpen();
 }
 
+bool SharedLibrary::openIfLoaded() {
+  if (!tried_) {
+    handle_ = ::dlopen(fileName().c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!handle_) return false;
+    tried_ = true;
+  }
+  return isOpen();
+}
+
 void* SharedLibrary::symbol(const char* name) {
   if (!handle_) return nullptr;
   ::dlerror();

@@ -35,6 +35,10 @@ class SharedLibrary {
   // cannot be loaded or lacks one of the functions bound since (error() says
   // why).
   bool open();
+  // Opens the library only when the process has it loaded already (an
+  // earlier open, or another library that needs it); never loads it. False
+  // otherwise, and a later open() still tries.
+  bool openIfLoaded();
   bool isOpen() const { return handle_ != nullptr && error_.empty(); }
   const std::string& error() const { return error_; }
 

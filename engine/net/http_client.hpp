@@ -170,7 +170,9 @@ class HttpClient {
                 HttpDone done);
 
   // Lets the transport (libcurl unless replaced) get ready for the first
-  // request while start-up goes on; the runtime calls it at boot.
+  // request while start-up goes on. Loading a library holds the program
+  // loader's lock, which starting a thread waits for: call it once the
+  // start-up's threads are running (the game does, after its tables).
   void prepare();
 
   // Called once a frame by the frame loop; completions run in here.

@@ -30,13 +30,15 @@ struct ImageApi {
   bool initialised = false;
 };
 
+// Never destroyed, as a renderer held in another file's static may be
+// destroyed after this file's statics.
 SharedLibrary& imageLibrary() {
-  static SharedLibrary library("libSDL2_image-2.0.so.0", "GLIMMER_IMAGE_LIBRARY");
+  static SharedLibrary& library = *new SharedLibrary("libSDL2_image-2.0.so.0", "GLIMMER_IMAGE_LIBRARY");
   return library;
 }
 
 ImageApi& imageState() {
-  static ImageApi api;
+  static ImageApi& api = *new ImageApi;
   return api;
 }
 
@@ -206,7 +208,12 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
   }
   if (fontPath_.empty())
     if (const char* env = std::getenv("GLIMMER_FONT"); env && *env) fontPath_ = env;
-  if (fontPath_.empty()) fontPath_ = findCjkFont();
+  if (fontPath_.empty()) fontLookup_ = std::async(std::launch::async, findCjkFont);
+}
+
+const std::string& SdlRenderer::fontPath() const {
+  if (fontLookup_.valid()) fontPath_ = fontLookup_.get();
+  return fontPath_;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -399,11 +406,12 @@ TTF_Font* SdlRenderer::font(int size) {
   auto it = fonts_.find(size);
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = nullptr;
-  if (!fontPath_.empty()) f = TTF_OpenFont(fontPath_.c_str(), size);
+  const std::string& file = fontPath();
+  if (!file.empty()) f = TTF_OpenFont(file.c_str(), size);
   if (!f && !fontFailed_) {
     fontFailed_ = true;
     Log::error("no font for text, drawing boxes instead: " +
-               (fontPath_.empty() ? std::string("fontconfig found none") : fontPath_));
+               (file.empty() ? std::string("fontconfig found none") : file));
   }
   fonts_[size] = f;
   return f;

@@ -6,6 +6,7 @@
 // a glyph atlas, and a text draws its glyphs page by page in one call each.
 // GLIMMER_TEXT_ATLAS=0 in the environment keeps one texture per glyph and one
 // copy per glyph instead (for comparing the two).
+#include <future>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -37,7 +38,9 @@ class SdlRenderer : public Renderer {
   // Presenting waits for the display refresh; otherwise the pacer caps the rate.
   bool hasVsync() const { return vsync_; }
   SDL_Window* window() const { return window_; }
-  const std::string& fontPath() const { return fontPath_; }
+  // The font file text is drawn with (empty: none was found); the first ask
+  // waits for fontconfig's answer if it is still being looked up.
+  const std::string& fontPath() const;
   // Whether glyphs come from the atlas (else one texture per glyph), and
   // whether a run of them draws in one call (not on the software renderer).
   bool usesGlyphAtlas() const { return atlas_ != nullptr; }
@@ -88,7 +91,10 @@ class SdlRenderer : public Renderer {
 
   RendererKind kind_;
   std::string assetRoot_;
-  std::string fontPath_;
+  mutable std::string fontPath_;
+  // fontconfig's match, looked up on a thread of its own from the start:
+  // reading its configuration takes milliseconds the start-up need not wait.
+  mutable std::future<std::string> fontLookup_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* canvas_ = nullptr;  // offscreen target

@@ -374,12 +374,26 @@ JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
 bool JsonDocument::parse(std::string_view text) {
+  return parseText(text.data(), stripTrailingNuls(text).size(), true);
+}
+
+bool JsonDocument::parseInPlace(std::string& text) {
+  static_assert(kJsonPadding >= simdjson::SIMDJSON_PADDING);
+  const size_t size = stripTrailingNuls(text).size();
+  text.resize(size);
+  // Spaces, so that nothing the parser reads there is undefined.
+  text.append(kJsonPadding, ' ');
+  const bool ok = parseText(text.data(), size, false);
+  text.resize(size);
+  return ok;
+}
+
+bool JsonDocument::parseText(const char* data, size_t size, bool copy) {
   if (!impl_) impl_ = std::make_unique<Impl>();
-  text = stripTrailingNuls(text);
   ok_ = false;
   error_.clear();
   impl_->gen = nextGeneration();
-  auto err = impl_->parser.parse(text.data(), text.size(), true).get(impl_->root);
+  auto err = impl_->parser.parse(data, size, copy).get(impl_->root);
   if (err) {
     error_ = simdjson::error_message(err);
     return false;

@@ -168,12 +168,19 @@ class JsonDocument {
   // false on malformed JSON (error() then says why and root() is null). Values
   // from an earlier parse of this document are invalid afterwards.
   bool parse(std::string_view text);
+  // The same parse without the parser's own copy of the text: `text` loses
+  // its trailing NULs and lends the parser kJsonPadding bytes past its end
+  // (room a text read by Resources already has). The values do not point
+  // into it.
+  bool parseInPlace(std::string& text);
 
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
   JsonValue root() const;
 
  private:
+  bool parseText(const char* data, size_t size, bool copy);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool ok_ = false;
@@ -182,5 +189,8 @@ class JsonDocument {
 
 // Drops trailing NUL characters (what parse() does before parsing).
 std::string_view stripTrailingNuls(std::string_view text);
+
+// The bytes past a text's end that parseInPlace() reads.
+inline constexpr size_t kJsonPadding = 64;
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/lookup_misses.hpp"
 #include "engine/log/log.hpp"
+#include "engine/resources/json_value.hpp"
 
 namespace eng {
 namespace {
@@ -17,7 +18,11 @@ std::optional<std::string> readFile(const std::filesystem::path& p) {
   if (!in) return std::nullopt;
   const std::streamoff size = in.tellg();
   if (size < 0) return std::nullopt;
-  std::string text(static_cast<size_t>(size), '\0');
+  // Room after the text for a JSON parser's padding, so that it parses the
+  // text where it lies (JsonDocument::parseInPlace).
+  std::string text;
+  text.reserve(static_cast<size_t>(size) + kJsonPadding);
+  text.resize(static_cast<size_t>(size));
   in.seekg(0);
   if (size > 0 && !in.read(text.data(), size)) return std::nullopt;
   return text;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -12,6 +14,15 @@
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
+
+// Sanitized builds end the ordinary way: their leak check runs at exit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define GLIMMER_EXIT_WITH_DESTRUCTORS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define GLIMMER_EXIT_WITH_DESTRUCTORS 1
+#endif
+#endif
 
 namespace eng {
 
@@ -165,6 +176,19 @@ int runApp(int argc, char** argv) {
   // A run that the game ended with a failure (a broken data set) says so.
   if (rc == 0) rc = Platform::exitStatus();
   return rc;
+}
+
+[[noreturn]] void endApp(int status) {
+  if (GameHooks::get().finishWrites) GameHooks::get().finishWrites();
+  Log::flush(kLogExitWaitSeconds);
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+#ifdef GLIMMER_EXIT_WITH_DESTRUCTORS
+  std::exit(status);
+#else
+  std::_Exit(status);
+#endif
 }
 
 }  // namespace eng

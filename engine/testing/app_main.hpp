@@ -47,4 +47,13 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
 const char* appUsage();
 int runApp(int argc, char** argv);
 
+// Ends the game binary with `status` once runApp has returned. What must
+// reach the disk and the streams does (GameHooks::finishWrites, the log's
+// queue, stdout), then the process ends without running the destructors of
+// static objects: handing a run's memory back piece by piece (the tables
+// alone are a few hundred thousand allocations) costs more than the rest of
+// the exit. Sanitized builds end the ordinary way, so that their leak check
+// still sees everything.
+[[noreturn]] void endApp(int status);
+
 }  // namespace eng

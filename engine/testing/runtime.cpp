@@ -114,8 +114,6 @@ bool Runtime::boot(const RunOptions& options) {
   } else {
     Audio::get().useSdlMixerAfterFirstFrame();
   }
-  // libcurl loads meanwhile, before the first request needs it.
-  HttpClient::get().prepare();
   impl_->nextDt = options.dt;
   // HTTP completions and the SDKs' callbacks arrive in the step slot.
   Engine::get().addFramePoller([] {

@@ -39,7 +39,8 @@ struct GameHooks {
   std::function<size_t()> queuedRequests;
   // When a run ends, after its objects are gone: the game finishes what its
   // own threads still write into the data folder (saves), so that nothing is
-  // written there once the run's owner has removed it.
+  // written there once the run's owner has removed it. The game binary
+  // calls it too before it ends (endApp).
   std::function<void()> finishWrites;
 };
 

@@ -151,7 +151,7 @@ class TypedTableJob final : public TableJob {
     try {
       std::string text = std::move(text_);
       if (!found_) fail(path_ + ": file missing");
-      if (!reader.doc.parse(text)) fail(path_ + ": not valid JSON: " + reader.doc.error());
+      if (!reader.doc.parseInPlace(text)) fail(path_ + ": not valid JSON: " + reader.doc.error());
       eng::JsonValue root = reader.doc.root();
       if (!root.isArray())
         fail(path_ + ": expected an array of rows, found " + eng::jsonKindName(root.kind()));

@@ -94,12 +94,12 @@ void installGameHooks() {
         if (UIBaseView* v = view.get()) out.emplace_back(name, v->sceneObject());
     return out;
   };
+  hooks.finishWrites = [] {
+    if (DataManager::HasInstance()) DataManager::Instance().flushSaves();
+  };
   // The request queue holds all but the one in flight.
   hooks.queuedRequests = []() -> size_t {
     return SimpleHttp::HasInstance() ? SimpleHttp::Instance()._infoQueue.size() : 0;
-  };
-  hooks.finishWrites = [] {
-    if (DataManager::HasInstance()) DataManager::Instance().flushSaves();
   };
   // Keep commands other subsystems chained in before us.
   static bool chained = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/big_int.hpp"
 #include "engine/log/log.hpp"
+#include "engine/net/http_client.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/resources/json_value.hpp"
 #include "game/masterdata/game_const.hpp"
@@ -57,6 +58,10 @@ void GameLaunch::start() {
     eng::Platform::requestQuit(EXIT_FAILURE);
     return;
   }
+  // libcurl loads on a thread of its own while the save is read; the version
+  // check below waits for what is left of it. Started any earlier, it would
+  // hold up the table workers' start.
+  eng::HttpClient::get().prepare();
   GameConst::Instance().Init();
   UIManager::Startup();
   DataManager::Instance().Init();

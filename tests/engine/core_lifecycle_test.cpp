@@ -419,8 +419,8 @@ TEST_F(EngineTest, PausedUpdatesAreSkippedAndResumeInCreationOrder) {
     for (const char* n : c.pausedBefore) byName[n]->pause(true);
     Engine::get().runFrame(0.1f);  // sweeps the paused ones out
     g_trace.clear();
+    bool acted = false;  // lives as long as the update that reads it
     if (c.actor) {
-      bool acted = false;
       byName[c.actor]->onUpdate = [&, target = byName[c.target]] {
         if (acted) return;
         acted = true;

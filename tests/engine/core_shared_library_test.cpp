@@ -44,6 +44,23 @@ TEST(SharedLibrary, OpensTheSonameOrTheOverrideAndBindsItsFunctions) {
   }
 }
 
+TEST(SharedLibrary, OpenIfLoadedNeverLoadsALibraryTheProcessLacks) {
+  {
+    // Every C++ program has the C library.
+    SharedLibrary libc("libc.so.6", "GLIMMER_TEST_C_LIBRARY");
+    ASSERT_TRUE(libc.openIfLoaded());
+    EXPECT_NE(libc.function<size_t(const char*)>("strlen"), nullptr);
+  }
+  {
+    ScopedEnv env("GLIMMER_TEST_C_LIBRARY", kMissingFile);
+    SharedLibrary missing("libc.so.6", "GLIMMER_TEST_C_LIBRARY");
+    EXPECT_FALSE(missing.openIfLoaded());
+    // Not tried yet: open() still looks, and says why it failed.
+    EXPECT_FALSE(missing.open());
+    EXPECT_NE(missing.error().find(kMissingFile), std::string::npos) << missing.error();
+  }
+}
+
 // Each backend without its library: the game goes on, and the log says so in
 // one line however often the backend is used.
 struct MissingCase {

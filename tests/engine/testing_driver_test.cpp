@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/component_registry.hpp"
@@ -274,6 +276,32 @@ TEST(AppArgs, ParsesTheFlagsAndRejectsBadValues) {
     AppArgs b;
     EXPECT_FALSE(parseAppArgs(bad, b, err)) << bad[0];
   }
+}
+
+// The binary ends without the static destructors: what was still on its way
+// (the game's last write, queued log lines, buffered script output) must get
+// out before, and the status is the run's.
+TEST(AppEnd, TheLastWritesTheLogAndTheOutputGetOutAndTheStatusIsKept) {
+  const fs::path dir = fs::temp_directory_path() / ("glimmer-app-end-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  EXPECT_EXIT(
+      {
+        GameHooks::get().finishWrites = [&] { std::ofstream(dir / "save") << "the last save"; };
+        std::ofstream out(dir / "stdout");
+        std::cout.rdbuf(out.rdbuf());
+        std::cout << "text = the last answer";
+        Log::info("the last line before the end");
+        endApp(7);
+      },
+      ::testing::ExitedWithCode(7), "the last line before the end");
+  auto read = [&](const char* name) {
+    std::ifstream in(dir / name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read("save"), "the last save");
+  EXPECT_EQ(read("stdout"), "text = the last answer");
+  fs::remove_all(dir);
 }
 
 }  // namespace

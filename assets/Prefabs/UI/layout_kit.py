@@ -1,10 +1,15 @@
 """Node builders and layout rules shared by the screen-template generators in
-this folder. The rules live in screen(): a board leaves BOARD_MARGIN of mask
-above and below it (a taller board and its lists are fitted), the title banner
-sits across the board's top edge and is drawn over its lists, and a screen that
-closes from its mask shows CLOSE_HINT in the band under the board."""
+this folder. The rules live in screen() and read each node's role (what the
+node says it is, never guessed from its name or size): a board leaves
+BOARD_MARGIN of mask above and below it (a taller board, its lists and frames
+are fitted), the title banner sits across the board's top edge and is drawn
+over its lists, and a screen that closes from its mask shows the close hint in
+the band under the board."""
 import json
 import os
+from typing import NamedTuple
+
+from kit_styles import *  # noqa: F401,F403  (the named looks, for the generators too)
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
 # make_templates.py points this at a scratch folder to compare a fresh run with the committed files
@@ -28,15 +33,40 @@ def stretch(l=0, b=0, r=0, t=0):
     return {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [l, b], "offsetMax": [-r, -t]}
 
 
-def node(name, rc, comps=None, children=None, active=True):
+# What a node is, as the layout rules in screen() read it. A role lives in the
+# generator's tree only: save() leaves it out of the template.
+MASK = "mask"              # the dimmed layer that closes its screen or popup when tapped
+BOARD = "board"            # the screen's board, fitted between the margins
+BANNER = "banner"          # the title banner across the board's top edge
+POPUP = "popup"            # a full-screen panel of the screen's own, drawn over its banner
+CLOSE_HINT = "close hint"  # the hint under the board, and its plate
+LIST = "list"              # a scrolling list that shrinks with its board
+FIXED_LIST = "fixed list"  # a list that keeps its height when its board is fitted
+FRAME = "frame"            # a plain frame behind a list or block that shrinks with its board
+BUTTON = "button"
+LABEL = "label"
+
+
+def role_of(n):
+    """A node without a role is a part: it keeps its size and moves with its board."""
+    return n.get("role")
+
+
+def node(name, rc, comps=None, children=None, active=True, role=None):
     n = {"name": name, "rect": rc}
     if comps: n["components"] = comps
     if children: n["children"] = children
     if not active: n["active"] = False
+    if role: n["role"] = role
     return n
 
 
-def img(sprite=None, color=None, sliced=True, raycast=False):
+def popup(name, children, active=True):
+    """A full-screen panel of the screen's own (a detail or a choice over the board)."""
+    return node(name, stretch(), None, children, active, POPUP)
+
+
+def _image(sprite=None, color=None, sliced=True, raycast=False):
     c = {"type": "Image"}
     if raycast is not None: c["raycastTarget"] = raycast
     if sprite: c["sprite"] = sprite
@@ -45,10 +75,17 @@ def img(sprite=None, color=None, sliced=True, raycast=False):
     return c
 
 
-def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, overflow=None, rich=None, width=2,
-        fit=False):
-    """fit=True: a count that can grow without bound; the font steps down (not
-    under 16 px) until it fits, on one line unless overflow says otherwise."""
+def img(look):
+    """The Image component of a picture in a Look."""
+    return _image(look.sprite, look.color, look.sliced, look.raycast)
+
+
+def picture(name, rc, look, active=True, role=None):
+    """A node that shows one picture in a Look."""
+    return node(name, rc, [img(look)], active=active, role=role)
+
+
+def _text(text, size, color, align="MiddleCenter", outline=None, width=2, fit=False, overflow=None, rich=None):
     c = {"type": "Text", "text": text, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
     if outline: c["outlineColor"] = outline; c["outlineWidth"] = width
     if fit:
@@ -59,75 +96,91 @@ def txt(text, size=28, color="#FFFFFF", align="MiddleCenter", outline=None, over
     return c
 
 
-# the dark plate texts in a quality colour sit on: the rules' bright greens, cyans
-# and oranges read on it at 3 : 1 or better, and never on our cream boards
-QUALITY_PLATE = "#A0A8C0"
+def txt(text, style):
+    """The Text component of a text in a Text style."""
+    return _text(text, style.size, style.color, style.align, style.outline, style.width, style.fit, style.overflow,
+                 style.rich)
 
 
-def quality_tag(name, x, y, size=26, w=84, h=40, outline=None):
+def quality_tag(name, x, y, style, w=84, h=40):
     """A quality name ("普通", "传说") on a dark plate of its own, both named for the text."""
-    return [node(name + "Bg", at(x, y, w, h), [img("Images/UI/panel", QUALITY_PLATE)]),
-            label(name, at(x, y, w, h), "", size, "#FFFFFF", "MiddleCenter", outline)]
+    return [node(name + "Bg", at(x, y, w, h), [img(QUALITY_TAG_PLATE)]),
+            label(name, at(x, y, w, h), "", style)]
 
 
 def clickable():
     return {"type": "UIScaleButton", "interactable": True}
 
 
-def label(name, rc, text, size=28, color="#4A2A00", align="MiddleCenter", outline=None, active=True, **kw):
-    return node(name, rc, [txt(text, size, color, align, outline, **kw)], active=active)
+def still_clickable():
+    """A button that neither scales nor tints when pressed."""
+    return {"type": "UIScaleButton", "interactable": True, "scaleable": False, "transition": "None"}
 
 
-# a button's white label is outlined in dark brown: it reads on the light top of
-# every button's art, the dimmed and the disabled looks included
-BUTTON_RIM = "#3A2A10"
+def label(name, rc, text, style, active=True, role=LABEL):
+    """A text in a Text style."""
+    return node(name, rc, [txt(text, style)], active=active, role=role)
 
 
-def button_text(text, size=30, color="#FFFFFF"):
-    """The label of a button built node by node."""
-    return label("Text", stretch(), text, size, color, "MiddleCenter", outline=BUTTON_RIM)
-
-
-def button(name, rc, text, sprite="Images/UI/button_normal", size=30, color="#FFFFFF", outline=BUTTON_RIM, icon=None,
-           active=True):
+def button(name, rc, text, style, icon=None, active=True):
+    """A button in a Button style; icon: a picture (a Look) over its label."""
     kids = []
+    face = _text(text, style.size, style.color, outline=style.outline)
     if icon:
-        kids.append(node("Icon", rect(TOP, TOP, (0, -30), (44, 44)), [img(icon, sliced=False)]))
-        kids.append(node("Text", stretch(0, 4, 0, 50), [txt(text, size, color, "MiddleCenter", outline)]))
+        kids.append(node("Icon", rect(TOP, TOP, (0, -30), (44, 44)), [img(icon)]))
+        kids.append(node("Text", stretch(0, 4, 0, 50), [face]))
     else:
-        kids.append(node("Text", stretch(), [txt(text, size, color, "MiddleCenter", outline)]))
-    return node(name, rc, [img(sprite, raycast=True), clickable()], kids, active)
+        kids.append(node("Text", stretch(), [face]))
+    return node(name, rc, [_image(style.sprite, raycast=style.raycast), clickable()], kids, active, BUTTON)
 
 
 def hit(name="ClickBtn"):
     """A see-through button over the whole cell, drawn last so it takes the press."""
-    return node(name, stretch(), [img(color="#00000000", raycast=True), clickable()])
+    return node(name, stretch(), [_image(color="#00000000", raycast=True), clickable()], role=BUTTON)
 
 
-def mask(name="MaskBtn", color="#000000B0"):
-    return node(name, stretch(), [img("Images/UI/mask", color, raycast=True), clickable()])
+def mask(name="MaskBtn", style=MASK_DIM):
+    """The dimmed layer over the whole screen that closes it when tapped."""
+    press = still_clickable() if style.still else clickable()
+    return node(name, stretch(), [_image(style.sprite, style.color, style.sliced, style.raycast), press], role=MASK)
 
 
-def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None, clip=False):
+def grid_list(name, rc, cell, spacing=(10, 10), columns=None, rows=None, clip=False, fixed=False):
     """A scrolling grid list (Name/NameView/NameContent); clip=True cuts cells
-    off at the list's edges. The view always carries a see-through picture that
-    takes presses, so a drag that starts in a gap between cells still moves it."""
+    off at the list's edges; fixed=True keeps its height when its board is
+    fitted. The view always carries a see-through picture that takes presses,
+    so a drag that starts in a gap between cells still moves it."""
     layout = {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": list(spacing)}
     if columns: layout.update(constraint="FixedColumnCount", constraintCount=columns)
     if rows: layout.update(constraint="FixedRowCount", constraintCount=rows)
     horizontal = rows is not None
-    view = [img(color="#00000000", raycast=True),
+    view = [_image(color="#00000000", raycast=True),
             {"type": "ScrollRect", "horizontal": horizontal, "vertical": not horizontal,
              "content": name + "Content", "viewport": ""}]
     if clip:
         view.append({"type": "RectMask2D"})
     return node(name, rc, None, [
         node(name + "View", stretch(), view, [
-            node(name + "Content", rect(TL, TL, (0, 0), (rc["sizeDelta"][0], rc["sizeDelta"][1]), pivot=(0, 1)), [layout])])])
+            node(name + "Content", rect(TL, TL, (0, 0), (rc["sizeDelta"][0], rc["sizeDelta"][1]), pivot=(0, 1)), [layout])])],
+        role=FIXED_LIST if fixed else LIST)
+
+
+def backed_list(name, rc, cell, spacing, columns, backing):
+    """A scrolling list of columns on a backing picture (a Look): the list's
+    own node scrolls its view (Name/NameView/NameContent), whose content
+    starts with no height."""
+    layout = {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": list(spacing),
+              "constraint": "FixedColumnCount", "constraintCount": columns}
+    scroll = {"type": "ScrollRect", "vertical": True, "horizontal": False, "content": name + "View/" + name + "Content",
+              "viewport": name + "View"}
+    return node(name, rc, [img(backing), scroll], [
+        node(name + "View", stretch(), [_image(color="#00000000", raycast=None)], [
+            node(name + "Content", rect(TL, TL, (0, 0), (rc["sizeDelta"][0], 0), pivot=(0, 1)), [layout])])],
+        role=LIST)
 
 
 def board(h, w=700, y=0, name="Panel"):
-    return node(name, at(0, y, w, h), [img("Images/UI/popup", raycast=True)])
+    return node(name, at(0, y, w, h), [img(POPUP_BOARD)], role=BOARD)
 
 
 def banner_y(board_h, board_y=0):
@@ -137,35 +190,40 @@ def banner_y(board_h, board_y=0):
 
 def title(text, y, width=420, size=40):
     """The title banner: brown ink outlined in cream over the banner art."""
-    return [node("TitleBg", at(0, y, width, 84), [img("Images/UI/popup_title")]),
-            label("Title", at(0, y + 2, width, 84), text, size, "#4A2A00", outline="#FFF4D0")]
+    return [node("TitleBg", at(0, y, width, 84), [_image("Images/UI/popup_title")], role=BANNER),
+            node("Title", at(0, y + 2, width, 84), [_text(text, size, INK, outline=CREAM)], role=BANNER)]
 
 
 def light_title(text, y, width=420, text_width=None, size=40, anchor=C):
     """The banner with pale gold ink and no outline (lists and prompts)."""
     tw = width - 20 if text_width is None else text_width
-    return [node("TitleBg", at(0, y, width, 84, anchor), [img("Images/UI/popup_title")]),
-            label("Title", at(0, y, tw, 72, anchor), text, size, "#FFE9A8")]
+    return [node("TitleBg", at(0, y, width, 84, anchor), [_image("Images/UI/popup_title")], role=BANNER),
+            node("Title", at(0, y, tw, 72, anchor), [_text(text, size, PALE_GOLD)], role=BANNER)]
 
 
-# a figure and its caption on a faint panel near a board's darker foot
-FIGURE_INK = "#8A4000"
-CAPTION_INK = "#664826"
+def prompt_title(text):
+    """The light banner of a small prompt popup, hung from the popup's top edge."""
+    return light_title(text, -10, width=500, text_width=460, size=38, anchor=TOP)
 
 
 def stat_row(name, y, caption):
     """One figure of a record board: its caption on the left, the value (named
     like the row) on the right, on a faint panel."""
-    return node(name, at(0, y, 560, 72), [img("Images/UI/panel", "#4A2A0022")], [
-        label("Label", at(164, 0, 280, 60, (0, 0.5)), caption, 28, CAPTION_INK, "MiddleLeft"),
-        label(name, at(-144, 0, 240, 60, (1, 0.5)), "0", 30, FIGURE_INK, "MiddleRight")])
+    return node(name, at(0, y, 560, 72), [img(FAINT_PANEL)], [
+        node("Label", at(164, 0, 280, 60, (0, 0.5)), [_text(caption, 28, CAPTION_INK, LEFT)], role=LABEL),
+        node(name, at(-144, 0, 240, 60, (1, 0.5)), [_text("0", 30, FIGURE_INK, RIGHT)], role=LABEL)])
+
+
+def template_of(n):
+    """The node as the template holds it: without the roles."""
+    return {k: [template_of(c) for c in v] if k == "children" else v for k, v in n.items() if k != "role"}
 
 
 def save(name, tree, sub=''):
     folder = os.path.join(OUT, sub)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name + '.json'), 'w', encoding='utf-8') as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
+        json.dump(template_of(tree), f, ensure_ascii=False, indent=1)
         f.write('\n')
 
 
@@ -177,7 +235,7 @@ BOARD_MARGIN = 100
 BOARD_MAX_H = CANVAS_H - 2 * BOARD_MARGIN
 # inside a board, rows of widgets keep this far from its left and right edges
 BOARD_PAD = 30
-CLOSE_HINT = "点击空白处关闭"
+CLOSE_HINT_TEXT = "点击空白处关闭"
 HINT_INK = "#E0E6F0"
 # the hint's place on every screen: the middle of the free band under the boards
 HINT_Y = BOARD_MARGIN / 2 - CANVAS_H / 2
@@ -190,82 +248,131 @@ HINT_PLATE = (212, 52)
 
 
 def close_hint(y, width=600, color=HINT_INK):
-    return [node("CloseHintBg", at(0, y, *HINT_PLATE), [img("Images/UI/panel")]),
-            label("CloseHint", at(0, y, width, 40), CLOSE_HINT, 24, color, outline="#000000")]
+    return [node("CloseHintBg", at(0, y, *HINT_PLATE), [_image("Images/UI/panel")], role=CLOSE_HINT),
+            node("CloseHint", at(0, y, width, 40), [_text(CLOSE_HINT_TEXT, 24, color, outline=BLACK)], role=CLOSE_HINT)]
 
 
 def board_of(content):
-    """The screen's board: the first centred node after the mask that is large
-    enough to be one."""
-    for n in content:
-        r = n["rect"]
-        if n["name"] == "MaskBtn" or r.get("anchorMin") != [0.5, 0.5] or r.get("anchorMax") != [0.5, 0.5]:
-            continue
-        w, h = r["sizeDelta"]
-        if w >= 400 and h >= 300:
-            return n
-    return None
+    """The screen's board: the first node of the screen that says it is one."""
+    return next((n for n in content if role_of(n) == BOARD), None)
 
 
-def squeeze(nodes, old_h, new_h, keep=()):
+def _centred(r):
+    return r.get("anchorMin") == [0.5, 0.5] and r.get("anchorMax") == [0.5, 0.5]
+
+
+def _fits_with_board(n):
+    return role_of(n) in (BOARD, LIST, FRAME)
+
+
+class Move(NamedTuple):
+    """One change screen() made to a node it was given."""
+    node: dict
+    path: str
+    field: str  # "y" or "height"
+    old: float
+    new: float
+    why: str = ""
+
+
+class Fit(NamedTuple):
+    """What screen() moved on one screen to fit its board and banner."""
+    screen: str
+    board: str
+    old_h: float
+    new_h: float
+    moves: list
+
+
+# every fit screen() has made since the list was last cleared: make_templates shows them
+fitted = []
+
+
+def fit_report(fits):
+    lines = []
+    for f in fits:
+        lines.append("%s: board %s %s" % (f.screen, f.board, "fitted from %g to %g px" % (f.old_h, f.new_h)
+                                          if f.old_h != f.new_h else "keeps its %g px" % f.old_h))
+        rows = []  # one line a node and reason: "ShopItemList y -115 -> -107, height 890 -> 829"
+        for m in f.moves:
+            if not rows or rows[-1][1] is not m.node or rows[-1][0] != m.why:
+                rows.append([m.why, m.node, m.path, []])
+            rows[-1][3].append("%s %g -> %g" % (m.field, m.old, m.new))
+        for why, _, path, changes in rows:
+            lines.append("  %s %s%s" % (path, ", ".join(changes), " (%s)" % why if why else ""))
+    return lines
+
+
+def squeeze(nodes, old_h, new_h, path=""):
     """Fits a board's centred contents from a board of old_h into one of new_h:
-    positions scale with the board, lists and plain frames (anything taller
-    than a third of the board, unless named in keep) shrink with it, widgets
-    and groups keep their size."""
+    positions scale with the board; the board itself, its lists and its frames
+    shrink with it, everything else keeps its size. Returns the moves it made."""
     k = new_h / old_h
+    moves = []
     for n in nodes:
         r = n["rect"]
-        if r.get("anchorMin") != [0.5, 0.5] or r.get("anchorMax") != [0.5, 0.5] or n["name"] == "MaskBtn":
+        if not _centred(r) or role_of(n) == MASK:
             continue
+        where = path + n["name"]
         x, y = r["anchoredPosition"]
         w, h = r["sizeDelta"]
-        is_list = bool(n.get("children")) and n["children"][0]["name"] == n["name"] + "View"
-        if h == old_h or (n["name"] not in keep and h >= old_h / 3 and (is_list or not n.get("children"))):
-            h = round(h * k)
-            if is_list:
-                content = n["children"][0]["children"][0]["rect"]
-                content["sizeDelta"][1] = h
+        fit_h = round(h * k) if _fits_with_board(n) else h
         r["anchoredPosition"] = [x, round(y * k)]
-        r["sizeDelta"] = [w, h]
-    return nodes
+        r["sizeDelta"] = [w, fit_h]
+        if r["anchoredPosition"][1] != y:
+            moves.append(Move(n, where, "y", y, r["anchoredPosition"][1]))
+        if fit_h != h:
+            moves.append(Move(n, where, "height", h, fit_h))
+        if role_of(n) == LIST:
+            view = n["children"][0]
+            content = view["children"][0]
+            if content["rect"]["sizeDelta"][1] != fit_h:
+                moves.append(Move(content, "%s/%s/%s" % (where, view["name"], content["name"]), "height",
+                                  content["rect"]["sizeDelta"][1], fit_h))
+                content["rect"]["sizeDelta"][1] = fit_h
+    return moves
 
 
 def screen(name, content, closes=None, hint_y=None):
-    """A screen; one that closes when its mask is tapped (any with a MaskBtn,
+    """A screen; one that closes when its mask is tapped (any with a mask,
     unless closes=False) shows the close hint in the free band under its board.
     The hint comes last, over the screen's own popups too: each of them closes
     from its mask as well, and none reaches into that band."""
-    names = [n["name"] for n in content]
+    roles = {role_of(n) for n in content}
     if closes is None:
-        closes = "MaskBtn" in names
+        closes = MASK in roles
     board = board_of(content)
-    if board is not None and "MaskBtn" in names:
+    moves = []
+    old_h = board and board["rect"]["sizeDelta"][1]
+    if board is not None and MASK in roles:
         r = board["rect"]
-        old_h = r["sizeDelta"][1]
         room = CANVAS_H - 2 * (BOARD_MARGIN + abs(r["anchoredPosition"][1]))
         if old_h > room:
-            squeeze(board.get("children", []), old_h, room)
-            squeeze(content, old_h, room)
+            moves += squeeze(board.get("children", []), old_h, room, board["name"] + "/")
+            moves += squeeze(content, old_h, room)
         top = r["anchoredPosition"][1] + r["sizeDelta"][1] / 2
         bottom = r["anchoredPosition"][1] - r["sizeDelta"][1] / 2
         if top > CANVAS_H / 2 - BOARD_MARGIN or bottom < BOARD_MARGIN - CANVAS_H / 2:
             raise ValueError("%s: board %s leaves less than %d px of mask above or below it"
                              % (name, board["name"], BOARD_MARGIN))
     # the title banner overlaps the board's top edge and is drawn over the board's
-    # lists and frames, but under the screen's own popups (full-screen panels)
-    banner = [n for n in content if n["name"] in ("TitleBg", "Title")]
+    # lists and frames, but under the screen's own popups
+    banner = [n for n in content if role_of(n) == BANNER]
     if banner and board is not None:
         r = board["rect"]
         highest = banner_y(r["sizeDelta"][1], r["anchoredPosition"][1])
-        bg = next((n for n in banner if n["name"] == "TitleBg"), banner[0])
-        lift = bg["rect"]["anchoredPosition"][1] - highest
+        lift = banner[0]["rect"]["anchoredPosition"][1] - highest  # its picture comes first
         if lift > 0:
             for n in banner:
-                n["rect"]["anchoredPosition"][1] -= lift
+                y = n["rect"]["anchoredPosition"][1]
+                n["rect"]["anchoredPosition"][1] = y - lift
+                moves.append(Move(n, n["name"], "y", y, y - lift, "banner onto the board's top edge"))
+    if moves:
+        fitted.append(Fit(name, board["name"], old_h, board["rect"]["sizeDelta"][1], moves))
     if banner:
         rest = [n for n in content if n not in banner]
-        at_ = next((i for i, n in enumerate(rest) if i > 0 and "offsetMin" in n["rect"]), len(rest))
+        at_ = next((i for i, n in enumerate(rest) if role_of(n) == POPUP), len(rest))
         content = rest[:at_] + banner + rest[at_:]
-    if closes and "CloseHint" not in names:
+    if closes and CLOSE_HINT not in roles:
         content = content + close_hint(HINT_Y if hint_y is None else hint_y)
     return node(name, stretch(), None, [node("ContentRoot", stretch(), None, content)])

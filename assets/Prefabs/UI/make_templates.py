@@ -7,7 +7,8 @@
                                          or is not produced by any generator
 
 Each template is written by exactly one generator; the output depends on nothing
-but the generator sources.
+but the generator sources. Both runs list what the layout kit moved to fit a
+board between the margins or to set a banner on its board's edge.
 """
 import filecmp
 import glob
@@ -26,9 +27,17 @@ def generators():
 
 
 def write_all(out):
+    """Runs every generator into out; returns the fits the kit made on the way."""
     layout_kit.OUT = out
+    del layout_kit.fitted[:]
     for g in generators():
         runpy.run_path(g, run_name="__main__")
+    return list(layout_kit.fitted)
+
+
+def show_fits(fits):
+    for line in layout_kit.fit_report(fits):
+        print(line)
 
 
 def templates(folder):
@@ -42,7 +51,7 @@ def templates(folder):
 
 def verify():
     with tempfile.TemporaryDirectory() as tmp:
-        write_all(tmp)
+        show_fits(write_all(tmp))
         fresh, have = templates(tmp), templates(HERE)
         bad = 0
         for f in sorted(fresh):
@@ -62,7 +71,7 @@ def verify():
 def main(args):
     if args and args[0] == "--verify":
         return 1 if verify() else 0
-    write_all(HERE)
+    show_fits(write_all(HERE))
     return 0
 
 

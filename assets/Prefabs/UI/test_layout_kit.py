@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
 """The layout rules of layout_kit.screen(): what every generated screen gets."""
+import copy
+import glob
 import os
+import runpy
 import sys
+import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import kit_styles  # noqa: E402
+import layout_kit  # noqa: E402
 from layout_kit import *  # noqa: F401,F403,E402
 
 
@@ -26,10 +33,10 @@ def h_of(n):
 
 class ScreenRules(unittest.TestCase):
     def test_a_screen_that_closes_from_its_mask_shows_the_hint_under_its_board_last(self):
-        popup = node("DetailPanel", stretch(), None, [mask("DetailPanelMaskBtn"), board(400, 500, name="DetailContent")])
-        c = content_of(screen("UIX", [mask(), board(600), label("Info", at(0, 0, 400, 40), "x"), popup]))
+        detail = popup("DetailPanel", [mask("DetailPanelMaskBtn"), board(400, 500, name="DetailContent")])
+        c = content_of(screen("UIX", [mask(), board(600), label("Info", at(0, 0, 400, 40), "x", INK_28), detail]))
         self.assertEqual(c[-1]["name"], "CloseHint")
-        self.assertEqual(c[-1]["components"][0]["text"], CLOSE_HINT)
+        self.assertEqual(c[-1]["components"][0]["text"], CLOSE_HINT_TEXT)
         self.assertLess(y_of(c[-1]), -300)                       # below the board's bottom edge
         self.assertGreater(y_of(c[-1]) - 20, -CANVAS_H / 2)      # and inside the canvas
         plate = c[-2]                                            # on an opaque plate of its own
@@ -42,7 +49,7 @@ class ScreenRules(unittest.TestCase):
             self.assertEqual(named(content_of(screen("UIX", content, closes=closes)), "CloseHint"), [])
 
     def test_a_screen_keeps_a_hint_of_its_own(self):
-        own = label("CloseHint", at(0, -180, 520, 40), CLOSE_HINT, 24)
+        own = label("CloseHint", at(0, -180, 520, 40), CLOSE_HINT_TEXT, SOFT_24, role=CLOSE_HINT)
         c = content_of(screen("UIX", [mask(), board(600), own]))
         self.assertEqual(len(named(c, "CloseHint")), 1)
         self.assertEqual(y_of(named(c, "CloseHint")[0]), -180)
@@ -50,7 +57,7 @@ class ScreenRules(unittest.TestCase):
     def test_a_full_height_board_is_fitted_into_the_margins_with_its_list(self):
         c = content_of(screen("UIX", [mask(), board(1240), *title("T", 600),
                                       grid_list("ItemList", at(0, -30, 640, 1080), (640, 160), columns=1),
-                                      button("OkBtn", at(0, -560, 200, 72), "OK")]))
+                                      button("OkBtn", at(0, -560, 200, 72), "OK", BTN_GREEN_30)]))
         b = named(c, "Panel")[0]
         self.assertLessEqual(h_of(b), BOARD_MAX_H)
         self.assertLessEqual(y_of(b) + h_of(b) / 2, CANVAS_H / 2 - BOARD_MARGIN)
@@ -63,9 +70,9 @@ class ScreenRules(unittest.TestCase):
         self.assertLessEqual(y_of(named(c, "TitleBg")[0]), banner_y(h_of(b)))
 
     def test_the_title_banner_is_drawn_over_lists_but_under_popups(self):
-        popup = node("StarPanel", stretch(), None, [mask("StarPanelMaskBtn"), board(400, 500, name="StarContent")])
+        stars = popup("StarPanel", [mask("StarPanelMaskBtn"), board(400, 500, name="StarContent")])
         c = content_of(screen("UIX", [mask(), board(1000), *title("T", 480),
-                                      grid_list("ItemList", at(0, 0, 640, 800), (640, 160), columns=1), popup]))
+                                      grid_list("ItemList", at(0, 0, 640, 800), (640, 160), columns=1), stars]))
         order = [n["name"] for n in c]
         self.assertLess(order.index("ItemList"), order.index("TitleBg"))
         self.assertLess(order.index("Title"), order.index("StarPanel"))
@@ -73,6 +80,168 @@ class ScreenRules(unittest.TestCase):
     def test_an_off_centre_board_is_fitted_too(self):
         b = named(content_of(screen("UIX", [mask(), board(1000, y=200)])), "Panel")[0]
         self.assertLessEqual(y_of(b) + h_of(b) / 2, CANVAS_H / 2 - BOARD_MARGIN)
+
+
+class RolesNotNames(unittest.TestCase):
+    """The rules go by what a node says it is, whatever its name or size."""
+
+    def test_only_the_board_its_lists_and_frames_change_height_when_a_board_is_fitted(self):
+        cases = [  # node, keeps its height
+            (label("Tall", at(0, 0, 600, 500), "x", INK_28), True),
+            (picture("Plate", at(0, 0, 600, 500), FAINT_PANEL), True),
+            (picture("Plate", at(0, 0, 600, 500), FAINT_PANEL, role=FRAME), False),
+            (grid_list("ItemList", at(0, 0, 600, 500), (600, 100), columns=1), False),
+            (grid_list("ItemList", at(0, 0, 600, 500), (600, 100), columns=1, fixed=True), True),
+        ]
+        for n, keeps in cases:
+            c = content_of(screen("UIX", [mask(), board(1240), n]))
+            self.assertEqual(h_of(c[2]) == 500, keeps, (n["name"], role_of(n)))
+            self.assertLessEqual(h_of(c[1]), BOARD_MAX_H)
+
+    def test_a_big_picture_ahead_of_the_board_is_not_taken_for_it(self):
+        c = content_of(screen("UIX", [mask(), picture("Glow", at(0, 0, 640, 400), FAINT_PANEL), board(1240)]))
+        self.assertEqual(h_of(named(c, "Glow")[0]), 400)
+        self.assertLessEqual(h_of(named(c, "Panel")[0]), BOARD_MAX_H)
+
+    def test_a_label_named_like_the_banner_stays_where_it_is_drawn(self):
+        c = content_of(screen("UIX", [node("Bg", stretch()), label("Title", at(0, 300, 640, 130), "T", INK_32),
+                                      label("Hint", at(0, -420, 640, 50), "h", SOFT_26)]))
+        self.assertEqual([n["name"] for n in c], ["Bg", "Title", "Hint"])
+        self.assertEqual(y_of(c[1]), 300)
+
+    def test_the_hint_follows_the_mask_that_closes_not_its_name(self):
+        cases = [  # the screen's mask, shows the hint
+            (mask("Shade"), True),
+            (picture("MaskBtn", stretch(), SHADE), False),
+        ]
+        for m, hint in cases:
+            c = content_of(screen("UIX", [m, board(600)]))
+            self.assertEqual(bool(named(c, "CloseHint")), hint, m["name"])
+
+    def test_no_role_reaches_a_template(self):
+        def roles(n):
+            return ("role" in n) + sum(roles(k) for k in n.get("children", []))
+        tree = screen("UIX", [mask(), board(1240), *title("T", 600), grid_list("ItemList", at(0, 0, 600, 500), (600, 100))])
+        self.assertGreater(roles(tree), 0)
+        self.assertEqual(roles(template_of(tree)), 0)
+
+
+def rects_under(nodes):
+    """Every node under nodes, by identity, with a copy of its rect."""
+    out = {}
+
+    def walk(n):
+        out[id(n)] = (n, copy.deepcopy(n["rect"]))
+        for k in n.get("children", []):
+            walk(k)
+    for n in nodes:
+        walk(n)
+    return out
+
+
+def unreported_changes(before, fits):
+    """Replays the reported moves on the rects as they were: what the replay does
+    not reach is a change screen() made without saying so."""
+    state = {i: copy.deepcopy(r) for i, (_, r) in before.items()}
+    bad = []
+    for f in fits:
+        for m in f.moves:
+            pair = state[id(m.node)]["anchoredPosition" if m.field == "y" else "sizeDelta"]
+            if pair[1] != m.old:
+                bad.append("%s: %s reported from %s, was %s" % (f.screen, m.path, m.old, pair[1]))
+            pair[1] = m.new
+    for i, (n, _) in before.items():
+        if n["rect"] != state[i]:
+            bad.append("%s moved without a report: %s -> %s" % (n["name"], state[i], n["rect"]))
+    return bad
+
+
+def fits_of(build):
+    """The fits build() made, and the changes it made without reporting them."""
+    del layout_kit.fitted[:]
+    real = layout_kit.screen
+    bad = []
+
+    def checked(name, content, *a, **kw):
+        before, first = rects_under(content), len(layout_kit.fitted)
+        tree = real(name, content, *a, **kw)
+        bad.extend(unreported_changes(before, layout_kit.fitted[first:]))
+        return tree
+    layout_kit.screen = checked
+    try:
+        build(checked)
+    finally:
+        layout_kit.screen = real
+    return list(layout_kit.fitted), bad
+
+
+class FitReports(unittest.TestCase):
+    def test_a_fitted_screen_reports_every_node_it_moved(self):
+        def build(screen_):
+            screen_("UIX", [mask(), board(1240), *title("T", 600),
+                            grid_list("ItemList", at(0, -30, 640, 1080), (640, 160), columns=1),
+                            button("OkBtn", at(0, -560, 200, 72), "OK", BTN_GREEN_30),
+                            popup("StarPanel", [mask("StarPanelMaskBtn"), board(400, 500, name="StarContent")])])
+        fits, bad = fits_of(build)
+        self.assertEqual(bad, [])
+        self.assertEqual([(f.screen, f.old_h, f.new_h) for f in fits], [("UIX", 1240, BOARD_MAX_H)])
+        report = "\n".join(fit_report(fits))
+        for name in ("Panel", "TitleBg", "ItemList", "ItemListContent", "OkBtn"):
+            self.assertIn(name, report)
+
+    def test_a_banner_set_onto_an_unfitted_board_is_reported(self):
+        fits, bad = fits_of(lambda screen_: screen_("UIX", [mask(), board(1000), *title("T", 490)]))
+        self.assertEqual(bad, [])
+        self.assertEqual([m.path for m in fits[0].moves], ["TitleBg", "Title"])
+
+    def test_every_generated_screen_reports_what_it_moved(self):
+        with tempfile.TemporaryDirectory() as out:
+            fits, bad = fits_of(lambda _: run_generators(out))
+        self.assertEqual(bad, [])
+        self.assertGreater(len(fits), 0)
+
+
+def run_generators(out):
+    layout_kit.OUT = out
+    try:
+        for g in sorted(glob.glob(os.path.join(HERE, "*_make.py"))):
+            runpy.run_path(g, run_name="__main__")
+    finally:
+        layout_kit.OUT = HERE
+
+
+def looks_spelled_twice():
+    """Looks spelled out in more than one place, or spelled out beside their name."""
+    names = {v: k for k, v in kit_styles.named().items()}
+    return sorted("%s at %s" % (names.get(v, v), ", ".join("%s:%d" % s for s in sorted(sites)))
+                  for v, sites in kit_styles.spelled.items() if len(sites) > 1 or v in names)
+
+
+class NamedStyles(unittest.TestCase):
+    def test_no_look_has_two_names(self):
+        by_look = {}
+        for name, look in kit_styles.named().items():
+            by_look.setdefault(look, []).append(name)
+        self.assertEqual([n for n in by_look.values() if len(n) > 1], [])
+
+    def test_no_generator_spells_out_a_look_twice_or_one_that_has_a_name(self):
+        kit_styles.spelled.clear()
+        with tempfile.TemporaryDirectory() as out:
+            run_generators(out)
+        self.assertGreater(len(kit_styles.spelled), 0)
+        self.assertEqual(looks_spelled_twice(), [])
+
+    def test_a_look_spelled_in_two_places_or_beside_its_name_is_caught(self):
+        kit_styles.spelled.clear()
+        Button("Images/UI/button_dark", 17)
+        Button("Images/UI/button_dark", 17)   # the same look in a second place
+        BTN_GREEN_30.but(size=31)
+        BTN_GREEN_30.but(size=31)             # through but() too
+        Button("Images/UI/button_green", 30)  # a look that has a name
+        Button("Images/UI/button_dark", 16)   # spelled out once: fine
+        found = looks_spelled_twice()
+        self.assertEqual(len(found), 3, found)
+        self.assertTrue(found[0].startswith("BTN_GREEN_30 at test_layout_kit.py:"), found)
 
 
 def takes_presses(n):

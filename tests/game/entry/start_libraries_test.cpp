@@ -2,9 +2,13 @@
 // wait for the sound device, the launch music still starts, and a machine
 // without either library plays silent or offline, saying so once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/audio/audio.hpp"
@@ -12,6 +16,7 @@
 #include "support/scoped_env.hpp"
 
 using namespace entry_test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -83,6 +88,63 @@ TEST(StartLibraries, WithoutTheHttpLibraryTheGamePlaysOfflineWithOneLine) {
   EXPECT_EQ(linesWith(*host, "the game plays offline"), 1);
   EXPECT_GE(linesWith(*host, "onGetServerTimeFail "), 1);
   eng::HttpClient::get().useScripted();
+}
+
+// The libraries a run of the game binary loads, as the program loader names
+// them (its LD_DEBUG=files report): the file names opened, each once.
+std::set<std::string> librariesLoadedBy(const std::string& args, const fs::path& dir) {
+  const fs::path report = dir / "ld";
+  const std::string command = "LD_DEBUG=files LD_DEBUG_OUTPUT=" + report.string() + " " +
+                              GLIMMER_BINARY_PATH + " " + args + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("ld.", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      const size_t at = line.find("file=");
+      if (at == std::string::npos) continue;
+      std::string name = line.substr(at + 5, line.find_first_of(" ;", at) - at - 5);
+      names.insert(fs::path(name).filename().string());
+    }
+  }
+  return names;
+}
+
+// A run loads the drawing, sound and network libraries only when it uses
+// them: --help none of them, a headless start only the HTTP one (the title
+// waits for the version check), a headless run that writes a picture the
+// drawing ones.
+TEST(StartLibraries, ARunLoadsOnlyTheLibrariesItUses) {
+  REQUIRE_GAME_DATA();
+  const fs::path dir = fs::temp_directory_path() / ("glimmer-libraries-" + std::to_string(::getpid()));
+  const std::string data = " --data-dir " + (dir / "data").string();
+  const std::string picture = " --screenshot " + (dir / "title.png").string();
+  const struct {
+    std::string args;
+    std::set<std::string> loaded;
+  } cases[] = {
+      {"--help", {}},
+      {"--headless --frames 2" + data, {"libcurl.so.4"}},
+      {"--headless --frames 2" + data + picture,
+       {"libcurl.so.4", "libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libfontconfig.so.1",
+        "libSDL2_image-2.0.so.0"}},
+  };
+  const std::set<std::string> watched = {"libcurl.so.4",           "libSDL2-2.0.so.0",
+                                         "libSDL2_ttf-2.0.so.0",   "libfontconfig.so.1",
+                                         "libSDL2_image-2.0.so.0", "libSDL2_mixer-2.0.so.0"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::set<std::string> all = librariesLoadedBy(c.args, dir);
+    ASSERT_TRUE(all.count("libc.so.6")) << "no loader report";
+    std::set<std::string> seen;
+    for (const std::string& name : all)
+      if (watched.count(name)) seen.insert(name);
+    EXPECT_EQ(seen, c.loaded);
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -81,6 +81,34 @@ TEST(JsonValue, StripsTrailingNulPaddingButNotOtherGarbage) {
   EXPECT_FALSE(doc.parse(std::string(4, '\0'))) << "only padding is an empty text";
 }
 
+// Parsing a text where it lies answers as parsing a copy, leaves the text
+// without its trailing NULs, and keeps no pointer into it.
+TEST(JsonValue, ParsingInPlaceAnswersAsACopyWouldAndKeepsNothingOfTheText) {
+  const std::string texts[] = {
+      R"({"k": [1, 2], "s": "灵石"})",
+      std::string(R"(["a", 2.5])") + std::string(3, '\0'),
+      "12345",
+      "[1,",
+      R"({"a" 1})",
+      std::string(4, '\0'),
+  };
+  for (const std::string& text : texts) {
+    eng::JsonDocument copied;
+    const bool ok = copied.parse(text);
+    std::string lent = text;
+    lent.shrink_to_fit();  // no room past its end: the parse makes some
+    eng::JsonDocument inPlace;
+    EXPECT_EQ(inPlace.parseInPlace(lent), ok) << text;
+    EXPECT_EQ(lent, std::string(eng::stripTrailingNuls(text)));
+    EXPECT_EQ(inPlace.error(), copied.error()) << text;
+    const std::string json = copied.root().toJson();
+    lent.assign(lent.size(), 'x');
+    lent.clear();
+    lent.shrink_to_fit();
+    EXPECT_EQ(inPlace.root().toJson(), json) << text;
+  }
+}
+
 TEST(JsonValue, MalformedTextIsAnErrorNotAValue) {
   const char* bad[] = {"", "[1,", "{\"a\" 1}", "[18446744073709551616]", "[1e400]", "[01]", "nul"};
   eng::JsonDocument doc;
