@@ -26,6 +26,10 @@ class HandleTable {
     return s.gen == gen ? s.ptr : nullptr;
   }
   size_t liveCount() const { return live_; }
+  // Asks for the slot resolve() reads (reads nothing itself).
+  void prefetch(uint32_t index) const {
+    if (index < slots_.size()) __builtin_prefetch(&slots_[index]);
+  }
 
  private:
   struct Slot {
@@ -48,6 +52,8 @@ class ObjHandle {
   }
   SceneObject* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
+  // Asks for what get() reads, ahead of it.
+  void prefetch() const { detail::HandleTable::get().prefetch(index_); }
   bool operator==(const ObjHandle& o) const { return index_ == o.index_ && gen_ == o.gen_; }
   void reset() { index_ = gen_ = 0; }
 

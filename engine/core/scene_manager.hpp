@@ -36,7 +36,7 @@ class Scene {
   friend class Engine;
   std::string name_;
   int index_ = -1;
-  std::vector<std::unique_ptr<SceneObject>> roots_;
+  ObjectList roots_;
 };
 
 // What a scene file provides: its name and a builder that creates its roots

@@ -383,7 +383,7 @@ void SceneObject::markDestroyed() {
 
 std::unique_ptr<SceneObject> SceneObject::detach() {
   std::unique_ptr<SceneObject> self;
-  auto take = [&](std::vector<std::unique_ptr<SceneObject>>& v) {
+  auto take = [&](ObjectList& v) {
     for (auto it = v.begin(); it != v.end(); ++it) {
       if (it->get() == this) {
         self = std::move(*it);

@@ -45,6 +45,7 @@
 
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/object_arena.hpp"
 #include "engine/core/property_bag.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/tree_changes.hpp"
@@ -58,7 +59,7 @@ class Engine;
 // Readable name of a C++ type, for lookup-miss records.
 std::string demangledTypeName(const std::type_info& t);
 
-class Component {
+class Component : public ArenaAllocated {
  public:
   Component() = default;
   virtual ~Component();
@@ -215,7 +216,10 @@ class RectTransform {
 };
 
 // Aligned so that the pose and the flags every frame reads share one cache line.
-class alignas(64) SceneObject {
+// A list of owned objects (children, a scene's roots).
+using ObjectList = std::vector<std::unique_ptr<SceneObject>, ArenaAllocator<std::unique_ptr<SceneObject>>>;
+
+class alignas(64) SceneObject : public ArenaAllocated {
  public:
   // Creates an object under parent, or as a root of the active scene.
   static SceneObject* create(std::string name, SceneObject* parent = nullptr);
@@ -457,8 +461,9 @@ class alignas(64) SceneObject {
   Vec3 localScale_{1, 1, 1};
   mutable Vec3 localEuler_{};
   mutable UiPose uiPose_;
-  std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  // In the object blocks too: activating a pooled copy walks both lists.
+  ObjectList children_;
+  std::vector<std::unique_ptr<Component>, ArenaAllocator<std::unique_ptr<Component>>> components_;
   std::string name_;
   Scene* scene_ = nullptr;  // only set on roots
   int layer_ = 0;

@@ -111,28 +111,42 @@ TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF
 
   TextLayout out;
   out.fontSize = size;
-  const float lineH = metrics.lineHeight(size) * (style.lineSpacing > 0 ? style.lineSpacing : 1);
+  out.lineHeight = metrics.lineHeight(size) * (style.lineSpacing > 0 ? style.lineSpacing : 1);
   out.lineCount = static_cast<int>(lines.size());
-  out.height = lineH * lines.size();
-  const int anchor = static_cast<int>(style.alignment);
+  out.height = out.lineHeight * lines.size();
+  out.alignment = style.alignment;
+  out.lines.reserve(lines.size());
+  out.glyphs.reserve(glyphs.size());
+  for (const Line& line : lines) {
+    out.width = std::max(out.width, line.width);
+    const size_t first = out.glyphs.size();
+    for (size_t i = line.begin; i < line.end; ++i)
+      if (glyphs[i].cp != U'\n') out.glyphs.push_back({glyphs[i].cp, 0, 0, adv[i], glyphs[i].color});
+    out.lines.push_back({first, out.glyphs.size(), line.width});
+  }
+  placeText(out, box);
+  return out;
+}
+
+void placeText(TextLayout& l, const RectF& box) {
+  const int anchor = static_cast<int>(l.alignment);
   const int col = anchor % 3, row = anchor / 3;
   float top = box.y;
-  if (row == 1) top = box.y + (box.h - out.height) * 0.5f;
-  if (row == 2) top = box.y + box.h - out.height;
-  for (size_t li = 0; li < lines.size(); ++li) {
-    const Line& line = lines[li];
-    out.width = std::max(out.width, line.width);
+  if (row == 1) top = box.y + (box.h - l.height) * 0.5f;
+  if (row == 2) top = box.y + box.h - l.height;
+  for (size_t li = 0; li < l.lines.size(); ++li) {
+    const TextLine& line = l.lines[li];
     float x = box.x;
     if (col == 1) x = box.x + (box.w - line.width) * 0.5f;
     if (col == 2) x = box.x + box.w - line.width;
-    float y = top + lineH * li;
+    const float y = top + l.lineHeight * li;
     for (size_t i = line.begin; i < line.end; ++i) {
-      if (glyphs[i].cp == U'\n') continue;
-      out.glyphs.push_back({glyphs[i].cp, x, y, adv[i], glyphs[i].color});
-      x += adv[i];
+      PlacedGlyph& g = l.glyphs[i];
+      g.x = x;
+      g.y = y;
+      x += g.advance;
     }
   }
-  return out;
 }
 
 }  // namespace eng

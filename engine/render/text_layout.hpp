@@ -55,15 +55,32 @@ struct PlacedGlyph {
   bool operator==(const PlacedGlyph&) const = default;
 };
 
+// One line of a layout: its glyphs [begin, end) and its width.
+struct TextLine {
+  size_t begin, end;
+  float width;
+  bool operator==(const TextLine&) const = default;
+};
+
 struct TextLayout {
   std::vector<PlacedGlyph> glyphs;
   int fontSize = 0;  // the size the glyphs were measured at (clamped)
   int lineCount = 0;
   float width = 0, height = 0;  // extent of the laid-out block
+  // What placing the lines in a box takes, kept for placeText.
+  std::vector<TextLine> lines;
+  float lineHeight = 0;
+  TextAnchor alignment = TextAnchor::UpperLeft;
   bool operator==(const TextLayout&) const = default;
 };
 
 TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF& box, GlyphMetrics& metrics);
+
+// Puts a layout's glyphs into a box of the width and height it was made for,
+// wherever that box lies: the glyphs land exactly (to the bit) where a new
+// layout for that box puts them, so a text that only moves need not be
+// broken into lines and measured again.
+void placeText(TextLayout& layout, const RectF& box);
 
 // Fixed metrics that stand in for a font where none is loaded: wide glyphs for
 // CJK and full-width forms, narrow ones for the rest.

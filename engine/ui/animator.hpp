@@ -60,7 +60,7 @@ class Animator : public Component {
   float time_ = 0, speed_ = 1;
   int frame_ = 0;
   size_t current_ = SIZE_MAX;
-  std::vector<State> states_;
+  std::vector<State, ArenaAllocator<State>> states_;  // read by every trigger: beside the component
   std::vector<std::pair<std::string, std::string>> triggers_;
   std::string defaultState_;
   std::string empty_;

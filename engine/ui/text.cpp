@@ -103,12 +103,27 @@ const Text::KeptLayout& Text::keptLayout(Renderer& r) const {
   // costs a few compares on a frame where nothing changed.
   TextStyle keptShape = kept_.scaled;
   keptShape.color = scaled.color;
-  const bool sameShape =
-      !layoutStale_ && kept_.renderer == r.serial() && kept_.box == box && keptShape == scaled;
-  if (sameShape && kept_.scaled.color == scaled.color) return kept_;
+  const bool sameSize = !layoutStale_ && kept_.renderer == r.serial() && keptShape == scaled &&
+                        kept_.box.w == box.w && kept_.box.h == box.h;
+  const bool sameShape = sameSize && kept_.box == box;
+  if (sameSize && kept_.scaled.color == scaled.color) {
+    // Moved only (a rising number, a bar over a walking monster): the lines
+    // stay, their place follows. A fitted size is searched against the box's
+    // place as well, so a fitted text is laid out anew.
+    if (!sameShape) {
+      if (bestFit_) return relayout(r, scaled, box, true);
+      placeText(kept_.layout, box);
+      kept_.box = box;
+    }
+    return kept_;
+  }
+  return relayout(r, scaled, box, !sameShape);
+}
+
+const Text::KeptLayout& Text::relayout(Renderer& r, const TextStyle& scaled, const RectF& box,
+                                       bool refit) const {
   // A new colour alone keeps the fitted size; the glyphs take it from a new layout.
-  if (!sameShape)
-    kept_.fontSize = bestFit_ && !text_.empty() ? fittedFontSize(r, scaled, box) : scaled.fontSize;
+  if (refit) kept_.fontSize = bestFit_ && !text_.empty() ? fittedFontSize(r, scaled, box) : scaled.fontSize;
   TextStyle s = scaled;
   s.fontSize = kept_.fontSize;
   kept_.layout = r.layout(text_, s, box);

@@ -20,7 +20,8 @@
 //   "minFontSize"        the floor of bestFit, default 16 (smaller reads badly on a phone)
 //
 // A text keeps its layout (and its fitted size) between frames until its
-// text, style, colour, fit settings, rectangle, scale or renderer changes.
+// text, style, colour, fit settings, rectangle, scale or renderer changes; a
+// rectangle that only moves moves the kept lines.
 #include <cstdint>
 #include <string>
 
@@ -80,6 +81,7 @@ class Text : public Graphic {
   TextStyle scaledStyle() const;
   int fittedFontSize(Renderer& r, const TextStyle& scaled, const RectF& box) const;
   const KeptLayout& keptLayout(Renderer& r) const;
+  const KeptLayout& relayout(Renderer& r, const TextStyle& scaled, const RectF& box, bool refit) const;
   void markLayoutStale() { layoutStale_ = true; }
 
   std::string text_;

@@ -1,6 +1,7 @@
 #include "game/battle/battle_module.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/object_arena.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/camera.hpp"
@@ -92,10 +93,14 @@ void BattleModule::onUpdate(float delta) {
   // Indexed: an update may add to the list it is in.
   for (size_t i = 0; i < monsterArray.size(); ++i) {
     // The monsters and their scene nodes lie all over the heap: ask for the
-    // ones a few places ahead while this one runs.
-    if (i + 8 < monsterArray.size()) prefetchParts(monsterArray.at(i + 8).second.get());
+    // ones a few places ahead while this one runs (the monster, then the
+    // handle entry of its node, then the node).
+    if (i + 12 < monsterArray.size()) prefetchParts(monsterArray.at(i + 12).second.get());
+    if (i + 8 < monsterArray.size())
+      if (const MonsterObject* m = monsterArray.at(i + 8).second.get(); m->updateReadsNode(delta))
+        m->prefetchNodeHandle();
     if (i + 4 < monsterArray.size())
-      if (const MonsterObject* m = monsterArray.at(i + 4).second.get(); m->updateReadsNode())
+      if (const MonsterObject* m = monsterArray.at(i + 4).second.get(); m->updateReadsNode(delta))
         if (eng::SceneObject* n = m->node()) __builtin_prefetch(n);
     monsterArray.at(i).second->onUpdate(delta);
   }
@@ -206,12 +211,15 @@ void BattleModule::initMap(bool usePass) {
 }
 
 void BattleModule::createMonster(int monsterId, eng::Vec3 pos) {
-  auto m = std::make_shared<MonsterObject>(mapTransform.get(), pos, monsterId, false);
+  // Thousands of monsters, walked every frame: kept close together.
+  auto m = std::allocate_shared<MonsterObject>(eng::ArenaAllocator<MonsterObject>{}, mapTransform.get(), pos,
+                                               monsterId, false);
   monsterArray[m->id] = m;
 }
 
 void BattleModule::createBoss(int monsterId, eng::Vec3 pos) {
-  auto m = std::make_shared<MonsterBoss2001>(mapTransform.get(), pos, monsterId, true);
+  auto m = std::allocate_shared<MonsterBoss2001>(eng::ArenaAllocator<MonsterBoss2001>{}, mapTransform.get(),
+                                                 pos, monsterId, true);
   monsterArray[m->id] = m;
 }
 

@@ -116,6 +116,7 @@ class alignas(64) BattleObject : public std::enable_shared_from_this<BattleObjec
   eng::Vec3 position() const;
   void setPosition(eng::Vec3 p);
   eng::SceneObject* node() const { return sceneNode.get(); }
+  void prefetchNodeHandle() const { sceneNode.prefetch(); }
   // Scales the health-bar node along x by health / max (clamped to 0..1).
   void drawHealthBar();
 };

@@ -1,5 +1,6 @@
 #include "game/battle/monster_object.hpp"
 
+#include "engine/core/object_arena.hpp"
 #include "engine/ui/animator.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "game/battle/battle_module.hpp"
@@ -160,8 +161,10 @@ void MonsterObject::attack() {
   attackTimer = 0;
   if (!target) return;
   auto& battle = BattleModule::Instance();
-  auto bullet = std::make_shared<BulletMonster>(battle.mapTransform.get(), this, position(), target.get(),
-                                                "Prefabs/Game/Bullets/BulletMonster");
+  // Made and dropped by the hundred a second: cells freed a moment ago are warm.
+  auto bullet = std::allocate_shared<BulletMonster>(eng::ArenaAllocator<BulletMonster>{},
+                                                    battle.mapTransform.get(), this, position(), target.get(),
+                                                    "Prefabs/Game/Bullets/BulletMonster");
   battle.bulletArray[bullet->id] = bullet;
 }
 

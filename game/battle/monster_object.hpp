@@ -42,8 +42,11 @@ class MonsterObject : public BattleObject {
 
   void onUpdate(float delta) override;
   // Whether the next update reads the scene node: while walking or looking
-  // for a target (an attack's wind-up and strike read the monster alone).
-  bool updateReadsNode() const { return state == 1 || !target; }
+  // for a target, and when the strike ends in a shot (the wind-up reads the
+  // monster alone).
+  bool updateReadsNode(float delta) const {
+    return state == 1 || !target || (state == 3 && attackTimer + delta >= attack_anim_interval);
+  }
   void Clear() override;
   // Worked out from attack_interval and attack_speed when the stats are
   // copied from the map: a monster's stats do not change after that, and

@@ -7,13 +7,14 @@
 #include "engine/core/big_int.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/object_arena.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace eng {
 class Text;
 }
 
-class TextObject {
+class TextObject : public eng::ArenaAllocated {
  public:
   TextObject();
   virtual ~TextObject() = default;

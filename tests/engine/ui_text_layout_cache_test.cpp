@@ -108,6 +108,13 @@ TEST_F(TextLayoutCache, KeptLayoutEqualsAFreshOneAfterEveryKindOfChange) {
   const std::vector<Change> changes = {
       {"nothing", [] {}, false},
       {"the same text set again", [&] { text->setText(text->text()); }, false},
+      // A rectangle that only moves keeps the lines; the glyphs still land
+      // exactly where a new layout puts them.
+      {"the parent moved, one centred line",
+       [&] {
+         panel->rectTransform()->setAnchoredPosition({13.37f, -7.71f});
+       },
+       false},
       {"new text", [&] { text->setText("暴击 <color=#40FF40>-98,765</color>"); }, true},
       {"text through a property", [&] { text->setProperty("text", PropertyValue("第二行\n两行字")); }, true},
       {"font size", [&] { text->setFontSize(36); }, true},
@@ -129,21 +136,26 @@ TEST_F(TextLayoutCache, KeptLayoutEqualsAFreshOneAfterEveryKindOfChange) {
          label->rectTransform()->setSizeDelta({180, 120});
        },
        true},
-      {"the parent moved",
+      {"the parent moved, two lines to the lower right",
        [&] {
          panel->rectTransform()->setAnchoredPosition({-50, 120});
        },
-       true},
+       false},
+      {"the parent moved by a fraction of a pixel",
+       [&] {
+         panel->rectTransform()->setAnchoredPosition({-50.3f, 120.45f});
+       },
+       false},
       {"the parent scaled",
        [&] {
          panel->setLocalScale({1.1f, 1.1f, 1});
        },
        true},
-      {"the canvas resized",
+      {"the canvas resized (the text's box only moves)",
        [&] {
          RectTransform::setCanvasSize({720, 1560});
        },
-       true},
+       false},
       {"best fit on, too long to fit",
        [&] {
          text->setRichText(true);
@@ -154,6 +166,11 @@ TEST_F(TextLayoutCache, KeptLayoutEqualsAFreshOneAfterEveryKindOfChange) {
       {"best fit: a narrower rectangle",
        [&] {
          label->rectTransform()->setSizeDelta({120, 60});
+       },
+       true},
+      {"best fit: the parent moved",
+       [&] {
+         panel->rectTransform()->setAnchoredPosition({21.5f, -3.25f});
        },
        true},
       {"best fit: a floor of its own", [&] { text->setBestFit(true, 22); }, true},

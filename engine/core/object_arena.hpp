@@ -1,0 +1,54 @@
+#pragma once
+// Where scene objects and components live: a few large blocks the kernel may
+// back with huge pages, cut into cells of 64-byte steps, freed cells kept for
+// the next object of their size. A battle draws and updates thousands of
+// objects a frame; spread over the ordinary heap they span more pages than
+// the address cache holds, and every miss walks the page tables. Objects
+// made together (one template's copy) also end up side by side.
+//
+// Classes take part through ArenaAllocated, shared objects through
+// std::allocate_shared with ArenaAllocator. Under AddressSanitizer and
+// ThreadSanitizer every object goes to the ordinary heap.
+#include <cstddef>
+#include <new>
+
+namespace eng {
+
+namespace detail {
+void* arenaAllocate(std::size_t size);
+void arenaFree(void* p, std::size_t size) noexcept;
+}  // namespace detail
+
+// Cells are 64-byte aligned, so any alignment up to a cache line is met.
+struct ArenaAllocated {
+  static void* operator new(std::size_t size) { return detail::arenaAllocate(size); }
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    if (static_cast<std::size_t>(align) > 64) return ::operator new(size, align);
+    return detail::arenaAllocate(size);
+  }
+  static void operator delete(void* p, std::size_t size) noexcept { detail::arenaFree(p, size); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    if (static_cast<std::size_t>(align) > 64) return ::operator delete(p, size, align);
+    detail::arenaFree(p, size);
+  }
+};
+
+// For std::allocate_shared: the object and its count in one cell.
+template <class T>
+struct ArenaAllocator {
+  using value_type = T;
+  ArenaAllocator() = default;
+  template <class U>
+  ArenaAllocator(const ArenaAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    static_assert(alignof(T) <= 64, "cells are aligned to 64 bytes");
+    return static_cast<T*>(detail::arenaAllocate(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept { detail::arenaFree(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const ArenaAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace eng
