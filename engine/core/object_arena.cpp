@@ -21,6 +21,12 @@ namespace eng::detail {
 
 namespace {
 
+#ifdef GLIMMER_ARENA_OFF
+constexpr bool kBlocksOn = false;
+#else
+constexpr bool kBlocksOn = true;
+#endif
+
 constexpr std::size_t kStep = 64;
 constexpr std::size_t kLargest = 4096;                // larger objects are few: the ordinary heap
 constexpr std::size_t kBlock = std::size_t(2) << 20;  // one huge page
@@ -75,21 +81,17 @@ std::size_t cellClass(std::size_t size) { return (size + kStep - 1) / kStep; }
 }  // namespace
 
 void* arenaAllocate(std::size_t size) {
-#ifndef GLIMMER_ARENA_OFF
-  if (size > 0 && size <= kLargest) return arena().take(cellClass(size));
-#endif
+  if (kBlocksOn && size > 0 && size <= kLargest) return arena().take(cellClass(size));
   return ::operator new(size, std::align_val_t(kStep));
 }
 
 void arenaFree(void* p, std::size_t size) noexcept {
   if (!p) return;
-#ifndef GLIMMER_ARENA_OFF
-  if (size > 0 && size <= kLargest) {
+  if (kBlocksOn && size > 0 && size <= kLargest) {
     arena().give(p, cellClass(size));
     return;
   }
-#endif
-  ::operator delete(p, size, std::align_val_t(kStep));
+  ::operator delete(p, std::align_val_t(kStep));
 }
 
 }  // namespace eng::detail

@@ -28,7 +28,9 @@ struct ArenaAllocated {
   }
   static void operator delete(void* p, std::size_t size) noexcept { detail::arenaFree(p, size); }
   static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-    if (static_cast<std::size_t>(align) > 64) return ::operator delete(p, size, align);
+    // The unsized form: clang offers the sized global one only with
+    // -fsized-deallocation.
+    if (static_cast<std::size_t>(align) > 64) return ::operator delete(p, align);
     detail::arenaFree(p, size);
   }
 };
