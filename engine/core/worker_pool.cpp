@@ -110,7 +110,10 @@ void WorkerPool::runOne(Loop& loop, size_t index, size_t slot) {
     loop.misses[index] = hold.take();
   }
   t_taskOf = outerTask;
-  if (loop.done.fetch_add(1, std::memory_order_acq_rel) + 1 == loop.count) {
+  // Read before counting this task done: once the last one is counted the
+  // loop's owner may return, and the loop is gone.
+  const size_t count = loop.count;
+  if (loop.done.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
     // Under the lock, so that a thread about to wait sees either the count or the notice.
     std::lock_guard lock(mutex_);
     finished_.notify_all();
