@@ -7,13 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -97,27 +93,11 @@ TEST(LogLimits, AStalledLogFileNeverHoldsUpTheCallerAndTheDropIsToldAfterwards) 
   // Far more than the pipe, the writer's batch and its queue together hold.
   const std::string body(1000, '.');
   constexpr int kLines = 8192;
-  std::atomic<bool> done{false};
-  std::mutex m;
-  std::condition_variable finished;
-  bool rescued = false;
   // Only when logging does block: the pipe is read to set the caller free,
   // and the test fails below.
-  std::thread watchdog([&] {
-    std::unique_lock lock(m);
-    if (finished.wait_for(lock, std::chrono::seconds(60), [&] { return done.load(); })) return;
-    rescued = true;
-    lock.unlock();
-    file.drain([&] { return done.load(); });
-  });
+  StallWatchdog watchdog([&](const std::function<bool()>& finished) { file.drain(finished); });
   for (int i = 0; i < kLines; ++i) Log::info("line " + std::to_string(i) + " " + body);
-  {
-    std::lock_guard lock(m);
-    done = true;
-  }
-  finished.notify_all();
-  watchdog.join();
-  ASSERT_FALSE(rescued) << "logging stood still behind the stalled file";
+  ASSERT_FALSE(watchdog.finish()) << "logging stood still behind the stalled file";
   EXPECT_EQ(capture.lines().size(), static_cast<size_t>(kLines)) << "the sinks see every line at once";
 
   std::string written;

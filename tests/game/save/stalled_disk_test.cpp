@@ -1,10 +1,6 @@
 // A frozen disk under a running game: the log file takes no byte and every
 // save write waits, and still the frames run and the screens answer. Once
 // the disk is back, the waiting save lands.
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "engine/log/log.hpp"
@@ -37,19 +33,11 @@ TEST(StalledDisk, WithTheLogAndTheSaveWritersBlockedFramesRunAndTheGameAnswers) 
   ASSERT_TRUE(eng::Log::openFileSink(logFile.path()));
   eng::file_io::injectFault(eng::file_io::Fault::Stall);
 
-  std::mutex m;
-  std::condition_variable finished;
-  std::atomic<bool> done{false};
-  bool rescued = false;
   // Only when the game does stand still: the disk is set free so that the
   // test can end, and it fails below.
-  std::thread watchdog([&] {
-    std::unique_lock lock(m);
-    if (finished.wait_for(lock, std::chrono::seconds(60), [&] { return done.load(); })) return;
-    rescued = true;
-    lock.unlock();
+  StallWatchdog watchdog([&](const std::function<bool()>& finished) {
     eng::file_io::injectFault(eng::file_io::Fault::None);
-    logFile.drain([&] { return done.load(); });
+    logFile.drain(finished);
   });
 
   player().level = 77;
@@ -60,13 +48,7 @@ TEST(StalledDisk, WithTheLogAndTheSaveWritersBlockedFramesRunAndTheGameAnswers) 
   host->runFrames(300);
   const bool opened = open(*host, "UIBag", 3);
   host->runFrames(60);
-  {
-    std::lock_guard lock(m);
-    done = true;
-  }
-  finished.notify_all();
-  watchdog.join();
-  ASSERT_FALSE(rescued) << "the game stood still behind the frozen disk";
+  ASSERT_FALSE(watchdog.finish()) << "the game stood still behind the frozen disk";
   EXPECT_TRUE(opened);
   EXPECT_FALSE(host->quitRequested());
 
