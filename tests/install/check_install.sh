@@ -64,6 +64,11 @@ mv "$tmp/gone" "$tmp/moved/share/glimmerfall"
 grep -q "<release version=\"$VERSION\"" "$tmp/moved/share/metainfo/$ID.metainfo.xml" ||
   fault "the metainfo's releases do not list $VERSION"
 
+# Its screenshots are the README's, the files in docs/.
+shots=$(sed -n 's|.*<image>.*/docs/\([^<]*\)</image>.*|\1|p' "$tmp/moved/share/metainfo/$ID.metainfo.xml")
+[[ -n $shots ]] || fault "the metainfo names no screenshot of docs/"
+for f in $shots; do [[ -f $SRC/docs/$f ]] || fault "the metainfo's screenshot docs/$f does not exist"; done
+
 missing=()
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$tmp/moved/share/applications/$ID.desktop" || fault "desktop-file-validate"
