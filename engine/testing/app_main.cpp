@@ -14,6 +14,7 @@
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
+#include "glimmer_settings.hpp"
 
 // Sanitized builds end the ordinary way: their leak check runs at exit.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -31,13 +32,14 @@ const char* appUsage() {
          "  --headless          run without a window\n"
          "  --script FILE       run a test script, one command a line, then exit\n"
          "  --data-dir DIR      data folder for saves, preferences and the log\n"
-         "  --assets DIR        assets folder (default: the project's assets/)\n"
+         "  --assets DIR        assets folder (default: found from the binary's place)\n"
          "  --seed N            seed of the random source\n"
          "  --dt SECONDS        fixed frame time of headless runs: 0.0001 to 1 (default 1/60)\n"
          "  --server URL        game server address\n"
          "  --seconds S         run S seconds, then exit\n"
          "  --frames N          run N frames, then exit\n"
          "  --screenshot FILE   write a PNG of the last frame before exiting\n"
+         "  --version           the game's version\n"
          "  --help              this text\n"
          "A headless run without --script, --seconds or --frames runs one second.\n";
 }
@@ -69,6 +71,8 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
       out.headless = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
     } else if (a == "--script") {
       if (!value(out.script)) return false;
     } else if (a == "--data-dir") {
@@ -116,6 +120,20 @@ int runApp(int argc, char** argv) {
   if (a.help) {
     std::cout << appUsage();
     return 0;
+  }
+  if (a.version) {
+    std::cout << "glimmerfall " << glimmer_settings::kVersion << "\n";
+    return 0;
+  }
+  if (a.assetsDir.empty()) {
+    a.assetsDir = findAssetsDir();
+    if (a.assetsDir.empty()) {
+      std::string looked;
+      for (const std::string& dir : assetsDirCandidates()) looked += (looked.empty() ? "" : ", ") + dir;
+      std::cerr << "glimmerfall: no assets folder (with Scenes/) in " << looked
+                << "; name one with --assets DIR\n";
+      return 1;
+    }
   }
   bool scripted = !a.script.empty();
   Log::setBuiltApp(!scripted);

@@ -5,7 +5,8 @@
 //   --headless          no window (null renderer)
 //   --script FILE       run a test script (see script_runner.hpp), then exit
 //   --data-dir DIR      the data folder (saves, preferences, logs)
-//   --assets DIR        the assets folder (default: the project's assets/)
+//   --assets DIR        the assets folder (default: findAssetsDir's search, in
+//                       runtime.hpp; none found ends the run with status 1)
 //   --seed N            seed of the random source
 //   --dt SECONDS        fixed frame time of headless runs, kSmallestDt to
 //                       kLargestDt (default 1/60; a window runs on the real time)
@@ -13,6 +14,7 @@
 //   --seconds S         run S seconds of frames, then exit
 //   --frames N          run N frames, then exit
 //   --screenshot FILE   write a PNG of the last frame before exiting
+//   --version           the game's version
 //   --help
 // The exit code is 0 unless the arguments or the script could not be read,
 // or the game asked to quit with a failure status (Platform::requestQuit);
@@ -40,6 +42,7 @@ struct AppArgs {
   std::optional<long> frames;
   std::string screenshot;
   bool help = false;
+  bool version = false;
 };
 
 // False with a message in error for an unknown flag or a bad value.

@@ -55,19 +55,34 @@ Runtime& Runtime::get() {
 
 const std::string& runServerUrl() { return g_server; }
 
-std::string findAssetsDir() {
+std::vector<std::string> assetsDirCandidates() {
   namespace fs = std::filesystem;
+  if (const char* env = std::getenv("GLIMMER_ASSETS"); env && *env) return {env};
+  std::vector<std::string> out;
   std::error_code ec;
-  if (const char* env = std::getenv("GLIMMER_ASSETS"); env && *env) return env;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    fs::path dir = exe.parent_path();
-    for (int up = 0; up < 3; ++up) {
-      if (fs::is_directory(dir / "assets" / "Scenes", ec)) return (dir / "assets").string();
+    fs::path bin = exe.parent_path();
+    fs::path dir = bin;
+    for (int up = 0; up < 3 && !dir.empty(); ++up) {
+      std::string candidate = (dir / "assets").string();
+      if (out.empty() || out.back() != candidate) out.push_back(std::move(candidate));
       dir = dir.parent_path();
     }
+    out.push_back((bin.parent_path() / "share" / "glimmerfall").string());
+    // A build folder outside the checkout still finds the checkout's assets;
+    // an installed copy never reads the build machine's paths.
+    if (fs::equivalent(bin, glimmer_settings::kBuildDir, ec))
+      out.emplace_back(glimmer_settings::kSourceAssetsDir);
   }
-  return glimmer_settings::kSourceAssetsDir;
+  return out;
+}
+
+std::string findAssetsDir() {
+  std::error_code ec;
+  for (const std::string& dir : assetsDirCandidates())
+    if (std::filesystem::is_directory(std::filesystem::path(dir) / "Scenes", ec)) return dir;
+  return {};
 }
 
 bool Runtime::boot(const RunOptions& options) {
@@ -96,7 +111,10 @@ bool Runtime::boot(const RunOptions& options) {
                                     : options.server;
   Resources::get().setSpriteLoader(nullptr);
   Resources::get().setAudioLoader(nullptr);
-  Resources::get().setRoot(options.assetsDir.empty() ? findAssetsDir() : options.assetsDir);
+  std::string assets = options.assetsDir.empty() ? findAssetsDir() : options.assetsDir;
+  // Test suites live in folders below the build folder, so they fall back to
+  // the checkout's assets; with no scenes there either the boot logs it.
+  Resources::get().setRoot(assets.empty() ? std::string(glimmer_settings::kSourceAssetsDir) : assets);
 
 #ifdef GLIMMER_HAVE_UI
   RendererConfig cfg;

@@ -84,8 +84,14 @@ class Runtime {
   Impl* impl_ = nullptr;
 };
 
-// The assets folder: GLIMMER_ASSETS from the environment, else "assets" next
-// to the binary or one or two folders above it, else the source tree's.
+// Where a run without an assets folder of its own looks, in order:
+// GLIMMER_ASSETS from the environment alone when it is set; else "assets" next
+// to the binary or one or two folders above it (a build tree), then
+// ../share/glimmerfall from the binary's folder (an install, under whatever
+// prefix it was put or moved to), then the source tree's assets when the
+// binary runs in the folder it was built in.
+std::vector<std::string> assetsDirCandidates();
+// The first candidate that holds Scenes/; empty when none does.
 std::string findAssetsDir();
 // The server setting for this run (--server, or the build's default).
 const std::string& runServerUrl();

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Draws all of the game's art with the one pycairo toolchain: the UI kit,
-the battle sprites, the lobby backdrops and every picture the tables and the
-game rules name.
+the battle sprites, the lobby backdrops, every picture the tables and the
+game rules name, and the application icon of the desktop menu.
 
-    tools/art/gen_all.py [IMAGES_DIR]     write (default: assets/Images)
+    tools/art/gen_all.py [IMAGES_DIR]     write (default: assets/Images, and the
+                                          application icon into dist/icons)
     tools/art/gen_all.py --check          regenerate into a temporary folder and
-                                          compare with assets/Images byte for byte
+                                          compare with assets/Images and dist/icons
+                                          byte for byte
 
 --check also fails on any sprite path a template or the game code names that
 has no picture. It exits 1 on any fault, and 77 (a skip for CTest) when
@@ -36,11 +38,16 @@ def generate(images):
         subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
 
 
-def pngs(folder):
+def generate_app_icon(icons):
+    subprocess.run([sys.executable, os.path.join(HERE, "make_app_icon.py"), icons], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def pngs(folder, exts=(".png",)):
     out = set()
     for base, _, files in os.walk(folder):
         for f in files:
-            if f.endswith(".png"):
+            if f.endswith(exts):
                 out.add(os.path.relpath(os.path.join(base, f), folder))
     return out
 
@@ -79,25 +86,30 @@ def check():
     if artkit.cairo is None:
         print("SKIPPED: pycairo is missing (Debian package python3-cairo); the art cannot be regenerated here")
         return SKIP
-    committed = os.path.join(ROOT, "assets", "Images")
+    faults = []
     with tempfile.TemporaryDirectory() as tmp:
-        generate(tmp)
-        fresh, have = pngs(tmp), pngs(committed)
-        faults = []
-        for rel in sorted(fresh):
-            if rel not in have:
-                faults.append("missing: assets/Images/%s (the generator draws it)" % rel)
-            elif not filecmp.cmp(os.path.join(tmp, rel), os.path.join(committed, rel), shallow=False):
-                faults.append("differs: assets/Images/%s" % rel)
-        for rel in sorted(have - fresh):
-            faults.append("not generated: assets/Images/%s (no generator draws it)" % rel)
-        faults += missing_named(committed)
+        generate(os.path.join(tmp, "Images"))
+        generate_app_icon(os.path.join(tmp, "icons"))
+        count = 0
+        for fresh_dir, where, exts in ((os.path.join(tmp, "Images"), "assets/Images", (".png",)),
+                                       (os.path.join(tmp, "icons"), "dist/icons", (".png", ".svg"))):
+            committed = os.path.join(ROOT, where)
+            fresh, have = pngs(fresh_dir, exts), pngs(committed, exts)
+            count += len(fresh)
+            for rel in sorted(fresh):
+                if rel not in have:
+                    faults.append("missing: %s/%s (the generator draws it)" % (where, rel))
+                elif not filecmp.cmp(os.path.join(fresh_dir, rel), os.path.join(committed, rel), shallow=False):
+                    faults.append("differs: %s/%s" % (where, rel))
+            for rel in sorted(have - fresh):
+                faults.append("not generated: %s/%s (no generator draws it)" % (where, rel))
+        faults += missing_named(os.path.join(ROOT, "assets", "Images"))
     for f in faults:
         print(f)
     if faults:
-        print("%d fault(s); run tools/art/gen_all.py and commit assets/Images" % len(faults))
+        print("%d fault(s); run tools/art/gen_all.py and commit assets/Images and dist/icons" % len(faults))
         return 1
-    print("art is current: %d pictures" % len(fresh))
+    print("art is current: %d pictures" % count)
     return 0
 
 
@@ -109,6 +121,10 @@ def main():
     images = args[0] if args else os.path.join(ROOT, "assets", "Images")
     generate(images)
     print("wrote %d pictures to %s" % (len(pngs(images)), os.path.normpath(images)))
+    if not args:
+        icons = os.path.join(ROOT, "dist", "icons")
+        generate_app_icon(icons)
+        print("wrote the application icon to %s" % os.path.normpath(icons))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix: the files a Linux desktop needs and
+# nothing of the tests or tools, the installed game moved to another prefix and
+# started headless from another folder to the title, the one-line error when
+# its data is gone, and the desktop entry and AppStream file through Debian's
+# own validators.
+#   check_install.sh SOURCE_DIR BUILD_DIR VERSION
+set -uo pipefail
+SRC=$1 BUILD=$2 VERSION=$3
+ID=io.github.glimmerfall.Glimmerfall
+SKIP=77
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+faults=0
+fault() { echo "FAULT: $*"; faults=$((faults + 1)); }
+
+cmake --install "$BUILD" --prefix "$tmp/usr" >/dev/null || { echo "FAULT: cmake --install failed"; exit 1; }
+
+# Everything installed, as paths below the prefix, against what must be there.
+(cd "$tmp/usr" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$tmp/have"
+{
+  echo bin/glimmerfall
+  (cd "$SRC/assets" && find . -type f ! -name '*.py' ! -path '*/__pycache__/*' | sed 's|^\./|share/glimmerfall/|')
+  echo "share/applications/$ID.desktop"
+  echo "share/metainfo/$ID.metainfo.xml"
+  for n in 16 22 24 32 48 64 128 256 512; do echo "share/icons/hicolor/${n}x$n/apps/$ID.png"; done
+  echo "share/icons/hicolor/scalable/apps/$ID.svg"
+  echo share/man/man6/glimmerfall.6
+  echo share/doc/glimmerfall/copyright
+} | sort >"$tmp/want"
+if ! diff -u "$tmp/want" "$tmp/have" >"$tmp/diff"; then
+  fault "the installed files differ from the list (- missing, + not wanted):"
+  grep -E '^[-+][^-+]' "$tmp/diff" | head -40
+fi
+
+# The install works wherever its prefix is moved, from any working folder.
+mv "$tmp/usr" "$tmp/moved"
+mkdir -p "$tmp/elsewhere"
+cd "$tmp/elsewhere" || exit 1
+bin="$tmp/moved/bin/glimmerfall"
+out=$("$bin" --version)
+[[ $out == "glimmerfall $VERSION" ]] || fault "--version printed '$out', not 'glimmerfall $VERSION'"
+
+printf 'frames 90\nactive @UIStart/ContentRoot/StartGameBtn\n' >"$tmp/title.txt"
+# No --data-dir: the saves and the log go to the XDG data folder.
+out=$(XDG_DATA_HOME="$tmp/xdg" "$bin" --headless --server http://127.0.0.1:9 --script "$tmp/title.txt" 2>"$tmp/err")
+rc=$?
+[[ $rc -eq 0 ]] || fault "the moved install exited $rc: $(head -5 "$tmp/err")"
+[[ $out == *"active @UIStart/ContentRoot/StartGameBtn = true"* ]] ||
+  fault "the moved install did not reach the title: $out $(head -5 "$tmp/err")"
+[[ -s $tmp/xdg/glimmerfall/glimmerfall.log ]] || fault "no log in \$XDG_DATA_HOME/glimmerfall"
+[[ -z $(ls -A "$tmp/elsewhere") ]] || fault "the run wrote into its working folder: $(ls -A "$tmp/elsewhere")"
+
+mv "$tmp/moved/share/glimmerfall" "$tmp/gone"
+"$bin" --headless --data-dir "$tmp/data" --frames 1 >/dev/null 2>"$tmp/err"
+rc=$?
+[[ $rc -eq 1 ]] || fault "with its data gone the game exited $rc, not 1"
+lines=$(wc -l <"$tmp/err")
+[[ $lines -eq 1 ]] || fault "with its data gone the game wrote $lines lines, not one: $(cat "$tmp/err")"
+grep -qF "$tmp/moved/share/glimmerfall" "$tmp/err" || fault "the error does not name $tmp/moved/share/glimmerfall: $(cat "$tmp/err")"
+mv "$tmp/gone" "$tmp/moved/share/glimmerfall"
+
+# The newest release of the AppStream file is the project's version.
+grep -q "<release version=\"$VERSION\"" "$tmp/moved/share/metainfo/$ID.metainfo.xml" ||
+  fault "the metainfo's releases do not list $VERSION"
+
+# Its screenshots are the README's, the files in docs/.
+shots=$(sed -n 's|.*<image>.*/docs/\([^<]*\)</image>.*|\1|p' "$tmp/moved/share/metainfo/$ID.metainfo.xml")
+[[ -n $shots ]] || fault "the metainfo names no screenshot of docs/"
+for f in $shots; do [[ -f $SRC/docs/$f ]] || fault "the metainfo's screenshot docs/$f does not exist"; done
+
+missing=()
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$tmp/moved/share/applications/$ID.desktop" || fault "desktop-file-validate"
+else
+  missing+=(desktop-file-utils)
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --explain "$tmp/moved/share/metainfo/$ID.metainfo.xml" || fault "appstreamcli validate"
+else
+  missing+=(appstream)
+fi
+
+if ((faults)); then
+  echo "$faults fault(s)"
+  exit 1
+fi
+if ((${#missing[@]})); then
+  echo "SKIPPED: the validators are not installed (Debian packages ${missing[*]}; scripts/setup installs them)"
+  exit $SKIP
+fi
+echo "install is complete and runs from a moved prefix"
