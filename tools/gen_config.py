@@ -268,7 +268,7 @@ def gen_item():
     for i, name, prefix, _ in series_ids(T.ANCIENT_CLOTHS):
         add(i, name + "碎片", "上古仙衣%s的碎片。" % name, series_quality(prefix, 201), 1, {"value": 1}, bag_type=3)
     for i, name, prefix, _ in series_ids(T.ARTIFACTS):
-        add(i, name + "碎片", "神器%s的碎片，集齐可激活与升级。" % name, min(5, (prefix - 401) // 2 + 2), 1,
+        add(i, name + "碎片", "法宝%s的碎片，集齐可激活与升级。" % name, min(5, (prefix - 401) // 2 + 2), 1,
             {"value": 1}, bag_type=3)
     rows.sort(key=lambda r: r["id"])
     return rows
@@ -917,7 +917,7 @@ def gen_online_reward():
 def gen_accumulative_advertise():
     rewards = [(1, 6000, 50), (1, 1006, 2), (1, 6000, 100), (1, 1006, 5), (1, 1302, 1),
                (1, 6000, 200), (1, 1006, 10), (1, 1303, 1)]
-    return [{"id": i, "desc": "今日观看%d次仙缘" % n, "need_count": n, "reward": [elem(*rewards[i - 1])]}
+    return [{"id": i, "desc": "今日观想%d次" % n, "need_count": n, "reward": [elem(*rewards[i - 1])]}
             for i, n in enumerate(P.AD_MILESTONES, start=1)]
 
 

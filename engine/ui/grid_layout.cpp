@@ -123,10 +123,17 @@ void GridLayout::layoutNow() {
   const float startX = padding_.left + (size.x - needW) * (a % 3) * 0.5f;
   const float startY = padding_.top + (size.y - needH) * (a / 3) * 0.5f;
 
+  // The last line's empty slots, split by the alignment across the line.
+  const int lastLine = (n - 1) / perLine;
+  const int lastLineEmpty = perLine * (lastLine + 1) - n;
+  const float lastShift =
+      vertical ? lastLineEmpty * (ch + sy) * (a / 3) * 0.5f : lastLineEmpty * (cw + sx) * (a % 3) * 0.5f;
+
   for (int i = 0; i < n; ++i) {
     int col = vertical ? i / perLine : i % perLine;
     int row = vertical ? i % perLine : i / perLine;
     float x = startX + col * (cw + sx), y = startY + row * (ch + sy);
+    if (i / perLine == lastLine && lastLine > 0) (vertical ? y : x) += lastShift;
     RectTransform* c = cells[i];
     Vec2 pivot = c->pivot();
     c->setAnchors({0, 1}, {0, 1});

@@ -17,7 +17,9 @@
 //                     column, then the next. Default "Vertical" with FixedRowCount,
 //                     otherwise "Horizontal".
 //   "childAlignment"  where the block of cells sits when it is smaller than the
-//                     node: "UpperLeft" (default) ... "LowerRight" as for Text
+//                     node: "UpperLeft" (default) ... "LowerRight" as for Text; a
+//                     last row (or column) that is not full sits in the block the
+//                     same way, so "MiddleCenter" centres two cells under four
 // The grid starts at the upper-left corner; each child gets anchors (0, 1),
 // the cell size and the position of its cell.
 #include "engine/core/scene_object.hpp"

@@ -80,6 +80,47 @@ TEST_F(UiFixture, GridPlacesCellsInSiblingOrderSkippingHiddenAndDestroyed) {
   EXPECT_EQ(cellCorner(grid, "C3"), (Vec2{225, 7}));
 }
 
+TEST_F(UiFixture, ACentredGridCentresItsBlockAndAnIncompleteLastLine) {
+  // 100x50 cells, 10 px gaps, four columns in a 500x500 grid.
+  const std::string fields =
+      R"("cellSize": [100, 50], "spacing": [10, 10], "constraint": "FixedColumnCount", "constraintCount": 4)";
+  struct Case {
+    const char* alignment;
+    int cells;
+    std::vector<Vec2> corners;  // of C0.., the last line's last
+  };
+  const std::vector<Case> cases = {
+      {"MiddleCenter", 1, {{200, 225}}},
+      {"MiddleCenter", 4, {{35, 225}, {145, 225}, {255, 225}, {365, 225}}},
+      {"MiddleCenter", 5, {{35, 195}, {145, 195}, {255, 195}, {365, 195}, {200, 255}}},
+      {"MiddleCenter",
+       10,
+       {{35, 165},
+        {145, 165},
+        {255, 165},
+        {365, 165},
+        {35, 225},
+        {145, 225},
+        {255, 225},
+        {365, 225},
+        {145, 285},
+        {255, 285}}},
+      {"UpperCenter", 6, {{35, 0}, {145, 0}, {255, 0}, {365, 0}, {145, 60}, {255, 60}}},
+      // Left-aligned grids keep a short last line at the left.
+      {"UpperLeft", 6, {{0, 0}, {110, 0}, {220, 0}, {330, 0}, {0, 60}, {110, 60}}},
+      {"LowerRight", 5, {{70, 390}, {180, 390}, {290, 390}, {400, 390}, {400, 450}}},
+  };
+  for (const auto& c : cases) {
+    SceneObject* grid = build(gridLayout(fields + R"(, "childAlignment": ")" + c.alignment + "\"", c.cells));
+    ASSERT_NE(grid, nullptr);
+    for (int i = 0; i < c.cells; ++i)
+      EXPECT_EQ(cellCorner(grid, "C" + std::to_string(i)), c.corners[i])
+          << c.alignment << " " << c.cells << " C" << i;
+    SceneObject::destroy(grid);
+    frame();
+  }
+}
+
 TEST_F(UiFixture, TemplateFieldsReachTheWidgets) {
   SceneObject* root = build(R"({"name": "R", "rect": {"sizeDelta": [400, 200]}, "children": [
     {"name": "Label", "rect": {}, "components": [{"type": "Text", "text": "攻击力 +10", "fontSize": 36,

@@ -218,7 +218,7 @@ def stone_of(name, q):
     if "洗炼" in name:
         return lambda p: o.ore(p, "6A8A8C", "7FE3F0", "swirl")
     if "灵魂" in name:
-        return lambda p: o.crystal(p, "7FA8F0")
+        return lambda p: o.soul_stone(p)
     if "玄天" in name:
         return lambda p: o.ore(p, "3A3A6A", "B8A8F0", "star")
     if "幻灵" in name:

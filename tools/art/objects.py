@@ -482,6 +482,25 @@ def crystal(p, c="6FE3F0", n=3):
         p.line([(x, y + 3), (x, y + h + 6)], lighter(c, 0.5), 1.2, outline=False)
 
 
+def soul_stone(p, c="4A3F7A", soul="9CF5C8"):
+    """A dark round pebble with a pale soul flame rising from it: nothing like
+    the pointed cyan crystals of the spirit stones, even at a lottery cell's size."""
+    p.glow(48, 34, 36, soul, 0.55)
+    cr = p.cr
+    cr.move_to(48, 4)
+    cr.curve_to(62, 18, 70, 30, 64, 48)
+    cr.curve_to(60, 58, 36, 58, 32, 48)
+    cr.curve_to(28, 36, 40, 30, 38, 20)
+    cr.curve_to(44, 24, 46, 14, 48, 4)
+    cr.close_path()
+    p.paint(soul)
+    p.ellipse(48, 68, 36, 22, c)
+    p.ellipse(48, 62, 20, 9, lighter(c, 0.25), outline=False, flat=True)
+    p.circle(42, 40, 3.5, "1B1B2A", outline=False)
+    p.circle(54, 40, 3.5, "1B1B2A", outline=False)
+    p.spot(34, 60, 5, 0.6)
+
+
 def gem(p, c="9D4BE0"):
     p.glow(48, 50, 46, c, 0.45)
     top, l, r, bot = (48, 12), (10, 40), (86, 40), (48, 88)

@@ -11,7 +11,8 @@ def equip_face(lock_active):
         picture("EquipBg", at(0, 12, 104, 104), QUALITY_FRAME),
         picture("EquipImg", at(0, 12, 80, 80), PLACEHOLDER),
         label("EquipLevel", rect((0.5, 0), (0.5, 0), (0, 16), (120, 30)), "1级", WHITE_22_RIMMED),
-        label("UpgradeLevel", at(34, 50, 50, 28), "", Text(22, '#FF6EF0', RIGHT, outline='#2A0020')),
+        # inside the frame's top-right corner at every upgrade level (+20 the widest)
+        label("UpgradeLevel", at(24, 46, 44, 28), "", Text(22, '#FF6EF0', RIGHT, outline='#2A0020')),
         label("LockState", at(-36, 50, 40, 28), "锁", Text(20, GOLD, outline=BUTTON_RIM), active=lock_active),
     ]
 
@@ -176,6 +177,26 @@ for q in range(1, 8):
     rates.append(picture("RateFrame%d" % q, at(-140, y, 48, 48), QUALITY_FRAMES[q - 1]))
     rates.append(label("RateName%d" % q, at(-40, y, 140, 48), "品质%d" % q, Text(26, INK, LEFT)))
     rates.append(label("QualityRate%d" % q, at(140, y, 180, 48), "0.00%", Text(28, AMBER, RIGHT)))
+
+
+def priced_button(name, x, caption, style, amount):
+    """A draw button that names its price: the caption over the 深渊石 and the amount."""
+    b = button(name, at(x, -220, 240, 110), caption, style)
+    b["children"][0]["rect"] = stretch(0, 40, 0, 6)
+    b["children"] += [picture("PriceIcon", rect((0.5, 0), (0.5, 0), (-26, 26), (36, 36)), DIAMOND_ICON),
+                      label("Price", rect((0.5, 0), (0.5, 0), (22, 26), (60, 36)), amount,
+                            Text(26, WHITE, LEFT, outline=BUTTON_RIM))]
+    return b
+
+
+# the draw prizes stand centred in their popup, a short last row too; ten draws
+# fill three rows, which the list shows whole, so it does not scroll
+reward_list = grid_list("RewardList", at(0, 20, 600, 540), (140, 170), (10, 10), columns=4)
+reward_view = reward_list["children"][0]
+reward_view["components"][1]["vertical"] = False
+reward_content = reward_view["children"][0]
+reward_content["rect"] = at(0, 0, 600, 540)
+reward_content["components"][0]["childAlignment"] = "MiddleCenter"
 save("UILottery", screen("UILottery", [
     mask(),
     node("Panel1", at(0, 0, 660, 760), [img(POPUP_BOARD)], role=BOARD, children=[
@@ -183,13 +204,13 @@ save("UILottery", screen("UILottery", [
         label("Hint", at(0, 220, 560, 44), "消耗深渊石抽取奖励", SOFT_28),
         picture("Icon", at(0, 60, 200, 200), DIAMOND_ICON),
         button("OpenGroupDetialPanelBtn", at(240, 220, 120, 64), "概率", BTN_BLUEGRAY_26),
-        button("LotteryTenBtn", at(-150, -220, 240, 96), "抽一次", Button('Images/UI/button_green', 34, outline=DEEP_GREEN_RIM)),
-        button("LotteryThreeBtn", at(150, -220, 240, 96), "抽十次", BTN_RED_34)]),
+        priced_button("LotteryTenBtn", -150, "抽一次", Button('Images/UI/button_green', 34, outline=DEEP_GREEN_RIM), "100"),
+        priced_button("LotteryThreeBtn", 150, "抽十次", BTN_RED_34, "900")]),
     popup("RewardPanel", [
         mask("RewardPanelMask", MASK_DIM.but(color="#000000C8")),
         node("RewardPanelContent", at(0, 0, 660, 800), [img(POPUP_BOARD)], [
             *title("获得奖励", 360),
-            grid_list("RewardList", at(0, 20, 600, 540), (140, 170), (10, 10), columns=4),
+            reward_list,
             button("GetRewardBtn", at(0, -320, 280, 88), "确定", Button('Images/UI/button_green', 36))])]),
     popup("GroupDetialPanel", [
         mask("GroupDetialPanelMaskBtn"),

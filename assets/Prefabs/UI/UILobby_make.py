@@ -17,12 +17,13 @@ top_kids = [
     node("MapLevel", rect(TOP, TOP, (0, -108), (380, 58)), [txt("当前关卡：1", PALE_GOLD_32)]),
 ]
 # side-screen buttons: two rows of four down the right and left edges of the top band
-side = [("OpenTaskBtn", "任务"), ("OpenSignBtn", "签到"), ("OpenOnlineRewardBtn", "在线奖励"), ("OpenAdvertiseBtn", "福利"),
-        ("OpenLotteryBtn", "抽奖"), ("OpenActiveCodeBtn", "礼包码"), ("OpenTapRewardBtn", "好评奖励"), ("OpenGmBtn", "GM")]
-looks = {"OpenGmBtn": BTN_RED_22, "OpenLotteryBtn": BTN_GREEN_22, "OpenTapRewardBtn": BTN_GREEN_22}
+side = [("OpenTaskBtn", "任务"), ("OpenSignBtn", "签到"), ("OpenOnlineRewardBtn", "在线奖励"), ("OpenAdvertiseBtn", "观想"),
+        ("OpenLotteryBtn", "抽奖"), ("OpenActiveCodeBtn", "兑换码"), ("OpenTapRewardBtn", "好评奖励"), ("OpenGmBtn", "GM")]
+# one look for the whole row: a colour of its own would mark one button as waiting
+# for the player whatever it holds
 for i, (n, caption) in enumerate(side):
     x = -306 + (i % 8) * 87.5
-    look = looks.get(n, BTN_BLUEGRAY_22)
+    look = BTN_BLUEGRAY_22
     top_kids.append(button(n, rect(TOP, TOP, (x, -178), (82, 64)), caption, look if len(caption) < 4 else look.but(size=19)))
 
 top_rect = rect(TOP, TOP, (0, -110), (720, 220))
@@ -57,14 +58,17 @@ map_kids.append(button("ReduceMapBtn", rect((0, 1), (0, 1), (60, -74), (96, 56))
 map_kids.append(button("AddMapBtn", rect((1, 1), (1, 1), (-60, -74), (96, 56)), "升 ▶", BTN_GREEN_28))
 mapchoose = node("MapChoosePanel", rect((0.5, 1), (0.5, 1), (0, -500), (700, 110)), None, map_kids)
 
-bottom_btns = [("OpenRolePropertyBtn", "修炼"), ("OpenArtifactBtn", "法宝"), ("OpenPropertyShopBtn", "商店"),
-               ("OpenCollectBtn", "收集"), ("OpenBagBtn", "背包")]
+bottom_btns = [("OpenRolePropertyBtn", "修炼"), ("OpenArtifactBtn", "法宝"), ("OpenPropertyShopBtn", "属性商店"),
+               ("OpenCollectBtn", "收藏"), ("OpenBagBtn", "背包")]
 bottom_kids = [picture("Frame", stretch(), Look('Images/Lobby/bottom_frame', sliced=False)), prop, mapchoose]
 bottom_kids.append(button("OpenMapChoosePanelBtn", rect((0.5, 1), (0.5, 1), (0, -470), (240, 52)), "选择关卡 ▲", BTN_BLUEGRAY_24))
 bottom_kids.append(button("CloseMapChoosePanelBtn", rect((1, 1), (1, 1), (-40, -440), (56, 40)), "收起", Button('Images/UI/button_dark', 18)))
+# each wears what its screen shows or spends: an artifact, and the 深渊石 the
+# property shop sells for
 icons = {"OpenBagBtn": Look("Images/UI/icon_bag", sliced=False), "OpenCollectBtn": STAR_ICON,
-         "OpenRolePropertyBtn": Look("Images/UI/icon_plus", sliced=False), "OpenArtifactBtn": DIAMOND_ICON,
-         "OpenPropertyShopBtn": COIN_ICON}
+         "OpenRolePropertyBtn": Look("Images/UI/icon_plus", sliced=False),
+         "OpenArtifactBtn": Look("Images/glimmer_fall/artifact/artifact_401001", sliced=False),
+         "OpenPropertyShopBtn": DIAMOND_ICON}
 for i, (n, lab) in enumerate(bottom_btns):
     bottom_kids.append(button(n, rect((0, 0), (0, 0), (74 + i * 143, 62), (132, 104)), lab, BTN_NORMAL_28, icon=icons[n]))
 bottom = node("BottomPanel", rect((0.5, 0), (0.5, 0), (0, 340), (720, 680)), None, bottom_kids)

@@ -14,7 +14,7 @@ def progress(rc):
 save('UIArtifact', screen('UIArtifact', [
     mask(),
     board(1120, 680),
-    *title('神器', 550),
+    *title('法宝', 550),
     # three to a row: a chip count of 19 digits and its need ("1000000000000000000/200") fits a cell at 16 px
     grid_list('ArtifactList', at(0, -40, 640, 1000), (208, 210), (8, 14), columns=3, clip=True),
     popup('ArtifactDetialPanel', [

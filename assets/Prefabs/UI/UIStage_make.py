@@ -109,7 +109,7 @@ save('UIHistoryRecord', screen('UIHistoryRecord', [
     stat_row('AdvertiseCount', 144, '累计观想'),
     stat_row('LotteryCount', 56, '累计寻宝'),
     stat_row('EquipCount', -32, '上古装备等级'),
-    stat_row('ArtifactLevel', -120, '神器总等级'),
+    stat_row('ArtifactLevel', -120, '法宝总等级'),
     stat_row('SignCount', -208, '累计签到'),
     stat_row('TowerCount', -296, '关卡进度')]))
 

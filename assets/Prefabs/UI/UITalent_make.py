@@ -7,7 +7,7 @@ from layout_kit import *  # noqa: F401,F403  (node builders, anchors, save)
 save('UIPlayer', screen('UIPlayer', [
     mask(),
     board(1040, 640),
-    *title('角色属性', 500, size=42),
+    *title('修炼', 500, size=42),
     label('Hint', at(0, 430, 560, 40), '消耗灵石提升角色属性', SOFT_26),
     grid_list('RolePropertyList', at(0, -50, 600, 900), (600, 116), (10, 10), columns=1)]))
 

@@ -65,7 +65,7 @@ save('AccumulativeAdvertiseCell', node('AccumulativeAdvertiseCell', at(0, 0, 600
 save('UIAdvertise', screen('UIAdvertise', [
     mask(),
     board(640, 640),
-    *title('观想变强', 300, size=42),
+    *title('观想', 300, size=42),
     label('Desc', at(0, 170, 540, 90), '观看一次视频可获得深渊石x100\n每日次数有限', Text(30, SOFT)),
     picture('Icon', at(0, 40, 110, 110), DIAMOND_ICON),
     label('AdvertiseCount', at(0, -70, 540, 56), '今日剩余次数 0/50', AMBER_34),
@@ -105,7 +105,7 @@ save('UIAchievement', screen('UIAchievement', [
 save('UILevelUpgradeReward', screen('UILevelUpgradeReward', [
     mask(),
     board(600, 640),
-    *title('升级奖励', 280, size=42),
+    *title('升级礼', 280, size=42),
     label('Desc', at(0, 170, 560, 50), '每提升1级可领取深渊石x10', SOFT_28),
     label('Level', at(0, 80, 560, 56), '当前奖励进度：0/0', INK_32),
     label('TotalDiamond', at(0, 0, 560, 56), '可领取钻石 0', AMBER_34),

@@ -243,7 +243,7 @@ HINT_Y = BOARD_MARGIN / 2 - CANVAS_H / 2
 
 # the hint's backing: the band under the boards shows the lobby's bottom bar through
 # the mask, so the hint sits on an opaque plate just wider than its words, which
-# hides the one lobby label under it (商店) and keeps clear of the labels beside it
+# hides the one lobby label under it (属性商店) and keeps clear of the labels beside it
 HINT_PLATE = (212, 52)
 
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +132,46 @@ TEST_F(PurchaseScreens, LotteryButtonsDrawOnceAndTenTimesAndListTheRewardsInDraw
     const MstItem* item = MasterManager::Instance().getItem(e.model_id);
     if (!item) continue;
     EXPECT_EQ(cellText(cells[i], "ItemName"), item->name + " x" + e.count.get_str()) << "draw " << i + 1;
+  }
+}
+
+// Each draw button names what its draw charges, and the prizes of one draw or
+// of ten stand centred in their list, every row of them too.
+TEST_F(PurchaseScreens, DrawButtonsNameTheirPriceAndThePrizesStandCentred) {
+  PlyPlayer& p = player();
+  ASSERT_TRUE(open(*host, "UILottery"));
+  Screen s{*host, "UILottery"};
+  const eng::SceneObject* list =
+      host->find("@UILottery/ContentRoot/RewardPanel/RewardPanelContent/RewardList");
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    const char* button;
+    size_t prizes;
+  };
+  for (const Case& c : {Case{"LotteryTenBtn", 1}, Case{"LotteryThreeBtn", 10}}) {
+    SCOPED_TRACE(c.button);
+    p.diamond = 5000;
+    const std::string button = std::string("ContentRoot/Panel1/") + c.button;
+    const std::string price = s.text(button + "/Price");
+    s.press(button);
+    const eng::BigInt paid = eng::BigInt(5000) - p.diamond;
+    EXPECT_EQ(paid.get_str(), price);
+    const auto cells = s.cells(kRewardList);
+    ASSERT_EQ(cells.size(), c.prizes);
+    const eng::Rect frame = list->rectTransform()->worldRect();
+    std::map<int, std::pair<float, float>> rows;  // by top edge: left and right
+    float top = -1e9f, bottom = 1e9f;
+    for (const eng::SceneObject* cell : cells) {
+      const eng::Rect r = cell->rectTransform()->worldRect();
+      auto [it, fresh] = rows.try_emplace(static_cast<int>(std::lround(r.y)), r.x, r.x + r.width);
+      if (!fresh) it->second = {std::min(it->second.first, r.x), std::max(it->second.second, r.x + r.width)};
+      top = std::max(top, r.y + r.height);
+      bottom = std::min(bottom, r.y);
+    }
+    EXPECT_NEAR((top + bottom) / 2, frame.y + frame.height / 2, 1.0f);
+    for (const auto& [y, span] : rows)
+      EXPECT_NEAR((span.first + span.second) / 2, frame.x + frame.width / 2, 1.0f) << "the row at " << y;
+    s.press("ContentRoot/RewardPanel/RewardPanelContent/GetRewardBtn");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/event_bus.hpp"
+#include "engine/ui/text.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/shell/audio_manager.hpp"
 #include "game/shell/common_util.hpp"
@@ -291,6 +292,55 @@ TEST(Lobby, MusicFollowsThePlayersSwitch) {
     } else {
       EXPECT_EQ(bgm->source().volume(), 0.0f);
     }
+  }
+}
+
+namespace {
+// The banner title of a screen: the first text named "Title" under it.
+const eng::Text* titleOf(eng::SceneObject* o) {
+  if (!o) return nullptr;
+  if (o->name() == "Title")
+    if (const auto* t = o->getComponent<eng::Text>()) return t;
+  for (eng::SceneObject* child : o->children())
+    if (const eng::Text* t = titleOf(child)) return t;
+  return nullptr;
+}
+}  // namespace
+
+// A player finds a screen by one name: the button's caption is the word its
+// screen's title is named by.
+TEST(Lobby, EachButtonIsCaptionedWithTheNameOfItsScreen) {
+  REQUIRE_LOBBY_DATA();
+  auto host = bootToLobby();
+  quietField();
+  const struct {
+    const char* button;
+    const char* screen;
+  } buttons[] = {{"TopPanel/OpenActiveCodeBtn", "UIActiveCode"},
+                 {"TopPanel/OpenTaskBtn", "UITask"},
+                 {"TopPanel/OpenSignBtn", "UISign"},
+                 {"TopPanel/OpenOnlineRewardBtn", "UIOnlineReward"},
+                 {"TopPanel/OpenAdvertiseBtn", "UIAdvertise"},
+                 {"TopPanel/OpenLotteryBtn", "UILottery"},
+                 {"BottomPanel/OpenArtifactBtn", "UIArtifact"},
+                 {"BottomPanel/OpenRolePropertyBtn", "UIPlayer"},
+                 {"BottomPanel/OpenPropertyShopBtn", "UIPropertyShop"},
+                 {"BottomPanel/OpenCollectBtn", "UICollect"},
+                 {"BottomPanel/PropertyPanel/OpenBloodBtn", "UIBlood"},
+                 {"BottomPanel/PropertyPanel/OpenLevelUpgradeRewardBtn", "UILevelUpgradeReward"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.screen);
+    const std::string path = std::string("@UILobby/ContentRoot/") + b.button;
+    const std::string caption = host->text(path + "/Text").value_or("");
+    ASSERT_FALSE(caption.empty());
+    ASSERT_TRUE(host->press(path));
+    host->runFrames(1);
+    const eng::Text* title = titleOf(host->find("@" + std::string(b.screen)));
+    ASSERT_NE(title, nullptr);
+    // "任务" names "每日任务"; "福利" does not name "观想变强".
+    EXPECT_NE(title->text().find(caption), std::string::npos) << caption << " opens " << title->text();
+    UIManager::Instance().CloseUI(b.screen);
+    host->runFrames(1);
   }
 }
 
