@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/object_arena.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/draw_list.hpp"
@@ -74,6 +75,10 @@ void runBattle(benchmark::State& state, bool drawn) {
   state.counters["treeChanges"] = treeChanges;
   state.counters["monsters"] = static_cast<double>(battle.getMonsterCount());
   state.counters["bullets"] = static_cast<double>(battle.bulletArray.size());
+  // What the scene holds in the object blocks: cells in use, and the bytes they span.
+  const eng::ArenaUsage cells = eng::arenaUsage();
+  state.counters["cells"] = static_cast<double>(cells.cells());
+  state.counters["cell_kib"] = static_cast<double>(cells.bytesInCells()) / 1024.0;
   if (drawn) {
     state.counters["images"] = null->stats().images;
     state.counters["texts"] = null->stats().texts;

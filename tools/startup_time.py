@@ -50,6 +50,8 @@ def run_script(binary, data_dir, lines):
                              capture_output=True, text=True, cwd=ROOT, check=False)
     finally:
         os.unlink(script)
+    if out.returncode != 0:
+        sys.exit("%s --script exited with %d: %s" % (binary, out.returncode, out.stderr.strip()[-400:]))
     return out.stdout.splitlines()
 
 
@@ -69,9 +71,14 @@ def check_title(binary, data_dir):
 
 
 def wall_ms(cmd):
+    """A run that fails would time as fast as it fails: it ends the timing."""
     start = time.perf_counter()
-    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=ROOT, check=False)
-    return (time.perf_counter() - start) * 1000.0
+    done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=ROOT, check=False)
+    ms = (time.perf_counter() - start) * 1000.0
+    if done.returncode != 0:
+        sys.exit("%s exited with %d, nothing timed: %s"
+                 % (" ".join(cmd), done.returncode, done.stderr.decode(errors="replace").strip()[-400:]))
+    return ms
 
 
 def instructions(cmd):

@@ -9,8 +9,11 @@
 // Classes take part through ArenaAllocated, shared objects through
 // std::allocate_shared with ArenaAllocator. Under AddressSanitizer and
 // ThreadSanitizer every object goes to the ordinary heap.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <new>
+#include <string>
 
 namespace eng {
 
@@ -18,6 +21,28 @@ namespace detail {
 void* arenaAllocate(std::size_t size);
 void arenaFree(void* p, std::size_t size) noexcept;
 }  // namespace detail
+
+inline constexpr std::size_t kArenaCellStep = 64;
+inline constexpr std::size_t kArenaLargestCell = 4096;
+
+// What the blocks hold now. Counted in every build, also where the blocks
+// are off and objects go to the heap, so that a test reads the same figures
+// under the sanitizers.
+struct ArenaUsage {
+  // cellsInUse[c]: live objects in cells of c * kArenaCellStep bytes (c >= 1).
+  std::array<std::uint64_t, kArenaLargestCell / kArenaCellStep + 1> cellsInUse{};
+  std::uint64_t largeInUse = 0;  // objects past the largest cell, on the heap
+  std::uint64_t blocks = 0;      // blocks taken from the system, never given back
+  std::uint64_t cells() const;
+  std::uint64_t bytesInCells() const;
+  // "64 B x 12, 128 B x 3, heap x 1": the classes with live objects.
+  std::string describe() const;
+};
+ArenaUsage arenaUsage();
+// At exit, logs to stderr the objects still alive in the blocks (with their
+// classes) if there are any. Test programs turn it on: what a test leaves
+// behind shows up without a leak checker.
+void reportArenaCellsAtExit();
 
 // Cells are 64-byte aligned, so any alignment up to a cache line is met.
 struct ArenaAllocated {

@@ -300,7 +300,29 @@ bool RectTransform::screenPointToLocalPoint(Vec2 screenPoint, Vec2& localPoint) 
 
 // -------------------------------------------------------------- SceneObject
 
-void SceneObject::setTreeChangeListener(TreeChangeListener* listener) { g_treeListener = listener; }
+bool SceneObject::setTreeChangeListener(TreeChangeListener* listener) {
+  if (!listener) return false;
+  if (g_treeListener && g_treeListener != listener) {
+    Log::engineMessage(LogLevel::Error,
+                       "setTreeChangeListener refused: the tree already has a change listener; "
+                       "share that one, or clear it with clearTreeChangeListener first");
+    return false;
+  }
+  g_treeListener = listener;
+  return true;
+}
+
+bool SceneObject::clearTreeChangeListener(TreeChangeListener* listener) {
+  if (g_treeListener != listener) {
+    Log::engineMessage(LogLevel::Error,
+                       "clearTreeChangeListener refused: that listener does not hold the tree's slot");
+    return false;
+  }
+  g_treeListener = nullptr;
+  return true;
+}
+
+TreeChangeListener* SceneObject::treeChangeListener() { return g_treeListener; }
 uint64_t SceneObject::lastBirth() { return g_births; }
 
 void SceneObject::noteTreeChange() {

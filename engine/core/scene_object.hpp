@@ -369,8 +369,14 @@ class alignas(64) SceneObject : public ArenaAllocated {
   // Changes to the tree's make-up or order go to one listener (the draw
   // list's record of them; none: nobody keeps a walk): objects made,
   // destroyed or moved in the tree, components added, removed, enabled or
-  // disabled, a sorting order set.
-  static void setTreeChangeListener(TreeChangeListener* listener);
+  // disabled, a sorting order set. The tree has one slot: registering while
+  // another listener holds it is refused with an error line and false (the
+  // holder keeps every report), so a second change log can never silently
+  // take the first one's reports away.
+  static bool setTreeChangeListener(TreeChangeListener* listener);
+  // Empties the slot if listener holds it; false (and an error line) if not.
+  static bool clearTreeChangeListener(TreeChangeListener* listener);
+  static TreeChangeListener* treeChangeListener();
   // A change of unknown reach: whoever keeps a walk walks it all again.
   static void noteTreeChange();
   // A change on o alone (its components, a drawing order).

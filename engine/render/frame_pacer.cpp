@@ -1,12 +1,14 @@
 #include "engine/render/frame_pacer.hpp"
 
+#include <algorithm>
 #include <thread>
 
 namespace eng {
 
-float FramePacer::endFrame() {
+float FramePacer::endFrame(bool presented) {
   auto now = Clock::now();
-  auto due = last_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period_));
+  const double period = presented ? period_ : std::max(period_, undrawnPeriod_);
+  auto due = last_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
   if (now < due) {
     std::this_thread::sleep_until(due);
     now = Clock::now();

@@ -24,10 +24,14 @@ class FramePacer {
 
   // Call once per frame after presenting: waits out the rest of the frame
   // when there is no vsync, then returns the frame time for the next frame.
-  float endFrame();
+  // A frame that presented nothing (the window is hidden) had no vsync to
+  // wait for: it is held to the undrawn rate, so the game's updates keep
+  // the pace they have on screen while the process sleeps between them.
+  float endFrame(bool presented = true);
 
  private:
   double period_;
+  double undrawnPeriod_ = 1.0 / 60;
   Clock::time_point last_ = Clock::now();
 };
 

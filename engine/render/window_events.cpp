@@ -51,6 +51,42 @@ void postPointer(PointerEvent::Type type, int x, int y) {
   Input::get().postPointer(e);
 }
 
+struct Visibility {
+  bool hidden = false;
+  bool minimised = false;
+  bool empty = false;
+  bool shown() const { return !hidden && !minimised && !empty; }
+};
+Visibility g_visibility;
+
+void noteVisibility(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+      g_visibility.hidden = true;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      g_visibility.hidden = false;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:  // drawn on again: it shows
+      g_visibility.hidden = false;
+      g_visibility.minimised = false;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      g_visibility.minimised = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      g_visibility.minimised = false;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      g_visibility.empty = w.data1 <= 0 || w.data2 <= 0;
+      break;
+    default:
+      break;
+  }
+}
+
 WindowEvent event(WindowEvent::Type type) {
   WindowEvent e;
   e.type = type;
@@ -63,6 +99,7 @@ std::vector<WindowEvent> pumpWindowEvents() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return out;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT) noteVisibility(e.window);
     if (AppNotices::get().feedSdlEvent(e)) {
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         KeyboardAxes::releaseAll();  // keys released in another window would stick
@@ -104,6 +141,10 @@ std::vector<WindowEvent> pumpWindowEvents() {
   }
   return out;
 }
+
+bool windowShown() { return g_visibility.shown(); }
+
+void resetWindowShown() { g_visibility = {}; }
 
 void setTextInputActive(bool active, const RectF* area) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;

@@ -21,6 +21,14 @@ struct WindowEvent {
 // Drains SDL's queue. Does nothing when SDL video is not running.
 std::vector<WindowEvent> pumpWindowEvents();
 
+// Whether the window can be seen, as its events last told: false while it
+// is hidden (unmapped), minimised, or has no area. A window nobody sees is
+// neither drawn nor presented; the game's updates go on as before. SDL 2
+// reports no covering by other windows, so a covered window still draws.
+bool windowShown();
+// Forgets what the events told (a new window starts shown).
+void resetWindowShown();
+
 // Turns SDL's text input (and so the input method window) on or off. The
 // area (canvas pixels, origin top-left) tells the input method where the
 // field is, so its candidate window opens beside it.

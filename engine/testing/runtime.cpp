@@ -177,7 +177,7 @@ bool Runtime::step(float dt) {
     if (whole > 0) DeviceClock::advanceFake(static_cast<int64_t>(whole));
   }
 #ifdef GLIMMER_HAVE_UI
-  if (impl_->pacer) impl_->nextDt = impl_->pacer->endFrame();
+  if (impl_->pacer) impl_->nextDt = impl_->pacer->endFrame(UiRuntime::lastFrameDrawn());
 #endif
   return !(Engine::get().quitRequested() || Platform::quitRequested());
 }

@@ -26,13 +26,17 @@ struct ClipSource {
 // bound for runs that never draw.
 class ChangeLog final : public TreeChangeListener {
  public:
-  ChangeLog() { SceneObject::setTreeChangeListener(this); }
-  ~ChangeLog() { SceneObject::setTreeChangeListener(nullptr); }
+  ChangeLog() { registered_ = SceneObject::setTreeChangeListener(this); }
+  ~ChangeLog() {
+    if (registered_) SceneObject::clearTreeChangeListener(this);
+  }
   ChangeLog(const ChangeLog&) = delete;
   ChangeLog& operator=(const ChangeLog&) = delete;
 
-  // Bumped by every change reported.
-  uint64_t version() const { return version_; }
+  // Bumped by every change reported. A log that could not take the tree's
+  // slot hears nothing, so it reports a change at every look and the list is
+  // walked whole each time: slower, never stale.
+  uint64_t version() const { return registered_ ? version_ : ++version_; }
 
   void changedAnywhere() override {
     ++version_;
@@ -69,7 +73,7 @@ class ChangeLog final : public TreeChangeListener {
   bool take(std::vector<SceneObject*>& tops, bool& moved) {
     tops.clear();
     moved = false;
-    const bool placedOnly = !anyChange_;
+    const bool placedOnly = registered_ && !anyChange_;
     if (placedOnly) {
       for (const ObjHandle& h : placed_) {
         SceneObject* o = h.get();
@@ -101,7 +105,8 @@ class ChangeLog final : public TreeChangeListener {
   // Among the children of a new object the whole subtree is walked anyway.
   bool insideNew(const SceneObject& o) const { return isNew(o) && o.parent() && isNew(*o.parent()); }
 
-  uint64_t version_ = 1;
+  bool registered_ = false;
+  mutable uint64_t version_ = 1;
   uint64_t oldUpTo_ = 0;
   bool anyChange_ = true;
   std::vector<ObjHandle> placed_;

@@ -32,6 +32,9 @@ std::string gPendingShot;
 int gLayoutHook = 0;
 std::unique_ptr<SdlRenderer> gOffscreen;  // kept between screenshots: fonts and textures load once
 std::unique_ptr<SdlRenderer> gBackdrop;   // kept between layout checks
+uint64_t gDrawnFrames = 0;
+uint64_t gUndrawnFrames = 0;
+bool gLastDrawn = true;
 
 // Marks the scene's input object; the event system itself is engine-wide.
 class EventSystemMarker : public Component {};
@@ -77,6 +80,9 @@ void UiRuntime::installSpriteLoader() {
 
 void UiRuntime::install(Renderer* renderer) {
   gRenderer = renderer;
+  gDrawnFrames = gUndrawnFrames = 0;
+  gLastDrawn = true;
+  resetWindowShown();
   const char* layoutCache = std::getenv("GLIMMER_TEXT_LAYOUT_CACHE");
   Text::setLayoutCacheEnabled(!(layoutCache && std::string_view(layoutCache) == "0"));
   gOffscreen.reset();
@@ -90,6 +96,16 @@ void UiRuntime::install(Renderer* renderer) {
   gLayoutHook = e.addLayoutHook(&GridLayout::layoutDirtyGrids);
   e.setDrawHook([] {
     if (!gRenderer) return;
+    // A window nobody sees is neither drawn nor presented (a screenshot
+    // still is). The frame it shows again is drawn, since its event comes
+    // in at the start of that frame.
+    if (gRenderer->kind() == RendererKind::Window && !windowShown() && gPendingShot.empty()) {
+      gUndrawnFrames++;
+      gLastDrawn = false;
+      return;
+    }
+    gDrawnFrames++;
+    gLastDrawn = true;
     if (gRenderer->drawsFrames()) drawScene(*gRenderer, false);  // the layout step of this frame already ran
     if (!gPendingShot.empty()) {
       std::string file;
@@ -103,6 +119,10 @@ void UiRuntime::install(Renderer* renderer) {
 }
 
 Renderer* UiRuntime::renderer() { return gRenderer; }
+
+uint64_t UiRuntime::framesDrawn() { return gDrawnFrames; }
+uint64_t UiRuntime::framesUndrawn() { return gUndrawnFrames; }
+bool UiRuntime::lastFrameDrawn() { return gLastDrawn; }
 
 namespace {
 

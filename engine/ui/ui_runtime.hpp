@@ -9,6 +9,7 @@
 // pointer event system to the engine's input slot, lays out grids in the
 // layout step and draws each frame in the draw hook: the world (sprites and
 // trails through the main camera) first, then the UI in tree order.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,11 @@ class UiRuntime {
  public:
   static void install(Renderer* renderer);
   static Renderer* renderer();
+  // Frames the draw step drew (and presented) or left out because the
+  // window could not be seen, since install; and whether the last was drawn.
+  static uint64_t framesDrawn();
+  static uint64_t framesUndrawn();
+  static bool lastFrameDrawn();
 
   // Registers "Text", "Image", "Button", "Slider", "InputField", "ScrollRect"
   // (also "ScrollView"), "GridLayoutGroup" (also "GridLayout"), "RectMask2D"

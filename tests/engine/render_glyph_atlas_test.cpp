@@ -13,6 +13,7 @@
 
 #include "engine/render/rich_text.hpp"
 #include "engine/render/sdl_renderer.hpp"
+#include "support/scoped_env.hpp"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -63,28 +64,6 @@ int inkedPixels(const Picture& p, Uint32 background) {
   for (Uint32 px : p.argb) n += px != background;
   return n;
 }
-
-// Sets an environment variable for its lifetime and puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // What a canvas shows and how many glyph copies it took.
 struct Drawn {

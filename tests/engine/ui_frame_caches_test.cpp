@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/log/log.hpp"
 #include "engine/ui/camera.hpp"
 #include "engine/ui/draw_list.hpp"
 #include "engine/ui/event_system.hpp"
@@ -431,3 +432,36 @@ TEST_F(UiFixture, GridLaysOutAgainOnlyWhenSomethingItPlacesChanged) {
 }
 
 }  // namespace
+
+// The tree has one change slot, held by the draw list's log. A second
+// listener is refused out loud and the kept list goes on hearing every change.
+TEST_F(UiFixture, ASecondTreeChangeListenerIsRefusedAndTheDrawListKeepsItsReports) {
+  struct Counter final : TreeChangeListener {
+    int heard = 0;
+    void changedAnywhere() override { ++heard; }
+    void changedAt(const SceneObject*) override { ++heard; }
+    void placed(SceneObject&) override { ++heard; }
+    void reordered(const SceneObject&) override { ++heard; }
+  };
+  SceneObject* map = SceneObject::create("Map");
+  SpriteRenderer* a = sprite("A", map, 0);
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{a}));
+  TreeChangeListener* holder = SceneObject::treeChangeListener();
+  ASSERT_NE(holder, nullptr) << "the draw list keeps a change log";
+
+  Counter second;
+  std::vector<std::string> lines;
+  const int id = Log::subscribeEngineMessages([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+  EXPECT_FALSE(SceneObject::setTreeChangeListener(&second));
+  EXPECT_FALSE(SceneObject::clearTreeChangeListener(&second)) << "only the holder empties the slot";
+  Log::unsubscribeEngineMessages(id);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("setTreeChangeListener refused"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("clearTreeChangeListener refused"), std::string::npos) << lines[1];
+  EXPECT_EQ(SceneObject::treeChangeListener(), holder);
+
+  SpriteRenderer* b = sprite("B", map, 1);
+  EXPECT_EQ(shownSprites(), (std::vector<SpriteRenderer*>{a, b}));
+  EXPECT_EQ(second.heard, 0);
+  EXPECT_TRUE(SceneObject::setTreeChangeListener(holder)) << "the holder registering again is no change";
+}

@@ -236,3 +236,82 @@ TEST_F(TextLayoutCache, ANewColourAloneKeepsTheFittedSize) {
     EXPECT_EQ(text->drawnStyle(r).color.a, alpha);
   }
 }
+
+// Each thing a layout depends on, changed alone from the same start, and a
+// few together: a kept layout that skipped one of them (a width compared
+// but not a height, a parent's size reaching the text through its anchors)
+// would keep lines broken for the old shape.
+TEST_F(TextLayoutCache, EachChangeAloneMakesTheLayoutAFreshOneWould) {
+  FontTableMetrics tableMetrics;
+  struct Case {
+    const char* what;
+    bool bestFit;
+    std::function<void(SceneObject& panel, SceneObject& label, Text& text)> apply;
+  };
+  auto size = [](SceneObject& o, float w, float h) { o.rectTransform()->setSizeDelta({w, h}); };
+  const std::vector<Case> cases = {
+      {"width alone, narrower", false, [&](SceneObject&, SceneObject& l, Text&) { size(l, 150, 200); }},
+      {"width alone, wider", false, [&](SceneObject&, SceneObject& l, Text&) { size(l, 330, 200); }},
+      {"height alone, shorter", false, [&](SceneObject&, SceneObject& l, Text&) { size(l, 240, 90); }},
+      {"height alone, taller", false, [&](SceneObject&, SceneObject& l, Text&) { size(l, 240, 260); }},
+      {"the parent's width through stretch anchors", false,
+       [&](SceneObject& p, SceneObject& l, Text&) {
+         l.rectTransform()->setAnchorMin({0, 0.5f});
+         l.rectTransform()->setAnchorMax({1, 0.5f});
+         l.rectTransform()->setSizeDelta({-20, 200});
+         Engine::get().runFrame(1.0f / 60);
+         size(p, 260, 300);
+       }},
+      {"the parent's height through stretch anchors", true,
+       [&](SceneObject& p, SceneObject& l, Text&) {
+         l.rectTransform()->setAnchorMin({0.5f, 0});
+         l.rectTransform()->setAnchorMax({0.5f, 1});
+         l.rectTransform()->setSizeDelta({240, -20});
+         Engine::get().runFrame(1.0f / 60);
+         size(p, 400, 110);
+       }},
+      {"line spacing", false, [&](SceneObject&, SceneObject&, Text& t) {
+         t.setProperty("lineSpacing", PropertyValue(1.6));
+       }},
+      {"font size", false, [&](SceneObject&, SceneObject&, Text& t) { t.setFontSize(22); }},
+      {"best fit, width alone", true, [&](SceneObject&, SceneObject& l, Text&) { size(l, 140, 200); }},
+      {"best fit, height alone", true, [&](SceneObject&, SceneObject& l, Text&) { size(l, 240, 70); }},
+      {"width and font size together", false,
+       [&](SceneObject&, SceneObject& l, Text& t) {
+         size(l, 190, 200);
+         t.setFontSize(32);
+       }},
+      {"height and line spacing together", true,
+       [&](SceneObject&, SceneObject& l, Text& t) {
+         size(l, 240, 120);
+         t.setProperty("lineSpacing", PropertyValue(1.3));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::get().reset();
+    SceneObject* root =
+        build(R"({"name": "R", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      "children": [{"name": "Panel", "rect": {"sizeDelta": [400, 300]}, "children": [
+        {"name": "Label", "rect": {"sizeDelta": [240, 200]}, "components": [{"type": "Text",
+          "text": "攻击力提升一万点，暴击率提升百分之五，生命值提升十万点", "fontSize": 28,
+          "alignment": "MiddleCenter"}]}]}]})");
+    ASSERT_NE(root, nullptr);
+    SceneObject& panel = *root->find("Panel");
+    SceneObject& label = *root->find("Panel/Label");
+    Text& text = *label.getComponent<Text>();
+    if (c.bestFit) text.setBestFit(true, 12);
+    RecordingRenderer r(&tableMetrics);
+    drawFrame(r, true);
+    c.apply(panel, label, text);
+    frame();
+    const std::vector<DrawnGlyph> kept = drawFrame(r, true);
+    const TextLayout keptLayout = text.layoutAsDrawn(r);
+    Text::setLayoutCacheEnabled(false);
+    const TextLayout freshLayout = text.layoutAsDrawn(r);
+    Text::setLayoutCacheEnabled(true);
+    EXPECT_EQ(keptLayout, freshLayout);
+    ASSERT_FALSE(kept.empty());
+    expectSameGlyphs(kept, drawFrame(r, false));
+  }
+}

@@ -23,8 +23,8 @@ side = [("OpenTaskBtn", "任务"), ("OpenSignBtn", "签到"), ("OpenOnlineReward
 # for the player whatever it holds
 for i, (n, caption) in enumerate(side):
     x = -306 + (i % 8) * 87.5
-    look = BTN_BLUEGRAY_22
-    top_kids.append(button(n, rect(TOP, TOP, (x, -178), (82, 64)), caption, look if len(caption) < 4 else look.but(size=19)))
+    look = BTN_BLUEGRAY_22 if len(caption) < 4 else BTN_BLUEGRAY_22.but(size=19)
+    top_kids.append(button(n, rect(TOP, TOP, (x, -178), (82, 64)), caption, look))
 
 top_rect = rect(TOP, TOP, (0, -110), (720, 220))
 top = node("TopPanel", top_rect, None, top_kids)

@@ -1,25 +1,9 @@
 """The looks the screen generators share: text, button, picture and mask styles,
 each under one name. A look used in one place only may be spelled out there;
 one used in two places is named here, and the kit's rule tests fail on a look
-spelled out in two places or named twice."""
-import os
-import sys
+spelled out in two places or named twice (style_sites.py reads the generators'
+source for them)."""
 from dataclasses import dataclass, replace
-
-# every style spelled out outside this file since the dict was last cleared,
-# with the places (file, line) that spelled it
-spelled = {}
-
-
-def _note(style):
-    f = sys._getframe(2)
-    # past the dataclass machinery and but(): the place is whoever called them
-    while f is not None and (f.f_code.co_filename in ("<string>", replace.__code__.co_filename)
-                             or (f.f_code.co_filename == __file__ and f.f_code.co_name != "<module>")):
-        f = f.f_back
-    if f is not None and f.f_code.co_filename != __file__:
-        spelled.setdefault(style, set()).add((os.path.basename(f.f_code.co_filename), f.f_lineno))
-
 
 # the inks, by the colour they are
 WHITE = "#FFFFFF"
@@ -56,9 +40,6 @@ BUTTON_RIM = "#3A2A10"
 
 
 class _Style:
-    def __post_init__(self):
-        _note(self)
-
     def but(self, **changes):
         """This look with a few fields changed (a one-off look of its own)."""
         return replace(self, **changes)

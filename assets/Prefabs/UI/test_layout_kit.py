@@ -6,12 +6,14 @@ import os
 import runpy
 import sys
 import tempfile
+import textwrap
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import kit_styles  # noqa: E402
 import layout_kit  # noqa: E402
+import style_sites  # noqa: E402
 from layout_kit import *  # noqa: F401,F403,E402
 
 
@@ -210,13 +212,6 @@ def run_generators(out):
         layout_kit.OUT = HERE
 
 
-def looks_spelled_twice():
-    """Looks spelled out in more than one place, or spelled out beside their name."""
-    names = {v: k for k, v in kit_styles.named().items()}
-    return sorted("%s at %s" % (names.get(v, v), ", ".join("%s:%d" % s for s in sorted(sites)))
-                  for v, sites in kit_styles.spelled.items() if len(sites) > 1 or v in names)
-
-
 class NamedStyles(unittest.TestCase):
     def test_no_look_has_two_names(self):
         by_look = {}
@@ -225,23 +220,40 @@ class NamedStyles(unittest.TestCase):
         self.assertEqual([n for n in by_look.values() if len(n) > 1], [])
 
     def test_no_generator_spells_out_a_look_twice_or_one_that_has_a_name(self):
-        kit_styles.spelled.clear()
-        with tempfile.TemporaryDirectory() as out:
-            run_generators(out)
-        self.assertGreater(len(kit_styles.spelled), 0)
-        self.assertEqual(looks_spelled_twice(), [])
+        spelled, unknown = style_sites.scan()
+        self.assertGreater(len(spelled), 100)
+        self.assertEqual(style_sites.spelled_twice(spelled), [])
+        # a look the source does not show cannot be checked: name it, or spell it out
+        self.assertEqual(unknown, [])
 
     def test_a_look_spelled_in_two_places_or_beside_its_name_is_caught(self):
-        kit_styles.spelled.clear()
-        Button("Images/UI/button_dark", 17)
-        Button("Images/UI/button_dark", 17)   # the same look in a second place
-        BTN_GREEN_30.but(size=31)
-        BTN_GREEN_30.but(size=31)             # through but() too
-        Button("Images/UI/button_green", 30)  # a look that has a name
-        Button("Images/UI/button_dark", 16)   # spelled out once: fine
-        found = looks_spelled_twice()
-        self.assertEqual(len(found), 3, found)
-        self.assertTrue(found[0].startswith("BTN_GREEN_30 at test_layout_kit.py:"), found)
+        source = textwrap.dedent("""\
+            from kit_styles import *
+            INKY = "#123456"
+            def caption(color, size=24):
+                return Text(size, color)
+            Button("Images/UI/button_dark", 17)
+            Button("Images/UI/button_dark", 17)   # the same look in a second place
+            BTN_GREEN_30.but(size=31)
+            BTN_GREEN_30.but(size=31)             # through but() too
+            Button("Images/UI/button_green", 30)  # a look that has a name
+            Button("Images/UI/button_dark", 16)   # spelled out once: fine
+            caption(INKY)
+            caption("#123456", size=24)           # a builder hides no caller
+            caption(INKY, 26)                     # once: fine
+            for look in (BTN_GREEN_30,):
+                look.but(size=19)                 # known only when run
+            """)
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "Planted_make.py")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(source)
+            spelled, unknown = style_sites.scan([path])
+        found = style_sites.spelled_twice(spelled)
+        self.assertEqual(len(found), 4, found)
+        self.assertTrue(found[0].startswith("BTN_GREEN_30 at Planted_make.py:9"), found)
+        self.assertIn("Planted_make.py:11, Planted_make.py:12", " ".join(found))
+        self.assertEqual([(u[0], u[1]) for u in unknown], [("Planted_make.py", 15)])
 
 
 def takes_presses(n):
