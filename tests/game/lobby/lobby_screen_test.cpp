@@ -297,6 +297,30 @@ TEST(Lobby, MusicFollowsThePlayersSwitch) {
 
 namespace {
 // The banner title of a screen: the first text named "Title" under it.
+// Every button of the lobby and the screen it opens; the game-master and
+// review buttons are not named after a screen of their own.
+struct LobbyButton {
+  const char* button;
+  const char* screen;
+  bool named;
+};
+constexpr LobbyButton kLobbyButtons[] = {
+    {"TopPanel/OpenGmBtn", "UIGm", false},
+    {"TopPanel/OpenTapRewardBtn", "UITapReward", false},
+    {"TopPanel/OpenActiveCodeBtn", "UIActiveCode", true},
+    {"TopPanel/OpenTaskBtn", "UITask", true},
+    {"TopPanel/OpenSignBtn", "UISign", true},
+    {"TopPanel/OpenOnlineRewardBtn", "UIOnlineReward", true},
+    {"TopPanel/OpenAdvertiseBtn", "UIAdvertise", true},
+    {"TopPanel/OpenLotteryBtn", "UILottery", true},
+    {"BottomPanel/OpenArtifactBtn", "UIArtifact", true},
+    {"BottomPanel/OpenRolePropertyBtn", "UIPlayer", true},
+    {"BottomPanel/OpenPropertyShopBtn", "UIPropertyShop", true},
+    {"BottomPanel/OpenCollectBtn", "UICollect", true},
+    {"BottomPanel/PropertyPanel/OpenBloodBtn", "UIBlood", true},
+    {"BottomPanel/PropertyPanel/OpenLevelUpgradeRewardBtn", "UILevelUpgradeReward", true},
+};
+
 const eng::Text* titleOf(eng::SceneObject* o) {
   if (!o) return nullptr;
   if (o->name() == "Title")
@@ -313,22 +337,8 @@ TEST(Lobby, EachButtonIsCaptionedWithTheNameOfItsScreen) {
   REQUIRE_LOBBY_DATA();
   auto host = bootToLobby();
   quietField();
-  const struct {
-    const char* button;
-    const char* screen;
-  } buttons[] = {{"TopPanel/OpenActiveCodeBtn", "UIActiveCode"},
-                 {"TopPanel/OpenTaskBtn", "UITask"},
-                 {"TopPanel/OpenSignBtn", "UISign"},
-                 {"TopPanel/OpenOnlineRewardBtn", "UIOnlineReward"},
-                 {"TopPanel/OpenAdvertiseBtn", "UIAdvertise"},
-                 {"TopPanel/OpenLotteryBtn", "UILottery"},
-                 {"BottomPanel/OpenArtifactBtn", "UIArtifact"},
-                 {"BottomPanel/OpenRolePropertyBtn", "UIPlayer"},
-                 {"BottomPanel/OpenPropertyShopBtn", "UIPropertyShop"},
-                 {"BottomPanel/OpenCollectBtn", "UICollect"},
-                 {"BottomPanel/PropertyPanel/OpenBloodBtn", "UIBlood"},
-                 {"BottomPanel/PropertyPanel/OpenLevelUpgradeRewardBtn", "UILevelUpgradeReward"}};
-  for (const auto& b : buttons) {
+  for (const LobbyButton& b : kLobbyButtons) {
+    if (!b.named) continue;
     SCOPED_TRACE(b.screen);
     const std::string path = std::string("@UILobby/ContentRoot/") + b.button;
     const std::string caption = host->text(path + "/Text").value_or("");
@@ -358,24 +368,7 @@ TEST(Lobby, SideButtonsOpenTheirOwnScreens) {
   lobby()->onRefresh();
   host->runFrames(1);
 
-  const struct {
-    const char* button;
-    const char* screen;
-  } buttons[] = {{"TopPanel/OpenGmBtn", "UIGm"},
-                 {"TopPanel/OpenTapRewardBtn", "UITapReward"},
-                 {"TopPanel/OpenActiveCodeBtn", "UIActiveCode"},
-                 {"TopPanel/OpenTaskBtn", "UITask"},
-                 {"TopPanel/OpenSignBtn", "UISign"},
-                 {"TopPanel/OpenOnlineRewardBtn", "UIOnlineReward"},
-                 {"TopPanel/OpenAdvertiseBtn", "UIAdvertise"},
-                 {"TopPanel/OpenLotteryBtn", "UILottery"},
-                 {"BottomPanel/OpenArtifactBtn", "UIArtifact"},
-                 {"BottomPanel/OpenRolePropertyBtn", "UIPlayer"},
-                 {"BottomPanel/OpenPropertyShopBtn", "UIPropertyShop"},
-                 {"BottomPanel/OpenCollectBtn", "UICollect"},
-                 {"BottomPanel/PropertyPanel/OpenBloodBtn", "UIBlood"},
-                 {"BottomPanel/PropertyPanel/OpenLevelUpgradeRewardBtn", "UILevelUpgradeReward"}};
-  for (const auto& b : buttons) {
+  for (const LobbyButton& b : kLobbyButtons) {
     SCOPED_TRACE(b.screen);
     std::vector<std::string> before;
     for (const auto& [name, view] : UIManager::Instance().uiList) before.push_back(name);
