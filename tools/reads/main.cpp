@@ -64,7 +64,8 @@ void ownEverything(PlyPlayer& p) {
     p.property_shop_buy_array.set(id, bought);
   }
   for (int k = 1; k <= 7; ++k)
-    if (const int* lv = p.role_property_level_array.find(k); !lv || *lv < 1) p.role_property_level_array.set(k, 1);
+    if (const int* lv = p.role_property_level_array.find(k); !lv || *lv < 1)
+      p.role_property_level_array.set(k, 1);
   for (int k = 1; k <= 6; ++k) {
     PlyBlood blood = PlyBlood::Create(k);
     if (const PlyBlood* had = p.blood_array.find(k)) blood = *had;
@@ -138,13 +139,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glimmerfall-reads: %s: %s\n", save.c_str(), why.c_str());
     return 1;
   }
-  if (!host->press("@UIStart/ContentRoot/StartGameBtn") ||
-      !host->runUntil(
-          [] {
-            auto& gm = GameManager::Instance();
-            return gm.lobbyScene != nullptr && gm.lobbyScene->isInit;
-          },
-          400)) {
+  if (!host->press("@UIStart/ContentRoot/StartGameBtn") || !host->runUntil(
+                                                               [] {
+                                                                 auto& gm = GameManager::Instance();
+                                                                 return gm.lobbyScene != nullptr &&
+                                                                        gm.lobbyScene->isInit;
+                                                               },
+                                                               400)) {
     std::fprintf(stderr, "glimmerfall-reads: the lobby never started\n");
     return 1;
   }
@@ -171,7 +172,8 @@ int main(int argc, char** argv) {
     out += std::string(first ? "" : ",") + "\"" + source + "\":" + list(ids);
     first = false;
   }
-  out += "},\"bases\":" + list(bases) + ",\"hard_stage\":[" + std::to_string(mapId) + "," + std::to_string(level) + "]}";
+  out += "},\"bases\":" + list(bases) + ",\"hard_stage\":[" + std::to_string(mapId) + "," +
+         std::to_string(level) + "]}";
   std::printf("%s\n", out.c_str());
   return 0;
 }

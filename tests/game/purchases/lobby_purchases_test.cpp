@@ -68,7 +68,8 @@ struct Purchase {
 class LobbyPurchases : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!screen_support::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+    if (!screen_support::gameDataPresent())
+      GTEST_SKIP() << "the configuration files are not in assets/Config";
     eng::TestHostOptions o;
     o.dt = 1.0f / 16.0f;
     host = screen_support::bootToTitle(o);
@@ -78,7 +79,8 @@ class LobbyPurchases : public ::testing::Test {
     stage = hardStage();
     hostRef = host.get();
     eng::Engine::get().addEndOfFrameHook([this, wasDead = false]() mutable {
-      const PlayerObject* hero = BattleModule::HasInstance() ? BattleModule::Instance().battlePlayer : nullptr;
+      const PlayerObject* hero =
+          BattleModule::HasInstance() ? BattleModule::Instance().battlePlayer : nullptr;
       const bool dead = hero && hero->isDead;
       if (dead && !wasDead) ++deaths;
       wasDead = dead;
@@ -186,7 +188,8 @@ class LobbyPurchases : public ::testing::Test {
                     std::to_string(p.collect_equip_level) + "/" + std::to_string(p.collect_ring_level) + "/" +
                     std::to_string(p.history_lottery_count);
     for (const auto& [id, lv] : p.role_property_level_array) s += "/r" + std::to_string(lv);
-    for (const auto& [id, a] : p.artifact_array) s += "/a" + std::to_string(id) + ":" + std::to_string(a.level);
+    for (const auto& [id, a] : p.artifact_array)
+      s += "/a" + std::to_string(id) + ":" + std::to_string(a.level);
     for (const auto& [id, b] : p.blood_array) s += "/b" + std::to_string(b.level);
     for (const auto& [id, e] : p.property_shop_item_array) s += "/s" + std::to_string(e.count);
     for (const auto& [id, item] : p.item_array) s += "/i" + std::to_string(id) + ":" + big(item.count);
@@ -209,8 +212,8 @@ std::vector<Purchase> LobbyPurchases::purchases() {
   std::vector<Purchase> out;
 
   for (int k = 1; k <= 7; ++k)
-    out.push_back({"修炼 " + std::string(RolePropertyCell::namePrefix(k)) + " (" + std::to_string(k) + ")", nullptr,
-                   [this, k] {
+    out.push_back({"修炼 " + std::string(RolePropertyCell::namePrefix(k)) + " (" + std::to_string(k) + ")",
+                   nullptr, [this, k] {
                      if (!openFromLobby("BottomPanel/OpenRolePropertyBtn", "UIPlayer")) return false;
                      auto* v = UIManager::Instance().getUIView<UIPlayerView>("UIPlayer");
                      for (auto& c : v->RolePropertyList)
@@ -223,25 +226,28 @@ std::vector<Purchase> LobbyPurchases::purchases() {
     for (const bool activate : {true, false}) {
       const int artifact = id;
       const int32_t chip = row->upgrade_chip;
-      out.push_back({"法宝 " + std::to_string(id) + (activate ? " 激活" : " 升星"),
-                     [artifact, chip, activate](PlyPlayer& p) {
-                       if (activate) {
-                         p.artifact_array.erase(artifact);
-                       } else if (const PlyArtifact* owned = p.artifact_array.find(artifact); !owned || owned->level < 1) {
-                         p.artifact_array.set(artifact, PlyArtifact::Create(artifact, 1));
-                       }
-                       const PlyArtifact* owned = p.artifact_array.find(artifact);
-                       p.addItem(artifact, eng::bigFromInt64(artifactChipsNeeded(chip, owned ? owned->level : 0)));
-                     },
-                     [this, artifact] {
-                       if (!openFromLobby("BottomPanel/OpenArtifactBtn", "UIArtifact")) return false;
-                       auto* v = UIManager::Instance().getUIView<UIArtifactView>("UIArtifact");
-                       for (auto& base : v->ArtifactList)
-                         if (auto* c = dynamic_cast<ArtifactCell*>(base.get()); c && c->id == artifact)
-                           return tapButton(c->ClickBtn) &&
-                                  tapPath("@UIArtifact/ContentRoot/ArtifactDetialPanel/ArtifactDetialContent/UpgradeBtn");
-                       return false;
-                     }});
+      out.push_back(
+          {"法宝 " + std::to_string(id) + (activate ? " 激活" : " 升星"),
+           [artifact, chip, activate](PlyPlayer& p) {
+             if (activate) {
+               p.artifact_array.erase(artifact);
+             } else if (const PlyArtifact* owned = p.artifact_array.find(artifact);
+                        !owned || owned->level < 1) {
+               p.artifact_array.set(artifact, PlyArtifact::Create(artifact, 1));
+             }
+             const PlyArtifact* owned = p.artifact_array.find(artifact);
+             p.addItem(artifact, eng::bigFromInt64(artifactChipsNeeded(chip, owned ? owned->level : 0)));
+           },
+           [this, artifact] {
+             if (!openFromLobby("BottomPanel/OpenArtifactBtn", "UIArtifact")) return false;
+             auto* v = UIManager::Instance().getUIView<UIArtifactView>("UIArtifact");
+             for (auto& base : v->ArtifactList)
+               if (auto* c = dynamic_cast<ArtifactCell*>(base.get()); c && c->id == artifact)
+                 return tapButton(c->ClickBtn) &&
+                        tapPath(
+                            "@UIArtifact/ContentRoot/ArtifactDetialPanel/ArtifactDetialContent/UpgradeBtn");
+             return false;
+           }});
     }
   }
 
@@ -258,7 +264,8 @@ std::vector<Purchase> LobbyPurchases::purchases() {
                      auto* v = UIManager::Instance().getUIView<UIPropertyShopView>("UIPropertyShop");
                      for (auto& base : v->PropertyShopItemList) {
                        auto* c = dynamic_cast<PropertyShopItemCell*>(base.get());
-                       const PlyPropertyShopItem* e = c ? player().property_shop_item_array.find(c->itemId) : nullptr;
+                       const PlyPropertyShopItem* e =
+                           c ? player().property_shop_item_array.find(c->itemId) : nullptr;
                        if (e && e->shop_id == offer) return tapButton(c->BuyBtn);
                      }
                      return false;
@@ -270,16 +277,17 @@ std::vector<Purchase> LobbyPurchases::purchases() {
     if (!rows) continue;
     for (const auto& [level, row] : *rows) {
       const int lv = level;
-      out.push_back({"收集 " + row->name,
-                     [type, lv](PlyPlayer& p) { (type == 1 ? p.collect_equip_level : p.collect_ring_level) = lv - 1; },
-                     [this, type, lv] {
-                       if (!openFromLobby("BottomPanel/OpenCollectBtn", "UICollect")) return false;
-                       auto* v = UIManager::Instance().getUIView<UICollectView>("UICollect");
-                       for (auto& base : type == 2 ? v->CollectRingList : v->CollectEquipList)
-                         if (auto* c = dynamic_cast<CollectEquipCell*>(base.get()); c && c->level == lv)
-                           return tapButton(c->BuyBtn);
-                       return false;
-                     }});
+      out.push_back(
+          {"收集 " + row->name,
+           [type, lv](PlyPlayer& p) { (type == 1 ? p.collect_equip_level : p.collect_ring_level) = lv - 1; },
+           [this, type, lv] {
+             if (!openFromLobby("BottomPanel/OpenCollectBtn", "UICollect")) return false;
+             auto* v = UIManager::Instance().getUIView<UICollectView>("UICollect");
+             for (auto& base : type == 2 ? v->CollectRingList : v->CollectEquipList)
+               if (auto* c = dynamic_cast<CollectEquipCell*>(base.get()); c && c->level == lv)
+                 return tapButton(c->BuyBtn);
+             return false;
+           }});
     }
   }
 
@@ -290,7 +298,8 @@ std::vector<Purchase> LobbyPurchases::purchases() {
                    }});
 
   out.push_back({"升级礼", nullptr, [this] {
-                   return openFromLobby("BottomPanel/PropertyPanel/OpenLevelUpgradeRewardBtn", "UILevelUpgradeReward") &&
+                   return openFromLobby("BottomPanel/PropertyPanel/OpenLevelUpgradeRewardBtn",
+                                        "UILevelUpgradeReward") &&
                           tapPath("@UILevelUpgradeReward/ContentRoot/GetRewardBtn");
                  }});
 
@@ -303,13 +312,16 @@ std::vector<Purchase> LobbyPurchases::purchases() {
 }
 
 TEST_F(LobbyPurchases, EveryPurchaseChangesARowAHoldingOrTheNextFight) {
-  // The fight must repeat exactly, whatever was pressed before it.
+  // The rows and the fight must repeat exactly, whatever was pressed before.
   const Purchase none{"none", nullptr, nullptr};
   restore(none);
+  const std::string rowsA = rows();
   const std::string fightA = fight();
   restore(none);
   ASSERT_TRUE(openFromLobby("BottomPanel/OpenArtifactBtn", "UIArtifact"));
   host->runFrames(7);
+  closeScreens();
+  ASSERT_EQ(rowsA, rows()) << "the lobby rows move by themselves";
   const std::string fightB = fight();
   ASSERT_EQ(fightA, fightB) << "the fixed-seed fight does not repeat: it cannot tell a purchase apart";
   EXPECT_NE(fightA.find("kills 0 "), 0u) << "the fight killed nothing: " << fightA;
