@@ -193,7 +193,9 @@ class CheckerFindsFaults(unittest.TestCase):
         self.assertLessEqual({3, 7, 8, 10, 13, 16}, read)
         # Spells are never cast; the battle point is no rule.
         self.assertFalse({15, 22, 25, 28, 1, 5, 6} & read, sorted(read))
-        self.assertIn("MstArtifact", self.reads["applied"])
+        # Every source of the derivation showed what it adds, so none goes unvetted.
+        self.assertLessEqual({"MstArtifact", "MstPropertyShop", "MstCollect", "MstTimeSystem", "MstAdvertiseProperty",
+                              "MstEquipWord", "role properties", "bloodlines", "base"}, set(self.reads["applied"]))
         self.assertEqual([3, 16], self.reads["bases"])
 
     def test_reading_from_a_folder(self):

@@ -88,6 +88,9 @@ class LobbyPurchases : public ::testing::Test {
     });
   }
 
+  // The end-of-frame hook reads this fixture: the game goes first.
+  void TearDown() override { host.reset(); }
+
   // The save again, with ample currency, on a field where nothing is killed.
   void restore(const Purchase& p) {
     closeScreens();
