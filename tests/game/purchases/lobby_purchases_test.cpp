@@ -43,9 +43,9 @@ using screen_support::isOpen;
 using screen_support::player;
 
 // Purchases known to change nothing until the data set's next edition: the
-// 天罡印 artifacts' stars raise 防御 by a rate, and no source a lobby player
-// reaches gives the flat 防御 that rate multiplies. Empty this set when the data fix
-// lands; the test also fails on a listed purchase that has come alive.
+// 天罡印 artifacts' stars raise 防御 by a rate, and the flat 防御 it multiplies
+// (a few points from equipment words) stays the same whole number. Empty this
+// set when the data fix lands; a listed purchase that has come alive fails too.
 const std::set<std::string> kKnownDead = {
     "法宝 406001 升星", "法宝 406002 升星", "法宝 406003 升星", "法宝 406004 升星", "法宝 406005 升星",
 };
@@ -147,7 +147,7 @@ class LobbyPurchases : public ::testing::Test {
     return h;
   }
 
-  // A fixed-seed minute on the save's best stage: what it killed, paid and left.
+  // A fixed-seed minute on the hard stage: what it killed, paid and left.
   std::string fight() {
     closeScreens();
     PlayerObject* hero = BattleModule::Instance().battlePlayer;
