@@ -331,6 +331,7 @@ TEST_F(LobbyPurchases, EveryPurchaseChangesARowAHoldingOrTheNextFight) {
 
   std::vector<std::string> dead, missing, unchanged;
   int bought = 0, byRow = 0, byHolding = 0, byFight = 0;
+  std::string holdingOnly;
   for (const Purchase& p : purchases()) {
     restore(p);
     const std::string rowsBefore = rows();
@@ -355,6 +356,7 @@ TEST_F(LobbyPurchases, EveryPurchaseChangesARowAHoldingOrTheNextFight) {
       if (held.count(what) && now > held.at(what)) gained = true;
     if (gained) {
       ++byHolding;
+      holdingOnly += " " + p.name;
       continue;
     }
     const std::string after = fight();
@@ -366,8 +368,9 @@ TEST_F(LobbyPurchases, EveryPurchaseChangesARowAHoldingOrTheNextFight) {
       ++byFight;
     }
   }
-  std::printf("fight: %s\n%d purchases: %d moved a lobby row, %d a holding, %d only the fight, %zu nothing\n",
-              fightA.c_str(), bought, byRow, byHolding, byFight, dead.size());
+  std::printf(
+      "fight: %s\n%d purchases: %d moved a lobby row, %d a holding (%s), %d only the fight, %zu nothing\n",
+      fightA.c_str(), bought, byRow, byHolding, holdingOnly.c_str(), byFight, dead.size());
 
   std::ostringstream why;
   std::set<std::string> deadNames;
