@@ -4,11 +4,13 @@ key each record reads is present with the JSON kind it is read as, and every
 cross reference, fixed id, count and id run that the game's rules rely on.
 
     python3 tools/check_config.py [folder] [--screens file-with-names] [--scan-code source-folder]
-                                  [--code repository-root]
+                                  [--reads-tool glimmerfall-reads | --reads record.json]
 
 --scan-code adds every screen name that the code passes to OpenUI as a literal.
---code names the source tree whose rules decide which property grants count
-(default: this repository).
+--reads-tool runs the game's record of property reads (the build makes it:
+glimmerfall-reads), --reads takes one it printed: every property a table the
+derivation applies grants must be one that a running rule read. Without
+either, grants are not checked.
 
 Prints one line per fault and exits 1 when there is any.
 """
@@ -17,8 +19,7 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import property_reads  # noqa: E402
+import subprocess
 
 INT32 = (-2 ** 31, 2 ** 31 - 1)
 INT64 = (-2 ** 63, 2 ** 63 - 1)
@@ -136,14 +137,30 @@ GRANTS = [
     ("MstSwordAdvance", ("property",)), ("MstAncientWeapon", ("property",)),
 ]
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-_READS = {}
+# Sources of the derivation that are the code's own, not a table's.
+CODE_SOURCES = {"base": "base values", "role properties": "role-property tracks", "bloodlines": "bloodlines"}
+PROPERTY_NAME = re.compile(r"^\s*(\w+)\s*=\s*(\d+)\s*,", re.M)
 
 
-def code_reads(root):
-    """The property reads of the sources under root, found once per run."""
-    if root not in _READS:
-        _READS[root] = property_reads.Analysis(root)
-    return _READS[root]
+def property_names(root=REPOSITORY):
+    """Battle property id -> its name in the code, for the fault lines."""
+    try:
+        with open(os.path.join(root, "game", "masterdata", "game_const.hpp"), encoding="utf-8") as fh:
+            text = fh.read()
+    except OSError:
+        return {}
+    m = re.search(r"struct BattleProperty\s*\{(.*?)\};", text, re.S)
+    names = {}
+    for name, pid in PROPERTY_NAME.findall(m.group(1) if m else ""):
+        names.setdefault(int(pid), name)
+    return names
+
+
+def record_reads(tool):
+    """The record of property reads the game's tool prints (see tools/reads)."""
+    out = subprocess.run([tool], check=True, capture_output=True, text=True, timeout=600).stdout
+    line = next(ln for ln in out.splitlines() if ln.startswith("{"))
+    return json.loads(line)
 
 
 def is_int(v):
@@ -162,15 +179,15 @@ def big_value(v):
 
 
 class Checker:
-    def __init__(self, folder, data=None, kinds_known_good=(), assets=None, code=REPOSITORY):
+    def __init__(self, folder, data=None, kinds_known_good=(), assets=None, reads=None):
         """data, when given, maps file names (without ".json") to parsed rows
         and stands in for the folder; the row kinds of the files named in
         kinds_known_good are taken as checked already. assets is the folder
         the "Images/..." paths of the rows are read from (default: the
-        folder above folder; with neither, pictures are not checked). code
-        is the source tree whose rules say which properties are read (None:
+        folder above folder; with neither, pictures are not checked). reads
+        is the running game's record of property reads (record_reads; None:
         grants are not checked)."""
-        self.code = code
+        self.reads = reads
         self.folder = folder
         self.assets = assets if assets is not None else (os.path.dirname(os.path.abspath(folder)) if folder else None)
         self.data = data
@@ -524,20 +541,23 @@ class Checker:
                 self.fault("MstPropertyShop %s: an income offer needs a positive number of hours" % r.get("id"))
 
     def check_grants(self):
-        """Every property a table or the code grants is one a fight, derivation
-        or income rule reads (tools/property_reads.py finds them in the code),
-        and a property-shop offer changes what a new player sees."""
-        if self.code is None:
+        """Every property a table the derivation applies, or the code itself,
+        grants is one that a running fight or income rule read, and a
+        property-shop rate offer multiplies something a new player has. A
+        table the derivation never applies grants nothing and is not vetted."""
+        if self.reads is None:
             return
-        reads = code_reads(self.code)
-        read = set(reads.reads)
-        names = {v: k for k, v in reads.names.items()}
+        read = set(self.reads.get("reads", []))
+        applied = self.reads.get("applied", {})
+        names = property_names()
 
         def what(pid):
             return "property %s (%s)" % (pid, names.get(pid, "no such property"))
 
         unread = {}
         for table, keys in GRANTS + [("MstPropertyShop", ("reward",))]:
+            if table not in applied:
+                continue
             for r in self.tables.get(table, []):
                 if table == "MstPropertyShop" and r.get("type") != 1:
                     continue
@@ -546,23 +566,22 @@ class Checker:
                     if isinstance(t, dict) and is_int(t.get("param1")) and t["param1"] > 0 \
                             and is_int(t.get("param2")) and t["param2"] not in read:
                         unread.setdefault(("%s.%s" % (table, k), t["param2"]), []).append(r.get("id"))
-        for r in self.tables.get("MstEquipWord", []):
-            if is_int(r.get("property_id")) and r["property_id"] not in read:
-                unread.setdefault(("MstEquipWord.property_id", r["property_id"]), []).append(r.get("id"))
+        if "MstEquipWord" in applied:
+            for r in self.tables.get("MstEquipWord", []):
+                if is_int(r.get("property_id")) and r["property_id"] not in read:
+                    unread.setdefault(("MstEquipWord.property_id", r["property_id"]), []).append(r.get("id"))
         for (where, pid), rows in sorted(unread.items(), key=lambda kv: (kv[0][0], kv[0][1])):
-            self.fault("%s: %d row(s) grant %s, which no fight or income rule reads (rows %s)"
+            self.fault("%s: %d row(s) grant %s, which no running fight or income rule reads (rows %s)"
                        % (where, len(rows), what(pid), ", ".join(str(i) for i in rows[:6])
                           + (", ..." if len(rows) > 6 else "")))
-        grants, faults = reads.code_grants()
-        for f in faults:
-            self.fault(f)
-        for where, ids in grants:
-            for pid in ids:
+        for source, label in sorted(CODE_SOURCES.items()):
+            for pid in applied.get(source, []):
                 if pid not in read:
-                    self.fault("the code's %s grant %s, which no fight or income rule reads" % (where, what(pid)))
+                    self.fault("the code's %s grant %s, which no running fight or income rule reads"
+                               % (label, what(pid)))
         # A rate multiplies the flat sum of its property; without one it adds
         # nothing, so a rate offer needs a property every player has a base of.
-        bases = reads.constant_bases()
+        bases = set(self.reads.get("bases", []))
         for r in self.tables.get("MstPropertyShop", []):
             t = r.get("reward")
             if r.get("type") == 1 and isinstance(t, dict) and t.get("param1") != 1 and t.get("param2") not in bases:
@@ -737,7 +756,7 @@ def main(argv):
     folder = None
     screens_file = None
     code_root = None
-    sources = REPOSITORY
+    reads = None
     args = argv[1:]
     while args:
         a = args.pop(0)
@@ -745,8 +764,11 @@ def main(argv):
             screens_file = args.pop(0)
         elif a == "--scan-code":
             code_root = args.pop(0)
-        elif a == "--code":
-            sources = args.pop(0)
+        elif a == "--reads-tool":
+            reads = record_reads(args.pop(0))
+        elif a == "--reads":
+            with open(args.pop(0), encoding="utf-8") as fh:
+                reads = json.load(fh)
         else:
             folder = a
     if folder is None:
@@ -757,7 +779,9 @@ def main(argv):
             names = [ln.strip() for ln in f if ln.strip() and not ln.startswith("#")]
     if code_root:
         names += screens_opened_in_code(code_root)
-    faults = Checker(folder, code=sources).run(names)
+    if reads is None:
+        print("property grants not checked: no --reads-tool or --reads")
+    faults = Checker(folder, reads=reads).run(names)
     for f in faults:
         print(f)
     if faults:

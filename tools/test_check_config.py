@@ -12,10 +12,11 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import check_config  # noqa: E402
-import property_reads  # noqa: E402
 
 CONFIG = os.path.join(os.path.dirname(HERE), "assets", "Config")
 ASSETS = os.path.dirname(CONFIG)
+# The game's record of property reads: CTest names the tool the build made.
+READS_TOOL = os.environ.get("GLIMMER_READS_TOOL")
 
 
 def first(rows, **match):
@@ -115,7 +116,17 @@ CASES = [
      "MstSign 7.reward[3]: equipment drop 1001 is also an item id"),
     ("track level granting attack",
      custom(lambda d: first(d["MstTimeSystemConfig"], id=3)["property"].update(param2=1)),
-     "MstTimeSystem.property: 1 row(s) grant property 1 (attack_point), which no fight or income rule reads"),
+     "MstTimeSystem.property: 1 row(s) grant property 1 (attack_point), which no running fight or income rule reads"),
+    # Spell properties: the hero casts no spell, so nothing running asks for them.
+    ("artifact granting an ice spell factor",
+     custom(lambda d: first(d["MstArtifactConfig"], id=401001)["property"].update(param2=15)),
+     "MstArtifact.property: 1 row(s) grant property 15 (skill_bing)"),
+    ("offer of a wind spell's power",
+     custom(lambda d: first(d["MstPropertyShopConfig"], id=13)["reward"].update(param2=22)),
+     "MstPropertyShop.reward: 1 row(s) grant property 22 (feng_attack_rate)"),
+    ("collection volume granting an ice spell's power",
+     custom(lambda d: first(d["MstCollectConfig"], id=130)["base_property_2"].update(param2=28)),
+     "MstCollect.base_property_2: 1 row(s) grant property 28 (bing_attack_rate)"),
     ("offer of final damage", custom(lambda d: first(d["MstPropertyShopConfig"], id=13)["reward"].update(param2=9)),
      "MstPropertyShop.reward: 1 row(s) grant property 9 (final_damage)"),
     ("equipment word of heal rate", set_key("MstEquipWordConfig", "property_id", 12, id=3009),
@@ -169,9 +180,23 @@ class CheckerFindsFaults(unittest.TestCase):
                     cls.data[f[:-5]] = json.load(fh)
         with open(os.path.join(HERE, "config_src", "screen_names.txt"), encoding="utf-8") as fh:
             cls.screens = [ln.strip() for ln in fh if ln.strip() and not ln.startswith("#")]
+        cls.reads = check_config.record_reads(READS_TOOL) if READS_TOOL else None
 
     def run_checker(self, data, unchanged=()):
-        return check_config.Checker(None, data, unchanged, ASSETS).run(self.screens)
+        return check_config.Checker(None, data, unchanged, ASSETS, reads=self.reads).run(self.screens)
+
+    def test_the_record_holds_what_the_fight_reads(self):
+        if self.reads is None:
+            self.skipTest("GLIMMER_READS_TOOL names no glimmerfall-reads (CTest sets it)")
+        read = set(self.reads["reads"])
+        # The hero's hit (暴击值), health, dodge, the kill payments' rates.
+        self.assertLessEqual({3, 7, 8, 10, 13, 16}, read)
+        # Spells are never cast; the battle point is no rule.
+        self.assertFalse({15, 22, 25, 28, 1, 5, 6} & read, sorted(read))
+        # Every source of the derivation showed what it adds, so none goes unvetted.
+        self.assertLessEqual({"MstArtifact", "MstPropertyShop", "MstCollect", "MstTimeSystem", "MstAdvertiseProperty",
+                              "MstEquipWord", "role properties", "bloodlines", "base"}, set(self.reads["applied"]))
+        self.assertEqual([3, 16], self.reads["bases"])
 
     def test_reading_from_a_folder(self):
         tmp = tempfile.mkdtemp()
@@ -206,6 +231,8 @@ class CheckerFindsFaults(unittest.TestCase):
 
     def test_each_broken_rule_is_reported(self):
         for desc, mutate, expected in CASES:
+            if self.reads is None and ("grant property" in expected or "rate offer" in expected):
+                continue  # needs the game's record of reads
             with self.subTest(desc):
                 data = CopyOnRead(self.data)
                 mutate(data)
@@ -215,74 +242,25 @@ class CheckerFindsFaults(unittest.TestCase):
                                 "%s: no fault mentions %r; got %r" % (desc, expected, faults[:5]))
 
 
-# Small source trees for the search of property reads: (what, files, ids that
-# must count as read, ids that must not).
-READ_BASE = {
-    "game/masterdata/game_const.hpp":
-        "struct BattleProperty {\n  enum Value : int32_t {\n    attack_point = 1,\n    exp_rate = 7,\n"
-        "    skill_lei = 16,\n    min = 1,\n    max = 38,\n  };\n};\n",
-    "game/player/ply_player.cpp":
-        "eng::BigInt PlyPlayer::getPropertyValue(int id) const {\n"
-        "  const PlyProperty* p = property_array.find(id);\n  return p ? p->value : eng::BigInt(0);\n}\n",
-    "game/screens/view.cpp":
-        "void View::onUpdate() { arena.tick(); player->payKill(); player->recalculate(true); }\n",
-}
-HERO = ("class Hero : public Fighter {\n public:\n"
-        "  eng::BigInt getAttackPoint() override { return P(1); }\n"
-        "  eng::BigInt getCriticalRate() override { return P(5); }\n"
-        "  eng::BigInt getPower() override { return P(16); }\n"
-        "  eng::BigInt getArmorPoint() override { return P(2); }\n"
-        "  int splitCount = 0;\n  eng::BigInt health;\n"
-        " private:\n  static eng::BigInt P(int id) { return player()->getPropertyValue(id); }\n};\n")
-HURT = ("bool Hurt::crit(Fighter* attacker, Fighter*) { return attacker->getCriticalRate() > 0; }\n"
-        "int Hurt::hit(Fighter* attacker, Fighter* defender) {\n"
-        "  if (attacker->team == 1) {\n"
-        "    return roll() <= attacker->getPower() - defender->getArmorPoint() ? 1 : 0;\n  }\n"
-        "  const bool c = crit(attacker, defender);\n"
-        "  return c ? 2 : attacker->getAttackPoint() - defender->getArmorPoint();\n}\n"
-        "void Arena::tick() { Hurt::hit(hero, monster); Hurt::hit(monster, hero); hero->sync(); hero->reset(); }\n")
-READ_CASES = [
-    ("a kill payment reads a named id",
-     {"game/player/stage_rules.cpp": "void PlyPlayer::payKill() {\n"
-      "  const float f = toSingle(getPropertyValue(BattleProperty::exp_rate)) / 10000.0f + 1.0f;\n"
-      "  addExp(CommonUtil::EnhanceMult(kills, f));\n}\n"}, {7}, set()),
-    ("a rule that nothing calls reads nothing",
-     {"game/player/bonus_rules.cpp": "int PlyPlayer::unusedBonus() const { return toInt(getPropertyValue(9)); }\n"},
-     set(), {9}),
-    ("getters that only a monster's hit asks for",
-     {"game/battle/hero.hpp": HERO, "game/battle/hurt.cpp": HURT}, {16, 2}, {1, 5}),
-    ("a value that only makes the battle point",
-     {"game/player/property_rules.cpp": "void PlyPlayer::recalculate(bool) {\n"
-      "  auto valueOf = [this](int id) -> float {\n    const PlyProperty* p = property_array.find(id);\n"
-      "    return p ? toSingle(p->value) : 0.0f;\n  };\n"
-      "  const float a = valueOf(1);\n  const float c = valueOf(5) / 10000.0f;\n"
-      "  const float part = a * c;\n  battle_point = fromSingle(part) + fromSingle(a);\n"
-      "  if (valueOf(14) > 0) grantAdSlot();\n}\n"}, {14}, {1, 5}),
-    ("a member that no rule reads, and one that the fight reads",
-     {"game/battle/hero.hpp": HERO, "game/battle/hurt.cpp": HURT,
-      "game/battle/hero.cpp": "void Hero::sync() { splitCount = toInt(P(37)); }\n"
-      "void Hero::reset() { health = P(3); }\n"
-      "bool Hero::alive() const { return health > 0; }\n"
-      "void Arena::judge() { if (hero->alive()) win(); }\n",
-      "game/screens/judge_view.cpp": "void JudgeView::onUpdate() { arena.judge(); }\n"}, {3}, {37}),
-]
+# A record of reads written by hand: which tables it says the derivation
+# applies decides what is vetted.
+HAND_RECORD = {"reads": [3, 16], "applied": {"MstArtifact": [3, 16], "role properties": [16, 7]}, "bases": [3, 16]}
 
 
-class PropertyReadsFromCode(unittest.TestCase):
-    def test_the_search_counts_only_what_a_rule_uses(self):
-        for desc, files, read, unread in READ_CASES:
-            with self.subTest(desc):
-                tmp = tempfile.mkdtemp()
-                try:
-                    for rel, text in dict(READ_BASE, **files).items():
-                        os.makedirs(os.path.dirname(os.path.join(tmp, rel)), exist_ok=True)
-                        with open(os.path.join(tmp, rel), "w", encoding="utf-8") as fh:
-                            fh.write(text)
-                    found = set(property_reads.Analysis(tmp).reads)
-                    self.assertLessEqual(read, found, "%s: found %s" % (desc, sorted(found)))
-                    self.assertFalse(unread & found, "%s: found %s" % (desc, sorted(found)))
-                finally:
-                    shutil.rmtree(tmp)
+class GrantsAgainstARecord(unittest.TestCase):
+    def test_only_applied_tables_and_code_sources_are_vetted(self):
+        data = {
+            "MstArtifactConfig": [{"id": 1, "property": {"param1": 2, "param2": 16, "param3": 1},
+                                   "active_property": {"param1": 1, "param2": 4, "param3": 1}}],
+            "MstTalentConfig": [{"id": 1, "property": {"param1": 1, "param2": 22, "param3": 1}}],
+        }
+        checker = check_config.Checker(None, {}, reads=HAND_RECORD)
+        checker.tables = {k[:-6]: v for k, v in data.items()}
+        checker.check_grants()
+        self.assertEqual(["MstArtifact.active_property: 1 row(s) grant property 4 (attack_speed), which no running "
+                          "fight or income rule reads (rows 1)",
+                          "the code's role-property tracks grant property 7 (exp_rate), which no running fight or "
+                          "income rule reads"], checker.faults)
 
 
 if __name__ == "__main__":

@@ -163,8 +163,15 @@ class PlyPlayer {
   static void addPropertyToVal(int propertyType, int propertyId, const eng::BigInt& addVal,
                                eng::OrderedMap<int, eng::BigInt>& addValByTypeArray,
                                eng::OrderedMap<int, eng::BigInt>& addValByRateArray);
-  // 0 for an id without an entry.
+  // A rule's read of a battle property; 0 for an id without an entry.
   eng::BigInt getPropertyValue(int id) const;
+  // The same value as a screen shows it; never counted as a rule's read.
+  eng::BigInt shownPropertyValue(int id) const;
+  // Test builds set these to learn which property ids the running rules ask
+  // for and which ids each source of the derivation adds to; the game leaves
+  // them null.
+  static void (*propertyReadHook)(int id);
+  static void (*derivationHook)(const char* source, int id);
   // Milliseconds; the battle applies attack speed on top.
   eng::BigInt getAttackInterval() const;
   eng::BigInt getPropertyBattlePoint(int id, const eng::BigInt& value) const;

@@ -81,9 +81,15 @@ constexpr int kIds = kPropertyCount + 1;
 struct Sums {
   std::array<Sum, kIds> flat;
   std::array<Sum, kIds> rate;
+  // What is being added, for a test build's record of the derivation.
+  const char* source = "";
 
+  void applied(int id) const {
+    if (PlyPlayer::derivationHook) PlyPlayer::derivationHook(source, id);
+  }
   Sum* slot(int type, int id) {
     if (id < 1 || id >= kIds) return nullptr;
+    applied(id);
     return type == 1 ? &flat[static_cast<size_t>(id)] : &rate[static_cast<size_t>(id)];
   }
   void add(int type, int id, const eng::BigInt& v) {
@@ -95,9 +101,14 @@ struct Sums {
   }
   void add(const MstPropertyTotals& t) {
     for (size_t id = 1; id < static_cast<size_t>(kIds); ++id) {
+      if (t.flat[id] != 0 || t.rate[id] != 0) applied(static_cast<int>(id));
       if (t.flat[id] != 0) flat[id].add(t.flat[id]);
       if (t.rate[id] != 0) rate[id].add(t.rate[id]);
     }
+  }
+  Sum& flatOf(int id) {
+    applied(id);
+    return flat[static_cast<size_t>(id)];
   }
 };
 
@@ -150,8 +161,11 @@ void PlyPlayer::recalculate(bool /*needTips*/) {
   const int32_t now = CommonUtil::GetCurrentTime();
   Sums sums;
 
-  sums.flat[16].add(10100);
-  sums.flat[3].add(50);
+  sums.source = "base";
+  sums.flatOf(16).add(10100);
+  sums.flatOf(3).add(50);
+
+  sums.source = "role properties";
 
   for (int k = 1; k <= 7; ++k) {
     const int* level = role_property_level_array.find(k);
@@ -160,21 +174,24 @@ void PlyPlayer::recalculate(bool /*needTips*/) {
     if (!row) continue;
     const eng::BigInt* value = row->valueArray.find(k);
     if (!value) continue;
-    sums.flat[static_cast<size_t>(kRolePropertyTarget[k])].add(*value);
+    sums.flatOf(kRolePropertyTarget[k]).add(*value);
   }
 
+  sums.source = "MstPropertyShop";
   for (const auto& [rowId, bought] : property_shop_buy_array) {
     const MstPropertyShop* row = master.getPropertyShop(bought.id);
     if (!row) continue;
     sums.addProduct(row->property, bought.value);
   }
 
+  sums.source = "bloodlines";
   for (const auto& [kind, blood] : blood_array) {
     if (blood.level < 1 || blood.id < 1 || blood.id > 6) continue;
     const BloodBonus& bonus = kBloodBonus[blood.id];
-    sums.flat[static_cast<size_t>(bonus.propertyId)].add(int64_t{bonus.perLevel} * blood.level);
+    sums.flatOf(bonus.propertyId).add(int64_t{bonus.perLevel} * blood.level);
   }
 
+  sums.source = "MstEquipWord";
   for (const auto& [slot, equip] : wear_equip_array) {
     if (!master.getEquipBase(equip.level, equip.quality)) continue;
     const float m =
@@ -221,17 +238,21 @@ void PlyPlayer::recalculate(bool /*needTips*/) {
       }
     };
   };
+  sums.source = "MstCollect";
   applyTrack(master.collectTotals[0], collect_equip_level, walkCollect(1));
   applyTrack(master.collectTotals[1], collect_ring_level, walkCollect(2));
+  sums.source = "MstTimeSystem";
   applyTrack(master.timeSystemTotals, time_system_level, [&](int ownedLevel) {
     for (const auto& [id, row] : master.MstTimeSystemDict)
       if (id >= 1 && id <= ownedLevel) sums.add(row->property);
   });
+  sums.source = "MstAdvertiseProperty";
   applyTrack(master.advertisePropertyTotals, advertise_property_level, [&](int ownedLevel) {
     for (const auto& [id, row] : master.MstAdvertisePropertyDict)
       if (id >= 1 && id <= ownedLevel) sums.add(row->property);
   });
 
+  sums.source = "MstArtifact";
   for (const auto& [id, artifact] : artifact_array) {
     const MstArtifact* row = master.getArtifact(artifact.id);
     if (!row) continue;
@@ -283,7 +304,15 @@ void PlyPlayer::recalculate(bool /*needTips*/) {
   battle_point = fromSingle(part1) + fromSingle(part2);
 }
 
+void (*PlyPlayer::propertyReadHook)(int id) = nullptr;
+void (*PlyPlayer::derivationHook)(const char* source, int id) = nullptr;
+
 eng::BigInt PlyPlayer::getPropertyValue(int id) const {
+  if (propertyReadHook) propertyReadHook(id);
+  return shownPropertyValue(id);
+}
+
+eng::BigInt PlyPlayer::shownPropertyValue(int id) const {
   const PlyProperty* p = property_array.find(id);
   return p ? p->value : eng::BigInt(0);
 }

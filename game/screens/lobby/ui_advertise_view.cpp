@@ -25,7 +25,7 @@ int toInt32(const eng::BigInt& v) {
 
 int UIAdvertiseView::dailyCap() {
   const PlyPlayer* player = DataManager::Instance().player.get();
-  const int bonus = player ? toInt32(player->getPropertyValue(14)) : 0;
+  const int bonus = player ? toInt32(player->shownPropertyValue(14)) : 0;
   return 50 + bonus;
 }
 

@@ -32,7 +32,7 @@ void UIDetialPropertyView::start() {
 void UIDetialPropertyView::onRefresh() {
   const PlyPlayer* player = DataManager::Instance().player.get();
   if (!player) return;
-  auto p = [player](int id) { return player->getPropertyValue(id); };
+  auto p = [player](int id) { return player->shownPropertyValue(id); };
   auto pct = [](const eng::BigInt& v) { return CommonUtil::FormatNumberPercent(v, 2); };
   auto put = [](eng::Text* t, const std::string& s) {
     if (t) t->setText(s);

@@ -154,7 +154,7 @@ void UILobbyView::redraw() {
   DataManager& hub = DataManager::Instance();
   if (!hub.player) return;
   const PlyPlayer& player = *hub.player;
-  auto p = [&player](int id) { return player.getPropertyValue(id); };
+  auto p = [&player](int id) { return player.shownPropertyValue(id); };
 
   setShown(OpenGmBtn, hub.isGm());
   setShown(OpenTapRewardBtn, hub.isTapScoreOpen() &&
