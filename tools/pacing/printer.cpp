@@ -31,6 +31,24 @@ double killChance(const eng::BigInt& armor) {
   return std::max(0.0, toD(player().getPropertyValue(16) - armor) / 100.0);
 }
 
+// Artifacts at level 1 or more (activated).
+int artifactsActive() {
+  int n = 0;
+  for (const auto& [id, a] : player().artifact_array) n += a.level >= 1 ? 1 : 0;
+  return n;
+}
+
+// The daily tasks the task screen lists, and how many of them are claimed today.
+void dailyTasks(int& claimed, int& listed) {
+  claimed = listed = 0;
+  for (const MstTask* task : MasterManager::Instance().getTaskArrayByTaskType(1)) {
+    if (!task) continue;
+    ++listed;
+    const PlyTask* record = player().task_array.find(task->id);
+    if (record && record->state == 2) ++claimed;
+  }
+}
+
 // The lobby's health and critical-value rows as the player reads them.
 std::string lobbyRows(eng::TestHost& host) {
   host.runFrames(1);
@@ -46,7 +64,8 @@ namespace printer {
 void header() {
   std::printf(
       "minute level exp coin diamond chosen_stage best_stage kills purchases largest_gain_minutes "
-      "kill_chance best_kill_chance health crit offline_minutes offline_pay_minutes\n");
+      "kill_chance best_kill_chance health crit offline_minutes offline_pay_minutes artifacts tasks_claimed "
+      "tasks_listed\n");
 }
 
 void start(eng::TestHost& host, Tally& tally) {
@@ -60,13 +79,15 @@ void minute(int minute, Tally& tally) {
   const eng::BigInt chosenArmor = BattleModule::HasInstance()
                                       ? BattleModule::Instance().getMapArmor()
                                       : stageArmor(p.choose_map_id, p.choose_map_level);
+  int claimed = 0, listed = 0;
+  dailyTasks(claimed, listed);
   std::printf(
-      "%d %d %s %s %s %d %d %d %d %.2f %.2f %.2f %s %s %.2f %.2f\n", minute, p.level,
+      "%d %d %s %s %s %d %d %d %d %.2f %.2f %.2f %s %s %.2f %.2f %d %d %d\n", minute, p.level,
       eng::bigToString(p.exp).c_str(), eng::bigToString(p.coin).c_str(), eng::bigToString(p.diamond).c_str(),
       p.getMapIndex(), p.getMaxMapIndex(), p.history_kill_monster, tally.purchases, tally.largest,
       killChance(chosenArmor), killChance(stageArmor(p.pass_max_map_id, p.pass_max_map_level)),
       eng::bigToString(p.getPropertyValue(3)).c_str(), eng::bigToString(p.getPropertyValue(16)).c_str(),
-      tally.offlineMinutes, tally.offlinePayMinutes);
+      tally.offlineMinutes, tally.offlinePayMinutes, artifactsActive(), claimed, listed);
   std::fflush(stdout);
   tally.largest = 0;
   tally.offlineMinutes = tally.offlinePayMinutes = 0;
@@ -97,6 +118,7 @@ void summary(eng::TestHost& host, const Tally& tally, int missedTaps) {
   for (const auto& [what, n] : tally.uses) used += " " + what + " " + std::to_string(n);
   std::printf("%s\n", used.c_str());
   for (const std::string& note : tally.returnNotes) std::printf("# %s\n", note.c_str());
+  for (const std::string& note : tally.prizes) std::printf("# %s\n", note.c_str());
 }
 
 }  // namespace printer

@@ -18,6 +18,7 @@ struct Tally {
   std::string firstHealth, firstCrit, firstRows;
   double offlineMinutes = 0, offlinePayMinutes = 0;  // the minute's return, when there was one
   std::vector<std::string> returnNotes;
+  std::vector<std::string> prizes;  // claims that paid 灵石 or 经验, in minutes of live income
   int unopened = 0;                 // lobby taps that opened nothing (something covered the button)
   std::map<std::string, int> uses;  // presses that changed something, by screen and button
 };

@@ -183,13 +183,34 @@ bool Runner::press(UIScaleButton* button, bool purchase) {
   // Named before the tap: a purchase may rebuild the list that holds it.
   const std::string use = useName(button->sceneObject());
   if (!touch_.tap(button) || progress() == mark) return false;
-  tally_.largest = std::max(tally_.largest, ledger_.worth(before, ledger_.holdings()));
+  const Holdings after = ledger_.holdings();
+  tally_.largest = std::max(tally_.largest, ledger_.worth(before, after));
+  if (!purchase) notePrize(use, after.coin - before.coin, after.exp - before.exp);
   ++tally_.uses[use];
   if (purchase) {
     ++tally_.purchases;
     if (tally_.firstPurchase < 0) tally_.firstPurchase = static_cast<double>(played_) * kFrame;
   }
   return true;
+}
+
+// A claim that paid spirit stones or experience, in minutes of the live
+// income. The frame a tap runs pays a small part of a minute; a prize
+// pays far more.
+void Runner::notePrize(const std::string& use, double coin, double exp) {
+  double coinRate = 0, expRate = 0;
+  ledger_.lastMinuteRates(coinRate, expRate);
+  const struct {
+    const char* what;
+    double paid, rate;
+  } kinds[] = {{"coin", coin, coinRate}, {"exp", exp, expRate}};
+  for (const auto& k : kinds) {
+    if (k.rate <= 0 || k.paid < 0.2 * k.rate) continue;
+    char note[200];
+    std::snprintf(note, sizeof note, "prize %s minute %.2f %s minutes %.2f", k.what,
+                  static_cast<double>(played_) / kFramesPerMinute, use.c_str(), k.paid / k.rate);
+    tally_.prizes.push_back(note);
+  }
 }
 
 bool Runner::pressNode(const std::string& path, bool purchase) {

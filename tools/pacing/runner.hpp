@@ -82,6 +82,7 @@ class Runner {
   void quitSession();
   void countFrames();
   std::string progress() const;
+  void notePrize(const std::string& use, double coin, double exp);
   std::string useName(const eng::SceneObject* button) const;
 
   PaceOptions options_;
