@@ -122,8 +122,8 @@ SKILL_STAR_ROWS = 10
 # last two.
 TYPICAL_STAGE = [(0, 1), (1, 2), (5, 52), (10, 122), (20, 262), (30, 402), (60, 815), (120, 1431),
                  (180, 1946), (240, 2396), (360, 3207), (600, 4551)]
-# Online-time rewards: from ONLINE_EXP_FROM seconds online on, the second
-# element is 经验 worth ONLINE_EXP_MINUTES minutes of the modelled income of
+# Online-time rewards: from ONLINE_EXP_FROM seconds online on, the first
+# element (the one the cell shows; no toast names experience) is 经验 worth ONLINE_EXP_MINUTES minutes of the modelled income of
 # the stage reached after that much play (the live income, with the rates a
 # player has bought, is 1.4 to 4 times the model over the first three
 # hours). Experience and not 灵石: 灵石 buys 暴击值 so cheaply that a lump of
@@ -134,10 +134,10 @@ ONLINE_EXP_MINUTES = 12.0
 # Share (ten-thousandths) of a lottery draw that goes to equipment, each of
 # the three equipment prizes a third of it, at every level and library.
 LOTTERY_EQUIPMENT_SHARE = 300
-# Chips a sign-in day pays: the chips of one artifact level of the day's
-# artifact; a seventh day pays the next artifact's too.
-# Task rows pay the chips of the first two artifact series in turn,
-# TASK_CHIPS_FIRST + TASK_CHIPS_RISE * (the row's place among its type's).
+# A sign-in day pays the chips of one level of the day's artifact (a seventh
+# day the next artifact's too) beside its 深渊石 (SIGN_DIAMONDS; the last day
+# SIGN_LAST_DAY_DIAMONDS). Task rows pay 深渊石 and the chips of the first two
+# artifact series in turn, FIRST + RISE * (the row's place among its kind's).
 TASK_CHIPS_FIRST = 2
 TASK_CHIPS_RISE = 1
 TASK_DIAMONDS_FIRST = 30
