@@ -10,13 +10,7 @@
 
 #include "ledger.hpp"
 #include "printer.hpp"
-#include "touch.hpp"
-
-namespace eng {
-class SceneObject;
-class TestHost;
-}  // namespace eng
-class UIScaleButton;
+#include "touch.hpp"  // also declares eng::SceneObject, eng::TestHost and UIScaleButton
 
 enum class Kind { greedy, stageOnly, idle, returner };
 
