@@ -858,14 +858,13 @@ def lottery_columns(entries, lib):
     """weight1 .. weight10 of every entry of one library: each level's column
     sums to exactly 10000 (the odds screen reads the sums as ten-thousandths).
     Equipment gets LOTTERY_EQUIPMENT_SHARE in all, split evenly; the rest goes
-    by quality, a quality's share split evenly among the entries drawn at that
-    level."""
+    by quality, a quality's share split evenly among its entries."""
     cols = []
     equipment = [e for e in entries if e[0] == 2]
     rest_total = 10000 - (P.LOTTERY_EQUIPMENT_SHARE if equipment else 0)
     for lv in range(1, 11):
         share = lottery_quality_weights(lib, lv)
-        live = [e for e in entries if e[0] != 2 and (e[4] is None or lv in e[4])]
+        live = [e for e in entries if e[0] != 2]
         per_q = {}
         for e in live:
             per_q[e[3]] = per_q.get(e[3], 0) + 1
@@ -874,10 +873,8 @@ def lottery_columns(entries, lib):
         for e in entries:
             if e[0] == 2:
                 raw.append(P.LOTTERY_EQUIPMENT_SHARE / len(equipment))
-            elif e[4] is None or lv in e[4]:
-                raw.append(rest_total * share[e[3]] / per_q[e[3]] / q_total)
             else:
-                raw.append(0)
+                raw.append(rest_total * share[e[3]] / per_q[e[3]] / q_total)
         cols.append(split_exact(raw, 10000))
     return [{"weight%d" % (lv + 1): i32(cols[lv][i]) for lv in range(10)} for i in range(len(entries))]
 
@@ -885,25 +882,25 @@ def lottery_columns(entries, lib):
 def gen_lottery():
     # No fixed 灵石: a lottery level lasts hours in which the income grows a
     # thousandfold, more than a 32-bit count covers (tools/PACING.md).
-    entries = []  # (item_type, item_id, count, quality, levels drawn at or None for all)
-    entries += [(1, 6000, 20, 1, None), (1, 6000, 100, 3, None), (1, 6000, 1000, 6, None),
-                (2, DROP_ANY, 1, 3, None), (2, DROP_GOOD, 1, 4, None), (2, DROP_BEST, 1, 5, None)]
+    entries = [(1, 6000, n, q) for n, q in P.LOTTERY_DIAMONDS]  # (item_type, item_id, count, quality)
+    entries += [(2, DROP_ANY, 1, 3), (2, DROP_GOOD, 1, 4), (2, DROP_BEST, 1, 5)]
     # Artifact chips make most of the draw: the first two series often and by
     # the handful, so that the first draws activate an artifact (法宝).
     for aid, _n, prefix, idx in series_ids(T.ARTIFACTS):
         series = prefix - 401
         if series < 2:
-            entries.append((1, aid, 6, 2, None))
+            entries.append((1, aid, P.LOTTERY_CHIPS_FIRST_SERIES, 2))
         else:
-            entries.append((1, aid, 2, min(7, (series - 2) // 2 + 3), None))
-    entries += [(1, aid, 10, 7, None) for aid, _n, prefix, idx in series_ids(T.ARTIFACTS) if prefix == 407]
+            entries.append((1, aid, P.LOTTERY_CHIPS_LATER_SERIES, min(7, (series - 2) // 2 + 3)))
+    last = T.ARTIFACTS[-1][0]
+    entries += [(1, aid, P.LOTTERY_CHIPS_LAST_SERIES_TOP, 7) for aid, _n, prefix, idx in series_ids(T.ARTIFACTS)
+                if prefix == last]
     rows = []
     rid = 1
     for lib in (1, 2, 3):
-        for (t, mid, cnt, q, _lv), weights in zip(entries, lottery_columns(entries, lib)):
-            mult = 1 if lib == 1 else 2 if lib == 2 else 5
+        for (t, mid, cnt, q), weights in zip(entries, lottery_columns(entries, lib)):
             row = {"id": rid, "group": 1, "lib_type": lib, "item_type": t, "item_id": mid,
-                   "item_count": i32(min(INT32_MAX, cnt * mult)), "quality": q}
+                   "item_count": i32(min(INT32_MAX, cnt * P.LOTTERY_LIBRARY_COUNT[lib - 1])), "quality": q}
             row.update(weights)
             rows.append(row)
             rid += 1

@@ -134,6 +134,15 @@ ONLINE_EXP_MINUTES = 12.0
 # Share (ten-thousandths) of a lottery draw that goes to equipment, each of
 # the three equipment prizes a third of it, at every level and library.
 LOTTERY_EQUIPMENT_SHARE = 300
+# The lottery's other prizes: 深渊石 (count, quality), and artifact chips:
+# this many of each artifact of the first two series (quality 2) and of the
+# later ones (qualities 3-5), and of the last series also a quality-7 prize.
+# The 10th and 50th draws (libraries 2 and 3) multiply every count.
+LOTTERY_DIAMONDS = [(20, 1), (100, 3), (1000, 6)]
+LOTTERY_CHIPS_FIRST_SERIES = 6
+LOTTERY_CHIPS_LATER_SERIES = 2
+LOTTERY_CHIPS_LAST_SERIES_TOP = 10
+LOTTERY_LIBRARY_COUNT = [1, 2, 5]
 # A sign-in day pays the chips of one level of the day's artifact (a seventh
 # day the next artifact's too) beside its 深渊石 (SIGN_DIAMONDS; the last day
 # SIGN_LAST_DAY_DIAMONDS). Task rows pay 深渊石 and the chips of the first two
