@@ -590,8 +590,8 @@ class Checker:
 
     def check_rewards_seen(self):
         """Rows whose cell names the first element alone: the first element is
-        the main prize, by what the 深渊石 shop asks for each item; and no two
-        tasks read the same."""
+        the main prize, by what the 深渊石 shop asks for each item, or 灵石 or
+        经验, which no toast names; and no two tasks read the same."""
         price = {6000: 1.0}
         for r in self.tables.get("MstShop", []):
             c, w = r.get("cost", {}), r.get("reward", {})
@@ -607,6 +607,12 @@ class Checker:
             for r in self.tables.get(table, []):
                 lst = r.get(key)
                 if not isinstance(lst, list) or not lst or not all(isinstance(e, dict) for e in lst):
+                    continue
+                for i, e in enumerate(lst[1:], start=1):
+                    if e.get("type") == 1 and e.get("model_id") in (6001, 6003):
+                        self.fault("%s %s.%s[%d]: 灵石 and 经验 get no toast, so only the first element, which "
+                                   "the cell shows, may be one" % (table, r.get("id"), key, i))
+                if lst[0].get("type") == 1 and lst[0].get("model_id") in (6001, 6003):
                     continue
                 first = worth(lst[0])
                 for i, e in enumerate(lst[1:], start=1):
@@ -723,6 +729,75 @@ class Checker:
                     if not seen[v]:
                         self.fault("%s %s.%s: no picture file for %s" % (table, r.get("id"), k, v))
 
+    # What a lobby purchase spends or a lobby row shows once claimed: 深渊石,
+    # 灵石, 经验 and artifact chips (法宝); equipment is a lottery prize only,
+    # and a small share of every draw.
+    USABLE_PRIZES = {6000, 6001, 6003}
+    LOTTERY_EQUIPMENT_MOST = 500
+
+    def check_prizes_usable(self):
+        """Every element of every reward a lobby button lets a player claim is
+        something the player can use."""
+        usable = self.USABLE_PRIZES | set(self.by_id("MstArtifact"))
+
+        def vet(where, e, equipment_ok=False):
+            t, mid = e.get("type"), e.get("model_id")
+            if t == 2 and equipment_ok:
+                return
+            if t != 1 or mid not in usable:
+                self.fault("%s: prize (%s, %s) is nothing a lobby purchase spends or a lobby row shows"
+                           % (where, t, mid))
+
+        for table, keys in (("MstSign", ("reward", "forver_reward")), ("MstOnlineReward", ("reward_array",)),
+                            ("MstTask", ("reward",))):
+            for r in self.tables.get(table, []):
+                for key in keys:
+                    lst = r.get(key)
+                    for i, e in enumerate(lst if isinstance(lst, list) else []):
+                        if isinstance(e, dict):
+                            vet("%s %s.%s[%d]" % (table, r.get("id"), key, i), e)
+        equipment = {}
+        for r in self.tables.get("MstLottery", []):
+            vet("MstLottery %s" % r.get("id"), {"type": r.get("item_type"), "model_id": r.get("item_id")},
+                equipment_ok=True)
+            if r.get("item_type") == 2:
+                col = equipment.setdefault((r.get("group"), r.get("lib_type")), [0] * 10)
+                for lv in range(1, 11):
+                    w = r.get("weight%d" % lv)
+                    col[lv - 1] += w if is_int(w) else 0
+        for (group, lib), col in sorted(equipment.items(), key=lambda kv: (str(kv[0][0]), str(kv[0][1]))):
+            for lv, total in enumerate(col, start=1):
+                if total > self.LOTTERY_EQUIPMENT_MOST:
+                    self.fault("MstLottery group %r library %r level %d: equipment takes %d of 10000, more than %d"
+                               % (group, lib, lv, total, self.LOTTERY_EQUIPMENT_MOST))
+
+    # Flat properties a lobby player gets without equipment: the role
+    # properties (修炼) and the bloodlines (血脉).
+    LOBBY_FLAT_FROM_RULES = {16, 3, 4, 7, 8, 17, 18, 10}
+    LOBBY_GRANTS = [("MstArtifact", ("property", "active_property")), ("MstPropertyShop", ("reward",)),
+                    ("MstCollect", ("base_property_1", "base_property_2", "base_property_3"))]
+
+    def check_lobby_rates(self):
+        """A rate multiplies the flat sum of its property: a rate that a lobby
+        purchase grants must have a flat source a lobby player has, or it
+        multiplies 0 and the purchase changes nothing."""
+        def grants():
+            for table, keys in self.LOBBY_GRANTS:
+                for r in self.tables.get(table, []):
+                    if table == "MstPropertyShop" and r.get("type") != 1:
+                        continue
+                    for k in keys:
+                        t = r.get(k)
+                        if isinstance(t, dict) and is_int(t.get("param1")) and is_int(t.get("param2")):
+                            yield "%s %s.%s" % (table, r.get("id"), k), t["param1"], t["param2"]
+
+        flat = set(self.LOBBY_FLAT_FROM_RULES)
+        flat.update(pid for _w, kind, pid in grants() if kind == 1)
+        for where, kind, pid in grants():
+            if kind == 2 and pid not in flat:
+                self.fault("%s: a rate of property %d, which nothing a lobby player has gives flat, so it "
+                           "multiplies 0" % (where, pid))
+
     def run(self, screen_names):
         self.load()
         self.check_ids()
@@ -733,6 +808,8 @@ class Checker:
         self.check_properties()
         self.check_grants()
         self.check_rewards_seen()
+        self.check_prizes_usable()
+        self.check_lobby_rates()
         self.check_fixed()
         self.check_images()
         return self.faults

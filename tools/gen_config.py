@@ -174,6 +174,20 @@ def trial_stage(t):
     return (t - 1) * P.TRIAL_STAGE_STEP + 50
 
 
+def typical_stage(minute):
+    """The stage a player who keeps playing stands on after `minute` minutes
+    of play, between the measured points."""
+    pts = P.TYPICAL_STAGE
+    for (m0, s0), (m1, s1) in zip(pts, pts[1:]):
+        if minute <= m1 or (m1, s1) == pts[-1]:
+            return min(P.STAGES, max(1, int(round(s0 + (s1 - s0) * (max(minute, m0) - m0) / (m1 - m0)))))
+
+
+def exp_minutes(s, minutes):
+    """Experience of `minutes` minutes of play at stage s."""
+    return int(P.EXP_PER_MINUTE * income_at(s) * minutes)
+
+
 # ---------------------------------------------------------------- screen table
 
 # Grouped by subsystem; the table has no id, so this order is the file order.
@@ -633,7 +647,7 @@ def gen_spirit_talent_point():
     return [{"id": i, "cost_coin": big(price_at(i * 120, 2.0))} for i in range(1, P.SPIRIT_POINTS + 1)]
 
 
-ARTIFACT_PROPS = [(16, 2, 10), (3, 2, 150), (8, 2, 300), (7, 2, 300), (4, 2, 200), (2, 2, 200), (16, 2, 5)]
+ARTIFACT_PROPS = [(16, 2, 10), (3, 2, 150), (8, 2, 300), (7, 2, 300), (4, 2, 200), (17, 1, 10), (16, 2, 5)]
 
 
 def gen_artifact():
@@ -842,44 +856,51 @@ def split_exact(weights, total):
 
 def lottery_columns(entries, lib):
     """weight1 .. weight10 of every entry of one library: each level's column
-    sums to exactly 10000 (the odds screen reads the sums as ten-thousandths);
-    a quality's share is split evenly among its entries."""
+    sums to exactly 10000 (the odds screen reads the sums as ten-thousandths).
+    Equipment gets LOTTERY_EQUIPMENT_SHARE in all, split evenly; the rest goes
+    by quality, a quality's share split evenly among its entries."""
     cols = []
+    equipment = [e for e in entries if e[0] == 2]
+    rest_total = 10000 - (P.LOTTERY_EQUIPMENT_SHARE if equipment else 0)
     for lv in range(1, 11):
         share = lottery_quality_weights(lib, lv)
+        live = [e for e in entries if e[0] != 2]
         per_q = {}
-        for _t, _m, _c, q in entries:
-            per_q[q] = per_q.get(q, 0) + 1
-        raw = [share[q] / per_q[q] for _t, _m, _c, q in entries]
+        for e in live:
+            per_q[e[3]] = per_q.get(e[3], 0) + 1
+        q_total = sum(share[q] for q in per_q)
+        raw = []
+        for e in entries:
+            if e[0] == 2:
+                raw.append(P.LOTTERY_EQUIPMENT_SHARE / len(equipment))
+            else:
+                raw.append(rest_total * share[e[3]] / per_q[e[3]] / q_total)
         cols.append(split_exact(raw, 10000))
     return [{"weight%d" % (lv + 1): i32(cols[lv][i]) for lv in range(10)} for i in range(len(entries))]
 
 
 def gen_lottery():
-    sk = skill_ids()
-    entries = []  # (item_type, item_id, count, quality)
-    entries += [(1, 1001, 100, 1), (1, 1003, 10, 1), (1, 6001, 50000, 1), (1, 1004, 1, 2),
-                (1, 1002, 2, 2), (1, 1331, 1, 2), (2, DROP_ANY, 1, 3), (1, 1332, 1, 3), (1, 1007, 3, 3),
-                (2, DROP_GOOD, 1, 4), (1, 1333, 1, 5), (2, DROP_BEST, 1, 5), (1, 6000, 1000, 6), (1, 5103, 1, 7)]
-    for sid, _n, prefix, idx in sk:
-        entries.append((1, sid, 1 + (3 - min(idx, 3)), min(7, [2, 3, 4, 5, 6, 7][idx])))
-    # Chips of the first two artifact series come often and by the handful, so
-    # that a few draws activate an artifact (法宝).
+    # No fixed 灵石: a lottery level lasts hours in which the income grows a
+    # thousandfold, more than a 32-bit count covers (tools/PACING.md).
+    entries = [(1, 6000, n, q) for n, q in P.LOTTERY_DIAMONDS]  # (item_type, item_id, count, quality)
+    entries += [(2, DROP_ANY, 1, 3), (2, DROP_GOOD, 1, 4), (2, DROP_BEST, 1, 5)]
+    # Artifact chips make most of the draw: the first two series often and by
+    # the handful, so that the first draws activate an artifact (法宝).
     for aid, _n, prefix, idx in series_ids(T.ARTIFACTS):
         series = prefix - 401
-        entries.append((1, aid, 6, 2) if series < 2 else (1, aid, 2, min(7, series // 2 + 3)))
-    for wid, _n, prefix, idx in series_ids(T.ANCIENT_WEAPONS):
-        entries.append((1, wid, 1, min(7, prefix - 101 + 3)))
-    for cid, _n, prefix, idx in series_ids(T.ANCIENT_CLOTHS):
-        entries.append((1, cid, 1, min(7, prefix - 201 + 3)))
-    for bid, _n, _d in T.BULLETS:
-        entries.append((1, bid, 5, 3))
+        if series < 2:
+            entries.append((1, aid, P.LOTTERY_CHIPS_FIRST_SERIES, 2))
+        else:
+            entries.append((1, aid, P.LOTTERY_CHIPS_LATER_SERIES, min(7, (series - 2) // 2 + 3)))
+    last = T.ARTIFACTS[-1][0]
+    entries += [(1, aid, P.LOTTERY_CHIPS_LAST_SERIES_TOP, 7) for aid, _n, prefix, idx in series_ids(T.ARTIFACTS)
+                if prefix == last]
     rows = []
     rid = 1
     for lib in (1, 2, 3):
         for (t, mid, cnt, q), weights in zip(entries, lottery_columns(entries, lib)):
             row = {"id": rid, "group": 1, "lib_type": lib, "item_type": t, "item_id": mid,
-                   "item_count": cnt * (1 if lib == 1 else 2 if lib == 2 else 5), "quality": q}
+                   "item_count": i32(min(INT32_MAX, cnt * P.LOTTERY_LIBRARY_COUNT[lib - 1])), "quality": q}
             row.update(weights)
             rows.append(row)
             rid += 1
@@ -890,28 +911,48 @@ def gen_lottery_level():
     return [{"id": i, "need_count": n} for i, n in enumerate(P.LOTTERY_LEVEL_NEED, start=1)]
 
 
+def artifact_chips(aid, level=1):
+    """The chips that raise artifact aid to `level`."""
+    row = next(r for r in gen_artifact() if r["id"] == aid)
+    return row["upgrade_chip"] * level
+
+
 def gen_sign():
     rows = []
-    mats = [(1, 1001, 200), (1, 1003, 30), (1, 1004, 3), (1, 1002, 5), (1, 1331, 2), (1, 1301, 1), (1, 1, 5)]
+    arts = [aid for aid, _n, _p, _i in series_ids(T.ARTIFACTS)]
     for d in range(1, 31):
         dia = P.SIGN_DIAMONDS[(d - 1) % 7]
         # The cell names the first element alone and the claim's toasts name
         # the items: the main prize goes first and nothing is equipment
-        # (equipment gets no toast).
-        reward = [elem(1, 6000, dia), elem(*mats[(d - 1) % len(mats)])]
-        if d % 7 == 0:
-            reward.append(elem(1, 1007, 5))
+        # (equipment gets no toast). Each day pays one artifact's first level
+        # of chips, the seventh the next one's too.
         if d == 30:
-            reward.insert(0, elem(1, 1333, 1))
+            dia = P.SIGN_LAST_DAY_DIAMONDS
+        art = arts[(d - 1) % len(arts)]
+        reward = [elem(1, 6000, dia), elem(1, art, artifact_chips(art))]
+        if d % 7 == 0:
+            nxt = arts[d % len(arts)]
+            reward.append(elem(1, nxt, artifact_chips(nxt)))
         rows.append({"id": d, "desc": "第%d天签到" % d, "forver_desc": "永久签到第%d天" % d,
                      "reward": reward, "forver_reward": [elem(1, 6000, 10 * d)]})
     return rows
 
 
 def gen_online_reward():
-    return [{"id": i, "time": t, "reward_desc": "累计在线%d秒" % t,
-             "reward_array": [elem(1, 6000, d), elem(1, 1001, 50 * i)]}
-            for i, (t, d) in enumerate(zip(P.ONLINE_TIMES, P.ONLINE_DIAMONDS), start=1)]
+    """深渊石 and, from ONLINE_EXP_FROM seconds on, 经验 worth ONLINE_EXP_MINUTES
+    minutes of the income of the stage a player stands on after that much
+    play; the earlier rows pay the chips of the first artifacts (法宝)."""
+    rows = []
+    arts = [aid for aid, _n, prefix, _i in series_ids(T.ARTIFACTS) if prefix == 401]
+    for i, (t, d) in enumerate(zip(P.ONLINE_TIMES, P.ONLINE_DIAMONDS), start=1):
+        # No toast names experience: it goes first, where the cell shows it.
+        if t >= P.ONLINE_EXP_FROM:
+            reward = [elem(1, 6003, exp_minutes(typical_stage(t / 60.0), P.ONLINE_EXP_MINUTES)), elem(1, 6000, d)]
+        else:
+            art = arts[(i - 1) % len(arts)]
+            reward = [elem(1, 6000, d), elem(1, art, artifact_chips(art))]
+        rows.append({"id": i, "time": t, "reward_desc": "累计在线%d秒" % t, "reward_array": reward})
+    return rows
 
 
 def gen_accumulative_advertise():
@@ -931,11 +972,14 @@ TASK_TARGETS = {1: (10000, 1000000, 100000000), 2: (100, 500), 3: (1000, 10000, 
 def gen_task():
     rows = []
     tid = 1
+    # The chips of the first two artifact series, in turn (法宝).
+    arts = [aid for aid, _n, prefix, _i in series_ids(T.ARTIFACTS) if prefix - 401 < 2]
     for ft in sorted(TASK_TARGETS):
         for j, target in enumerate(TASK_TARGETS[ft]):
             rows.append({"id": tid, "task_type": 1, "order_id": tid, "name": T.TASK_NAMES[ft],
                          "tips": T.TASK_TIPS[ft].format(format_number(target)), "finish_type": ft,
-                         "reward": [elem(1, 6000, 20 + 30 * j), elem(1, 1001, 50 + 100 * j)],
+                         "reward": [elem(1, 6000, P.TASK_DIAMONDS_FIRST + P.TASK_DIAMONDS_RISE * j),
+                                    elem(1, arts[(tid - 1) % len(arts)], P.TASK_CHIPS_FIRST + P.TASK_CHIPS_RISE * j)],
                          "param": {"param1": i64(target)}})
             tid += 1
     return rows

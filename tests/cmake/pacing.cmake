@@ -2,6 +2,12 @@
 # (tools/pacing) for seeds 1, 7 and 99: deterministic, so the check asserts
 # numbers, not times. Its runs go side by side, one process each.
 find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  # PACING.md lists the bounds the check asserts as bounds.json states them.
+  add_test(NAME pacing_bounds_documented
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pacing/check_pacing.py --check-doc ${CMAKE_SOURCE_DIR}/tools/PACING.md)
+  set_tests_properties(pacing_bounds_documented PROPERTIES TIMEOUT 60)
+endif()
 if(Python3_Interpreter_FOUND AND TARGET glimmerfall-pacing)
   # Under the sanitizers the game runs several times slower: one seed for 70
   # minutes (a first return included) runs the same code paths under the

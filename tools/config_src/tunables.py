@@ -93,7 +93,7 @@ EQUIP_QUALITIES = 5
 # Welfare diamonds.
 SIGN_DIAMONDS = [50, 80, 100, 120, 150, 200, 500]
 ONLINE_TIMES = [60, 300, 600, 1200, 1800, 3600, 7200, 10800]
-ONLINE_DIAMONDS = [20, 30, 50, 60, 80, 100, 150, 200]
+ONLINE_DIAMONDS = [40, 60, 100, 120, 160, 200, 300, 400]
 AD_MILESTONES = [1, 3, 5, 8, 10, 15, 20, 30]
 
 LOTTERY_LEVEL_NEED = [20, 40, 80, 150, 300, 500, 800, 1200, 2000]
@@ -110,3 +110,45 @@ ROLE_STARS = 60
 SWORD_ADVANCES = 30
 SKILL_UPGRADE_ROWS = 100
 SKILL_STAR_ROWS = 10
+
+# ---------------------------------------------------------------- prizes
+# Every prize a lobby reward pays is something a lobby purchase spends (灵石,
+# 深渊石, artifact chips) or that a lobby row shows at once; equipment stays a
+# lottery prize of small weight.
+#
+# The stage a player who keeps playing stands on after m minutes of play,
+# read from the greedy pacing player (seed 7, tools/PACING.md); the fixed
+# prizes are sized by it. Past the last point it goes on as between the
+# last two.
+TYPICAL_STAGE = [(0, 1), (1, 2), (5, 52), (10, 122), (20, 262), (30, 402), (60, 815), (120, 1431),
+                 (180, 1946), (240, 2396), (360, 3207), (600, 4551)]
+# Online-time rewards: from ONLINE_EXP_FROM seconds online on, the first
+# element (the one the cell shows; no toast names experience) is 经验 worth ONLINE_EXP_MINUTES minutes of the modelled income of
+# the stage reached after that much play (the live income, with the rates a
+# player has bought, is 1.4 to 4 times the model over the first three
+# hours). Experience and not 灵石: 灵石 buys 暴击值 so cheaply that a lump of
+# a few minutes' worth lifts the kill chance far above the stage, while a
+# level is what the lobby's level row shows. Earlier rows pay artifact chips.
+ONLINE_EXP_FROM = 1200
+ONLINE_EXP_MINUTES = 12.0
+# Share (ten-thousandths) of a lottery draw that goes to equipment, each of
+# the three equipment prizes a third of it, at every level and library.
+LOTTERY_EQUIPMENT_SHARE = 300
+# The lottery's other prizes: 深渊石 (count, quality), and artifact chips:
+# this many of each artifact of the first two series (quality 2) and of the
+# later ones (qualities 3-5), and of the last series also a quality-7 prize.
+# The 10th and 50th draws (libraries 2 and 3) multiply every count.
+LOTTERY_DIAMONDS = [(20, 1), (100, 3), (1000, 6)]
+LOTTERY_CHIPS_FIRST_SERIES = 6
+LOTTERY_CHIPS_LATER_SERIES = 2
+LOTTERY_CHIPS_LAST_SERIES_TOP = 10
+LOTTERY_LIBRARY_COUNT = [1, 2, 5]
+# A sign-in day pays the chips of one level of the day's artifact (a seventh
+# day the next artifact's too) beside its 深渊石 (SIGN_DIAMONDS; the last day
+# SIGN_LAST_DAY_DIAMONDS). Task rows pay 深渊石 and the chips of the first two
+# artifact series in turn, FIRST + RISE * (the row's place among its kind's).
+TASK_CHIPS_FIRST = 2
+TASK_CHIPS_RISE = 1
+TASK_DIAMONDS_FIRST = 30
+TASK_DIAMONDS_RISE = 40
+SIGN_LAST_DAY_DIAMONDS = 1000

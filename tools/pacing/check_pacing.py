@@ -2,26 +2,67 @@
 """Plays glimmerfall-pacing for seeds 1, 7 and 99 (greedy and returner 600
 game minutes, stage-only 30; every run in a process of its own, side by side)
 and checks the curve the data set is tuned for. The runs are deterministic,
-so the check reads numbers, never times.
+so the check reads numbers, never times. The bounds live in bounds.json.
 
     python3 tools/pacing/check_pacing.py path/to/glimmerfall-pacing [--minutes 600] [--seeds 1,7,99]
+    python3 tools/pacing/check_pacing.py --doc              (the bounds as PACING.md lists them)
+    python3 tools/pacing/check_pacing.py --check-doc PACING.md
 
 Prints one line per broken expectation and exits 1 when there is any.
 """
+import json
 import os
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-SEEDS = (1, 7, 99)
-EARLY = 180          # the first targets hold over the first three hours
-STAGE_ONLY_MINUTES = 30
-KILL_CHANCE = (20.0, 200.0)   # percent, at the best stage, from minute 10
-OFFLINE_PAY = (0.3, 1.0)      # minutes of live income per minute away
-MOST_LEVELS_A_MINUTE = 10
-MOST_GAIN_MINUTES = 300.0
-INTS = ("minute", "level", "chosen_stage", "best_stage", "kills", "purchases")
+HERE = os.path.dirname(os.path.abspath(__file__))
+with open(os.path.join(HERE, "bounds.json"), encoding="utf-8") as fh:
+    SPEC = json.load(fh)
+B = {b["name"]: b["value"] for b in SPEC["bounds"]}
+SEEDS = tuple(SPEC["seeds"])
+STAGE_ONLY_MINUTES = SPEC["stage_only_minutes"]
+RETURNS_AT = tuple(SPEC["returns_at"])
+EARLY = B["early_minutes"]
+KILL_CHANCE = tuple(B["kill_chance_percent"])
+OFFLINE_PAY = tuple(B["offline_pay"])
+MOST_LEVELS_A_MINUTE = B["most_levels_a_minute"]
+MOST_GAIN_MINUTES = B["most_gain_minutes"]
+PRIZE_MINUTES = tuple(B["prize_minutes"])
+INTS = ("minute", "level", "chosen_stage", "best_stage", "kills", "purchases", "artifacts", "tasks_claimed",
+        "tasks_listed")
 FLOATS = ("largest_gain_minutes", "kill_chance", "best_kill_chance", "offline_minutes", "offline_pay_minutes")
+DOC_BEGIN = "<!-- bounds: written by tools/pacing/check_pacing.py --doc from bounds.json -->"
+DOC_END = "<!-- end of bounds -->"
+
+
+def doc():
+    """The bounds as a Markdown list, in bounds.json's order and words."""
+    lines = ["For seeds %s (greedy and returner %d minutes, stage-only %d, returns at minutes %s):"
+             % (", ".join(str(x) for x in SEEDS), SPEC["minutes"], STAGE_ONLY_MINUTES,
+                " and ".join(str(m) for m in RETURNS_AT)), ""]
+    for b in SPEC["bounds"]:
+        said = b["says"].format(b["value"])
+        if b.get("with_previous") and lines[-1].startswith("* "):
+            lines[-1] = lines[-1][:-1] + " " + said + ";"
+        else:
+            lines.append("* %s;" % said)
+    lines[-1] = lines[-1][:-1] + "."
+    return "\n".join(lines)
+
+
+def check_doc(path):
+    with open(path, encoding="utf-8") as fh:
+        text = fh.read()
+    if DOC_BEGIN not in text or DOC_END not in text:
+        print("%s: no bounds block (%s ... %s)" % (path, DOC_BEGIN, DOC_END))
+        return 1
+    shown = text.split(DOC_BEGIN, 1)[1].split(DOC_END, 1)[0].strip()
+    if shown != doc():
+        print("%s: the bounds block differs from bounds.json; write it again with --doc" % path)
+        return 1
+    print("PACING.md bounds OK")
+    return 0
 
 
 def parse(text):
@@ -33,6 +74,11 @@ def parse(text):
             parts = ln[1:].split()
             if parts and parts[0] == "return":
                 returns.append(dict(zip(parts[1::2], (float(v) for v in parts[2::2]))))
+                continue
+            if parts and parts[0] == "prize":
+                # prize KIND minute M USE minutes W
+                notes.setdefault("prizes", []).append(
+                    {"kind": parts[1], "minute": float(parts[3]), "use": parts[4], "minutes": float(parts[6])})
                 continue
             if parts and parts[0] == "used":
                 notes["used"] = dict(zip(parts[1::2], (int(v) for v in parts[2::2])))
@@ -67,7 +113,7 @@ def check_run(name, rows, minutes, faults):
     level = {0: 0}
     for r in rows:
         level[r["minute"]] = r["level"]
-    for m in range(6, minutes + 1):
+    for m in range(B["levels_a_minute_from"], minutes + 1):
         if m in level and m - 1 in level and level[m] - level[m - 1] > MOST_LEVELS_A_MINUTE:
             faults.append("%s: minute %d adds %d levels" % (name, m, level[m] - level[m - 1]))
     for r in rows:
@@ -84,29 +130,59 @@ def check_greedy(name, rows, notes, minutes, faults):
         best[r["minute"]] = r["best_stage"]
     first_level = float(notes.get("first_level_up_seconds", -1))
     first_buy = float(notes.get("first_purchase_seconds", -1))
-    if not 0 <= first_level <= 20:
-        faults.append("%s: first level-up at %.2f s, not within 20 s" % (name, first_level))
-    if not 0 <= first_buy <= 30:
-        faults.append("%s: first purchase at %.2f s, not within 30 s" % (name, first_buy))
+    if not 0 <= first_level <= B["first_level_up_seconds"]:
+        faults.append("%s: first level-up at %.2f s, not within %g s" % (name, first_level, B["first_level_up_seconds"]))
+    if not 0 <= first_buy <= B["first_purchase_seconds"]:
+        faults.append("%s: first purchase at %.2f s, not within %g s" % (name, first_buy, B["first_purchase_seconds"]))
     early = min(EARLY, minutes)
-    for m in range(0, early - 9, 10):
-        if m + 10 in level and level[m + 10] <= level[m]:
-            faults.append("%s: level does not rise in minutes %d-%d (%d)" % (name, m, m + 10, level[m]))
-    for m in range(0, min(60, minutes), 20):
-        if m + 20 in best and best[m + 20] <= best[m]:
-            faults.append("%s: best stage does not rise in minutes %d-%d (%d)" % (name, m, m + 20, best[m]))
+    w = B["level_rises_every"]
+    for m in range(0, early - w + 1, w):
+        if m + w in level and level[m + w] <= level[m]:
+            faults.append("%s: level does not rise in minutes %d-%d (%d)" % (name, m, m + w, level[m]))
+    w = B["best_stage_rises_every"]
+    for m in range(0, min(B["best_stage_rises_until"], minutes), w):
+        if m + w in best and best[m + w] <= best[m]:
+            faults.append("%s: best stage does not rise in minutes %d-%d (%d)" % (name, m, m + w, best[m]))
     at_early = next((r for r in rows if r["minute"] == early), None)
     first_health, first_crit = int(notes.get("health_first", 0)), int(notes.get("crit_first", 0))
     if at_early:
         for what, first, last in (("生命值", first_health, at_early["health"]), ("暴击值", first_crit, at_early["crit"])):
-            if first <= 0 or last < 10 * first:
-                faults.append("%s: lobby %s grows from %d to %d by minute %d, less than tenfold"
-                              % (name, what, first, last, early))
+            if first <= 0 or last < B["lobby_growth_fold"] * first:
+                faults.append("%s: lobby %s grows from %d to %d by minute %d, less than %g-fold"
+                              % (name, what, first, last, early, B["lobby_growth_fold"]))
     low, high = KILL_CHANCE
     for r in rows:
-        if r["minute"] >= 10 and not low <= r["best_kill_chance"] <= high:
+        if r["minute"] >= B["kill_chance_from_minute"] and not low <= r["best_kill_chance"] <= high:
             faults.append("%s: minute %d kill chance at the best stage %.1f %%, not within %g-%g %%"
                           % (name, r["minute"], r["best_kill_chance"], low, high))
+    low, high = PRIZE_MINUTES
+    for p in notes.get("prizes", []):
+        if p["minute"] < B["first_day_minutes"] and not low <= p["minutes"] <= high:
+            faults.append("%s: minute %.1f: %s paid %s worth %.2f minutes of live income, not %g-%g"
+                          % (name, p["minute"], p["use"], p["kind"], p["minutes"], low, high))
+    last = rows[-1] if rows else {}
+    if minutes >= SPEC["minutes"] and last.get("artifacts", 0) < B["artifacts_by_end"]:
+        faults.append("%s: %d artifacts activated by minute %d, fewer than %d"
+                      % (name, last.get("artifacts", 0), minutes, B["artifacts_by_end"]))
+    if minutes >= SPEC["minutes"] and full_task_days(rows) < B["all_daily_tasks_on_a_day"]:
+        faults.append("%s: every listed daily task claimed on %d day(s) of the run, fewer than %d (most in a day: %s)"
+                      % (name, full_task_days(rows), B["all_daily_tasks_on_a_day"], task_days(rows)))
+
+
+def task_days(rows):
+    """The most daily tasks claimed on each day of the run, and the number
+    listed: a day ends where the count of claimed tasks falls (the reset)."""
+    days, prev = [], None
+    for r in rows:
+        if prev is None or r["tasks_claimed"] < prev:
+            days.append((0, r["tasks_listed"]))
+        days[-1] = (max(days[-1][0], r["tasks_claimed"]), r["tasks_listed"])
+        prev = r["tasks_claimed"]
+    return days
+
+
+def full_task_days(rows):
+    return sum(1 for claimed, listed in task_days(rows) if listed > 0 and claimed >= listed)
 
 
 def check_returns(name, returns, expected, faults):
@@ -126,8 +202,13 @@ def check_returns(name, returns, expected, faults):
 def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
+    if argv[1] == "--doc":
+        print(doc())
+        return 0
+    if argv[1] == "--check-doc":
+        return check_doc(argv[2])
     binary = argv[1]
-    minutes = int(argv[argv.index("--minutes") + 1]) if "--minutes" in argv else 600
+    minutes = int(argv[argv.index("--minutes") + 1]) if "--minutes" in argv else SPEC["minutes"]
     seeds = tuple(int(s) for s in argv[argv.index("--seeds") + 1].split(",")) if "--seeds" in argv else SEEDS
     jobs = {}
     with ThreadPoolExecutor(max_workers=max(1, min(len(seeds) * 3, os.cpu_count() or 1))) as pool:
@@ -147,25 +228,29 @@ def main(argv):
         check_run(g, greedy, minutes, faults)
         check_greedy(g, greedy, notes, minutes, faults)
         check_run(r, returner, minutes, faults)
-        check_returns(r, returns, sum(1 for m in (60, 240) if m < minutes), faults)
-        g30 = next((x["best_stage"] for x in greedy if x["minute"] == 30), None)
-        s30 = next((x["best_stage"] for x in stage_only if x["minute"] == 30), None)
+        check_returns(r, returns, sum(1 for m in RETURNS_AT if m < minutes), faults)
+        g30 = next((x["best_stage"] for x in greedy if x["minute"] == STAGE_ONLY_MINUTES), None)
+        s30 = next((x["best_stage"] for x in stage_only if x["minute"] == STAGE_ONLY_MINUTES), None)
         if g30 is None or s30 is None:
-            faults.append("seed %d: no minute 30 in the runs" % seed)
-        elif 3 * s30 > g30:
-            faults.append("seed %d: stage-only best stage %d at minute 30 is more than a third of the greedy "
-                          "player's %d" % (seed, s30, g30))
+            faults.append("seed %d: no minute %d in the runs" % (seed, STAGE_ONLY_MINUTES))
+        elif s30 > B["stage_only_share"] * g30:
+            faults.append("seed %d: stage-only best stage %d at minute %d is more than %.3g of the greedy "
+                          "player's %d" % (seed, s30, STAGE_ONLY_MINUTES, B["stage_only_share"], g30))
 
         def at(rows, m):
             return next((x for x in rows if x["minute"] == m), {})
-        kc = [x["best_kill_chance"] for x in greedy if x["minute"] >= 10]
+        kc = [x["best_kill_chance"] for x in greedy if x["minute"] >= B["kill_chance_from_minute"]]
+        first_day = [p["minutes"] for p in notes.get("prizes", []) if p["minute"] < B["first_day_minutes"]]
         ratios = ["%.2f/%.2f" % (x["exp_pay_minutes"] / x["offline_minutes"], x["coin_pay_minutes"] / x["offline_minutes"])
                   for x in returns if x.get("offline_minutes")]
         print("seed %d: greedy best stage %s at minute 180, %s at %d; level %s, %s; kill chance %.0f-%.0f %%; "
-              "largest gain %.1f min; returner pay exp/coin per minute away %s"
+              "largest gain %.1f min; returner pay exp/coin per minute away %s; artifacts %s; "
+              "daily tasks claimed a day %s; fixed prizes of the first day %s min"
               % (seed, at(greedy, 180).get("best_stage"), at(greedy, minutes).get("best_stage"), minutes,
                  at(greedy, 180).get("level"), at(greedy, minutes).get("level"), min(kc or [0]), max(kc or [0]),
-                 max([x["largest_gain_minutes"] for x in greedy + returner] or [0]), " ".join(ratios)))
+                 max([x["largest_gain_minutes"] for x in greedy + returner] or [0]), " ".join(ratios),
+                 at(greedy, minutes).get("artifacts"), " ".join("%d/%d" % d for d in task_days(greedy)),
+                 "%.1f-%.1f" % (min(first_day or [0]), max(first_day or [0]))))
     for f in faults:
         print(f)
     if faults:

@@ -13,7 +13,7 @@
 //               collection volume (收集), spends the bloodline points, raises
 //               the artifacts whose chips are there (法宝), spends 深渊石 in the
 //               property shop and on ten-draws of the lottery (抽奖), and steps
-//               the stage like a person (see Pacer::stepStage);
+//               the stage like a person (see GreedyPlayer::stepStage);
 //   returner    the greedy player, away for 12 hours at minutes 60 and 240:
 //               the game quits, the clock moves on, and at the next start a
 //               server answers the title's requests, so the offline earnings
@@ -29,7 +29,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "pacer.hpp"
+#include "players.hpp"
 
 namespace {
 
@@ -74,5 +74,5 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  return Pacer(options).run();
+  return Runner(options, makePlayer(options.kind)).run();
 }

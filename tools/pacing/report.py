@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays every pacing player for 600 game minutes (seed 7; greedy and
 returner also with seeds 1 and 99, side by side) and prints the measured
-tables of tools/PACING.md in Markdown.
+tables of tools/PACING.md in Markdown, the bounds block and the table of the
+fixed prizes among them.
 
     python3 tools/pacing/report.py path/to/glimmerfall-pacing
 """
@@ -10,7 +11,9 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import check_pacing as c  # noqa: E402
+import gen_config as gc  # noqa: E402
 
 MINUTES = 600
 SEED = 7
@@ -45,21 +48,24 @@ def main(argv):
     g, r, so, idle = by_minute("greedy"), by_minute("returner"), by_minute("stage-only"), by_minute("idle")
     print("### Seed %d, %d game minutes\n" % (SEED, MINUTES))
     print("| minute | level | best stage | kill chance | 生命值 | 暴击值 | 灵石 | purchases | largest gain (min) "
-          "| returner level | returner best stage | stage-only best | idle level |")
-    print("|" + "---:|" * 13)
+          "| artifacts | tasks claimed | returner level | returner best stage | stage-only level | stage-only best "
+          "| idle level | idle best |")
+    print("|" + "---:|" * 17)
     for m in SHOWN:
         if m not in g:
             continue
         x = g[m]
-        print("| %d | %d | %d | %.0f %% | %s | %s | %s | %d | %.1f | %d | %d | %d | %d |"
+        print("| %d | %d | %d | %.0f %% | %s | %s | %s | %d | %.1f | %d | %d | %d | %d | %d | %d | %d | %d |"
               % (m, x["level"], x["best_stage"], x["best_kill_chance"], money(x["health"]), money(x["crit"]),
-                 money(x["coin"]), x["purchases"], x["largest_gain_minutes"], r[m]["level"], r[m]["best_stage"],
-                 so[m]["best_stage"], idle[m]["level"]))
+                 money(x["coin"]), x["purchases"], x["largest_gain_minutes"], x["artifacts"], x["tasks_claimed"],
+                 r[m]["level"], r[m]["best_stage"], so[m]["level"], so[m]["best_stage"], idle[m]["level"],
+                 idle[m]["best_stage"]))
 
     print("\n### Every seed\n")
     print("| seed | best stage at 60 / 180 / 600 | level at 60 / 180 / 600 | kill chance, minutes 10-600 "
-          "| largest gain (min) | 12 h away at 60: pays (min, exp/coin), levels | 12 h away at 240 |")
-    print("|---:|---|---|---|---:|---|---|")
+          "| most levels a minute | largest gain (min) | artifacts at 60 / 180 / 600 | tasks claimed a day "
+          "| 12 h away at 60: pays (min, exp/coin), levels | 12 h away at 240 |")
+    print("|---:|---|---|---|---:|---:|---|---|---|---|")
     for s in c.SEEDS:
         gs = by_minute("greedy", s)
         rs = by_minute("returner", s)
@@ -76,9 +82,12 @@ def main(argv):
             gained = rs[m]["level"] - rs[m - 1]["level"]
             key = 60 if m == 61 else 240
             rets[key] += " (%d in the minute)" % gained
-        print("| %d | %d / %d / %d | %d / %d / %d | %.0f-%.0f %% | %.1f | %s | %s |"
+        steps = [xs[m]["level"] - xs[m - 1]["level"] for xs in (gs, rs) for m in xs if m - 1 in xs and m >= 6]
+        days = " ".join("%d/%d" % d for d in c.task_days(runs[("greedy", s)][0]))
+        print("| %d | %d / %d / %d | %d / %d / %d | %.0f-%.0f %% | %d | %.1f | %d / %d / %d | %s | %s | %s |"
               % (s, gs[60]["best_stage"], gs[180]["best_stage"], gs[MINUTES]["best_stage"], gs[60]["level"],
-                 gs[180]["level"], gs[MINUTES]["level"], min(kc), max(kc), largest, rets[60], rets[240]))
+                 gs[180]["level"], gs[MINUTES]["level"], min(kc), max(kc), max(steps), largest,
+                 gs[60]["artifacts"], gs[180]["artifacts"], gs[MINUTES]["artifacts"], days, rets[60], rets[240]))
 
     notes = runs[("greedy", SEED)][1]
     print("\nGreedy, seed %d: first level-up at %s s, first purchase at %s s; lobby 生命值 %s -> %s, 暴击值 %s -> %s."
@@ -87,6 +96,30 @@ def main(argv):
              money(g[MINUTES]["crit"])))
     used = ", ".join("%s %d" % kv for kv in sorted(notes.get("used", {}).items()))
     print("\nPresses that changed something, greedy, seed %d: %s." % (SEED, used))
+
+    print("\n### Fixed prizes\n")
+    print("| reward | pays | typical stage | modelled minutes | live minutes, greedy, seeds %s |"
+          % " / ".join(str(x) for x in c.SEEDS))
+    print("|---|---|---:|---:|---|")
+    for row in gc.gen_online_reward():
+        t = row["time"]
+        fixed = [e for e in row["reward_array"] if e["model_id"] in (6001, 6003)]
+        if not fixed:
+            continue
+        stage = gc.typical_stage(t / 60.0)
+        live = []
+        for x in c.SEEDS:
+            got = [p["minutes"] for p in runs[("greedy", x)][1].get("prizes", [])
+                   if p["use"].startswith("@UIOnlineReward") and abs(p["minute"] - t / 60.0) < 1.0]
+            live.append("%.1f" % got[0] if got else "-")
+        print("| 在线 %d s | %s %s | %d | %g | %s |"
+              % (t, "经验" if fixed[0]["model_id"] == 6003 else "灵石", fixed[0]["count"], stage,
+                 gc.P.ONLINE_EXP_MINUTES, " / ".join(live)))
+
+    print("\n### Bounds\n")
+    print(c.DOC_BEGIN)
+    print(c.doc())
+    print(c.DOC_END)
     return 0
 
 
