@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,14 +40,6 @@ namespace {
 
 using screen_support::isOpen;
 using screen_support::player;
-
-// Purchases known to change nothing until the data set's next edition: the
-// 天罡印 artifacts' stars raise 防御 by a rate, and the flat 防御 it multiplies
-// (a few points from equipment words) stays the same whole number. Empty this
-// set when the data fix lands; a listed purchase that has come alive fails too.
-const std::set<std::string> kKnownDead = {
-    "法宝 406001 升星", "法宝 406002 升星", "法宝 406003 升星", "法宝 406004 升星", "法宝 406005 升星",
-};
 
 const std::string kLobby = "@UILobby/ContentRoot/";
 constexpr uint64_t kFightSeed = 3301;
@@ -373,14 +364,7 @@ TEST_F(LobbyPurchases, EveryPurchaseChangesARowAHoldingOrTheNextFight) {
       fightA.c_str(), bought, byRow, byHolding, holdingOnly.c_str(), byFight, dead.size());
 
   std::ostringstream why;
-  std::set<std::string> deadNames;
-  for (const std::string& d : dead) {
-    const std::string name = d.substr(0, d.find(" ("));
-    deadNames.insert(name);
-    if (!kKnownDead.count(name)) why << "\n  changes nothing: " << d;
-  }
-  for (const std::string& k : kKnownDead)
-    if (!deadNames.count(k)) why << "\n  listed as known dead but changes something now: " << k;
+  for (const std::string& d : dead) why << "\n  changes nothing: " << d;
   for (const std::string& n : missing) why << "\n  no button reached: " << n;
   for (const std::string& n : unchanged) why << "\n  the press bought nothing: " << n;
   EXPECT_TRUE(why.str().empty()) << "of " << bought << " purchases:" << why.str();
