@@ -66,7 +66,7 @@ void GreedyPlayer::claimWelfare(Runner& r) {
 
 // Spirit stones go to the cheapest affordable buy of the role properties
 // (修炼, ten levels at once when the ten are affordable) and the collections
-// (收集), one screen at a time, until nothing is affordable.
+// (收藏), one screen at a time, until nothing is affordable.
 void GreedyPlayer::spendSpiritStones(Runner& r) {
   enum class Where { none, roles, collect };
   auto cheapest = [](double& price, int& key) {

@@ -10,7 +10,7 @@
 //   greedy      claims what the sign-in, online-time, task and level-up reward
 //               screens offer, spends spirit stones on the cheapest affordable
 //               role property (修炼, 升10级 when ten levels are affordable) or
-//               collection volume (收集), spends the bloodline points, raises
+//               collection volume (收藏), spends the bloodline points, raises
 //               the artifacts whose chips are there (法宝), spends 深渊石 in the
 //               property shop and on ten-draws of the lottery (抽奖), and steps
 //               the stage like a person (see GreedyPlayer::stepStage);
