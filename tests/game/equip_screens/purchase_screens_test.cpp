@@ -154,7 +154,13 @@ TEST_F(PurchaseScreens, DrawButtonsNameTheirPriceAndThePrizesStandCentred) {
     const std::string button = std::string("ContentRoot/Panel1/") + c.button;
     const std::string price = s.text(button + "/Price");
     s.press(button);
-    const eng::BigInt paid = eng::BigInt(5000) - p.diamond;
+    // What the draw paid back in 深渊石 (item 6000) is part of what it left.
+    eng::BigInt won = 0;
+    auto* view = UIManager::Instance().getUIView<UILotteryView>("UILottery");
+    ASSERT_NE(view, nullptr);
+    for (const DropConfigElement& e : view->lotteryRewardArray)
+      if (e.type == 1 && e.model_id == 6000) won += e.count;
+    const eng::BigInt paid = eng::BigInt(5000) - p.diamond + won;
     EXPECT_EQ(paid.get_str(), price);
     const auto cells = s.cells(kRewardList);
     ASSERT_EQ(cells.size(), c.prizes);
