@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/component_kinds.hpp"
@@ -372,14 +370,17 @@ class Checker {
     bool outside = (board || under) && !(board && inside(b, *board)) && !(under && inside(b, *under));
     if (t.clip < 0) outside = outside || !inside(b, kCanvas);
     // Over a popup's see-through mask, a text with nothing behind it, or on a
-    // plate with nothing behind that, has left its screen's board.
+    // plate with nothing behind that (but the board itself), has left its
+    // screen's board.
     const auto onPlate = [&] {
       SceneObject* p = plate->sceneObject();
       SceneObject* u = underPic->image->sceneObject();
       return u == p || u->isChildOf(p);
     };
-    if (!outside && t.clip < 0 && (!base || (plate && underPic && onPlate() && nothingBehind(*plate))))
-      if (const std::optional<RectF> screen = screenBoard(t)) outside = !inside(b, *screen);
+    const bool floating = !base || (plate && underPic && onPlate() && nothingBehind(*plate));
+    if (!outside && t.clip < 0 && floating)
+      if (const Picture* screen = screenBoard(t); screen && screen->image != plate)
+        outside = !inside(b, screen->shown);
     if (outside) add(t, LayoutFault::Kind::Outside);
     if (t.clip >= 0) {
       // Seen with its lists scrolled to show it, a text some of whose glyphs
@@ -391,7 +392,6 @@ class Checker {
         seen = seen || (in.w > kSlack && in.h > kSlack);
         cut = cut || !inside(at, t.view);
       }
-      if (std::getenv("LAYOUT_DEBUG")) std::fprintf(stderr, "%s b=%.0f,%.0f,%.0f,%.0f shift=%.0f,%.0f view=%.0f,%.0f,%.0f,%.0f cut=%d seen=%d\n", t.text->text().c_str(), t.bounds.x, t.bounds.y, t.bounds.w, t.bounds.h, t.shift.x, t.shift.y, t.view.x, t.view.y, t.view.w, t.view.h, cut, seen);
       if (cut && seen) add(t, LayoutFault::Kind::Clipped);
     }
   }
@@ -414,15 +414,15 @@ class Checker {
 
   // The largest picture of a layer a see-through mask begins, where the text
   // lies over that mask.
-  std::optional<RectF> screenBoard(const DrawnText& t) const {
+  const Picture* screenBoard(const DrawnText& t) const {
     const Image* mask = t.sheet < sheetMasks_.size() ? sheetMasks_[t.sheet] : nullptr;
-    if (!mask) return std::nullopt;
+    if (!mask) return nullptr;
     const Vec2 middle{t.bounds.x + t.bounds.w / 2, t.bounds.y + t.bounds.h / 2};
-    if (mask->drawColor().a > 0.01f && mask->opacityAt(middle) >= kOpaqueMask) return std::nullopt;
-    std::optional<RectF> best;
+    if (mask->drawColor().a > 0.01f && mask->opacityAt(middle) >= kOpaqueMask) return nullptr;
+    const Picture* best = nullptr;
     for (const Picture& p : pictures_) {
       if (p.mask || p.sheet != t.sheet || p.clip >= 0 || p.image->drawColor().a < kBoardOpacity) continue;
-      if (!best || p.shown.w * p.shown.h > best->w * best->h) best = p.shown;
+      if (!best || p.shown.w * p.shown.h > best->shown.w * best->shown.h) best = &p;
     }
     return best;
   }
