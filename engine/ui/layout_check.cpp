@@ -33,6 +33,8 @@ constexpr float kBoardOpacity = 0.25f;
 // A mask at least this opaque is a screen's background, not a dimmer over
 // what lies under it.
 constexpr float kOpaqueMask = 0.9f;
+// A picture this opaque hides what lies under it whole.
+constexpr float kOpaquePicture = 0.99f;
 // A lower text still shows when this much of its light passes what lies over it.
 constexpr float kShowsThrough = 0.1f;
 // Sample spacing in canvas pixels, of pictures and of the drawn backdrop.
@@ -538,6 +540,10 @@ class Checker {
     }
     measureContrast(now);
     for (const auto& [scrolls, which] : scrolled) {
+      // The world under the UI stays still while a list scrolls: drawn only
+      // where it may show through behind the list.
+      bool world = false;
+      for (const auto& [list, by] : scrolls) world = world || !worldHiddenUnder(list);
       std::vector<std::pair<RectTransform*, Vec2>> kept;
       for (const auto& [list, by] : scrolls) {
         RectTransform* content = list->content();
@@ -546,7 +552,7 @@ class Checker {
         content->setAnchoredPosition(content->anchoredPosition() + Vec2{by.x, -by.y});
       }
       list_ = &collectDrawList();
-      measureContrast(which);
+      measureContrast(which, world);
       for (auto it = kept.rbegin(); it != kept.rend(); ++it) it->first->setAnchoredPosition(it->second);
       list_ = &collectDrawList();
     }
@@ -554,7 +560,7 @@ class Checker {
 
   // Measures the given texts on one offscreen drawing of the frame as the
   // tree places it now.
-  void measureContrast(const std::vector<size_t>& which) {
+  void measureContrast(const std::vector<size_t>& which, bool world = true) {
     if (which.empty()) return;
     const DrawList& list = *list_;
     std::vector<std::vector<RectF>> shown(which.size());
@@ -596,7 +602,9 @@ class Checker {
       return !r.empty() && cells(r, [&](size_t c) { return bool(glyphCells[c]); });
     };
     std::vector<float> ratios;
-    UiRuntime::drawBackdrops(wanted, [&](size_t item, const CanvasPixels& under) {
+    UiRuntime::drawBackdrops(
+        wanted,
+        [&](size_t item, const CanvasPixels& under) {
       if (item >= textAt_.size() || textAt_[item] < 0 || slot[size_t(textAt_[item])] < 0) return;
       DrawnText& t = texts_[size_t(textAt_[item])];
       const std::vector<RectF>& boxes = shown[size_t(slot[size_t(textAt_[item])])];
@@ -621,7 +629,38 @@ class Checker {
         measured = true;
       }
       if (measured && worst < kLeastContrast) add(t, LayoutFault::Kind::Contrast, nullptr, worst);
+        },
+        world);
+  }
+
+  // Whether opaque pictures drawn before the list's content cover its whole
+  // view, so that nothing of the world shows under its cells.
+  bool worldHiddenUnder(ScrollView* list) {
+    for (const auto& [seen, hidden] : worldHidden_)
+      if (seen == list) return hidden;
+    RectTransform* view = list->viewport();
+    const RectF v = view ? canvasOf(view).intersect(kCanvas) : RectF{};
+    std::vector<const Picture*> under;
+    for (const Picture& p : pictures_) {
+      if (isUnder(p.image->sceneObject(), list->content())) break;
+      if (!p.shown.intersect(v).empty()) under.push_back(&p);
+    }
+    bool hidden = !v.empty();
+    sample(v, 2 * kCell, [&](Vec2 at, float) {
+      if (!hidden) return;
+      bool covered = false;
+      for (auto it = under.rbegin(); it != under.rend() && !covered; ++it)
+        covered = (*it)->shown.contains(at) && (*it)->image->opacityAt(at) >= kOpaquePicture;
+      hidden = covered;
     });
+    worldHidden_.push_back({list, hidden});
+    return hidden;
+  }
+
+  static bool isUnder(SceneObject* o, RectTransform* content) {
+    for (; o; o = o->parent())
+      if (o->rectTransform() == content) return true;
+    return false;
   }
 
   // Whether enough of the lower text's light gets through the pictures drawn
@@ -688,6 +727,7 @@ class Checker {
   std::vector<DrawnText> texts_;
   std::vector<Picture> pictures_;  // in drawing order
   std::vector<const Image*> sheetMasks_;  // per sheet: the mask that begins it
+  std::vector<std::pair<ScrollView*, bool>> worldHidden_;
   std::vector<int> textAt_;        // draw-list item -> index into texts_
   std::vector<size_t> between_;
 };
