@@ -229,8 +229,8 @@ void scrollIntoView(DrawnText& d) {
       if (u1 - u0 > v1 - v0 + kSlack) return tooLong = true, 0.0f;
       return axisScroll(u0, u1, v0, v1, c0, c1);
     };
-    st.scroll.x = axis(st.list->horizontal(), unit.x, unit.x + unit.w, text.x, text.x + text.w, v.x, v.x + v.w,
-                       c.x, c.x + c.w, st.longX);
+    st.scroll.x = axis(st.list->horizontal(), unit.x, unit.x + unit.w, text.x, text.x + text.w, v.x,
+                       v.x + v.w, c.x, c.x + c.w, st.longX);
     st.scroll.y = axis(st.list->vertical(), unit.y, unit.y + unit.h, text.y, text.y + text.h, v.y, v.y + v.h,
                        c.y, c.y + c.h, st.longY);
     if (st.scroll.x != 0 || st.scroll.y != 0) d.scrolls.push_back({st.list, st.scroll});
@@ -533,7 +533,8 @@ class Checker {
         continue;
       }
       auto it = std::find_if(scrolled.begin(), scrolled.end(), [&](const auto& s) {
-        return s.first.size() == t.scrolls.size() && std::equal(s.first.begin(), s.first.end(), t.scrolls.begin());
+        return s.first.size() == t.scrolls.size() &&
+               std::equal(s.first.begin(), s.first.end(), t.scrolls.begin());
       });
       if (it == scrolled.end()) it = scrolled.insert(scrolled.end(), {t.scrolls, {}});
       it->second.push_back(i);
@@ -605,30 +606,30 @@ class Checker {
     UiRuntime::drawBackdrops(
         wanted,
         [&](size_t item, const CanvasPixels& under) {
-      if (item >= textAt_.size() || textAt_[item] < 0 || slot[size_t(textAt_[item])] < 0) return;
-      DrawnText& t = texts_[size_t(textAt_[item])];
-      const std::vector<RectF>& boxes = shown[size_t(slot[size_t(textAt_[item])])];
-      const Color outline = t.text->drawnOutline();
-      float worst = 0;
-      bool measured = false;
-      for (size_t g = 0; g < boxes.size(); ++g) {
-        const Color fill = t.colors[g];
-        if (boxes[g].empty() || fill.a <= 0.01f) continue;
-        ratios.clear();
-        sample(boxes[g], kBackdropStep, [&](Vec2 at, float) {
-          const Color ground = under.at(at.x, at.y);
-          // Glyph strokes lie on their outline, which lies on the ground.
-          const Color rim = outline.a > 0 ? over(outline, ground) : ground;
-          const Color ink = over(fill, rim);
-          ratios.push_back(std::max(contrastRatio(ink, ground), contrastRatio(ink, rim)));
-        });
-        // The middle sample of the glyph: thin lines of a picture do not decide.
-        auto mid = ratios.begin() + ptrdiff_t(ratios.size() / 2);
-        std::nth_element(ratios.begin(), mid, ratios.end());
-        worst = measured ? std::min(worst, *mid) : *mid;
-        measured = true;
-      }
-      if (measured && worst < kLeastContrast) add(t, LayoutFault::Kind::Contrast, nullptr, worst);
+          if (item >= textAt_.size() || textAt_[item] < 0 || slot[size_t(textAt_[item])] < 0) return;
+          DrawnText& t = texts_[size_t(textAt_[item])];
+          const std::vector<RectF>& boxes = shown[size_t(slot[size_t(textAt_[item])])];
+          const Color outline = t.text->drawnOutline();
+          float worst = 0;
+          bool measured = false;
+          for (size_t g = 0; g < boxes.size(); ++g) {
+            const Color fill = t.colors[g];
+            if (boxes[g].empty() || fill.a <= 0.01f) continue;
+            ratios.clear();
+            sample(boxes[g], kBackdropStep, [&](Vec2 at, float) {
+              const Color ground = under.at(at.x, at.y);
+              // Glyph strokes lie on their outline, which lies on the ground.
+              const Color rim = outline.a > 0 ? over(outline, ground) : ground;
+              const Color ink = over(fill, rim);
+              ratios.push_back(std::max(contrastRatio(ink, ground), contrastRatio(ink, rim)));
+            });
+            // The middle sample of the glyph: thin lines of a picture do not decide.
+            auto mid = ratios.begin() + ptrdiff_t(ratios.size() / 2);
+            std::nth_element(ratios.begin(), mid, ratios.end());
+            worst = measured ? std::min(worst, *mid) : *mid;
+            measured = true;
+          }
+          if (measured && worst < kLeastContrast) add(t, LayoutFault::Kind::Contrast, nullptr, worst);
         },
         world);
   }

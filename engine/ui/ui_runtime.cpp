@@ -185,11 +185,14 @@ bool UiRuntime::drawBackdrops(const std::function<bool(size_t)>& wanted,
     Log::error("backdrops not drawn, no offscreen canvas");
     return false;
   }
-  drawLists(*r, [&](size_t i, const UiDrawItem& item) {
-    if (!dynamic_cast<const Text*>(item.graphic)) return wanted(i);
-    atText(i, r->pixels());
-    return false;
-  }, world);
+  drawLists(
+      *r,
+      [&](size_t i, const UiDrawItem& item) {
+        if (!dynamic_cast<const Text*>(item.graphic)) return wanted(i);
+        atText(i, r->pixels());
+        return false;
+      },
+      world);
   return true;
 }
 

@@ -30,9 +30,9 @@ eng::RectTransform* rectOf(eng::TestHost& host, const std::string& path) {
 }
 
 // Moves a list's left edge right by `by` canvas pixels, its content left where it was.
-void narrowLeft(eng::TestHost& host, const std::string& view, float by) {
+void narrowLeft(eng::TestHost& host, const std::string& view, const std::string& contentName, float by) {
   eng::RectTransform* v = rectOf(host, view);
-  eng::RectTransform* content = rectOf(host, view + "/" + (view == kShopView ? "ShopItemListContent" : "TaskListContent"));
+  eng::RectTransform* content = rectOf(host, view + "/" + contentName);
   v->setOffsetMin(v->offsetMin() + eng::Vec2{by, 0});
   content->setAnchoredPosition(content->anchoredPosition() - eng::Vec2{by, 0});
 }
@@ -47,7 +47,9 @@ void moveBy(eng::TestHost& host, const std::string& path, eng::Vec2 by) {
   r->setAnchoredPosition(r->anchoredPosition() + by);
 }
 
-std::string taskCell(int n) { return std::string(kTaskView) + "/TaskListContent/TaskCell" + std::to_string(n); }
+std::string taskCell(int n) {
+  return std::string(kTaskView) + "/TaskListContent/TaskCell" + std::to_string(n);
+}
 
 struct Case {
   const char* what;
@@ -60,7 +62,8 @@ TEST(AllScreens, LayoutCheckNamesEachFaultPlantedInAShippedScreen) {
   if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
   std::string everyTaskText;
   for (int n = 1; n <= 17; ++n)
-    for (const char* t : {"Tips", "Progress", "Reward"}) everyTaskText += "layout CLIPPED " + taskCell(n) + "/" + t + "\n";
+    for (const char* t : {"Tips", "Progress", "Reward"})
+      everyTaskText += "layout CLIPPED " + taskCell(n) + "/" + t + "\n";
   const std::vector<Case> cases = {
       {"the shop as shipped", "UIShop", {}, ""},
       {"the tasks as shipped", "UITask", {}, ""},
@@ -68,19 +71,28 @@ TEST(AllScreens, LayoutCheckNamesEachFaultPlantedInAShippedScreen) {
        [](eng::TestHost& h) { narrowRight(h, kShopView, 50); },
        "layout CLIPPED " + std::string(kShopView) + "/ShopItemListContent/ShopItemCell#3/Cost\n"},
       {"the task list narrowed so that every task loses its first characters", "UITask",
-       [](eng::TestHost& h) { narrowLeft(h, kTaskView, 30); }, everyTaskText},
+       [](eng::TestHost& h) { narrowLeft(h, kTaskView, "TaskListContent", 30); }, everyTaskText},
       {"the task list scrolled part way", "UITask",
-       [](eng::TestHost& h) { moveBy(h, std::string(kTaskView) + "/TaskListContent", {0, 250}); }, ""},
+       [](eng::TestHost& h) {
+         moveBy(h, std::string(kTaskView) + "/TaskListContent", {0, 250});
+       },
+       ""},
       {"the last task's tips in its frame's dark blue, scrolled out of view", "UITask",
        [](eng::TestHost& h) {
-         h.find(taskCell(17) + "/Tips")->getComponent<eng::Graphic>()->setColor(*eng::parseHexColor("#24324E"));
+         h.find(taskCell(17) + "/Tips")
+             ->getComponent<eng::Graphic>()
+             ->setColor(*eng::parseHexColor("#24324E"));
        },
        "layout CONTRAST " + taskCell(17) + "/Tips 1.49\n"},
       {"the shop's title pushed off its banner and board", "UIShop",
-       [](eng::TestHost& h) { moveBy(h, "@UIShop/ContentRoot/Title", {0, 95}); },
+       [](eng::TestHost& h) {
+         moveBy(h, "@UIShop/ContentRoot/Title", {0, 95});
+       },
        "layout OUTSIDE @UIShop/ContentRoot/Title\n"},
       {"a tab moved off the board with its plate", "UIShop",
-       [](eng::TestHost& h) { moveBy(h, "@UIShop/ContentRoot/OpenCoinBtn", {0, 170}); },
+       [](eng::TestHost& h) {
+         moveBy(h, "@UIShop/ContentRoot/OpenCoinBtn", {0, 170});
+       },
        "layout OUTSIDE @UIShop/ContentRoot/OpenCoinBtn/Text\n"},
   };
   auto host = bootToTitle();
