@@ -1,7 +1,8 @@
 // The layout check on a small game of three screens: a lobby-like screen
-// ("Under") with a board, a banner, a button, a slot, a scrolling list and a
-// picture; a popup ("Over") with a half-dark mask, a board and a close hint;
-// a toast ("Toast") with no mask. The clean fixture reads well; each case
+// ("Under") with a board, a banner, a button, a slot, a masked window, a
+// scrolling list and a picture; a popup ("Over") with a half-dark mask, a
+// board with a row on its own plate, a title banner and a close hint; a toast
+// ("Toast") with no mask. The clean fixture reads well; each case
 // plants one fault, as a template or a player's data would, and names the
 // lines the check must print.
 #include <SDL.h>
@@ -95,6 +96,10 @@ std::string underPrefab() {
        "children": [{"name": "Text", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                      "components": [{"type": "Text", "text": "确定", "fontSize": 30, "color": "#FFFFFF",
                                      "alignment": "MiddleCenter", "outlineColor": "#203010", "raycastTarget": false}]}]},
+      {"name": "Window", "rect": {"anchoredPosition": [-200, -120], "sizeDelta": [160, 50]},
+       "components": [{"type": "RectMask2D"}],
+       "children": [)" +
+         label("WinLabel", 0, 0, 150, 44, "窗口") + R"(]},
       {"name": "Slot", "rect": {"anchoredPosition": [0, -120], "sizeDelta": [120, 80]},
        "components": [{"type": "Image", "color": "#E0D0B0"}],
        "children": [)" +
@@ -331,6 +336,10 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
            out += "layout CLIPPED @Under/List/Viewport/Content/Cell#" + std::to_string(i) + "/Label\n";
          return out;
        }()},
+      {"a label cut by a mask narrowed under it",
+       PLANT(t.at("@Under/Panel/Window")->rectTransform()->setSizeDelta({40, 50})),
+       "layout CLIPPED @Under/Panel/Window/WinLabel\n"},
+      {"a label a mask hides whole", PLANT(t.move("@Under/Panel/Window/WinLabel", {0, 120})), ""},
       {"cells scrolled part way out of view", PLANT(t.scroll(150)), ""},
       {"a long number in a cell scrolled part way out of view",
        PLANT(t.text(std::string(kCells) + "#4/Count", "345687"); t.scroll(50)), ""},
