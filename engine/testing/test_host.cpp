@@ -432,6 +432,9 @@ std::vector<std::string> TestHost::layoutFaults() {
       case LayoutFault::Kind::Outside:
         line += "OUTSIDE " + pathOf(f.first);
         break;
+      case LayoutFault::Kind::Clipped:
+        line += "CLIPPED " + pathOf(f.first);
+        break;
       case LayoutFault::Kind::Covered:
         line += "COVERED " + pathOf(f.first) + " " + pathOf(f.second);
         break;

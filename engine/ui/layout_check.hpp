@@ -7,7 +7,12 @@
 //   small     a drawn font under 16 canvas pixels
 //   outside   glyphs past the edges of its board (the nearest picture among
 //             its ancestors, else the picture of its screen under its
-//             middle) or past the canvas
+//             middle) or past the canvas; over a see-through mask, a text
+//             with no picture behind it, or on a plate with none behind
+//             that, past the screen's board (its largest picture)
+//   clipped   glyphs cut by a clip (a list's viewport, a mask) where the
+//             text is laid out to show whole: with its lists scrolled to
+//             show its cell, some of its glyphs show and some are cut
 //   covered   a picture of its own screen layer, drawn after it, hides part
 //             of a glyph (its own node's and its ancestors' pictures are its
 //             background, never a cover)
@@ -34,7 +39,8 @@
 //
 // Glyph boxes are the cells the renderer draws. Contrast is measured on an
 // offscreen drawing of the frame (UiRuntime::drawBackdrops), so it needs no
-// window but only sees texts that show on the canvas.
+// window; a list cell out of view is measured on a drawing with its list
+// scrolled to show it (the content moved for the drawing and put back).
 #include <vector>
 
 #include "engine/render/renderer.hpp"
@@ -45,7 +51,7 @@ class SceneObject;
 class Text;
 
 struct LayoutFault {
-  enum class Kind { Overflow, Wide, Small, Outside, Covered, Contrast, Overlap };
+  enum class Kind { Overflow, Wide, Small, Outside, Clipped, Covered, Contrast, Overlap };
   Kind kind;
   SceneObject* first;
   SceneObject* second = nullptr;  // overlaps: the upper text; covers: the picture

@@ -126,15 +126,15 @@ bool UiRuntime::lastFrameDrawn() { return gLastDrawn; }
 
 namespace {
 
-// The world (sprites and trails through the main camera), then the UI in
-// tree order; before(index, item) runs ahead of each shown UI item and says
-// whether to draw it.
+// The world (sprites and trails through the main camera, unless left out),
+// then the UI in tree order; before(index, item) runs ahead of each shown UI
+// item and says whether to draw it.
 template <class Before>
-void drawLists(Renderer& r, Before&& before) {
+void drawLists(Renderer& r, Before&& before, bool world = true) {
   Camera* cam = Camera::main();
   r.beginFrame(cam ? cam->backgroundColor() : colorFromBytes(0x1E, 0x1E, 0x28));
   const DrawList& list = collectDrawList();
-  if (cam) {
+  if (cam && world) {
     WorldCamera view = cam->view();
     // The objects lie all over the heap: ask for the ones a few items ahead
     // while this one is drawn.
@@ -197,7 +197,7 @@ void UiRuntime::drawScene(Renderer& r, bool layoutFirst) {
 }
 
 bool UiRuntime::drawBackdrops(const std::function<bool(size_t)>& wanted,
-                              const std::function<void(size_t, const CanvasPixels&)>& atText) {
+                              const std::function<void(size_t, const CanvasPixels&)>& atText, bool world) {
   // Colours are taken as the middle of many samples over a glyph box: a
   // quarter of the resolution reads the same, at a sixteenth of the work.
   SdlRenderer* r = offscreen(gBackdrop, 0.25f);
@@ -205,11 +205,14 @@ bool UiRuntime::drawBackdrops(const std::function<bool(size_t)>& wanted,
     Log::error("backdrops not drawn, no offscreen canvas");
     return false;
   }
-  drawLists(*r, [&](size_t i, const UiDrawItem& item) {
-    if (!dynamic_cast<const Text*>(item.graphic)) return wanted(i);
-    atText(i, r->pixels());
-    return false;
-  });
+  drawLists(
+      *r,
+      [&](size_t i, const UiDrawItem& item) {
+        if (!dynamic_cast<const Text*>(item.graphic)) return wanted(i);
+        atText(i, r->pixels());
+        return false;
+      },
+      world);
   return true;
 }
 

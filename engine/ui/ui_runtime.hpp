@@ -42,10 +42,13 @@ class UiRuntime {
   // Draws the current scene graph on a small offscreen canvas without its
   // texts, and hands atText each text's index in the draw list with the
   // canvas as drawn up to that text: what lies under it. wanted(index) says
-  // whether a UI picture is drawn (one that lies under no text need not be).
-  // False, with a log line, when no offscreen canvas opens.
+  // whether a UI picture is drawn (one that lies under no text need not be);
+  // world false leaves out the sprites and trails under the UI, for texts
+  // that lie on opaque pictures. False, with a log line, when no offscreen
+  // canvas opens.
   static bool drawBackdrops(const std::function<bool(size_t item)>& wanted,
-                            const std::function<void(size_t item, const CanvasPixels& under)>& atText);
+                            const std::function<void(size_t item, const CanvasPixels& under)>& atText,
+                            bool world = true);
 
   // Draws the current scene graph on an offscreen 720x1280 canvas and writes
   // it as PNG now: the same picture headless and in a window of any size.

@@ -1,7 +1,8 @@
 // The layout check on a small game of three screens: a lobby-like screen
-// ("Under") with a board, a banner, a button, a slot, a scrolling list and a
-// picture; a popup ("Over") with a half-dark mask, a board and a close hint;
-// a toast ("Toast") with no mask. The clean fixture reads well; each case
+// ("Under") with a board, a banner, a button, a slot, a masked window, a
+// scrolling list and a picture; a popup ("Over") with a half-dark mask, a
+// board with a row on its own plate, a title banner and a close hint; a toast
+// ("Toast") with no mask. The clean fixture reads well; each case
 // plants one fault, as a template or a player's data would, and names the
 // lines the check must print.
 #include <SDL.h>
@@ -95,6 +96,10 @@ std::string underPrefab() {
        "children": [{"name": "Text", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                      "components": [{"type": "Text", "text": "确定", "fontSize": 30, "color": "#FFFFFF",
                                      "alignment": "MiddleCenter", "outlineColor": "#203010", "raycastTarget": false}]}]},
+      {"name": "Window", "rect": {"anchoredPosition": [-200, -120], "sizeDelta": [160, 50]},
+       "components": [{"type": "RectMask2D"}],
+       "children": [)" +
+         label("WinLabel", 0, 0, 150, 44, "窗口") + R"(]},
       {"name": "Slot", "rect": {"anchoredPosition": [0, -120], "sizeDelta": [120, 80]},
        "components": [{"type": "Image", "color": "#E0D0B0"}],
        "children": [)" +
@@ -119,7 +124,9 @@ std::string underPrefab() {
      "components": [{"type": "Image", "color": "#FFD040", "raycastTarget": false}]}]})";
 }
 
-// The popup's board lies over the Under board's texts and hides them.
+// The popup's board lies over the Under board's texts and hides them; its
+// title lies on a banner across the board's top edge, a row on its own plate
+// on the board, and the close hint on its own plate in the band under it.
 const char* kOverPrefab = R"({"name": "Over", "active": false,
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
     {"name": "Mask", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
@@ -128,7 +135,18 @@ const char* kOverPrefab = R"({"name": "Over", "active": false,
      "components": [{"type": "Image", "color": "#F8F0E0"}],
      "children": [{"name": "Msg", "rect": {"anchoredPosition": [-100, 20], "sizeDelta": [200, 44]},
                    "components": [{"type": "Text", "text": "消息文字", "fontSize": 28, "color": "#4A2A00",
-                                   "alignment": "MiddleCenter"}]}]},
+                                   "alignment": "MiddleCenter"}]},
+                  {"name": "Row", "rect": {"anchoredPosition": [0, -90], "sizeDelta": [400, 50]},
+                   "components": [{"type": "Image", "color": "#E0D0B0"}],
+                   "children": [{"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                 "components": [{"type": "Text", "text": "条目文字", "fontSize": 28,
+                                                 "color": "#4A2A00", "alignment": "MiddleCenter"}]}]}]},
+    {"name": "TitleBg", "rect": {"anchoredPosition": [0, 450], "sizeDelta": [300, 64]},
+     "components": [{"type": "Image", "color": "#A03020"}]},
+    {"name": "Title", "rect": {"anchoredPosition": [0, 450], "sizeDelta": [280, 56]},
+     "components": [{"type": "Text", "text": "弹窗", "fontSize": 40, "color": "#FFF0C0", "alignment": "MiddleCenter"}]},
+    {"name": "HintBg", "rect": {"anchoredPosition": [0, -590], "sizeDelta": [320, 48]},
+     "components": [{"type": "Image", "color": "#10182080", "raycastTarget": false}]},
     {"name": "Hint", "rect": {"anchoredPosition": [0, -590], "sizeDelta": [600, 40]},
      "components": [{"type": "Text", "text": "点击空白处关闭", "fontSize": 24, "color": "#E0E6F0",
                      "alignment": "MiddleCenter", "outlineColor": "#000000"}]}]})";
@@ -214,6 +232,17 @@ class LayoutCheckTest : public ::testing::Test {
     at(path)->getComponent<Graphic>()->setColor(*parseHexColor(hex));
   }
   void text(const std::string& path, const std::string& t) { at(path)->getComponent<Text>()->setText(t); }
+  // Moves the list's viewport edges in by canvas pixels (left, bottom) and (right, top).
+  void viewport(Vec2 min, Vec2 max) {
+    RectTransform* rt = at("@Under/List/Viewport")->rectTransform();
+    rt->setOffsetMin(min);
+    rt->setOffsetMax(max);
+  }
+  // Moves the list's content up (its later cells into view) and right by canvas pixels.
+  void scroll(float up, float right = 0) {
+    RectTransform* rt = at("@Under/List/Viewport/Content")->rectTransform();
+    rt->setAnchoredPosition(rt->anchoredPosition() + Vec2{right, up});
+  }
 
  protected:
   static fs::path assets_;
@@ -274,9 +303,12 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
              t.at("@Under/Panel/Name")->getComponent<Text>()->setOutline(*parseHexColor("#4A2A00"))),
        ""},
       {"the close hint over the footer under a half-dark mask",
-       PLANT(t.show("@Over"); t.move("@Over/Hint", {0, -400})), "layout OVERLAP @Under/Footer @Over/Hint\n"},
+       PLANT(t.show("@Over"); t.move("@Over/Hint", {0, -400}); t.move("@Over/HintBg", {0, -400})),
+       "layout OVERLAP @Under/Footer @Over/Hint\n"},
       {"the close hint over the footer under a mask that hides it",
-       PLANT(t.show("@Over"); t.move("@Over/Hint", {0, -400}); t.colour("@Over/Mask", "#000000F4")), ""},
+       PLANT(t.show("@Over"); t.move("@Over/Hint", {0, -400}); t.move("@Over/HintBg", {0, -400});
+             t.colour("@Over/Mask", "#000000F4")),
+       ""},
       {"the close hint over the same hint of the screen under it",
        PLANT(t.show("@Over"); t.text("@Under/Footer", "点击空白处关闭");
              t.at("@Under/Footer")->getComponent<Text>()->setFontSize(24);
@@ -292,7 +324,38 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
        "@Under/List/Viewport/Content/Cell#6/Badge\n"},
       {"a label past its cell's frame out of view",
        PLANT(t.move(std::string(kCells) + "#6/Label", {-230, 0})),
-       "layout OUTSIDE @Under/List/Viewport/Content/Cell#6/Label\n"},
+       "layout OUTSIDE @Under/List/Viewport/Content/Cell#6/Label\n"
+       "layout CLIPPED @Under/List/Viewport/Content/Cell#6/Label\n"},
+      {"a number cut by its list's clip", PLANT(t.text(std::string(kCells) + "#2/Count", "345687");
+                                                t.viewport({0, 0}, {-70, 0})),
+       "layout CLIPPED @Under/List/Viewport/Content/Cell#2/Count\n"},
+      {"a list narrowed so that every cell's label loses its first characters",
+       PLANT(t.viewport({70, 0}, {0, 0}); t.scroll(0, -70)), [] {
+         std::string out;
+         for (int i = 1; i <= 6; ++i)
+           out += "layout CLIPPED @Under/List/Viewport/Content/Cell#" + std::to_string(i) + "/Label\n";
+         return out;
+       }()},
+      {"a label cut by a mask narrowed under it",
+       PLANT(t.at("@Under/Panel/Window")->rectTransform()->setSizeDelta({40, 50})),
+       "layout CLIPPED @Under/Panel/Window/WinLabel\n"},
+      {"a label a mask hides whole", PLANT(t.move("@Under/Panel/Window/WinLabel", {0, 120})), ""},
+      {"cells scrolled part way out of view", PLANT(t.scroll(150)), ""},
+      {"a long number in a cell scrolled part way out of view",
+       PLANT(t.text(std::string(kCells) + "#4/Count", "345687"); t.scroll(50)), ""},
+      {"a label in its cell's colour, scrolled out of view",
+       PLANT(t.colour(std::string(kCells) + "#6/Label", "#E0D0B0")),
+       "layout CONTRAST @Under/List/Viewport/Content/Cell#6/Label 1.00\n"},
+      {"a dark frame behind a cell's texts half scrolled out of view",
+       PLANT(t.scroll(250); t.colour(std::string(kCells) + "#6", "#503418")),
+       "layout CONTRAST @Under/List/Viewport/Content/Cell#6/Label 1.13\n"
+       "layout CONTRAST @Under/List/Viewport/Content/Cell#6/Count 1.13\n"},
+      {"a popup's title pushed off its banner and board, over the mask only",
+       PLANT(t.show("@Over"); t.move("@Over/Title", {0, 560})), "layout OUTSIDE @Over/Title\n"},
+      {"a row moved off the board together with its own plate",
+       PLANT(t.show("@Over"); t.move("@Over/Board/Row", {0, 250})), "layout OUTSIDE @Over/Board/Row/Label\n"},
+      {"a title over a mask that is the screen's opaque background",
+       PLANT(t.show("@Over"); t.move("@Over/Title", {0, 560}); t.colour("@Over/Mask", "#203040")), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
