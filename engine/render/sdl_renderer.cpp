@@ -9,82 +9,67 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/core/shared_library.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/sdl_libraries.hpp"
 #include "engine/render/null_renderer.hpp"
 
 namespace eng {
 
 namespace {
 
-// SDL2_image's functions. It is opened at run time, so that a run that draws
-// nothing (headless, --help) never loads it and the many image formats it
-// brings; without it pictures draw as placeholders (said once).
-struct ImageApi {
-  decltype(::IMG_Init)* init = nullptr;
-  decltype(::IMG_Quit)* quit = nullptr;
-  decltype(::IMG_Load)* load = nullptr;
-  decltype(::IMG_SavePNG)* savePng = nullptr;
+// SDL2_image is opened at run time (engine/platform/sdl_libraries.cpp), so
+// that a run that draws nothing (headless, --help) never loads it and the many
+// image formats it brings; without it pictures draw as placeholders (said
+// once).
+struct ImageState {
   bool tried = false;
   bool bound = false;
   bool initialised = false;
 };
 
-// Never destroyed, as a renderer held in another file's static may be
-// destroyed after this file's statics.
-SharedLibrary& imageLibrary() {
-  static SharedLibrary& library = *new SharedLibrary("libSDL2_image-2.0.so.0", "GLIMMER_IMAGE_LIBRARY");
-  return library;
-}
-
-ImageApi& imageState() {
-  static ImageApi& api = *new ImageApi;
-  return api;
+ImageState& imageState() {
+  static ImageState state;
+  return state;
 }
 
 // SDL_ttf and SDL_image are initialised once per process however many
 // renderers come and go (tests open several).
 int gLibraryUsers = 0;
+// Why SDL_ttf could not start, for the one line that says text draws as boxes.
+std::string gTtfFailure;
 
-// SDL2_image, loaded and set up for PNG at the first picture; null without it.
-const ImageApi* imageApi() {
-  ImageApi& a = imageState();
+// SDL2_image, loaded and set up for PNG at the first picture; false without it.
+bool imageLibrary() {
+  ImageState& a = imageState();
   if (!a.tried) {
     a.tried = true;
-    SharedLibrary& lib = imageLibrary();
-    if (lib.open()) {
-      a.init = lib.function<decltype(::IMG_Init)>("IMG_Init");
-      a.quit = lib.function<decltype(::IMG_Quit)>("IMG_Quit");
-      a.load = lib.function<decltype(::IMG_Load)>("IMG_Load");
-      a.savePng = lib.function<decltype(::IMG_SavePNG)>("IMG_SavePNG");
-    }
-    a.bound = lib.isOpen();
+    a.bound = openSdlLibrary(SdlLibrary::Image);
     if (!a.bound)
-      Log::error("render: " + lib.fileName() + " cannot be loaded (" + lib.error() +
-                 "); pictures draw as placeholders");
+      Log::error("render: " + sdlLibraryError(SdlLibrary::Image) + "; pictures draw as placeholders");
   }
-  if (!a.bound) return nullptr;
+  if (!a.bound) return false;
   if (!a.initialised && gLibraryUsers > 0) {
     a.initialised = true;
-    if ((a.init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
       Log::error(std::string("SDL_image init failed: ") + IMG_GetError());
   }
-  return &a;
+  return true;
 }
 
 bool acquireLibraries() {
   if (gLibraryUsers++ > 0) return true;
-  if (TTF_Init() != 0) Log::error(std::string("SDL_ttf init failed: ") + TTF_GetError());
+  gTtfFailure.clear();
+  if (TTF_Init() != 0) gTtfFailure = std::string("SDL_ttf init failed: ") + TTF_GetError();
   // Loads while the window comes up; the first picture waits for the rest.
-  if (!imageState().tried) imageLibrary().preload();
+  if (!imageState().tried) preloadSdlLibrary(SdlLibrary::Image);
   return true;
 }
 
 void releaseLibraries() {
   if (--gLibraryUsers > 0) return;
-  ImageApi& image = imageState();
+  ImageState& image = imageState();
   if (image.initialised) {
-    image.quit();
+    IMG_Quit();
     image.initialised = false;
   }
   TTF_Quit();
@@ -99,8 +84,7 @@ float clamp01(float v) { return !(v > 0) ? 0 : v > 1 ? 1 : v; }
 }  // namespace
 
 SDL_Surface* loadImageFile(const std::string& file) {
-  const ImageApi* api = imageApi();
-  return api ? api->load(file.c_str()) : nullptr;
+  return imageLibrary() ? IMG_Load(file.c_str()) : nullptr;
 }
 
 std::string findCjkFont() {
@@ -285,8 +269,7 @@ SdlRenderer::Texture& SdlRenderer::loadTexture(const std::string& path) {
   Texture t;
   if (renderer_) {
     std::string file = resolveImageFile(assetRoot_, path);
-    const ImageApi* image = imageApi();
-    SDL_Surface* s = image ? image->load(file.c_str()) : nullptr;
+    SDL_Surface* s = imageLibrary() ? IMG_Load(file.c_str()) : nullptr;
     if (s) {
       t.tex = SDL_CreateTextureFromSurface(renderer_, s);
       t.info.size = {s->w, s->h};
@@ -410,8 +393,11 @@ TTF_Font* SdlRenderer::font(int size) {
   if (!file.empty()) f = TTF_OpenFont(file.c_str(), size);
   if (!f && !fontFailed_) {
     fontFailed_ = true;
-    Log::error("no font for text, drawing boxes instead: " +
-               (file.empty() ? std::string("fontconfig found none") : file));
+    std::string why = !gTtfFailure.empty()                     ? gTtfFailure
+                      : !file.empty()                          ? file
+                      : openSdlLibrary(SdlLibrary::Fontconfig) ? std::string("fontconfig found none")
+                                                               : sdlLibraryError(SdlLibrary::Fontconfig);
+    Log::error("no font for text, drawing boxes instead: " + why);
   }
   fonts_[size] = f;
   return f;
@@ -611,8 +597,7 @@ bool SdlRenderer::screenshot(const std::string& pngPath) {
   if (window_) SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
   applyClip();
   if (ok) {
-    const ImageApi* image = imageApi();
-    ok = image && image->savePng(s, pngPath.c_str()) == 0;
+    ok = imageLibrary() && IMG_SavePNG(s, pngPath.c_str()) == 0;
   }
   if (!ok) Log::error("screenshot failed: " + pngPath + " (" + SDL_GetError() + ")");
   SDL_FreeSurface(s);
