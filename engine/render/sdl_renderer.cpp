@@ -109,12 +109,22 @@ std::string findCjkFont() {
   return file;
 }
 
+// Measures from the font's metrics alone: laying a text out (a fitted size
+// tries several) rasterises nothing; a glyph is drawn into the atlas at its
+// first use on the canvas.
 class SdlRenderer::Metrics : public GlyphMetrics {
  public:
   explicit Metrics(SdlRenderer& owner) : owner_(owner) {}
   float advance(char32_t cp, int fontSize) override {
-    if (!owner_.font(fontSize)) return fallback_.advance(cp, fontSize);
-    return owner_.glyph(fontSize, cp).advance;
+    TTF_Font* f = owner_.font(fontSize);
+    if (!f) return fallback_.advance(cp, fontSize);
+    const uint64_t key = (uint64_t(uint32_t(fontSize)) << 32) | cp;
+    auto it = advances_.find(key);
+    if (it != advances_.end()) return it->second;
+    int minx, maxx, miny, maxy, adv = 0;
+    const float a = TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0 ? float(adv) : 0.0f;
+    advances_.emplace(key, a);
+    return a;
   }
   float lineHeight(int fontSize) override {
     TTF_Font* f = owner_.font(fontSize);
@@ -124,6 +134,7 @@ class SdlRenderer::Metrics : public GlyphMetrics {
  private:
   SdlRenderer& owner_;
   ApproxGlyphMetrics fallback_;
+  std::unordered_map<uint64_t, float> advances_;
 };
 
 SdlRenderer::SdlRenderer(const RendererConfig& config)
@@ -409,27 +420,24 @@ SdlRenderer::Glyph& SdlRenderer::glyph(int size, char32_t cp) {
   if (it != glyphs_.end()) return it->second;
   Glyph g;
   TTF_Font* f = font(size);
-  if (f) {
-    int minx, maxx, miny, maxy, adv = 0;
-    if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = float(adv);
-    if (cp != U' ' && renderer_) {
-      // Rendered white once; the colour of each use is a modulation.
-      SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
-      if (s) {
-        g.w = s->w;
-        g.h = s->h;
-        if (atlas_) {
-          GlyphAtlas::Slot slot = atlas_->place(s);
-          g.page = slot.page;
-          g.x = slot.x;
-          g.y = slot.y;
-        }
-        if (g.page < 0) {
-          g.tex = SDL_CreateTextureFromSurface(renderer_, s);
-          if (g.tex) SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
-        }
-        SDL_FreeSurface(s);
+  if (f && cp != U' ' && renderer_) {
+    // Rendered white once; the colour of each use is a modulation.
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+    ++rasterisedGlyphs_;
+    if (s) {
+      g.w = s->w;
+      g.h = s->h;
+      if (atlas_) {
+        GlyphAtlas::Slot slot = atlas_->place(s);
+        g.page = slot.page;
+        g.x = slot.x;
+        g.y = slot.y;
       }
+      if (g.page < 0) {
+        g.tex = SDL_CreateTextureFromSurface(renderer_, s);
+        if (g.tex) SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
+      }
+      SDL_FreeSurface(s);
     }
   }
   return glyphs_.emplace(key, g).first->second;

@@ -45,6 +45,9 @@ class SdlRenderer : public Renderer {
   // whether a run of them draws in one call (not on the software renderer).
   bool usesGlyphAtlas() const { return atlas_ != nullptr; }
   bool batchesGlyphs() const { return batchGlyphs_; }
+  // Glyphs rendered by the font library so far: each glyph of each size on
+  // its first draw, none for measuring.
+  int rasterisedGlyphs() const { return rasterisedGlyphs_; }
 
   void beginFrame(Color clearColor) override;
   void endFrame() override;
@@ -74,7 +77,6 @@ class SdlRenderer : public Renderer {
     SDL_Texture* tex = nullptr;  // own texture, without the atlas
     int page = -1;               // or its place in the atlas
     int x = 0, y = 0, w = 0, h = 0;
-    float advance = 0;
   };
   class Metrics;
 
@@ -106,6 +108,7 @@ class SdlRenderer : public Renderer {
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::unique_ptr<GlyphAtlas> atlas_;
+  int rasterisedGlyphs_ = 0;
   bool batchGlyphs_ = false;             // a run of glyphs on one page is one geometry call
   std::vector<SDL_Vertex> runVertices_;  // the glyph run being gathered, on runPage_
   int runPage_ = -1;
