@@ -1,79 +1,21 @@
+// Drawing on SDL: the window or offscreen canvas, the frame, pictures, boxes
+// and trails handed to SDL in drawing order, clips and screenshots. Text is
+// sdl_text.cpp's and pictures' loading sdl_images.cpp's.
 #include "engine/render/sdl_renderer.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/log/log.hpp"
-#include "engine/platform/sdl_libraries.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/render/sdl_images.hpp"
+#include "engine/render/sdl_text.hpp"
 
 namespace eng {
 
 namespace {
-
-// SDL2_image is opened at run time (engine/platform/sdl_libraries.cpp), so
-// that a run that draws nothing (headless, --help) never loads it and the many
-// image formats it brings; without it pictures draw as placeholders (said
-// once).
-struct ImageState {
-  bool tried = false;
-  bool bound = false;
-  bool initialised = false;
-};
-
-ImageState& imageState() {
-  static ImageState state;
-  return state;
-}
-
-// SDL_ttf and SDL_image are initialised once per process however many
-// renderers come and go (tests open several).
-int gLibraryUsers = 0;
-// Why SDL_ttf could not start, for the one line that says text draws as boxes.
-std::string gTtfFailure;
-
-// SDL2_image, loaded and set up for PNG at the first picture; false without it.
-bool imageLibrary() {
-  ImageState& a = imageState();
-  if (!a.tried) {
-    a.tried = true;
-    a.bound = openSdlLibrary(SdlLibrary::Image);
-    if (!a.bound)
-      Log::error("render: " + sdlLibraryError(SdlLibrary::Image) + "; pictures draw as placeholders");
-  }
-  if (!a.bound) return false;
-  if (!a.initialised && gLibraryUsers > 0) {
-    a.initialised = true;
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-      Log::error(std::string("SDL_image init failed: ") + IMG_GetError());
-  }
-  return true;
-}
-
-bool acquireLibraries() {
-  if (gLibraryUsers++ > 0) return true;
-  gTtfFailure.clear();
-  if (TTF_Init() != 0) gTtfFailure = std::string("SDL_ttf init failed: ") + TTF_GetError();
-  // Loads while the window comes up; the first picture waits for the rest.
-  if (!imageState().tried) preloadSdlLibrary(SdlLibrary::Image);
-  return true;
-}
-
-void releaseLibraries() {
-  if (--gLibraryUsers > 0) return;
-  ImageState& image = imageState();
-  if (image.initialised) {
-    IMG_Quit();
-    image.initialised = false;
-  }
-  TTF_Quit();
-}
 
 SDL_FRect toSdl(const RectF& r) { return {r.x, r.y, r.w, r.h}; }
 
@@ -83,68 +25,12 @@ float clamp01(float v) { return !(v > 0) ? 0 : v > 1 ? 1 : v; }
 
 }  // namespace
 
-SDL_Surface* loadImageFile(const std::string& file) {
-  return imageLibrary() ? IMG_Load(file.c_str()) : nullptr;
-}
-
-std::string findCjkFont() {
-  std::string file;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return file;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans:lang=zh-cn"));
-  if (pattern) {
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    if (match) {
-      FcChar8* path = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-        file = reinterpret_cast<const char*>(path);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-  }
-  FcConfigDestroy(config);
-  return file;
-}
-
-// Measures from the font's metrics alone: laying a text out (a fitted size
-// tries several) rasterises nothing; a glyph is drawn into the atlas at its
-// first use on the canvas.
-class SdlRenderer::Metrics : public GlyphMetrics {
- public:
-  explicit Metrics(SdlRenderer& owner) : owner_(owner) {}
-  float advance(char32_t cp, int fontSize) override {
-    TTF_Font* f = owner_.font(fontSize);
-    if (!f) return fallback_.advance(cp, fontSize);
-    const uint64_t key = (uint64_t(uint32_t(fontSize)) << 32) | cp;
-    auto it = advances_.find(key);
-    if (it != advances_.end()) return it->second;
-    int minx, maxx, miny, maxy, adv = 0;
-    const float a = TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0 ? float(adv) : 0.0f;
-    advances_.emplace(key, a);
-    return a;
-  }
-  float lineHeight(int fontSize) override {
-    TTF_Font* f = owner_.font(fontSize);
-    return f ? float(TTF_FontLineSkip(f)) : fallback_.lineHeight(fontSize);
-  }
-
- private:
-  SdlRenderer& owner_;
-  ApproxGlyphMetrics fallback_;
-  std::unordered_map<uint64_t, float> advances_;
-};
-
 SdlRenderer::SdlRenderer(const RendererConfig& config)
     : kind_(config.kind),
-      assetRoot_(config.assetRoot),
-      fontPath_(config.fontPath),
       drawScale_(config.offscreenScale > 0 && config.offscreenScale <= 1 ? config.offscreenScale : 1),
       smooth_(config.smoothScaling) {
-  metrics_ = std::make_unique<Metrics>(*this);
-  acquireLibraries();
+  SdlText::acquireLibrary();
+  SdlImages::acquireLibrary();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (kind_ == RendererKind::Window) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -193,44 +79,30 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
     if (!renderer_) Log::error(std::string("offscreen canvas could not be made: ") + SDL_GetError());
   }
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  const char* atlasSwitch = std::getenv("GLIMMER_TEXT_ATLAS");
-  if (renderer_ && !(atlasSwitch && std::string_view(atlasSwitch) == "0")) {
-    atlas_ = std::make_unique<GlyphAtlas>(renderer_);
-    // SDL's software renderer rasterises geometry on its own terms (a pixel
-    // off from its copies): there each glyph stays a copy, from the atlas.
-    SDL_RendererInfo info;
-    batchGlyphs_ = SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
-  }
-  if (fontPath_.empty())
-    if (const char* env = std::getenv("GLIMMER_FONT"); env && *env) fontPath_ = env;
-  if (fontPath_.empty()) fontLookup_ = std::async(std::launch::async, findCjkFont);
+  text_ = std::make_unique<SdlText>(renderer_, config.fontPath);
+  images_ = std::make_unique<SdlImages>(renderer_, config.assetRoot, smooth_);
 }
 
-const std::string& SdlRenderer::fontPath() const {
-  if (fontLookup_.valid()) fontPath_ = fontLookup_.get();
-  return fontPath_;
-}
+const std::string& SdlRenderer::fontPath() const { return text_->fontPath(); }
+bool SdlRenderer::usesGlyphAtlas() const { return text_->usesAtlas(); }
+bool SdlRenderer::batchesGlyphs() const { return text_->batches(); }
+int SdlRenderer::rasterisedGlyphs() const { return text_->rasterisedGlyphs(); }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [k, g] : glyphs_)
-    if (g.tex) SDL_DestroyTexture(g.tex);
-  atlas_.reset();
-  for (auto& [k, t] : textures_)
-    if (t.tex) SDL_DestroyTexture(t.tex);
-  for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+  text_.reset();
+  images_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (canvas_) SDL_FreeSurface(canvas_);
   if (window_) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  releaseLibraries();
+  SdlImages::releaseLibrary();
+  SdlText::releaseLibrary();
 }
 
 void SdlRenderer::beginFrame(Color c) {
-  runVertices_.clear();
-  runIndices_.clear();
+  text_->beginFrame();
   stats_ = {};
   clips_.clear();
   if (!renderer_) return;
@@ -245,65 +117,12 @@ void SdlRenderer::endFrame() {
   if (renderer_ && window_) SDL_RenderPresent(renderer_);
 }
 
-SDL_Texture* SdlRenderer::makePlaceholder(const std::string& path) {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, kPlaceholderSize, kPlaceholderSize, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return nullptr;
-  Color c = placeholderColor(path);
-  Uint32 fill = SDL_MapRGBA(s->format, colorByte(c.r), colorByte(c.g), colorByte(c.b), 255);
-  Uint32 edge = SDL_MapRGBA(s->format, colorByte(c.r) / 2, colorByte(c.g) / 2, colorByte(c.b) / 2, 255);
-  Uint32 none = SDL_MapRGBA(s->format, 0, 0, 0, 0);
-  SDL_LockSurface(s);
-  const float r = kPlaceholderSize / 2.0f, corner = 10;
-  for (int y = 0; y < kPlaceholderSize; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < kPlaceholderSize; ++x) {
-      // A rounded square with a darker rim and a diagonal cross: plainly a stand-in.
-      float dx = std::fabs(x + 0.5f - r) - (r - corner), dy = std::fabs(y + 0.5f - r) - (r - corner);
-      float d = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
-      bool inside = d <= corner;
-      bool rim = inside &&
-                 (d > corner - 3 || x < 3 || y < 3 || x >= kPlaceholderSize - 3 || y >= kPlaceholderSize - 3);
-      bool cross = std::abs(x - y) < 2 || std::abs(x + y - (kPlaceholderSize - 1)) < 2;
-      row[x] = !inside ? none : (rim || cross) ? edge : fill;
-    }
-  }
-  SDL_UnlockSurface(s);
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
-  SDL_FreeSurface(s);
-  return tex;
-}
-
-SdlRenderer::Texture& SdlRenderer::loadTexture(const std::string& path) {
-  auto it = textures_.find(path);
-  if (it != textures_.end()) return it->second;
-  Texture t;
-  if (renderer_) {
-    std::string file = resolveImageFile(assetRoot_, path);
-    SDL_Surface* s = imageLibrary() ? IMG_Load(file.c_str()) : nullptr;
-    if (s) {
-      t.tex = SDL_CreateTextureFromSurface(renderer_, s);
-      t.info.size = {s->w, s->h};
-      SDL_FreeSurface(s);
-    }
-    if (!t.tex) {
-      t.tex = makePlaceholder(path);
-      t.info = {{kPlaceholderSize, kPlaceholderSize}, true};
-    }
-    if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-    if (t.tex && !smooth_) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);
-  } else {
-    t.info = {{kPlaceholderSize, kPlaceholderSize}, true};
-  }
-  return textures_.emplace(path, t).first->second;
-}
-
-TextureInfo SdlRenderer::texture(const std::string& path) { return loadTexture(path).info; }
+TextureInfo SdlRenderer::texture(const std::string& path) { return images_->get(path).info; }
 
 void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const ImageDrawOptions& o) {
   flushGlyphRun();
   ++stats_.images;
-  Texture& t = loadTexture(path);
+  SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
   SDL_SetTextureColorMod(t.tex, colorByte(o.tint.r), colorByte(o.tint.g), colorByte(o.tint.b));
   SDL_SetTextureAlphaMod(t.tex, colorByte(o.tint.a));
@@ -365,7 +184,7 @@ void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, con
                                   Color tint) {
   flushGlyphRun();
   ++stats_.images;
-  Texture& t = loadTexture(path);
+  SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
   SDL_SetTextureColorMod(t.tex, colorByte(tint.r), colorByte(tint.g), colorByte(tint.b));
   SDL_SetTextureAlphaMod(t.tex, colorByte(tint.a));
@@ -396,55 +215,8 @@ void SdlRenderer::drawRect(const RectF& dst, Color c) {
   SDL_RenderFillRectF(renderer_, &d);
 }
 
-TTF_Font* SdlRenderer::font(int size) {
-  auto it = fonts_.find(size);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = nullptr;
-  const std::string& file = fontPath();
-  if (!file.empty()) f = TTF_OpenFont(file.c_str(), size);
-  if (!f && !fontFailed_) {
-    fontFailed_ = true;
-    std::string why = !gTtfFailure.empty()                     ? gTtfFailure
-                      : !file.empty()                          ? file
-                      : openSdlLibrary(SdlLibrary::Fontconfig) ? std::string("fontconfig found none")
-                                                               : sdlLibraryError(SdlLibrary::Fontconfig);
-    Log::error("no font for text, drawing boxes instead: " + why);
-  }
-  fonts_[size] = f;
-  return f;
-}
-
-SdlRenderer::Glyph& SdlRenderer::glyph(int size, char32_t cp) {
-  uint64_t key = (uint64_t(uint32_t(size)) << 32) | cp;
-  auto it = glyphs_.find(key);
-  if (it != glyphs_.end()) return it->second;
-  Glyph g;
-  TTF_Font* f = font(size);
-  if (f && cp != U' ' && renderer_) {
-    // Rendered white once; the colour of each use is a modulation.
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
-    ++rasterisedGlyphs_;
-    if (s) {
-      g.w = s->w;
-      g.h = s->h;
-      if (atlas_) {
-        GlyphAtlas::Slot slot = atlas_->place(s);
-        g.page = slot.page;
-        g.x = slot.x;
-        g.y = slot.y;
-      }
-      if (g.page < 0) {
-        g.tex = SDL_CreateTextureFromSurface(renderer_, s);
-        if (g.tex) SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
-      }
-      SDL_FreeSurface(s);
-    }
-  }
-  return glyphs_.emplace(key, g).first->second;
-}
-
 TextLayout SdlRenderer::layout(std::string_view text, const TextStyle& style, const RectF& box) {
-  return layoutText(text, style, box, *metrics_);
+  return text_->layout(text, style, box);
 }
 
 void SdlRenderer::drawText(std::string_view text, const TextStyle& style, const RectF& box) {
@@ -457,77 +229,10 @@ void SdlRenderer::drawText(std::string_view text, const TextStyle& style, const 
 
 void SdlRenderer::drawGlyphs(const TextLayout& l, Vec2 offset, std::optional<Color> color) {
   ++stats_.texts;
-  if (!renderer_) return;
-  stats_.glyphs += static_cast<int>(l.glyphs.size());
-  if (!font(clampFontSize(l.fontSize))) return drawGlyphBoxes(l, offset, color);
-  if (atlas_) return drawGlyphsFromAtlas(l, offset, color);
-  for (const PlacedGlyph& pg : l.glyphs) {
-    Glyph& g = glyph(clampFontSize(l.fontSize), pg.cp);
-    if (!g.tex) continue;
-    const Color c = color ? *color : pg.color;
-    SDL_SetTextureColorMod(g.tex, colorByte(c.r), colorByte(c.g), colorByte(c.b));
-    SDL_SetTextureAlphaMod(g.tex, colorByte(c.a));
-    SDL_FRect d{std::round(pg.x + offset.x), std::round(pg.y + offset.y), float(g.w), float(g.h)};
-    SDL_RenderCopyF(renderer_, g.tex, nullptr, &d);
-    ++stats_.glyphCopies;
-  }
+  text_->draw(l, offset, color, stats_);
 }
 
-// No font: a box per glyph keeps the text's place and colour visible.
-void SdlRenderer::drawGlyphBoxes(const TextLayout& l, Vec2 offset, std::optional<Color> color) {
-  flushGlyphRun();
-  const float size = float(l.fontSize);
-  for (const PlacedGlyph& pg : l.glyphs) {
-    if (pg.cp == U' ') continue;
-    const Color c = color ? *color : pg.color;
-    SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a));
-    SDL_FRect d{pg.x + offset.x + 1, pg.y + offset.y + size * 0.15f, pg.advance - 2, size * 0.9f};
-    SDL_RenderFillRectF(renderer_, &d);
-  }
-}
-
-void SdlRenderer::drawGlyphsFromAtlas(const TextLayout& l, Vec2 offset, std::optional<Color> color) {
-  for (const PlacedGlyph& pg : l.glyphs) {
-    Glyph& g = glyph(clampFontSize(l.fontSize), pg.cp);
-    if (!g.tex && g.page < 0) continue;
-    const Color c = color ? *color : pg.color;
-    SDL_FRect d{std::round(pg.x + offset.x), std::round(pg.y + offset.y), float(g.w), float(g.h)};
-    if (g.tex || !batchGlyphs_) {
-      // A copy of its own: a glyph the atlas had no room for, or any glyph
-      // on the software renderer.
-      flushGlyphRun();
-      SDL_Texture* tex = g.tex ? g.tex : atlas_->pageTexture(g.page);
-      SDL_Rect src{g.x, g.y, g.w, g.h};
-      SDL_SetTextureColorMod(tex, colorByte(c.r), colorByte(c.g), colorByte(c.b));
-      SDL_SetTextureAlphaMod(tex, colorByte(c.a));
-      SDL_RenderCopyF(renderer_, tex, g.tex ? nullptr : &src, &d);
-      ++stats_.glyphCopies;
-      continue;
-    }
-    if (g.page != runPage_) flushGlyphRun();
-    runPage_ = g.page;
-    const SizeI ps = atlas_->pageSize(runPage_);
-    const float u0 = float(g.x) / ps.w, v0 = float(g.y) / ps.h;
-    const float u1 = float(g.x + g.w) / ps.w, v1 = float(g.y + g.h) / ps.h;
-    const SDL_Color sc = toSdlColor(c);
-    const int base = static_cast<int>(runVertices_.size());
-    runVertices_.push_back({{d.x, d.y}, sc, {u0, v0}});
-    runVertices_.push_back({{d.x + d.w, d.y}, sc, {u1, v0}});
-    runVertices_.push_back({{d.x, d.y + d.h}, sc, {u0, v1}});
-    runVertices_.push_back({{d.x + d.w, d.y + d.h}, sc, {u1, v1}});
-    runIndices_.insert(runIndices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
-  }
-  // The run stays open: the next text's glyphs on the same page join it.
-}
-
-void SdlRenderer::flushGlyphRun() {
-  if (runIndices_.empty()) return;
-  SDL_RenderGeometry(renderer_, atlas_->pageTexture(runPage_), runVertices_.data(), int(runVertices_.size()),
-                     runIndices_.data(), int(runIndices_.size()));
-  ++stats_.glyphCopies;
-  runVertices_.clear();
-  runIndices_.clear();
-}
+void SdlRenderer::flushGlyphRun() { text_->flushRun(stats_); }
 
 void SdlRenderer::drawTrail(std::span<const Vec2> pts, float headWidth, Color head, Color tail) {
   flushGlyphRun();
@@ -605,7 +310,7 @@ bool SdlRenderer::screenshot(const std::string& pngPath) {
   if (window_) SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
   applyClip();
   if (ok) {
-    ok = imageLibrary() && IMG_SavePNG(s, pngPath.c_str()) == 0;
+    ok = savePngFile(s, pngPath);
   }
   if (!ok) Log::error("screenshot failed: " + pngPath + " (" + SDL_GetError() + ")");
   SDL_FreeSurface(s);
