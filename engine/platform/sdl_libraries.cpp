@@ -38,6 +38,7 @@
   X(OnlyIfLoaded, 0, Uint32, SDL_WasInit, (Uint32 flags), (flags))                                           \
   X(OnlyIfLoaded, void(), void, SDL_QuitSubSystem, (Uint32 flags), (flags))                                  \
   X(Always, SDL_FALSE, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))          \
+  X(Always, nullptr, const char*, SDL_GetHint, (const char* name), (name))                                   \
   X(Always, -1, int, SDL_OpenURL, (const char* url), (url))                                                  \
   X(Always, -1, int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))   \
   X(Always, nullptr, SDL_Window*, SDL_CreateWindow,                                                          \

@@ -49,6 +49,26 @@ bool imageLibrary() {
   return true;
 }
 
+// Whether every pixel of a picture is opaque, read once when it loads (in
+// whatever format the file gave: a palette, a colour key, an alpha channel).
+bool allOpaque(SDL_Surface* picture) {
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!s) return false;
+  bool opaque = true;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return opaque;
+}
+
 }  // namespace
 
 void SdlImages::acquireLibrary() {
@@ -122,6 +142,7 @@ SdlImages::Picture& SdlImages::get(const std::string& path) {
     if (s) {
       t.tex = SDL_CreateTextureFromSurface(renderer_, s);
       t.info.size = {s->w, s->h};
+      t.opaque = t.tex && allOpaque(s);
       SDL_FreeSurface(s);
     }
     if (!t.tex) {

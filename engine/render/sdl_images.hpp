@@ -23,6 +23,7 @@ class SdlImages {
   struct Picture {
     SDL_Texture* tex = nullptr;  // null without a renderer
     TextureInfo info;
+    bool opaque = false;  // every pixel of the file is opaque
   };
 
   // `renderer` may be null: pictures then keep a placeholder's size.

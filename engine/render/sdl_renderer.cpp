@@ -1,15 +1,19 @@
 // Drawing on SDL: the window or offscreen canvas, the frame, pictures, boxes
-// and trails handed to SDL in drawing order, clips and screenshots. Text is
-// sdl_text.cpp's and pictures' loading sdl_images.cpp's.
+// and trails queued in drawing order (sdl_draw_queue.cpp hands them to SDL),
+// clips and screenshots. Text is sdl_text.cpp's and loading pictures
+// sdl_images.cpp's.
 #include "engine/render/sdl_renderer.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/log/log.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/render/sdl_draw_queue.hpp"
 #include "engine/render/sdl_images.hpp"
 #include "engine/render/sdl_text.hpp"
 
@@ -23,6 +27,15 @@ SDL_Color toSdlColor(Color c) { return {colorByte(c.r), colorByte(c.g), colorByt
 
 float clamp01(float v) { return !(v > 0) ? 0 : v > 1 ? 1 : v; }
 
+SdlDrawQueue::Tint tintOf(Color c) {
+  return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
+}
+
+bool switchedOff(const char* name) {
+  const char* v = std::getenv(name);
+  return v && std::string_view(v) == "0";
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(const RendererConfig& config)
@@ -31,6 +44,10 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
       smooth_(config.smoothScaling) {
   SdlText::acquireLibrary();
   SdlImages::acquireLibrary();
+  shortcuts_ = !switchedOff("GLIMMER_DRAW_SHORTCUTS");
+  // On SDL's software renderer SDL would otherwise present the window's
+  // pixels through a GL texture of their own, at a third of the frame's cost.
+  auto softwareWindow = [&] { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, shortcuts_ ? "0" : "1"); };
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (kind_ == RendererKind::Window) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -49,8 +66,13 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
                                  w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
       if (window_) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (driver && std::string_view(driver) == "software") softwareWindow();
         renderer_ = SDL_CreateRenderer(window_, -1, flags);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+          softwareWindow();
+          renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
       }
       if (!renderer_) {
         Log::error(std::string("window could not open, drawing offscreen: ") + SDL_GetError());
@@ -79,7 +101,12 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
     if (!renderer_) Log::error(std::string("offscreen canvas could not be made: ") + SDL_GetError());
   }
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  text_ = std::make_unique<SdlText>(renderer_, config.fontPath);
+  queue_ = std::make_unique<SdlDrawQueue>(renderer_);
+  queue_->setShortcuts(shortcuts_);
+  SDL_RendererInfo info;
+  queue_->setOpaqueWithoutBlending(renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                                   (info.flags & SDL_RENDERER_SOFTWARE));
+  text_ = std::make_unique<SdlText>(renderer_, *queue_, config.fontPath);
   images_ = std::make_unique<SdlImages>(renderer_, config.assetRoot, smooth_);
 }
 
@@ -87,6 +114,11 @@ const std::string& SdlRenderer::fontPath() const { return text_->fontPath(); }
 bool SdlRenderer::usesGlyphAtlas() const { return text_->usesAtlas(); }
 bool SdlRenderer::batchesGlyphs() const { return text_->batches(); }
 int SdlRenderer::rasterisedGlyphs() const { return text_->rasterisedGlyphs(); }
+
+void SdlRenderer::setDrawShortcuts(bool on) {
+  shortcuts_ = on;
+  queue_->setShortcuts(on);
+}
 
 SdlRenderer::~SdlRenderer() {
   text_.reset();
@@ -105,6 +137,8 @@ void SdlRenderer::beginFrame(Color c) {
   text_->beginFrame();
   stats_ = {};
   clips_.clear();
+  queue_->clear();
+  queue_->setClip(nullptr);
   if (!renderer_) return;
   if (!window_ && drawScale_ != 1) SDL_RenderSetScale(renderer_, drawScale_, drawScale_);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -114,7 +148,17 @@ void SdlRenderer::beginFrame(Color c) {
 
 void SdlRenderer::endFrame() {
   flushGlyphRun();
+  submit();
   if (renderer_ && window_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::submit() {
+  if (!renderer_) return;
+  float scale = drawScale_;
+  int w = 0, h = 0;
+  if (window_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0)
+    scale = std::min(float(w) / kCanvasWidth, float(h) / kCanvasHeight);
+  queue_->submit(scale, stats_);
 }
 
 TextureInfo SdlRenderer::texture(const std::string& path) { return images_->get(path).info; }
@@ -124,8 +168,8 @@ void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const Ima
   ++stats_.images;
   SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
-  SDL_SetTextureColorMod(t.tex, colorByte(o.tint.r), colorByte(o.tint.g), colorByte(o.tint.b));
-  SDL_SetTextureAlphaMod(t.tex, colorByte(o.tint.a));
+  const SdlDrawQueue::Source picture{t.tex, true, t.opaque};
+  const SdlDrawQueue::Tint tint = tintOf(o.tint);
   const float tw = float(t.info.size.w), th = float(t.info.size.h);
   const float amount = o.fillMethod == FillMethod::None ? 1 : clamp01(o.fillAmount);
   if (amount <= 0) return;
@@ -151,7 +195,7 @@ void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const Ima
     }
     std::vector<int> idx;
     for (int i = 1; i <= steps; ++i) idx.insert(idx.end(), {0, i, i + 1});
-    SDL_RenderGeometry(renderer_, t.tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    queue_->geometry(picture, v.data(), int(v.size()), idx.data(), int(idx.size()), tint);
     return;
   }
 
@@ -174,9 +218,9 @@ void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const Ima
   if (src.w <= 0 || src.h <= 0) return;
   int flip = (o.flipX ? SDL_FLIP_HORIZONTAL : 0) | (o.flipY ? SDL_FLIP_VERTICAL : 0);
   if (o.angleDeg != 0 || flip) {
-    SDL_RenderCopyExF(renderer_, t.tex, &src, &d, o.angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
+    queue_->copyTurned(picture, &src, d, o.angleDeg, flip, tint);
   } else {
-    SDL_RenderCopyF(renderer_, t.tex, &src, &d);
+    queue_->copy(picture, &src, d, tint);
   }
 }
 
@@ -186,8 +230,7 @@ void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, con
   ++stats_.images;
   SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
-  SDL_SetTextureColorMod(t.tex, colorByte(tint.r), colorByte(tint.g), colorByte(tint.b));
-  SDL_SetTextureAlphaMod(t.tex, colorByte(tint.a));
+  const SdlDrawQueue::Source picture{t.tex, true, t.opaque};
   const float tw = float(t.info.size.w), th = float(t.info.size.h);
   // Borders never overlap, in the picture or on screen.
   float l = std::min(b.left, tw / 2), r = std::min(b.right, tw / 2);
@@ -201,7 +244,7 @@ void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, con
       SDL_Rect src{int(sx[i]), int(sy[j]), int(sx[i + 1] - sx[i]), int(sy[j + 1] - sy[j])};
       SDL_FRect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
       if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-      SDL_RenderCopyF(renderer_, t.tex, &src, &d);
+      queue_->copy(picture, &src, d, tintOf(tint));
     }
   }
 }
@@ -210,9 +253,7 @@ void SdlRenderer::drawRect(const RectF& dst, Color c) {
   flushGlyphRun();
   ++stats_.rects;
   if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a));
-  SDL_FRect d = toSdl(dst);
-  SDL_RenderFillRectF(renderer_, &d);
+  queue_->fill(toSdl(dst), tintOf(c));
 }
 
 TextLayout SdlRenderer::layout(std::string_view text, const TextStyle& style, const RectF& box) {
@@ -258,14 +299,14 @@ void SdlRenderer::drawTrail(std::span<const Vec2> pts, float headWidth, Color he
     int k = i * 2;
     idx.insert(idx.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
   }
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+  queue_->geometry({}, v.data(), int(v.size()), idx.data(), int(idx.size()), {});
 }
 
 void SdlRenderer::applyClip() {
   if (!renderer_) return;
   flushGlyphRun();
   if (clips_.empty()) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    queue_->setClip(nullptr);
     return;
   }
   const RectF& c = clips_.back();
@@ -273,7 +314,7 @@ void SdlRenderer::applyClip() {
   int x1 = int(std::ceil(c.x + c.w)), y1 = int(std::ceil(c.y + c.h));
   SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // an empty clip shows nothing, not everything
-  SDL_RenderSetClipRect(renderer_, &r);
+  queue_->setClip(&r);
 }
 
 void SdlRenderer::pushClip(const RectF& rect) {
@@ -292,6 +333,7 @@ bool SdlRenderer::screenshot(const std::string& pngPath) {
     return false;
   }
   flushGlyphRun();
+  submit();
   // The whole output, bars included: drop the logical scaling while reading.
   if (window_) SDL_RenderSetLogicalSize(renderer_, 0, 0);
   SDL_RenderSetViewport(renderer_, nullptr);
@@ -308,10 +350,7 @@ bool SdlRenderer::screenshot(const std::string& pngPath) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
   if (window_) SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
-  applyClip();
-  if (ok) {
-    ok = savePngFile(s, pngPath);
-  }
+  if (ok) ok = savePngFile(s, pngPath);
   if (!ok) Log::error("screenshot failed: " + pngPath + " (" + SDL_GetError() + ")");
   SDL_FreeSurface(s);
   return ok;
@@ -320,6 +359,7 @@ bool SdlRenderer::screenshot(const std::string& pngPath) {
 CanvasPixels SdlRenderer::pixels() {
   CanvasPixels out;
   if (!renderer_ || !canvas_) return out;
+  submit();
   SDL_RenderFlush(renderer_);
   out.argb = static_cast<const uint32_t*>(canvas_->pixels);
   out.pitch = canvas_->pitch / 4;

@@ -15,6 +15,7 @@ struct SDL_Surface;
 
 namespace eng {
 
+class SdlDrawQueue;
 class SdlImages;
 class SdlText;
 
@@ -42,6 +43,12 @@ class SdlRenderer : public Renderer {
   // Glyphs rendered by the font library so far: each glyph of each size on
   // its first draw, none for measuring.
   int rasterisedGlyphs() const;
+  // Opaque pictures drawn without blending and pictures hidden under them
+  // left out; on unless GLIMMER_DRAW_SHORTCUTS=0 (which also leaves SDL's
+  // software renderer presenting through a GL texture). The same pixels
+  // either way.
+  void setDrawShortcuts(bool on);
+  bool drawShortcuts() const { return shortcuts_; }
 
   void beginFrame(Color clearColor) override;
   void endFrame() override;
@@ -67,6 +74,8 @@ class SdlRenderer : public Renderer {
   // Hands the gathered glyph run to SDL; everything else drawn calls it first,
   // so the run keeps its place in the drawing order.
   void flushGlyphRun();
+  // Hands the frame's queue to SDL.
+  void submit();
 
   RendererKind kind_;
   SDL_Window* window_ = nullptr;
@@ -75,7 +84,9 @@ class SdlRenderer : public Renderer {
   bool vsync_ = false;
   float drawScale_ = 1;
   bool smooth_ = true;
+  bool shortcuts_ = true;
   std::vector<RectF> clips_;
+  std::unique_ptr<SdlDrawQueue> queue_;
   std::unique_ptr<SdlText> text_;
   std::unique_ptr<SdlImages> images_;
 };

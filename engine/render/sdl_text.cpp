@@ -9,6 +9,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/platform/sdl_libraries.hpp"
+#include "engine/render/sdl_draw_queue.hpp"
 
 namespace eng {
 
@@ -19,6 +20,10 @@ int gUsers = 0;
 std::string gTtfFailure;
 
 SDL_Color toSdlColor(Color c) { return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)}; }
+
+SdlDrawQueue::Tint tintOf(Color c) {
+  return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
+}
 
 }  // namespace
 
@@ -82,8 +87,11 @@ class SdlText::Metrics : public GlyphMetrics {
   std::unordered_map<uint64_t, float> advances_;
 };
 
-SdlText::SdlText(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), fontPath_(std::move(fontPath)), metrics_(std::make_unique<Metrics>(*this)) {
+SdlText::SdlText(SDL_Renderer* renderer, SdlDrawQueue& queue, std::string fontPath)
+    : renderer_(renderer),
+      queue_(queue),
+      fontPath_(std::move(fontPath)),
+      metrics_(std::make_unique<Metrics>(*this)) {
   const char* atlasSwitch = std::getenv("GLIMMER_TEXT_ATLAS");
   if (renderer_ && !(atlasSwitch && std::string_view(atlasSwitch) == "0")) {
     atlas_ = std::make_unique<GlyphAtlas>(renderer_);
@@ -170,10 +178,8 @@ void SdlText::draw(const TextLayout& l, Vec2 offset, std::optional<Color> color,
     Glyph& g = glyph(clampFontSize(l.fontSize), pg.cp);
     if (!g.tex) continue;
     const Color c = color ? *color : pg.color;
-    SDL_SetTextureColorMod(g.tex, colorByte(c.r), colorByte(c.g), colorByte(c.b));
-    SDL_SetTextureAlphaMod(g.tex, colorByte(c.a));
     SDL_FRect d{std::round(pg.x + offset.x), std::round(pg.y + offset.y), float(g.w), float(g.h)};
-    SDL_RenderCopyF(renderer_, g.tex, nullptr, &d);
+    queue_.copy({g.tex}, nullptr, d, tintOf(c));
     ++stats.glyphCopies;
   }
 }
@@ -185,9 +191,8 @@ void SdlText::drawBoxes(const TextLayout& l, Vec2 offset, std::optional<Color> c
   for (const PlacedGlyph& pg : l.glyphs) {
     if (pg.cp == U' ') continue;
     const Color c = color ? *color : pg.color;
-    SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a));
     SDL_FRect d{pg.x + offset.x + 1, pg.y + offset.y + size * 0.15f, pg.advance - 2, size * 0.9f};
-    SDL_RenderFillRectF(renderer_, &d);
+    queue_.fill(d, tintOf(c));
   }
 }
 
@@ -204,9 +209,7 @@ void SdlText::drawFromAtlas(const TextLayout& l, Vec2 offset, std::optional<Colo
       flushRun(stats);
       SDL_Texture* tex = g.tex ? g.tex : atlas_->pageTexture(g.page);
       SDL_Rect src{g.x, g.y, g.w, g.h};
-      SDL_SetTextureColorMod(tex, colorByte(c.r), colorByte(c.g), colorByte(c.b));
-      SDL_SetTextureAlphaMod(tex, colorByte(c.a));
-      SDL_RenderCopyF(renderer_, tex, g.tex ? nullptr : &src, &d);
+      queue_.copy({tex}, g.tex ? nullptr : &src, d, tintOf(c));
       ++stats.glyphCopies;
       continue;
     }
@@ -228,8 +231,8 @@ void SdlText::drawFromAtlas(const TextLayout& l, Vec2 offset, std::optional<Colo
 
 void SdlText::flushRun(RenderStats& stats) {
   if (runIndices_.empty()) return;
-  SDL_RenderGeometry(renderer_, atlas_->pageTexture(runPage_), runVertices_.data(), int(runVertices_.size()),
-                     runIndices_.data(), int(runIndices_.size()));
+  queue_.geometry({atlas_->pageTexture(runPage_)}, runVertices_.data(), int(runVertices_.size()),
+                  runIndices_.data(), int(runIndices_.size()), {});
   ++stats.glyphCopies;
   runVertices_.clear();
   runIndices_.clear();

@@ -23,6 +23,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
+class SdlDrawQueue;
+
 class SdlText {
  public:
   // SDL_ttf, started once per process however many renderers come and go.
@@ -30,8 +32,9 @@ class SdlText {
   static void releaseLibrary();
 
   // `renderer` may be null: texts are then measured and never drawn. An
-  // empty font path is $GLIMMER_FONT, else fontconfig's match.
-  SdlText(SDL_Renderer* renderer, std::string fontPath);
+  // empty font path is $GLIMMER_FONT, else fontconfig's match. Glyphs are
+  // drawn through the frame's queue.
+  SdlText(SDL_Renderer* renderer, SdlDrawQueue& queue, std::string fontPath);
   ~SdlText();
   SdlText(const SdlText&) = delete;
   SdlText& operator=(const SdlText&) = delete;
@@ -66,6 +69,7 @@ class SdlText {
   void drawFromAtlas(const TextLayout& l, Vec2 offset, std::optional<Color> color, RenderStats& stats);
 
   SDL_Renderer* renderer_;
+  SdlDrawQueue& queue_;
   mutable std::string fontPath_;
   // fontconfig's match, looked up on a thread of its own from the start:
   // reading its configuration takes milliseconds the start-up need not wait.
