@@ -48,28 +48,27 @@ void SdlDrawQueue::push(Command c, RectF bounds) {
   bounds_.push_back(bounds);
 }
 
-void SdlDrawQueue::copy(const Source& source, const SDL_Rect* src, const SDL_FRect& dst, Tint tint) {
+SdlDrawQueue::Command SdlDrawQueue::copyOf(Kind kind, const Source& source, const SDL_Rect* src,
+                                           const SDL_FRect& dst, Tint tint) {
   Command c{};
-  c.kind = Kind::Copy;
+  c.kind = kind;
   c.source = source;
   c.wholeTexture = src == nullptr;
   if (src) c.src[0] = src->x, c.src[1] = src->y, c.src[2] = src->w, c.src[3] = src->h;
   c.dst[0] = dst.x, c.dst[1] = dst.y, c.dst[2] = dst.w, c.dst[3] = dst.h;
   c.tint = tint;
-  push(c, {dst.x, dst.y, dst.w, dst.h});
+  return c;
+}
+
+void SdlDrawQueue::copy(const Source& source, const SDL_Rect* src, const SDL_FRect& dst, Tint tint) {
+  push(copyOf(Kind::Copy, source, src, dst, tint), {dst.x, dst.y, dst.w, dst.h});
 }
 
 void SdlDrawQueue::copyTurned(const Source& source, const SDL_Rect* src, const SDL_FRect& dst, double angle,
                               int flip, Tint tint) {
-  Command c{};
-  c.kind = Kind::CopyTurned;
-  c.source = source;
-  c.wholeTexture = src == nullptr;
-  if (src) c.src[0] = src->x, c.src[1] = src->y, c.src[2] = src->w, c.src[3] = src->h;
-  c.dst[0] = dst.x, c.dst[1] = dst.y, c.dst[2] = dst.w, c.dst[3] = dst.h;
+  Command c = copyOf(Kind::CopyTurned, source, src, dst, tint);
   c.angle = angle;
   c.flip = flip;
-  c.tint = tint;
   // Turned about its centre: within the circle through its corners.
   const float r = std::hypot(dst.w, dst.h) / 2, cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
   push(c, {cx - r, cy - r, 2 * r, 2 * r});

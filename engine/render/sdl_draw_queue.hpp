@@ -79,6 +79,8 @@ class SdlDrawQueue {
   struct ClipBox {
     int x, y, w, h;
   };
+  static Command copyOf(Kind kind, const Source& source, const SDL_Rect* src, const SDL_FRect& dst,
+                        Tint tint);
   void push(Command c, RectF bounds);
 
   SDL_Renderer* renderer_;

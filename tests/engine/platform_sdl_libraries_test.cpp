@@ -29,6 +29,7 @@ TEST(SdlLibraries, EveryFunctionOfEachTableIsInTheInstalledLibrary) {
     ASSERT_NE(handle, nullptr) << dlerror();
     EXPECT_FALSE(table.functions.empty());
     for (const char* name : table.functions) EXPECT_NE(dlsym(handle, name), nullptr) << name;
+    dlclose(handle);
     EXPECT_TRUE(openSdlLibrary(library)) << sdlLibraryError(library);
     EXPECT_EQ(sdlLibraryError(library), "");
   }
@@ -75,6 +76,7 @@ TEST(SdlLibraries, AnSdlTtfLackingOneFunctionDrawsBoxesAndSaysWhichInOneLine) {
     for (const char* name : sdlLibraryTable(SdlLibrary::Ttf).functions)
       EXPECT_EQ(dlsym(handle, name) != nullptr, std::string(name) != kMissing)
           << name << " (keep tests/support/ttf_stand_in.cpp in step with the table)";
+    dlclose(handle);
   }
   const fs::path dir = fs::path(testing::TempDir()) / "glimmer_ttf_stand_in";
   fs::remove_all(dir);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/render/sdl_renderer.hpp"
@@ -19,6 +20,9 @@ constexpr int kMaxDrawCalls = 100;
 
 TEST(LobbyDrawCalls, TheLateLobbyFrameTakesAtMostAHundredDrawCallsOnOpenGl) {
   if (!lobby_test::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  // The sanitized CI tree keeps SDL on its software renderer (Mesa's EGL leaks).
+  if (const char* set = std::getenv("SDL_RENDER_DRIVER"); set && std::string_view(set) != "opengl")
+    GTEST_SKIP() << "SDL_RENDER_DRIVER=" << set << ": the draw calls are counted on OpenGL";
   auto host = screen_support::bootToTitle();
   ASSERT_TRUE(screen_support::loadSave("late_game.json"));
   ASSERT_TRUE(screen_support::enterLobby(*host, [](eng::TestHost&) {}));
