@@ -2,8 +2,8 @@
 // SDL2, SDL2_ttf, fontconfig and SDL2_image are opened at their first use
 // (sdl_libraries.cpp), each bound whole: every function the engine calls in
 // it is looked up when it opens, and a library that lacks one is absent as a
-// whole, so its fallback runs (offscreen or no drawing, boxes for text, a
-// default font, placeholders for pictures) instead of some calls failing.
+// whole, so its fallback runs (offscreen or no drawing, boxes for text,
+// placeholders for pictures) instead of some of its calls failing.
 #include <span>
 #include <string>
 
