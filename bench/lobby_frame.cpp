@@ -6,9 +6,11 @@
 //                        offscreen video driver), on SDL's software renderer
 //                        (opengl:0) and on its OpenGL one (opengl:1, Mesa's
 //                        software rasteriser where there is no GPU); process
-//                        CPU time per frame, the game's own frame included
-// Each runs with its text switch on and off (GLIMMER_TEXT_LAYOUT_CACHE,
-// GLIMMER_TEXT_ATLAS), so one run gives both figures. Every run starts from
+//                        CPU time per frame, the game's own frame included;
+//                        per frame the draw calls and texture changes handed
+//                        to SDL, and the pictures left out under opaque ones
+// Each runs with its switches on and off (GLIMMER_TEXT_LAYOUT_CACHE,
+// GLIMMER_TEXT_ATLAS, GLIMMER_DRAW_SHORTCUTS), so one run gives both figures. Every run starts from
 // the same seed and measures the same number of frames.
 #include <benchmark/benchmark.h>
 
@@ -89,6 +91,7 @@ void BM_WindowFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", state.range(1) ? "opengl" : "software", 1);
   setSwitch("GLIMMER_TEXT_ATLAS", state.range(0));
+  setSwitch("GLIMMER_DRAW_SHORTCUTS", state.range(2));
   auto host = openLateLobby(state);
   if (!host) return;
   eng::RendererConfig cfg;
@@ -98,6 +101,7 @@ void BM_WindowFrame(benchmark::State& state) {
   cfg.fitToDisplay = false;  // the default 450x800 window on any display
   auto sdl = std::make_unique<eng::SdlRenderer>(cfg);
   unsetenv("GLIMMER_TEXT_ATLAS");
+  unsetenv("GLIMMER_DRAW_SHORTCUTS");
   unsetenv("SDL_RENDER_DRIVER");
   if (!sdl->ok() || !sdl->window()) {
     state.SkipWithError("no offscreen SDL window on that renderer");
@@ -115,6 +119,9 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["glyphs"] = sdl->stats().glyphs;
   state.counters["images"] = sdl->stats().images;
   state.counters["glyphCopies"] = sdl->stats().glyphCopies;
+  state.counters["drawCalls"] = sdl->stats().drawCalls;
+  state.counters["textureBinds"] = sdl->stats().textureBinds;
+  state.counters["hidden"] = sdl->stats().picturesHidden;
   sdl.reset();
   host.reset();
 }
@@ -128,8 +135,13 @@ BENCHMARK(BM_LobbyFrameDrawn)
     ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowFrame)
-    ->ArgNames({"atlas", "opengl"})
-    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->ArgNames({"atlas", "opengl", "shortcuts"})
+    ->Args({1, 0, 1})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 1})
     ->Iterations(kFrames)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,216 +1,310 @@
-// SDL2, SDL2_ttf and fontconfig are opened at the first call into them, not by
-// the program loader: a run that never draws (headless, --help) never loads
-// them and the fifty-odd libraries they bring (sound servers, X11, Wayland,
-// D-Bus, ...), which were most of the time such a run took to start.
+// SDL2, SDL2_ttf, fontconfig and SDL2_image are opened at the first call into
+// them, not by the program loader: a run that never draws (headless, --help)
+// never loads them and the fifty-odd libraries they bring (sound servers,
+// X11, Wayland, D-Bus, ...), which were most of the time such a run took to
+// start.
 //
 // The engine calls these functions by their own names, as with a linked
-// library; the program links none of the three, and each definition below
-// stands in for the library's function, found in the library at its first
-// call. A function the engine starts to call is added here (until it is, the
-// link fails). Without the library a function answers as SDL does when it
-// fails (-1, null, SDL_FALSE, no event) and SDL_GetError() says why: a window
-// then draws offscreen or not at all, as on a machine without a display.
+// library; the program links none of them, and each definition below stands
+// in for the library's function. Each library's table lists every function
+// the engine calls in it (until one is added, the link fails), and all of
+// them are looked up when the library opens: a library that lacks one is
+// absent as a whole, never half there. Without the library a function
+// answers as it does when it fails (-1, null, SDL_FALSE, no event) and
+// SDL_GetError() says why: a window then draws offscreen or not at all, as on
+// a machine without a display, and text and pictures take their fallbacks.
+#include "engine/platform/sdl_libraries.hpp"
+
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <atomic>
 #include <mutex>
-#include <string>
+#include <vector>
 
 #include "engine/core/shared_library.hpp"
+
+// Each row: how the library is opened for the call, what the call answers
+// without the library, and the function. `Always` opens the library;
+// `OnlyIfLoaded` (queries and shutdowns: without the library nothing was
+// started, and asking must not load it) only binds it when the process has it
+// already; `Custom` rows are bound like the rest and forwarded by hand below.
+#define GLIMMER_SDL_TABLE(X)                                                                                 \
+  X(Custom, , , SDL_GetError, , )                                                                            \
+  X(Custom, , , SDL_SetError, , )                                                                            \
+  X(Always, -1, int, SDL_InitSubSystem, (Uint32 flags), (flags))                                             \
+  X(OnlyIfLoaded, 0, Uint32, SDL_WasInit, (Uint32 flags), (flags))                                           \
+  X(OnlyIfLoaded, void(), void, SDL_QuitSubSystem, (Uint32 flags), (flags))                                  \
+  X(Always, SDL_FALSE, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))          \
+  X(Always, nullptr, const char*, SDL_GetHint, (const char* name), (name))                                   \
+  X(Always, -1, int, SDL_OpenURL, (const char* url), (url))                                                  \
+  X(Always, -1, int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))   \
+  X(Always, nullptr, SDL_Window*, SDL_CreateWindow,                                                          \
+    (const char* title, int x, int y, int w, int h, Uint32 f), (title, x, y, w, h, f))                       \
+  X(Always, void(), void, SDL_DestroyWindow, (SDL_Window * window), (window))                                \
+  X(OnlyIfLoaded, nullptr, SDL_Window*, SDL_GetKeyboardFocus, (void), ())                                    \
+  X(Always, 0, int, SDL_PollEvent, (SDL_Event * event), (event))                                             \
+  X(Always, void(), void, SDL_StartTextInput, (void), ())                                                    \
+  X(Always, void(), void, SDL_StopTextInput, (void), ())                                                     \
+  X(Always, void(), void, SDL_SetTextInputRect, (const SDL_Rect* rect), (rect))                              \
+  X(Always, -1, int, SDL_GetNumAudioDevices, (int iscapture), (iscapture))                                   \
+  X(Always, nullptr, const char*, SDL_GetCurrentAudioDriver, (void), ())                                     \
+  X(Always, nullptr, SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),      \
+    (window, index, flags))                                                                                  \
+  X(Always, nullptr, SDL_Renderer*, SDL_CreateSoftwareRenderer, (SDL_Surface * surface), (surface))          \
+  X(Always, void(), void, SDL_DestroyRenderer, (SDL_Renderer * renderer), (renderer))                        \
+  X(Always, nullptr, SDL_Renderer*, SDL_GetRenderer, (SDL_Window * window), (window))                        \
+  X(Always, -1, int, SDL_GetRendererInfo, (SDL_Renderer * renderer, SDL_RendererInfo * info),                \
+    (renderer, info))                                                                                        \
+  X(Always, -1, int, SDL_GetRendererOutputSize, (SDL_Renderer * renderer, int* w, int* h), (renderer, w, h)) \
+  X(Always, -1, int, SDL_RenderSetLogicalSize, (SDL_Renderer * renderer, int w, int h), (renderer, w, h))    \
+  X(Always, void(), void, SDL_RenderLogicalToWindow,                                                         \
+    (SDL_Renderer * renderer, float logicalX, float logicalY, int* windowX, int* windowY),                   \
+    (renderer, logicalX, logicalY, windowX, windowY))                                                        \
+  X(Always, -1, int, SDL_RenderSetViewport, (SDL_Renderer * renderer, const SDL_Rect* rect),                 \
+    (renderer, rect))                                                                                        \
+  X(Always, -1, int, SDL_RenderSetScale, (SDL_Renderer * renderer, float scaleX, float scaleY),              \
+    (renderer, scaleX, scaleY))                                                                              \
+  X(Always, -1, int, SDL_RenderSetClipRect, (SDL_Renderer * renderer, const SDL_Rect* rect),                 \
+    (renderer, rect))                                                                                        \
+  X(Always, -1, int, SDL_SetRenderDrawColor, (SDL_Renderer * renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a),  \
+    (renderer, r, g, b, a))                                                                                  \
+  X(Always, -1, int, SDL_SetRenderDrawBlendMode, (SDL_Renderer * renderer, SDL_BlendMode blendMode),         \
+    (renderer, blendMode))                                                                                   \
+  X(Always, -1, int, SDL_RenderClear, (SDL_Renderer * renderer), (renderer))                                 \
+  X(Always, -1, int, SDL_RenderFillRectF, (SDL_Renderer * renderer, const SDL_FRect* rect),                  \
+    (renderer, rect))                                                                                        \
+  X(Always, -1, int, SDL_RenderCopyF,                                                                        \
+    (SDL_Renderer * renderer, SDL_Texture * texture, const SDL_Rect* srcrect, const SDL_FRect* dstrect),     \
+    (renderer, texture, srcrect, dstrect))                                                                   \
+  X(Always, -1, int, SDL_RenderCopyExF,                                                                      \
+    (SDL_Renderer * renderer, SDL_Texture * texture, const SDL_Rect* srcrect, const SDL_FRect* dstrect,      \
+     const double angle, const SDL_FPoint* center, const SDL_RendererFlip flip),                             \
+    (renderer, texture, srcrect, dstrect, angle, center, flip))                                              \
+  X(Always, -1, int, SDL_RenderGeometry,                                                                     \
+    (SDL_Renderer * renderer, SDL_Texture * texture, const SDL_Vertex* vertices, int num_vertices,           \
+     const int* indices, int num_indices),                                                                   \
+    (renderer, texture, vertices, num_vertices, indices, num_indices))                                       \
+  X(Always, -1, int, SDL_RenderReadPixels,                                                                   \
+    (SDL_Renderer * renderer, const SDL_Rect* rect, Uint32 format, void* pixels, int pitch),                 \
+    (renderer, rect, format, pixels, pitch))                                                                 \
+  X(Always, -1, int, SDL_RenderFlush, (SDL_Renderer * renderer), (renderer))                                 \
+  X(Always, void(), void, SDL_RenderPresent, (SDL_Renderer * renderer), (renderer))                          \
+  X(Always, nullptr, SDL_Texture*, SDL_CreateTexture,                                                        \
+    (SDL_Renderer * renderer, Uint32 format, int access, int w, int h), (renderer, format, access, w, h))    \
+  X(Always, nullptr, SDL_Texture*, SDL_CreateTextureFromSurface, (SDL_Renderer * renderer, SDL_Surface * s), \
+    (renderer, s))                                                                                           \
+  X(Always, void(), void, SDL_DestroyTexture, (SDL_Texture * texture), (texture))                            \
+  X(Always, -1, int, SDL_UpdateTexture,                                                                      \
+    (SDL_Texture * texture, const SDL_Rect* rect, const void* p, int pitch), (texture, rect, p, pitch))      \
+  X(Always, -1, int, SDL_SetTextureBlendMode, (SDL_Texture * texture, SDL_BlendMode blendMode),              \
+    (texture, blendMode))                                                                                    \
+  X(Always, -1, int, SDL_SetTextureColorMod, (SDL_Texture * texture, Uint8 r, Uint8 g, Uint8 b),             \
+    (texture, r, g, b))                                                                                      \
+  X(Always, -1, int, SDL_SetTextureAlphaMod, (SDL_Texture * texture, Uint8 alpha), (texture, alpha))         \
+  X(Always, -1, int, SDL_SetTextureScaleMode, (SDL_Texture * texture, SDL_ScaleMode scaleMode),              \
+    (texture, scaleMode))                                                                                    \
+  X(Always, nullptr, SDL_Surface*, SDL_CreateRGBSurfaceWithFormat,                                           \
+    (Uint32 flags, int width, int height, int depth, Uint32 format), (flags, width, height, depth, format))  \
+  X(Always, nullptr, SDL_Surface*, SDL_ConvertSurfaceFormat,                                                 \
+    (SDL_Surface * src, Uint32 format, Uint32 flags), (src, format, flags))                                  \
+  X(Always, void(), void, SDL_FreeSurface, (SDL_Surface * surface), (surface))                               \
+  X(Always, -1, int, SDL_LockSurface, (SDL_Surface * surface), (surface))                                    \
+  X(Always, void(), void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))                             \
+  X(Always, 0, Uint32, SDL_MapRGBA, (const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b, Uint8 a),     \
+    (format, r, g, b, a))
+
+// SDL_ttf reports through SDL's error text.
+#define GLIMMER_TTF_TABLE(X)                                                                              \
+  X(Custom, , , TTF_Init, , )                                                                             \
+  X(OnlyIfLoaded, void(), void, TTF_Quit, (void), ())                                                     \
+  X(Always, nullptr, TTF_Font*, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize))             \
+  X(Always, void(), void, TTF_CloseFont, (TTF_Font * font), (font))                                       \
+  X(Always, 0, int, TTF_FontLineSkip, (const TTF_Font* font), (font))                                     \
+  X(Always, -1, int, TTF_GlyphMetrics32,                                                                  \
+    (TTF_Font * font, Uint32 ch, int* minx, int* maxx, int* miny, int* maxy, int* advance),               \
+    (font, ch, minx, maxx, miny, maxy, advance))                                                          \
+  X(Always, nullptr, SDL_Surface*, TTF_RenderGlyph32_Blended, (TTF_Font * font, Uint32 ch, SDL_Color fg), \
+    (font, ch, fg))
+
+#define GLIMMER_FONTCONFIG_TABLE(X)                                                                    \
+  X(Always, nullptr, FcConfig*, FcInitLoadConfigAndFonts, (void), ())                                  \
+  X(Always, void(), void, FcConfigDestroy, (FcConfig * config), (config))                              \
+  X(Always, nullptr, FcPattern*, FcNameParse, (const FcChar8* name), (name))                           \
+  X(Always, FcFalse, FcBool, FcConfigSubstitute, (FcConfig * config, FcPattern * p, FcMatchKind kind), \
+    (config, p, kind))                                                                                 \
+  X(Always, void(), void, FcDefaultSubstitute, (FcPattern * pattern), (pattern))                       \
+  X(Always, nullptr, FcPattern*, FcFontMatch, (FcConfig * config, FcPattern * p, FcResult * result),   \
+    (config, p, result))                                                                               \
+  X(Always, FcResultNoMatch, FcResult, FcPatternGetString,                                             \
+    (const FcPattern* p, const char* object, int n, FcChar8** s), (p, object, n, s))                   \
+  X(Always, void(), void, FcPatternDestroy, (FcPattern * p), (p))
+
+#define GLIMMER_IMAGE_TABLE(X)                                           \
+  X(Always, 0, int, IMG_Init, (int flags), (flags))                      \
+  X(OnlyIfLoaded, void(), void, IMG_Quit, (void), ())                    \
+  X(Always, nullptr, SDL_Surface*, IMG_Load, (const char* file), (file)) \
+  X(Always, -1, int, IMG_SavePNG, (SDL_Surface * surface, const char* file), (surface, file))
+
+#define GLIMMER_NAME(load, failure, ret, name, params, args) #name,
+#define GLIMMER_INDEX(load, failure, ret, name, params, args) k##name,
 
 namespace eng {
 namespace {
 
-struct Library {
-  Library(const char* soname, const char* envOverride) : library(soname, envOverride) {}
-  SharedLibrary library;
-  std::mutex mutex;
-};
+constexpr const char* kSdlNames[] = {GLIMMER_SDL_TABLE(GLIMMER_NAME)};
+constexpr const char* kTtfNames[] = {GLIMMER_TTF_TABLE(GLIMMER_NAME)};
+constexpr const char* kFontconfigNames[] = {GLIMMER_FONTCONFIG_TABLE(GLIMMER_NAME)};
+constexpr const char* kImageNames[] = {GLIMMER_IMAGE_TABLE(GLIMMER_NAME)};
 
-// Never destroyed: objects of other files (a test's host held in a static)
-// may still call into SDL while the statics of this one are torn down.
-Library& sdl() {
-  static Library& l = *new Library("libSDL2-2.0.so.0", "GLIMMER_SDL_LIBRARY");
-  return l;
+// Each function's place in its library's table.
+namespace sdl_index {
+enum : size_t { GLIMMER_SDL_TABLE(GLIMMER_INDEX) };
 }
-Library& ttf() {
-  static Library& l = *new Library("libSDL2_ttf-2.0.so.0", "GLIMMER_TTF_LIBRARY");
-  return l;
+namespace ttf_index {
+enum : size_t { GLIMMER_TTF_TABLE(GLIMMER_INDEX) };
 }
-Library& fontconfig() {
-  static Library& l = *new Library("libfontconfig.so.1", "GLIMMER_FONTCONFIG_LIBRARY");
-  return l;
+namespace fontconfig_index {
+enum : size_t { GLIMMER_FONTCONFIG_TABLE(GLIMMER_INDEX) };
 }
+namespace image_index {
+enum : size_t { GLIMMER_IMAGE_TABLE(GLIMMER_INDEX) };
+}
+
+const SdlLibraryTable kTables[] = {
+    {"libSDL2-2.0.so.0", "GLIMMER_SDL_LIBRARY", kSdlNames},
+    {"libSDL2_ttf-2.0.so.0", "GLIMMER_TTF_LIBRARY", kTtfNames},
+    {"libfontconfig.so.1", "GLIMMER_FONTCONFIG_LIBRARY", kFontconfigNames},
+    {"libSDL2_image-2.0.so.0", "GLIMMER_IMAGE_LIBRARY", kImageNames},
+};
 
 enum class Load { Always, OnlyIfLoaded };
 
-// The library's function, the library opened first; with OnlyIfLoaded only
-// when the process has the library already. Null when it cannot be had.
-template <class Fn>
-Fn* bound(Library& lib, const char* name, std::atomic<Fn*>& slot, Load load) {
-  Fn* f = slot.load(std::memory_order_acquire);
-  if (f) return f;
-  std::lock_guard lock(lib.mutex);
-  const bool open = load == Load::Always ? lib.library.open() : lib.library.openIfLoaded();
-  if (!open) return nullptr;
-  f = lib.library.function<Fn>(name);
-  if (f) slot.store(f, std::memory_order_release);
-  return f;
+// One library and its table's functions, all bound at its first open.
+class Binding {
+ public:
+  explicit Binding(const SdlLibraryTable& table)
+      : library_(table.soname, table.envOverride),
+        names_(table.functions),
+        functions_(table.functions.size()) {}
+
+  // The table's functions in its order; null when the library is absent (or,
+  // with OnlyIfLoaded, not loaded by anyone yet).
+  void* const* functions(Load load) {
+    if (state_.load(std::memory_order_acquire) == State::Bound) return functions_.data();
+    std::lock_guard lock(mutex_);
+    if (state_.load(std::memory_order_relaxed) == State::Unopened) bind(load);
+    return state_.load(std::memory_order_relaxed) == State::Bound ? functions_.data() : nullptr;
+  }
+
+  std::string error() {
+    std::lock_guard lock(mutex_);
+    return error_;
+  }
+
+  void preload() {
+    std::lock_guard lock(mutex_);
+    if (state_.load(std::memory_order_relaxed) == State::Unopened) library_.preload();
+  }
+
+ private:
+  enum class State { Unopened, Bound, Absent };
+
+  void bind(Load load) {
+    const bool open = load == Load::Always ? library_.open() : library_.openIfLoaded();
+    if (!open) {
+      if (load == Load::Always) fail(library_.fileName() + " cannot be loaded (" + library_.error() + ")");
+      return;
+    }
+    for (size_t i = 0; i < names_.size(); ++i) {
+      functions_[i] = library_.function<void>(names_[i]);
+      if (!functions_[i]) return fail(library_.fileName() + " has no function " + names_[i]);
+    }
+    state_.store(State::Bound, std::memory_order_release);
+  }
+  void fail(std::string why) {
+    error_ = std::move(why);
+    state_.store(State::Absent, std::memory_order_release);
+  }
+
+  SharedLibrary library_;
+  std::span<const char* const> names_;
+  std::vector<void*> functions_;
+  std::mutex mutex_;
+  std::atomic<State> state_{State::Unopened};
+  std::string error_;
+};
+
+// Never destroyed: objects of other files (a test's host held in a static)
+// may still call into these libraries while the statics of this one are torn
+// down.
+Binding& binding(SdlLibrary library) {
+  static Binding* const bindings[] = {new Binding(kTables[0]), new Binding(kTables[1]),
+                                      new Binding(kTables[2]), new Binding(kTables[3])};
+  return *bindings[static_cast<size_t>(library)];
 }
 
-// Why the library cannot be used.
-std::string failure(Library& lib) {
-  std::lock_guard lock(lib.mutex);
-  return lib.library.fileName() + " cannot be loaded (" + lib.library.error() + ")";
-}
+Binding& sdl() { return binding(SdlLibrary::Sdl); }
+Binding& ttf() { return binding(SdlLibrary::Ttf); }
+Binding& fontconfig() { return binding(SdlLibrary::Fontconfig); }
+Binding& image() { return binding(SdlLibrary::Image); }
 
 }  // namespace
+
+const SdlLibraryTable& sdlLibraryTable(SdlLibrary library) { return kTables[static_cast<size_t>(library)]; }
+
+bool openSdlLibrary(SdlLibrary library) { return binding(library).functions(Load::Always) != nullptr; }
+
+std::string sdlLibraryError(SdlLibrary library) { return binding(library).error(); }
+
+void preloadSdlLibrary(SdlLibrary library) { binding(library).preload(); }
+
 }  // namespace eng
 
-// `failure` is what the function answers without its library (void(): nothing).
-#define GLIMMER_FORWARD(lib, load, failure, ret, name, params, args) \
-  extern "C" ret name params {                                       \
-    static std::atomic<decltype(&::name)> slot{nullptr};             \
-    auto* f = eng::bound(eng::lib(), #name, slot, eng::Load::load);  \
-    if (!f) return failure;                                          \
-    return f args;                                                   \
+// A bound function of the table, called as itself.
+#define GLIMMER_BOUND(fns, lib, name) reinterpret_cast<decltype(&::name)>((fns)[eng::lib##_index::k##name])
+
+#define GLIMMER_FORWARD_Always(lib, failure, ret, name, params, args) \
+  extern "C" ret name params {                                        \
+    auto* fns = eng::lib().functions(eng::Load::Always);              \
+    if (!fns) return failure;                                         \
+    return GLIMMER_BOUND(fns, lib, name) args;                        \
   }
-#define SDL_FORWARD(failure, ret, name, params, args) \
-  GLIMMER_FORWARD(sdl, Always, failure, ret, name, params, args)
-// Queries and shutdowns: without the library nothing was started, and asking
-// must not load it.
-#define SDL_FORWARD_IF_LOADED(failure, ret, name, params, args) \
-  GLIMMER_FORWARD(sdl, OnlyIfLoaded, failure, ret, name, params, args)
-#define TTF_FORWARD(failure, ret, name, params, args) \
-  GLIMMER_FORWARD(ttf, Always, failure, ret, name, params, args)
-#define FC_FORWARD(failure, ret, name, params, args) \
-  GLIMMER_FORWARD(fontconfig, Always, failure, ret, name, params, args)
+#define GLIMMER_FORWARD_OnlyIfLoaded(lib, failure, ret, name, params, args) \
+  extern "C" ret name params {                                              \
+    auto* fns = eng::lib().functions(eng::Load::OnlyIfLoaded);              \
+    if (!fns) return failure;                                               \
+    return GLIMMER_BOUND(fns, lib, name) args;                              \
+  }
+#define GLIMMER_FORWARD_Custom(lib, failure, ret, name, params, args)
+
+#define GLIMMER_SDL_FORWARD(load, failure, ret, name, params, args) \
+  GLIMMER_FORWARD_##load(sdl, failure, ret, name, params, args)
+#define GLIMMER_TTF_FORWARD(load, failure, ret, name, params, args) \
+  GLIMMER_FORWARD_##load(ttf, failure, ret, name, params, args)
+#define GLIMMER_FONTCONFIG_FORWARD(load, failure, ret, name, params, args) \
+  GLIMMER_FORWARD_##load(fontconfig, failure, ret, name, params, args)
+#define GLIMMER_IMAGE_FORWARD(load, failure, ret, name, params, args) \
+  GLIMMER_FORWARD_##load(image, failure, ret, name, params, args)
+
+GLIMMER_SDL_TABLE(GLIMMER_SDL_FORWARD)
+GLIMMER_TTF_TABLE(GLIMMER_TTF_FORWARD)
+GLIMMER_FONTCONFIG_TABLE(GLIMMER_FONTCONFIG_FORWARD)
+GLIMMER_IMAGE_TABLE(GLIMMER_IMAGE_FORWARD)
 
 extern "C" const char* SDL_GetError(void) {
-  static std::atomic<decltype(&::SDL_GetError)> slot{nullptr};
-  if (auto* f = eng::bound(eng::sdl(), "SDL_GetError", slot, eng::Load::Always)) return f();
+  if (auto* fns = eng::sdl().functions(eng::Load::Always)) return GLIMMER_BOUND(fns, sdl, SDL_GetError)();
   thread_local std::string why;
-  why = eng::failure(eng::sdl());
+  why = eng::sdl().error();
   return why.c_str();
 }
 
-// SDL_ttf reports through SDL's error text; without SDL_ttf that text says so.
+// Without SDL_ttf, SDL's error text says why.
 extern "C" int TTF_Init(void) {
-  static std::atomic<decltype(&::TTF_Init)> slot{nullptr};
-  if (auto* f = eng::bound(eng::ttf(), "TTF_Init", slot, eng::Load::Always)) return f();
-  using SetError = int(const char*, ...);
-  static std::atomic<SetError*> setError{nullptr};
-  if (auto* set = eng::bound(eng::sdl(), "SDL_SetError", setError, eng::Load::Always))
-    set("%s", eng::failure(eng::ttf()).c_str());
+  if (auto* fns = eng::ttf().functions(eng::Load::Always)) return GLIMMER_BOUND(fns, ttf, TTF_Init)();
+  if (auto* fns = eng::sdl().functions(eng::Load::Always))
+    GLIMMER_BOUND(fns, sdl, SDL_SetError)("%s", eng::ttf().error().c_str());
   return -1;
 }
-
-SDL_FORWARD(-1, int, SDL_InitSubSystem, (Uint32 flags), (flags))
-SDL_FORWARD_IF_LOADED(0, Uint32, SDL_WasInit, (Uint32 flags), (flags))
-SDL_FORWARD_IF_LOADED(void(), void, SDL_QuitSubSystem, (Uint32 flags), (flags))
-SDL_FORWARD(SDL_FALSE, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))
-SDL_FORWARD(-1, int, SDL_OpenURL, (const char* url), (url))
-
-SDL_FORWARD(-1, int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))
-SDL_FORWARD(nullptr, SDL_Window*, SDL_CreateWindow,
-            (const char* title, int x, int y, int w, int h, Uint32 flags), (title, x, y, w, h, flags))
-SDL_FORWARD(void(), void, SDL_DestroyWindow, (SDL_Window * window), (window))
-SDL_FORWARD_IF_LOADED(nullptr, SDL_Window*, SDL_GetKeyboardFocus, (void), ())
-SDL_FORWARD(0, int, SDL_PollEvent, (SDL_Event * event), (event))
-SDL_FORWARD(void(), void, SDL_StartTextInput, (void), ())
-SDL_FORWARD(void(), void, SDL_StopTextInput, (void), ())
-SDL_FORWARD(void(), void, SDL_SetTextInputRect, (const SDL_Rect* rect), (rect))
-
-SDL_FORWARD(-1, int, SDL_GetNumAudioDevices, (int iscapture), (iscapture))
-SDL_FORWARD(nullptr, const char*, SDL_GetCurrentAudioDriver, (void), ())
-
-SDL_FORWARD(nullptr, SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),
-            (window, index, flags))
-SDL_FORWARD(nullptr, SDL_Renderer*, SDL_CreateSoftwareRenderer, (SDL_Surface * surface), (surface))
-SDL_FORWARD(void(), void, SDL_DestroyRenderer, (SDL_Renderer * renderer), (renderer))
-SDL_FORWARD(nullptr, SDL_Renderer*, SDL_GetRenderer, (SDL_Window * window), (window))
-SDL_FORWARD(-1, int, SDL_GetRendererInfo, (SDL_Renderer * renderer, SDL_RendererInfo* info), (renderer, info))
-SDL_FORWARD(-1, int, SDL_GetRendererOutputSize, (SDL_Renderer * renderer, int* w, int* h), (renderer, w, h))
-SDL_FORWARD(-1, int, SDL_RenderSetLogicalSize, (SDL_Renderer * renderer, int w, int h), (renderer, w, h))
-SDL_FORWARD(void(), void, SDL_RenderLogicalToWindow,
-            (SDL_Renderer * renderer, float logicalX, float logicalY, int* windowX, int* windowY),
-            (renderer, logicalX, logicalY, windowX, windowY))
-SDL_FORWARD(-1, int, SDL_RenderSetViewport, (SDL_Renderer * renderer, const SDL_Rect* rect), (renderer, rect))
-SDL_FORWARD(-1, int, SDL_RenderSetScale, (SDL_Renderer * renderer, float scaleX, float scaleY),
-            (renderer, scaleX, scaleY))
-SDL_FORWARD(-1, int, SDL_RenderSetClipRect, (SDL_Renderer * renderer, const SDL_Rect* rect), (renderer, rect))
-SDL_FORWARD(-1, int, SDL_SetRenderDrawColor, (SDL_Renderer * renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a),
-            (renderer, r, g, b, a))
-SDL_FORWARD(-1, int, SDL_SetRenderDrawBlendMode, (SDL_Renderer * renderer, SDL_BlendMode blendMode),
-            (renderer, blendMode))
-SDL_FORWARD(-1, int, SDL_RenderClear, (SDL_Renderer * renderer), (renderer))
-SDL_FORWARD(-1, int, SDL_RenderFillRectF, (SDL_Renderer * renderer, const SDL_FRect* rect), (renderer, rect))
-SDL_FORWARD(-1, int, SDL_RenderCopyF,
-            (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Rect* srcrect,
-             const SDL_FRect* dstrect),
-            (renderer, texture, srcrect, dstrect))
-SDL_FORWARD(-1, int, SDL_RenderCopyExF,
-            (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Rect* srcrect, const SDL_FRect* dstrect,
-             const double angle, const SDL_FPoint* center, const SDL_RendererFlip flip),
-            (renderer, texture, srcrect, dstrect, angle, center, flip))
-SDL_FORWARD(-1, int, SDL_RenderGeometry,
-            (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int num_vertices,
-             const int* indices, int num_indices),
-            (renderer, texture, vertices, num_vertices, indices, num_indices))
-SDL_FORWARD(-1, int, SDL_RenderReadPixels,
-            (SDL_Renderer * renderer, const SDL_Rect* rect, Uint32 format, void* pixels, int pitch),
-            (renderer, rect, format, pixels, pitch))
-SDL_FORWARD(-1, int, SDL_RenderFlush, (SDL_Renderer * renderer), (renderer))
-SDL_FORWARD(void(), void, SDL_RenderPresent, (SDL_Renderer * renderer), (renderer))
-
-SDL_FORWARD(nullptr, SDL_Texture*, SDL_CreateTexture,
-            (SDL_Renderer * renderer, Uint32 format, int access, int w, int h),
-            (renderer, format, access, w, h))
-SDL_FORWARD(nullptr, SDL_Texture*, SDL_CreateTextureFromSurface,
-            (SDL_Renderer * renderer, SDL_Surface* surface), (renderer, surface))
-SDL_FORWARD(void(), void, SDL_DestroyTexture, (SDL_Texture * texture), (texture))
-SDL_FORWARD(-1, int, SDL_UpdateTexture,
-            (SDL_Texture * texture, const SDL_Rect* rect, const void* pixels, int pitch),
-            (texture, rect, pixels, pitch))
-SDL_FORWARD(-1, int, SDL_SetTextureBlendMode, (SDL_Texture * texture, SDL_BlendMode blendMode),
-            (texture, blendMode))
-SDL_FORWARD(-1, int, SDL_SetTextureColorMod, (SDL_Texture * texture, Uint8 r, Uint8 g, Uint8 b),
-            (texture, r, g, b))
-SDL_FORWARD(-1, int, SDL_SetTextureAlphaMod, (SDL_Texture * texture, Uint8 alpha), (texture, alpha))
-SDL_FORWARD(-1, int, SDL_SetTextureScaleMode, (SDL_Texture * texture, SDL_ScaleMode scaleMode),
-            (texture, scaleMode))
-
-SDL_FORWARD(nullptr, SDL_Surface*, SDL_CreateRGBSurfaceWithFormat,
-            (Uint32 flags, int width, int height, int depth, Uint32 format),
-            (flags, width, height, depth, format))
-SDL_FORWARD(nullptr, SDL_Surface*, SDL_ConvertSurfaceFormat,
-            (SDL_Surface * src, Uint32 pixel_format, Uint32 flags), (src, pixel_format, flags))
-SDL_FORWARD(void(), void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
-SDL_FORWARD(-1, int, SDL_LockSurface, (SDL_Surface * surface), (surface))
-SDL_FORWARD(void(), void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))
-SDL_FORWARD(0, Uint32, SDL_MapRGBA, (const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b, Uint8 a),
-            (format, r, g, b, a))
-
-GLIMMER_FORWARD(ttf, OnlyIfLoaded, void(), void, TTF_Quit, (void), ())
-TTF_FORWARD(nullptr, TTF_Font*, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize))
-TTF_FORWARD(void(), void, TTF_CloseFont, (TTF_Font * font), (font))
-TTF_FORWARD(0, int, TTF_FontLineSkip, (const TTF_Font* font), (font))
-TTF_FORWARD(-1, int, TTF_GlyphMetrics32,
-            (TTF_Font * font, Uint32 ch, int* minx, int* maxx, int* miny, int* maxy, int* advance),
-            (font, ch, minx, maxx, miny, maxy, advance))
-TTF_FORWARD(nullptr, SDL_Surface*, TTF_RenderGlyph32_Blended, (TTF_Font * font, Uint32 ch, SDL_Color fg),
-            (font, ch, fg))
-
-FC_FORWARD(nullptr, FcConfig*, FcInitLoadConfigAndFonts, (void), ())
-FC_FORWARD(void(), void, FcConfigDestroy, (FcConfig * config), (config))
-FC_FORWARD(nullptr, FcPattern*, FcNameParse, (const FcChar8* name), (name))
-FC_FORWARD(FcFalse, FcBool, FcConfigSubstitute, (FcConfig * config, FcPattern* p, FcMatchKind kind),
-           (config, p, kind))
-FC_FORWARD(void(), void, FcDefaultSubstitute, (FcPattern * pattern), (pattern))
-FC_FORWARD(nullptr, FcPattern*, FcFontMatch, (FcConfig * config, FcPattern* p, FcResult* result),
-           (config, p, result))
-FC_FORWARD(FcResultNoMatch, FcResult, FcPatternGetString,
-           (const FcPattern* p, const char* object, int n, FcChar8** s), (p, object, n, s))
-FC_FORWARD(void(), void, FcPatternDestroy, (FcPattern * p), (p))

@@ -48,6 +48,11 @@ struct RenderStats {
   // Draw calls that put glyphs on the canvas: one per glyph, or one per run of
   // glyphs that share an atlas page.
   int glyphCopies = 0;
+  // What an SDL renderer handed to SDL when the frame ended: the draw calls
+  // a batching renderer makes of it (a run with one texture, blending and
+  // clip is one), and how often the texture changed.
+  int drawCalls = 0, textureBinds = 0;
+  int picturesHidden = 0;  // left out, wholly under an opaque picture drawn later
 };
 
 enum class RendererKind { Null, Window, Offscreen };

@@ -1,28 +1,23 @@
 #pragma once
 // SDL2 backend: a resizable, HiDPI-aware window that letterboxes the portrait
 // canvas, or an offscreen software canvas that needs no display at all (the
-// path CI takes for screenshots). Sprites come from PNG files through
-// SDL2_image, text from SDL2_ttf: each glyph is rendered once per size into
-// a glyph atlas, and a text draws its glyphs page by page in one call each.
-// GLIMMER_TEXT_ATLAS=0 in the environment keeps one texture per glyph and one
-// copy per glyph instead (for comparing the two).
-#include <future>
-#include <map>
+// path CI takes for screenshots). It draws; text (SDL2_ttf, a glyph atlas,
+// runs of glyphs in one call each) is SdlText's and pictures (SDL2_image,
+// placeholders) SdlImages'.
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/render/glyph_atlas.hpp"
 #include "engine/render/renderer.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Surface;
-struct SDL_Vertex;
-typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
+
+class SdlDrawQueue;
+class SdlImages;
+class SdlText;
 
 class SdlRenderer : public Renderer {
  public:
@@ -43,8 +38,17 @@ class SdlRenderer : public Renderer {
   const std::string& fontPath() const;
   // Whether glyphs come from the atlas (else one texture per glyph), and
   // whether a run of them draws in one call (not on the software renderer).
-  bool usesGlyphAtlas() const { return atlas_ != nullptr; }
-  bool batchesGlyphs() const { return batchGlyphs_; }
+  bool usesGlyphAtlas() const;
+  bool batchesGlyphs() const;
+  // Glyphs rendered by the font library so far: each glyph of each size on
+  // its first draw, none for measuring.
+  int rasterisedGlyphs() const;
+  // Opaque pictures drawn without blending and pictures hidden under them
+  // left out; on unless GLIMMER_DRAW_SHORTCUTS=0 (which also leaves SDL's
+  // software renderer presenting through a GL texture). The same pixels
+  // either way.
+  void setDrawShortcuts(bool on);
+  bool drawShortcuts() const { return shortcuts_; }
 
   void beginFrame(Color clearColor) override;
   void endFrame() override;
@@ -66,60 +70,25 @@ class SdlRenderer : public Renderer {
   CanvasPixels pixels();
 
  private:
-  struct Texture {
-    SDL_Texture* tex = nullptr;
-    TextureInfo info;
-  };
-  struct Glyph {
-    SDL_Texture* tex = nullptr;  // own texture, without the atlas
-    int page = -1;               // or its place in the atlas
-    int x = 0, y = 0, w = 0, h = 0;
-    float advance = 0;
-  };
-  class Metrics;
-
-  Texture& loadTexture(const std::string& path);
-  SDL_Texture* makePlaceholder(const std::string& path);
-  TTF_Font* font(int size);
-  Glyph& glyph(int size, char32_t cp);
   void applyClip();
-  void drawGlyphBoxes(const TextLayout& l, Vec2 offset, std::optional<Color> color);
-  void drawGlyphsFromAtlas(const TextLayout& l, Vec2 offset, std::optional<Color> color);
   // Hands the gathered glyph run to SDL; everything else drawn calls it first,
   // so the run keeps its place in the drawing order.
   void flushGlyphRun();
+  // Hands the frame's queue to SDL.
+  void submit();
 
   RendererKind kind_;
-  std::string assetRoot_;
-  mutable std::string fontPath_;
-  // fontconfig's match, looked up on a thread of its own from the start:
-  // reading its configuration takes milliseconds the start-up need not wait.
-  mutable std::future<std::string> fontLookup_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* canvas_ = nullptr;  // offscreen target
   bool vsync_ = false;
-  bool fontFailed_ = false;
   float drawScale_ = 1;
   bool smooth_ = true;
-  std::unordered_map<std::string, Texture> textures_;
-  std::map<int, TTF_Font*> fonts_;
-  std::unordered_map<uint64_t, Glyph> glyphs_;
-  std::unique_ptr<GlyphAtlas> atlas_;
-  bool batchGlyphs_ = false;             // a run of glyphs on one page is one geometry call
-  std::vector<SDL_Vertex> runVertices_;  // the glyph run being gathered, on runPage_
-  int runPage_ = -1;
-  std::vector<int> runIndices_;
+  bool shortcuts_ = true;
   std::vector<RectF> clips_;
-  std::unique_ptr<Metrics> metrics_;
+  std::unique_ptr<SdlDrawQueue> queue_;
+  std::unique_ptr<SdlText> text_;
+  std::unique_ptr<SdlImages> images_;
 };
-
-// The file of a font for Chinese text as fontconfig matches 'sans:lang=zh-cn';
-// empty when fontconfig finds nothing.
-std::string findCjkFont();
-
-// A picture file read through SDL2_image (opened at the first call); null when
-// the file or the library cannot be read. The caller frees the surface.
-SDL_Surface* loadImageFile(const std::string& file);
 
 }  // namespace eng

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "engine/render/null_renderer.hpp"
-#include "engine/render/sdl_renderer.hpp"
+#include "engine/render/sdl_images.hpp"
 
 namespace eng {
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/sdl_images.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/ui_runtime.hpp"
