@@ -49,7 +49,10 @@ class Log {
   static void removeSink(int id);
   // The stderr sink is installed by default; tests may turn it off.
   static void setStderrEnabled(bool enabled);
-  // Appends every line to a file (created if needed). Returns false on failure.
+  // Appends every line from now on to a file (created if needed, with its
+  // folder). The writer thread opens it, so a disk that keeps the open waiting
+  // holds up no caller; a file that cannot be opened is said on stderr. False
+  // only for an empty path.
   // Once the file reaches rotateBytes it becomes "<path>.1" (replacing the
   // older one) and a new file starts, so the log never outgrows two files.
   static bool openFileSink(const std::string& path, size_t rotateBytes = kLogFileRotateBytes);
