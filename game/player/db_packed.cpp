@@ -1,6 +1,9 @@
 #include "game/player/db_packed.hpp"
 
+#include <atomic>
 #include <charconv>
+
+#include "engine/log/log.hpp"
 
 namespace db_packed {
 
@@ -65,6 +68,20 @@ void appendBig(std::string& out, const eng::BigInt& value) {
   out.resize(at + room);
   mpz_get_str(out.data() + at, 10, value.get_mpz_t());
   out.resize(at + std::char_traits<char>::length(out.data() + at));
+  const size_t sign = out[at] == '-' ? 1 : 0;
+  if (out.size() - at - sign <= kMaxBigDigits) return;
+  out.resize(at + sign);
+  out.append(kMaxBigDigits, '9');
+  static std::atomic<bool> told{false};
+  if (!told.exchange(true))
+    eng::Log::error("save: a number of more than " + std::to_string(kMaxBigDigits) +
+                    " digits is saved as the largest one a save holds");
+}
+
+std::string bigText(const eng::BigInt& value) {
+  std::string out;
+  appendBig(out, value);
+  return out;
 }
 
 std::string packItem(int32_t id, const eng::BigInt& count) {

@@ -254,7 +254,7 @@ DBTask PlyTask::saveToDB() const {
   DBTask db;
   db.id = id;
   db.type = type;
-  db.progress = eng::bigToString(progress);
+  db.progress = db_packed::bigText(progress);
   db.state = state;
   return db;
 }
@@ -307,6 +307,10 @@ void PlyEquip::LoadFromDB(const DBEquip& obj) {
       field = reach(field, levelLike ? Reach::Level : Reach::Id);
     }
   });
+  if (upgrade_level > kUpgradeLevelCap) {
+    ++t_outOfReach;
+    upgrade_level = kUpgradeLevelCap;
+  }
   for (auto& [wordId, value] : words)
     advance_property_array.push_back(IdValuePairBig::Create(reach(wordId, Reach::Id), value));
 }
@@ -316,9 +320,9 @@ void PlyEquip::LoadFromDB(const DBEquip& obj) {
 DBPlayer PlyPlayer::saveToData() const {
   DBPlayer d;
   d.record_id = record_id;
-  d.coin = eng::bigToString(coin);
-  d.diamond = eng::bigToString(diamond);
-  d.exp = eng::bigToString(exp);
+  d.coin = db_packed::bigText(coin);
+  d.diamond = db_packed::bigText(diamond);
+  d.exp = db_packed::bigText(exp);
   d.level = level;
   d.offline_calculate_time = offline_calculate_time;
   // The time of this save, not the player's field: the next start measures
@@ -326,7 +330,7 @@ DBPlayer PlyPlayer::saveToData() const {
   d.last_save_time = CommonUtil::GetCurrentTime();
   d.offline_time = offline_time;
   d.cross_day_time = cross_day_time;
-  d.battle_point = eng::bigToString(battle_point);
+  d.battle_point = db_packed::bigText(battle_point);
   d.choose_map_id = choose_map_id;
   d.choose_map_level = choose_map_level;
   d.choose_map_time = choose_map_time;
@@ -368,19 +372,19 @@ DBPlayer PlyPlayer::saveToData() const {
   d.auto_refresh_boss = auto_refresh_boss;
   d.hook_time = hook_time;
   d.hook_reward_count = hook_reward_count;
-  d.hook_coin = eng::bigToString(hook_coin);
+  d.hook_coin = db_packed::bigText(hook_coin);
   d.ancient_weapon_wear_id = ancient_weapon_wear_id;
   d.ancient_cloth_wear_id = ancient_cloth_wear_id;
   d.auto_box_time = auto_box_time;
-  d.auto_box_coin = eng::bigToString(auto_box_coin);
+  d.auto_box_coin = db_packed::bigText(auto_box_coin);
   d.gamble_count = gamble_count;
   d.time_system_level = time_system_level;
   d.advertise_property_level = advertise_property_level;
   d.collect_equip_level = collect_equip_level;
   d.collect_ring_level = collect_ring_level;
   d.level_upgrade_reward = level_upgrade_reward;
-  d.coinPerSec = eng::bigToString(coinPerSec);
-  d.expPerSec = eng::bigToString(expPerSec);
+  d.coinPerSec = db_packed::bigText(coinPerSec);
+  d.expPerSec = db_packed::bigText(expPerSec);
 
   // Entries under other keys have no place in the record. A missing key
   // (possible only if a rule erased one) saves as 0.
