@@ -8,6 +8,8 @@
 #include <type_traits>
 
 #include "engine/log/log.hpp"
+#include "game/masterdata/master_manager.hpp"
+#include "game/player/blood_caps.hpp"
 #include "game/player/db_packed.hpp"
 #include "game/player/db_player.hpp"
 #include "game/player/db_records.hpp"
@@ -46,6 +48,13 @@ int32_t reach(int32_t value, Reach kind) {
   if (value >= 0 && value <= most) return value;
   ++t_outOfReach;
   return value < 0 ? 0 : most;
+}
+
+// A level the rules never raise past `cap` comes in at the cap.
+int32_t reachCap(int32_t value, int32_t cap) {
+  if (value <= cap) return value;
+  ++t_outOfReach;
+  return cap;
 }
 
 // Equipment ids and the player's id counter, which hands them out.
@@ -172,8 +181,8 @@ DBBlood PlyBlood::saveToDB() const {
 }
 void PlyBlood::LoadFromDB(const DBBlood& obj) {
   id = reach(obj.id, Reach::Id);
-  level = reach(obj.level, Reach::Level);
-  star = reach(obj.star, Reach::Level);
+  level = reachCap(reach(obj.level, Reach::Level), bloodLevelCap(id));
+  star = reachCap(reach(obj.star, Reach::Level), kBloodStarCap);
 }
 
 DBSword PlySword::saveToDB() const {
@@ -307,10 +316,7 @@ void PlyEquip::LoadFromDB(const DBEquip& obj) {
       field = reach(field, levelLike ? Reach::Level : Reach::Id);
     }
   });
-  if (upgrade_level > kUpgradeLevelCap) {
-    ++t_outOfReach;
-    upgrade_level = kUpgradeLevelCap;
-  }
+  upgrade_level = reachCap(upgrade_level, kUpgradeLevelCap);
   for (auto& [wordId, value] : words)
     advance_property_array.push_back(IdValuePairBig::Create(reach(wordId, Reach::Id), value));
 }
@@ -551,6 +557,16 @@ void PlyPlayer::loadFromData(const DBPlayer& d) {
   loadById(d.blood_array, blood_array);
   loadById(d.sword_array, sword_array);
   loadById(d.bullet_array, bullet_array);
+  // Levels whose table row names their cap come in within it.
+  const MasterManager& master = MasterManager::Instance();
+  for (auto& [id, talent] : talent_array)
+    if (const MstTalent* row = master.getTalent(id)) talent.level = reachCap(talent.level, row->level_limit);
+  for (auto& [id, talent] : spirit_talent_array)
+    if (const MstSpiritTalent* row = master.getSpiritTalent(id))
+      talent.level = reachCap(talent.level, row->level_limit);
+  for (auto& [id, weapon] : ancient_weapon_array)
+    if (const MstAncientWeapon* row = master.getAncientWeapon(id))
+      weapon.level = reachCap(weapon.level, row->level_limit);
   if (t_outOfReach > 0)
     eng::Log::error("save: " + std::to_string(t_outOfReach) +
                     " saved numbers lay beyond what the game can reach and were brought within it");
