@@ -876,9 +876,9 @@ TEST_F(SaveFaults, ABackupWhoseSlotIsGoneOutlivesTheNewGamesSaves) {
 }
 
 TEST_F(SavePipeline, AnUpgradeLevelAboveItsCapLoadsAtTheCap) {
-  DataManager& dm = restart();
   for (int upgrade : {19, 20, 21, 30, 100000}) {
     SCOPED_TRACE(upgrade);
+    DataManager& dm = restart();
     PlyEquip piece = makeEquip(77, 2, {});
     piece.upgrade_level = upgrade;
     dm.player->equip_array.clear();
