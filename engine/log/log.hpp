@@ -5,8 +5,11 @@
 //
 // Logging never waits for a disk: stderr and the log file are written by a
 // thread of their own from a bounded queue. When the queue is full a line is
-// dropped, and the next line written says how many were. The sinks (the test
-// capture) still see every line at once, on the calling thread.
+// dropped, and the next line written says how many were. Nor does it wait for
+// its terminal: a line that stderr (a paused terminal, a pipe nobody reads)
+// does not take at once is left out there and counted, and the file, which
+// still gets every line, says how many. The sinks (the test capture) still see
+// every line at once, on the calling thread.
 #include <cstddef>
 #include <functional>
 #include <mutex>
