@@ -3,11 +3,11 @@
 #include <atomic>
 #include <charconv>
 
-#include "engine/log/log.hpp"
-
 namespace db_packed {
 
 namespace {
+
+std::atomic<uint64_t> g_bigClamped{0};
 
 [[noreturn]] void notDecimal(std::string_view what) {
   throw SaveFormatError(std::string(what) + " is not a decimal number of its type");
@@ -72,11 +72,10 @@ void appendBig(std::string& out, const eng::BigInt& value) {
   if (out.size() - at - sign <= kMaxBigDigits) return;
   out.resize(at + sign);
   out.append(kMaxBigDigits, '9');
-  static std::atomic<bool> told{false};
-  if (!told.exchange(true))
-    eng::Log::error("save: a number of more than " + std::to_string(kMaxBigDigits) +
-                    " digits is saved as the largest one a save holds");
+  g_bigClamped.fetch_add(1);
 }
+
+uint64_t takeBigClamped() { return g_bigClamped.exchange(0); }
 
 std::string bigText(const eng::BigInt& value) {
   std::string out;

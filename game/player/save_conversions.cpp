@@ -1,6 +1,7 @@
 // Conversions between the live player with its records and the save record.
 // Unpacking a text that does not parse throws SaveFormatError; the data hub
 // then drops the whole half-converted player.
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -441,6 +442,11 @@ DBPlayer PlyPlayer::saveToData() const {
   saveRecords(blood_array, d.blood_array);
   saveRecords(sword_array, d.sword_array);
   saveRecords(bullet_array, d.bullet_array);
+  // Every save would hold them again: said once a run.
+  static std::atomic<bool> told{false};
+  if (db_packed::takeBigClamped() > 0 && !told.exchange(true))
+    eng::Log::error("save: a number of more than " + std::to_string(db_packed::kMaxBigDigits) +
+                    " digits is saved as the largest one a save holds");
   return d;
 }
 
