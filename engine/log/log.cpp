@@ -1,6 +1,7 @@
 #include "engine/log/log.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <string>
@@ -26,19 +28,30 @@ struct Entry {
   Kind kind = Kind::Line;
   std::string toStderr;
   std::string toFile;
-  // OpenFile: the file, already open, and where it stands.
-  int fd = -1;
+  // OpenFile: the file the writer opens (the disk may keep an open waiting).
   std::string path;
-  size_t fileBytes = 0;
   size_t rotateBytes = 0;
 };
 
-// Only the writer thread touches the file.
+// stderr as the writer thread writes it. A terminal that is paused, or a pipe
+// nobody reads, must never hold up the file: where stderr is one of those the
+// writer has a description of its own that does not block (a new one, so the
+// flags of the process's stderr stay as they are), and a line it does not
+// take at once is dropped there and counted.
+struct StderrOut {
+  int fd = -1;
+  bool chosen = false;
+  bool pollFirst = false;  // the process's own stderr: asked before each write
+  size_t dropped = 0;      // lines left out since stderr last took one
+};
+
+// Only the writer thread touches the file and its stderr.
 struct FileState {
   int fd = -1;
   std::string path;
   size_t bytes = 0;
   size_t rotateBytes = kLogFileRotateBytes;
+  StderrOut err;
 };
 
 struct LogState {
@@ -98,6 +111,41 @@ void writeAll(int fd, const std::string& text) {
   }
 }
 
+void chooseStderr(StderrOut& out) {
+  out.chosen = true;
+  out.fd = STDERR_FILENO;
+  struct stat st;
+  if (::fstat(STDERR_FILENO, &st) != 0 || S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return;
+  const int own = ::open("/proc/self/fd/2", O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (own >= 0) {
+    out.fd = own;
+  } else {
+    out.pollFirst = true;
+  }
+}
+
+// True when stderr took the whole text.
+bool offerStderr(StderrOut& out, const std::string& text) {
+  if (!out.chosen) chooseStderr(out);
+  if (out.pollFirst) {
+    pollfd p{out.fd, POLLOUT, 0};
+    if (::poll(&p, 1, 0) != 1 || !(p.revents & POLLOUT)) return false;
+  }
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(out.fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+    // Once part of a line is out, the rest may wait a moment; never longer.
+    if (done < text.size()) {
+      pollfd p{out.fd, POLLOUT, 0};
+      if (::poll(&p, 1, 100) != 1) break;
+    }
+  }
+  return done == text.size();
+}
+
 void rotateIfFull(FileState& f) {
   if (f.fd < 0 || f.bytes < f.rotateBytes) return;
   ::close(f.fd);
@@ -108,28 +156,66 @@ void rotateIfFull(FileState& f) {
   f.bytes = 0;
 }
 
+void toFile(FileState& f, const std::string& text) {
+  if (f.fd < 0) return;
+  rotateIfFull(f);
+  if (f.fd < 0) return;
+  writeAll(f.fd, text);
+  f.bytes += text.size();
+}
+
+std::string stderrDropNote(size_t dropped, const char* prefix) {
+  return prefix + std::string("log: ") + std::to_string(dropped) +
+         (dropped == 1 ? " line was" : " lines were") + " left out of stderr, which did not take them\n";
+}
+
 void perform(FileState& f, Entry& e) {
   switch (e.kind) {
-    case Entry::Kind::OpenFile:
+    case Entry::Kind::OpenFile: {
       if (f.fd >= 0) ::close(f.fd);
-      f.fd = e.fd;
       f.path = std::move(e.path);
-      f.bytes = e.fileBytes;
       f.rotateBytes = e.rotateBytes;
+      f.bytes = 0;
+      f.fd = openOwnerOnly(f.path);
+      if (f.fd < 0 && errno == ENOENT) {
+        const auto slash = f.path.find_last_of('/');
+        if (slash != std::string::npos && slash > 0) ::mkdir(f.path.substr(0, slash).c_str(), 0700);
+        f.fd = openOwnerOnly(f.path);
+      }
+      struct stat st;
+      if (f.fd >= 0 && ::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode))
+        f.bytes = static_cast<size_t>(st.st_size);
+      if (f.fd < 0) {
+        const std::string why = std::strerror(errno);
+        LogState& s = state();
+        {
+          std::lock_guard lock(s.mutex);
+          s.fileOpen = false;
+        }
+        offerStderr(f.err, "[error] log: the log file " + f.path + " cannot be opened (" + why + ")\n");
+      }
       return;
+    }
     case Entry::Kind::CloseFile:
+      // The file is the one place that can still say what stderr missed.
+      if (f.err.dropped > 0) toFile(f, stderrDropNote(f.err.dropped, "E "));
       if (f.fd >= 0) ::close(f.fd);
       f.fd = -1;
       return;
     case Entry::Kind::Line:
-      if (!e.toStderr.empty()) writeAll(STDERR_FILENO, e.toStderr);
-      if (!e.toFile.empty() && f.fd >= 0) {
-        rotateIfFull(f);
-        if (f.fd >= 0) {
-          writeAll(f.fd, e.toFile);
-          f.bytes += e.toFile.size();
+      if (!e.toStderr.empty()) {
+        if (f.err.dropped > 0 && offerStderr(f.err, stderrDropNote(f.err.dropped, "[error] "))) {
+          toFile(f, stderrDropNote(f.err.dropped, "E "));
+          f.err.dropped = 0;
+        }
+        if (f.err.dropped > 0 || !offerStderr(f.err, e.toStderr)) {
+          if (f.err.dropped++ == 0)
+            toFile(f,
+                   "E log: stderr does not take lines (a paused terminal or a pipe nobody reads); "
+                   "they are left out there and counted\n");
         }
       }
+      if (!e.toFile.empty()) toFile(f, e.toFile);
       return;
   }
 }
@@ -170,6 +256,9 @@ void resetInChild() {
   s.queuedBytes = 0;
   s.written = s.handedOver;
   s.writerRunning = false;
+  // The child's stderr may be made another file before it logs.
+  if (s.file.err.fd > STDERR_FILENO) ::close(s.file.err.fd);
+  s.file.err = StderrOut();
   s.mutex.unlock();
 }
 
@@ -307,19 +396,17 @@ void Log::setStderrEnabled(bool enabled) {
 }
 
 bool Log::openFileSink(const std::string& path, size_t rotateBytes) {
-  const int fd = openOwnerOnly(path);
+  if (path.empty()) return false;
   Entry e;
   e.kind = Entry::Kind::OpenFile;
-  e.fd = fd;
   e.path = path;
   e.rotateBytes = rotateBytes;
-  struct stat st;
-  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) e.fileBytes = static_cast<size_t>(st.st_size);
   auto& s = state();
   std::lock_guard lock(s.mutex);
-  s.fileOpen = fd >= 0;
+  // Lines from now on are kept for the file, which the writer opens first.
+  s.fileOpen = true;
   handOver(s, std::move(e));
-  return fd >= 0;
+  return true;
 }
 
 void Log::closeFileSink() {

@@ -5,8 +5,11 @@
 //
 // Logging never waits for a disk: stderr and the log file are written by a
 // thread of their own from a bounded queue. When the queue is full a line is
-// dropped, and the next line written says how many were. The sinks (the test
-// capture) still see every line at once, on the calling thread.
+// dropped, and the next line written says how many were. Nor does it wait for
+// its terminal: a line that stderr (a paused terminal, a pipe nobody reads)
+// does not take at once is left out there and counted, and the file, which
+// still gets every line, says how many. The sinks (the test capture) still see
+// every line at once, on the calling thread.
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -49,7 +52,10 @@ class Log {
   static void removeSink(int id);
   // The stderr sink is installed by default; tests may turn it off.
   static void setStderrEnabled(bool enabled);
-  // Appends every line to a file (created if needed). Returns false on failure.
+  // Appends every line from now on to a file (created if needed, with its
+  // folder). The writer thread opens it, so a disk that keeps the open waiting
+  // holds up no caller; a file that cannot be opened is said on stderr. False
+  // only for an empty path.
   // Once the file reaches rotateBytes it becomes "<path>.1" (replacing the
   // older one) and a new file starts, so the log never outgrows two files.
   static bool openFileSink(const std::string& path, size_t rotateBytes = kLogFileRotateBytes);

@@ -9,9 +9,12 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+
+#include "engine/log/log.hpp"
 
 namespace eng::file_io {
 namespace {
@@ -27,6 +30,7 @@ void waitWhileStalled() {
 }
 
 int openForWrite(const std::string& path, unsigned mode) {
+  waitWhileStalled();
   if (g_fault.load() == Fault::ReadOnlyFolder) {
     errno = EROFS;
     return -1;
@@ -92,6 +96,34 @@ void syncDir(const std::string& dir) {
   }
 }
 
+// No write of ours makes a folder at a file's name; one there (made by hand,
+// or by another program) is renamed out of the way, never removed, so that
+// saving goes on. A name that can be used again: true.
+bool moveFolderAside(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  for (int n = 0; n < 1000; ++n) {
+    const std::string target = path + ".folder-aside" + (n == 0 ? std::string() : "-" + std::to_string(n));
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      Log::error("file: a folder stood at " + path + ", where a file is written; it was moved to " + target);
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  const int failure = errno;
+  Log::error("file: a folder stands at " + path + ", where a file is written, and cannot be moved (" +
+             std::strerror(failure) + ")");
+  errno = failure;
+  return false;
+}
+
+// Removes whatever is at `path` (a link itself, never its target), or moves a
+// folder there aside.
+void clearName(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
+  moveFolderAside(path);
+}
+
 }  // namespace
 
 bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options) {
@@ -100,7 +132,7 @@ bool writeAtomically(const std::string& path, const std::string& bytes, const Wr
   // first (unlink removes a link itself, never its target); O_EXCL with
   // O_NOFOLLOW then refuses anything put back there meanwhile, so nothing is
   // ever written through a link.
-  ::unlink(tmp.c_str());
+  clearName(tmp);
   int fd = openForWrite(tmp, options.mode);
   if (fd < 0) return false;
   // The umask may have taken bits off the mode.
@@ -120,9 +152,13 @@ bool writeAtomically(const std::string& path, const std::string& bytes, const Wr
   if (!options.backupPath.empty() && exists(path)) {
     // The backup is best effort: a failure here must not stop the save.
     const std::string bakTmp = options.backupPath + ".tmp";
-    ::unlink(bakTmp.c_str());
+    clearName(bakTmp);
     if (::link(path.c_str(), bakTmp.c_str()) == 0) {
-      if (::rename(bakTmp.c_str(), options.backupPath.c_str()) != 0) ::unlink(bakTmp.c_str());
+      bool moved = ::rename(bakTmp.c_str(), options.backupPath.c_str()) == 0;
+      if (!moved && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) &&
+          moveFolderAside(options.backupPath))
+        moved = ::rename(bakTmp.c_str(), options.backupPath.c_str()) == 0;
+      if (!moved) ::unlink(bakTmp.c_str());
     } else if (auto old = readAll(path)) {
       WriteOptions plain;
       plain.mode = options.mode;
@@ -188,8 +224,20 @@ bool makeDirs(const std::string& path) {
 }
 
 ProcessLock lockForProcess(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  waitWhileStalled();
+  if (g_fault.load() == Fault::ReadOnlyFolder) {
+    errno = EROFS;
+    return ProcessLock::Unavailable;
+  }
+  // Never through a link, and never waiting on a named pipe put there.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return ProcessLock::Unavailable;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return ProcessLock::Unavailable;
+  }
   // The descriptor stays open for the life of the process: closing it would
   // let go of the lock.
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return ProcessLock::Held;

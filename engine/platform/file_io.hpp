@@ -29,13 +29,15 @@ bool makeDirs(const std::string& path);
 // Takes an exclusive lock on the file at `path` (created, owner only) and
 // keeps it for the rest of the process; the kernel lets go of it when the
 // process ends, however it ends. Busy: another process holds it.
-// Unavailable: the file cannot be opened or locked at all (errno tells).
+// Unavailable: the file cannot be opened or locked at all (errno tells); a
+// link there is never followed, and anything but a file is refused.
 enum class ProcessLock { Held, Busy, Unavailable };
 ProcessLock lockForProcess(const std::string& path);
 
 // Test seam: makes the file layer's writes fail the way a full disk, a
 // read-only folder or a write that stops part-way does, until reset to None.
-// Stall makes every write wait, as on a frozen file system, until reset.
+// Stall makes every write, and every open for writing, wait as on a frozen
+// file system, until reset.
 enum class Fault { None, DiskFull, ReadOnlyFolder, ShortWrite, SyncFails, Stall };
 void injectFault(Fault fault);
 

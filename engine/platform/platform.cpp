@@ -94,26 +94,43 @@ std::string Platform::dataDir() {
 
 std::string Platform::deviceId() {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  if (!s.deviceId.empty()) return s.deviceId;
-  const std::string dir = currentDir(s);
-  const std::string path = dir + "/device_id";
-  if (auto bytes = file_io::readAll(path)) {
-    std::string id = *bytes;
-    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-    if (looksLikeUuid(id)) {
-      s.deviceId = id;
-      return id;
-    }
-    Log::error("device identifier file is damaged; a new identifier is made");
+  std::string dir;
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.deviceId.empty()) return s.deviceId;
+    dir = currentDir(s);
   }
-  std::string id = makeUuid();
-  file_io::makeDirs(dir);
-  file_io::WriteOptions options;
-  options.mode = 0600;
-  if (!file_io::writeAtomically(path, id + "\n", options))
-    Log::error("device identifier could not be kept in " + dir + "; it lasts for this run only");
-  s.deviceId = id;
+  // The disk is asked outside the lock: a start-up thread may be waiting on a
+  // frozen disk here while the main thread asks for the identifier.
+  const std::string path = dir + "/device_id";
+  std::string id;
+  bool keep = false;
+  if (auto bytes = file_io::readAll(path)) {
+    id = *bytes;
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+    if (!looksLikeUuid(id)) {
+      Log::error("device identifier file is damaged; a new identifier is made");
+      id.clear();
+    }
+  }
+  if (id.empty()) {
+    id = makeUuid();
+    keep = true;
+  }
+  {
+    std::lock_guard lock(s.mutex);
+    // Another thread got there first (or the folder changed): its answer stands.
+    if (!s.deviceId.empty()) return s.deviceId;
+    if (currentDir(s) != dir) return id;
+    s.deviceId = id;
+  }
+  if (keep) {
+    file_io::makeDirs(dir);
+    file_io::WriteOptions options;
+    options.mode = 0600;
+    if (!file_io::writeAtomically(path, id + "\n", options))
+      Log::error("device identifier could not be kept in " + dir + "; it lasts for this run only");
+  }
   return id;
 }
 

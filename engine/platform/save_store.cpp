@@ -11,6 +11,7 @@
 #include "engine/core/device_clock.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/file_io.hpp"
+#include "engine/platform/folder_lock.hpp"
 #include "engine/platform/json_text.hpp"
 
 namespace eng {
@@ -68,7 +69,7 @@ std::optional<std::string> SaveStore::readBackup(std::string_view slot) const {
   return json_text::decodeString(*bytes);
 }
 
-bool SaveStore::write(std::string_view slot, std::string_view text, std::string* why) {
+bool SaveStore::write(std::string_view slot, std::string_view text, std::string* why, bool replaceBackup) {
   auto fail = [why](std::string line, std::string reason) {
     if (why) {
       *why = std::move(reason);
@@ -82,13 +83,16 @@ bool SaveStore::write(std::string_view slot, std::string_view text, std::string*
   if (!encoded)
     return fail("save store: slot " + std::string(slot) + " text is not UTF-8, not written",
                 "text is not UTF-8");
+  if (!folder_lock::beforeWrite(folder_))
+    return fail("save store: another game holds the data folder " + folder_ + ", slot not written",
+                "another game holds the data folder");
   if (!file_io::makeDirs(folder_)) {
     const std::string cause = std::strerror(errno);
     return fail("save store: cannot create folder " + folder_, "cannot create the folder: " + cause);
   }
   file_io::WriteOptions options;
   options.mode = 0600;
-  options.backupPath = backupPath(slot);
+  if (replaceBackup) options.backupPath = backupPath(slot);
   if (!file_io::writeAtomically(slotPath(slot), *encoded, options)) {
     const std::string cause = std::strerror(errno);
     return fail(

@@ -29,8 +29,10 @@ class SaveStore {
 
   // False (slot unchanged) for a bad slot identifier, a text that is not
   // UTF-8, or any failed file step. The failure is logged here, or, when
-  // `why` is given, described there for the caller's one line instead.
-  bool write(std::string_view slot, std::string_view text, std::string* why = nullptr);
+  // `why` is given, described there for the caller's one line instead. With
+  // `replaceBackup` false the backup stays as it is.
+  bool write(std::string_view slot, std::string_view text, std::string* why = nullptr,
+             bool replaceBackup = true);
 
   // Moves the slot file to a new name that collides with nothing and returns
   // that path; nothing when there is no slot file or the move fails. The

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "engine/core/device_clock.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/file_io.hpp"
+#include "engine/platform/folder_lock.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
@@ -26,6 +28,13 @@
 #endif
 
 namespace eng {
+namespace {
+
+// On a working disk the lock answers at once; a frozen one gets this long
+// before the game starts without the answer.
+constexpr double kFolderLockWaitSeconds = 0.5;
+
+}  // namespace
 
 const char* appUsage() {
   return "usage: glimmerfall [options]\n"
@@ -139,15 +148,27 @@ int runApp(int argc, char** argv) {
   Log::setBuiltApp(!scripted);
 
   // Two games on one data folder would each overwrite the other's progress:
-  // the second one does not start. The lock goes with the process.
+  // the second one does not start. The lock goes with the process. It is
+  // taken on a thread of its own, since a frozen disk must not keep the first
+  // frame waiting; every write to the folder waits for its answer instead,
+  // and a game that learns late that the folder is taken ends there.
   std::string dataDir = a.dataDir.empty() ? Platform::defaultDataDir() : a.dataDir;
   while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
-  file_io::makeDirs(dataDir);
-  if (file_io::lockForProcess(dataDir + "/glimmerfall.lock") == file_io::ProcessLock::Busy) {
-    std::cerr << "glimmerfall: another game is running on the data folder " << dataDir
-              << "; this one does not start\n";
+  const std::string busyLine =
+      "glimmerfall: another game is running on the data folder " + dataDir + "; this one does not start\n";
+  folder_lock::onLateBusy([busyLine] {
+    std::fputs(busyLine.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(3);
+  });
+  folder_lock::start(dataDir + "/glimmerfall.lock");
+  if (folder_lock::firstAnswer(kFolderLockWaitSeconds) == file_io::ProcessLock::Busy) {
+    std::cerr << busyLine;
     return 3;
   }
+  // Opened by the log's writer thread; the lines logged until it is open are
+  // kept for it.
+  Log::openFileSink(dataDir + "/glimmerfall.log");
 
   TestHostOptions o;
   o.headless = a.headless;
@@ -164,11 +185,10 @@ int runApp(int argc, char** argv) {
   o.captureLogs = scripted;
   o.boot = false;
   TestHost host(o);
-  bool booted = host.boot();
-  if (booted) {
-    file_io::makeDirs(Platform::dataDir());
-    Log::openFileSink((std::filesystem::path(Platform::dataDir()) / "glimmerfall.log").string());
-  }
+  // Made and written on first use when there is none yet: that write waits on
+  // the disk here, not in the first frames.
+  std::thread([] { Platform::deviceId(); }).detach();
+  host.boot();
 
   int rc = 0;
   if (scripted) {

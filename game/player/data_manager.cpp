@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -35,13 +36,14 @@ constexpr const char* kUnreadableLine = "load data error player is null";
 
 // Deciphers a stored save value into its record; nullopt with the reason
 // when any step fails.
-std::optional<DBPlayer> decodeSaveValue(const std::string& value, std::string* why) {
+std::optional<DBPlayer> decodeSaveValue(const std::string& value, std::string* why,
+                                        DBPlayerJson::Fields fields = DBPlayerJson::Fields::Any) {
   auto content = Crypto::aesDecode(value, GameConst::GameUrlKey1, GameConst::GameUrlIv);
   if (!content) {
     if (why) *why = "not a Base64 text of whole cipher blocks";
     return std::nullopt;
   }
-  return DBPlayerJson::read(*content, why);
+  return DBPlayerJson::read(*content, why, fields);
 }
 
 // Chains the save commands into the engine's command hook before the game's
@@ -77,6 +79,7 @@ struct DataManager::SaveWriter {
   struct Request {
     DBPlayer record;
     std::string folder;
+    bool replaceBackup = true;
   };
 
   SaveWriter() : owner(::getpid()), thread([this] { run(); }) {
@@ -149,7 +152,7 @@ struct DataManager::SaveWriter {
       return false;
     }
     std::string why;
-    if (!eng::SaveStore(r.folder).write(GameConst::SavePath, *value, &why)) {
+    if (!eng::SaveStore(r.folder).write(GameConst::SavePath, *value, &why, r.replaceBackup)) {
       if (failures.failed(why))
         eng::Log::error("save data error: the save could not be written (" + why +
                         "); the previous save is kept");
@@ -227,6 +230,10 @@ void DataManager::load() {
     eng::Log::error("load json error json is null");
     lastLoad_ = LoadResult::Missing;
     unreadableSlotPending_ = false;
+    // A backup without its slot may be all that is left of a player.
+    std::error_code ec;
+    backupKept_ =
+        std::filesystem::is_regular_file(SaveManager::Instance().BackupPath(GameConst::SavePath), ec);
     return;
   }
   std::string why = "the slot file does not hold a stored text";
@@ -236,7 +243,7 @@ void DataManager::load() {
   // Converted into a copy of the current new-game player, so that a record
   // that fails half-way leaves nothing half-loaded behind.
   auto convert = [this](const std::string& value, std::string* reason) -> std::unique_ptr<PlyPlayer> {
-    auto record = decodeSaveValue(value, reason);
+    auto record = decodeSaveValue(value, reason, DBPlayerJson::Fields::EverySaveField);
     if (!record) return nullptr;
     auto next = std::make_unique<PlyPlayer>(*player);
     try {
@@ -253,6 +260,7 @@ void DataManager::load() {
     eng::Log::error("save slot unreadable (" + why + "); it is kept and set aside before the next save");
     lastLoad_ = LoadResult::Unreadable;
     unreadableSlotPending_ = true;
+    backupKept_ = true;
     // The copy kept by the last good write may still be whole.
     std::string backupWhy = "no readable backup";
     if (auto backup = SaveManager::Instance().LoadBackup(GameConst::SavePath)) {
@@ -275,6 +283,7 @@ void DataManager::load() {
   player = std::move(loaded);
   lastLoad_ = LoadResult::Loaded;
   unreadableSlotPending_ = false;
+  backupKept_ = false;
   afterLoad();
 }
 
@@ -298,7 +307,7 @@ std::string DataManager::getSaveContent() { return encodeSaveJson(getSaveJson())
 bool DataManager::save() {
   if (!player) return false;
   if (unreadableSlotPending_) setAsideUnreadableSlot();
-  writer().request({player->saveToData(), eng::Platform::saveStore().folder()});
+  writer().request({player->saveToData(), eng::Platform::saveStore().folder(), !backupKept_});
   return true;
 }
 

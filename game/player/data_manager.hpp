@@ -110,6 +110,9 @@ class DataManager : public Singleton<DataManager> {
   // The slot held a save that could not be read; it is moved aside before the
   // first write replaces it.
   bool unreadableSlotPending_ = false;
+  // The slot was damaged at load: the backup is the last save known to be
+  // good, and no write of this run replaces it.
+  bool backupKept_ = false;
   // Made by the first save; owned, but never joined in a forked child (the
   // thread is not there).
   SaveWriter* writer_ = nullptr;

@@ -201,8 +201,8 @@ void readRecord(const eng::JsonValue& object, T& record, const std::string& path
     auto found = object.find(key);
     const std::string fieldPath = path.empty() ? std::string(key) : path + "." + key;
     if constexpr (std::is_same_v<Field, int32_t> || std::is_same_v<Field, int64_t>) {
-      // A missing number reads 0; null is not a number.
-      if (found) readValue(*found, field, fieldPath);
+      // A missing or null number reads 0.
+      if (found && !found->isNull()) readValue(*found, field, fieldPath);
     } else {
       // A missing or null text, list or nested record stays absent.
       if (!found || found->isNull()) return;
@@ -236,7 +236,7 @@ std::string DBPlayerJson::write(const DBPlayer& record) {
   return out;
 }
 
-std::optional<DBPlayer> DBPlayerJson::read(std::string_view text, std::string* why) {
+std::optional<DBPlayer> DBPlayerJson::read(std::string_view text, std::string* why, Fields fields) {
   eng::JsonDocument doc;
   if (!doc.parse(text)) {
     if (why) *why = "not JSON: " + doc.error();
@@ -252,14 +252,30 @@ std::optional<DBPlayer> DBPlayerJson::read(std::string_view text, std::string* w
     return std::nullopt;
   }
   DBPlayer record;
-  // Missing fields read as their defaults, but a record with none of them at
-  // all (an empty object, or only keys of something else) is no save: taking
-  // it would start a new game over the player's progress.
+  // A key with a null value is as good as absent. Missing fields read as
+  // their defaults, but a record with none of them at all (an empty object, or
+  // only keys of something else) is no save: taking it would start a new game
+  // over the player's progress.
   bool anyKnown = false;
-  db_fields::visitFields(
-      record, [&](const char* key, const auto&) { anyKnown = anyKnown || root.find(key).has_value(); });
+  const char* firstMissing = nullptr;
+  db_fields::visitFields(record, [&](const char* key, const auto&) {
+    auto found = root.find(key);
+    if (found && !found->isNull()) {
+      anyKnown = true;
+    } else if (!firstMissing) {
+      firstMissing = key;
+    }
+  });
   if (!anyKnown) {
     if (why) *why = "the record holds none of the save's fields";
+    return std::nullopt;
+  }
+  // Every save this game has written carries every field of the table (none
+  // has been added since the first one): a save that lacks one is damaged.
+  // A field added later must be left out of this check, so that saves
+  // written before it still load.
+  if (fields == Fields::EverySaveField && firstMissing) {
+    if (why) *why = std::string("the record lacks the field ") + firstMissing + " that every save holds";
     return std::nullopt;
   }
   try {

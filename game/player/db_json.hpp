@@ -21,5 +21,10 @@ class DBPlayerJson {
   // record's keys (an empty object, or unknown keys only), or holds a value
   // of another JSON kind or one that does not fit its field; why then says
   // what (never the content itself beyond a key name).
-  static std::optional<DBPlayer> read(std::string_view text, std::string* why = nullptr);
+  // A key whose value is null counts as absent. With EverySaveField, a
+  // record that lacks any field every save of this game carries (a damaged
+  // slot) is refused too.
+  enum class Fields { Any, EverySaveField };
+  static std::optional<DBPlayer> read(std::string_view text, std::string* why = nullptr,
+                                      Fields fields = Fields::Any);
 };

@@ -1,10 +1,13 @@
 #include "game/player/db_packed.hpp"
 
+#include <atomic>
 #include <charconv>
 
 namespace db_packed {
 
 namespace {
+
+std::atomic<uint64_t> g_bigClamped{0};
 
 [[noreturn]] void notDecimal(std::string_view what) {
   throw SaveFormatError(std::string(what) + " is not a decimal number of its type");
@@ -65,6 +68,19 @@ void appendBig(std::string& out, const eng::BigInt& value) {
   out.resize(at + room);
   mpz_get_str(out.data() + at, 10, value.get_mpz_t());
   out.resize(at + std::char_traits<char>::length(out.data() + at));
+  const size_t sign = out[at] == '-' ? 1 : 0;
+  if (out.size() - at - sign <= kMaxBigDigits) return;
+  out.resize(at + sign);
+  out.append(kMaxBigDigits, '9');
+  g_bigClamped.fetch_add(1);
+}
+
+uint64_t takeBigClamped() { return g_bigClamped.exchange(0); }
+
+std::string bigText(const eng::BigInt& value) {
+  std::string out;
+  appendBig(out, value);
+  return out;
 }
 
 std::string packItem(int32_t id, const eng::BigInt& count) {

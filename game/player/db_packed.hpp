@@ -70,7 +70,12 @@ constexpr size_t kEquipPartCount = 19;
 // Decimal text appended in place (no temporary strings: a save packs
 // hundreds of equipment items).
 void appendInt(std::string& out, int64_t value);
+// A big number of more than kMaxBigDigits digits is written as the largest
+// one the reader takes, of its sign: a save that could not be read back would
+// be lost. takeBigClamped: how many were, since it was last asked.
 void appendBig(std::string& out, const eng::BigInt& value);
+std::string bigText(const eng::BigInt& value);
+uint64_t takeBigClamped();
 
 // The 19 parts of an equipment text in the text's order, as f(name, member)
 // for any record with fields of these names (EquipParts, or the live

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kBagLimit = 500;
-constexpr int kUpgradeCap = 20;
 constexpr int kUpgradeItem = 1003;
 constexpr int kWashItem = 1004;
 constexpr int kSaleItem = 1001;
@@ -271,7 +270,7 @@ bool PlyPlayer::equipUpgrade(int64_t id) {
     toast("已加锁，无法操作");
     return false;
   }
-  if (piece->upgrade_level >= kUpgradeCap) {
+  if (piece->upgrade_level >= kUpgradeLevelCap) {
     toast("已达最大等级");
     return false;
   }

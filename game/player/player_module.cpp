@@ -1,5 +1,6 @@
 #include "game/player/player_module.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/core/device_clock.hpp"
@@ -100,7 +101,7 @@ void PlyPlayer::checkOnCrossDay() {
   // The next boundary follows the game clock's own instant (in the device's
   // zone), so a device clock behind the server's cannot leave it in the past.
   int64_t midnight = eng::DeviceClock::localMidnight(now);
-  cross_day_time = static_cast<int32_t>(midnight + 86401);
+  cross_day_time = static_cast<int32_t>(std::min<int64_t>(midnight + 86401, INT32_MAX));
   onCrossDay();
 }
 

@@ -11,6 +11,9 @@
 
 class DBEquip;
 
+// The highest upgrade level a piece reaches.
+constexpr int kUpgradeLevelCap = 20;
+
 // The saved fields of a piece, every one of them in PlyEquip::visitSavedFields.
 struct PlyEquipFields {
   int64_t id = 0;
@@ -22,7 +25,7 @@ struct PlyEquipFields {
   int first_name_id = 0;
   int second_name_id = 0;
   int is_lock = 0;
-  int upgrade_level = 0;
+  int upgrade_level = 0;  // at most kUpgradeLevelCap
   int base_word_id = 0;
   eng::BigInt base_word_value;
   int base_word_group = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/core/event_bus.hpp"
 #include "game/masterdata/master_manager.hpp"
+#include "game/player/blood_caps.hpp"
 #include "game/player/consume_module.hpp"
 #include "game/player/drop_module.hpp"
 #include "game/player/ply_player.hpp"
@@ -22,12 +23,9 @@ constexpr int kAdTrackItem = 1006;
 constexpr int kRoleUpgradeTask = 7;
 constexpr int kBloodResetPrice = 300;
 constexpr int kBloodRefundPerLevel = 5;
-constexpr int kBloodStarCap = 100;
 
 void toast(const char* text) { NoticeManager::Instance().addMessage(text); }
 void broadcast(const char* event) { eng::EventBus::get().broadcast(event); }
-
-int bloodLevelCap(int kind) { return kind == 1 || kind == 2 ? 99999 : 100; }
 
 // Pays the checked costs in one go; costs of 0 are left out so that a free
 // step never depends on the catalogue row of its item.

@@ -1,6 +1,7 @@
 // Conversions between the live player with its records and the save record.
 // Unpacking a text that does not parse throws SaveFormatError; the data hub
 // then drops the whole half-converted player.
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,8 @@
 #include <type_traits>
 
 #include "engine/log/log.hpp"
+#include "game/masterdata/master_manager.hpp"
+#include "game/player/blood_caps.hpp"
 #include "game/player/db_packed.hpp"
 #include "game/player/db_player.hpp"
 #include "game/player/db_records.hpp"
@@ -46,6 +49,13 @@ int32_t reach(int32_t value, Reach kind) {
   if (value >= 0 && value <= most) return value;
   ++t_outOfReach;
   return value < 0 ? 0 : most;
+}
+
+// A level the rules never raise past `cap` comes in at the cap.
+int32_t reachCap(int32_t value, int32_t cap) {
+  if (value <= cap) return value;
+  ++t_outOfReach;
+  return cap;
 }
 
 // Equipment ids and the player's id counter, which hands them out.
@@ -172,8 +182,8 @@ DBBlood PlyBlood::saveToDB() const {
 }
 void PlyBlood::LoadFromDB(const DBBlood& obj) {
   id = reach(obj.id, Reach::Id);
-  level = reach(obj.level, Reach::Level);
-  star = reach(obj.star, Reach::Level);
+  level = reachCap(reach(obj.level, Reach::Level), bloodLevelCap(id));
+  star = reachCap(reach(obj.star, Reach::Level), kBloodStarCap);
 }
 
 DBSword PlySword::saveToDB() const {
@@ -254,7 +264,7 @@ DBTask PlyTask::saveToDB() const {
   DBTask db;
   db.id = id;
   db.type = type;
-  db.progress = eng::bigToString(progress);
+  db.progress = db_packed::bigText(progress);
   db.state = state;
   return db;
 }
@@ -307,6 +317,7 @@ void PlyEquip::LoadFromDB(const DBEquip& obj) {
       field = reach(field, levelLike ? Reach::Level : Reach::Id);
     }
   });
+  upgrade_level = reachCap(upgrade_level, kUpgradeLevelCap);
   for (auto& [wordId, value] : words)
     advance_property_array.push_back(IdValuePairBig::Create(reach(wordId, Reach::Id), value));
 }
@@ -316,9 +327,9 @@ void PlyEquip::LoadFromDB(const DBEquip& obj) {
 DBPlayer PlyPlayer::saveToData() const {
   DBPlayer d;
   d.record_id = record_id;
-  d.coin = eng::bigToString(coin);
-  d.diamond = eng::bigToString(diamond);
-  d.exp = eng::bigToString(exp);
+  d.coin = db_packed::bigText(coin);
+  d.diamond = db_packed::bigText(diamond);
+  d.exp = db_packed::bigText(exp);
   d.level = level;
   d.offline_calculate_time = offline_calculate_time;
   // The time of this save, not the player's field: the next start measures
@@ -326,7 +337,7 @@ DBPlayer PlyPlayer::saveToData() const {
   d.last_save_time = CommonUtil::GetCurrentTime();
   d.offline_time = offline_time;
   d.cross_day_time = cross_day_time;
-  d.battle_point = eng::bigToString(battle_point);
+  d.battle_point = db_packed::bigText(battle_point);
   d.choose_map_id = choose_map_id;
   d.choose_map_level = choose_map_level;
   d.choose_map_time = choose_map_time;
@@ -368,19 +379,19 @@ DBPlayer PlyPlayer::saveToData() const {
   d.auto_refresh_boss = auto_refresh_boss;
   d.hook_time = hook_time;
   d.hook_reward_count = hook_reward_count;
-  d.hook_coin = eng::bigToString(hook_coin);
+  d.hook_coin = db_packed::bigText(hook_coin);
   d.ancient_weapon_wear_id = ancient_weapon_wear_id;
   d.ancient_cloth_wear_id = ancient_cloth_wear_id;
   d.auto_box_time = auto_box_time;
-  d.auto_box_coin = eng::bigToString(auto_box_coin);
+  d.auto_box_coin = db_packed::bigText(auto_box_coin);
   d.gamble_count = gamble_count;
   d.time_system_level = time_system_level;
   d.advertise_property_level = advertise_property_level;
   d.collect_equip_level = collect_equip_level;
   d.collect_ring_level = collect_ring_level;
   d.level_upgrade_reward = level_upgrade_reward;
-  d.coinPerSec = eng::bigToString(coinPerSec);
-  d.expPerSec = eng::bigToString(expPerSec);
+  d.coinPerSec = db_packed::bigText(coinPerSec);
+  d.expPerSec = db_packed::bigText(expPerSec);
 
   // Entries under other keys have no place in the record. A missing key
   // (possible only if a rule erased one) saves as 0.
@@ -431,6 +442,11 @@ DBPlayer PlyPlayer::saveToData() const {
   saveRecords(blood_array, d.blood_array);
   saveRecords(sword_array, d.sword_array);
   saveRecords(bullet_array, d.bullet_array);
+  // Every save would hold them again: said once a run.
+  static std::atomic<bool> told{false};
+  if (db_packed::takeBigClamped() > 0 && !told.exchange(true))
+    eng::Log::error("save: a number of more than " + std::to_string(db_packed::kMaxBigDigits) +
+                    " digits is saved as the largest one a save holds");
   return d;
 }
 
@@ -547,6 +563,16 @@ void PlyPlayer::loadFromData(const DBPlayer& d) {
   loadById(d.blood_array, blood_array);
   loadById(d.sword_array, sword_array);
   loadById(d.bullet_array, bullet_array);
+  // Levels whose table row names their cap come in within it.
+  const MasterManager& master = MasterManager::Instance();
+  for (auto& [id, talent] : talent_array)
+    if (const MstTalent* row = master.getTalent(id)) talent.level = reachCap(talent.level, row->level_limit);
+  for (auto& [id, talent] : spirit_talent_array)
+    if (const MstSpiritTalent* row = master.getSpiritTalent(id))
+      talent.level = reachCap(talent.level, row->level_limit);
+  for (auto& [id, weapon] : ancient_weapon_array)
+    if (const MstAncientWeapon* row = master.getAncientWeapon(id))
+      weapon.level = reachCap(weapon.level, row->level_limit);
   if (t_outOfReach > 0)
     eng::Log::error("save: " + std::to_string(t_outOfReach) +
                     " saved numbers lay beyond what the game can reach and were brought within it");

@@ -31,6 +31,11 @@ void toast(const char* text) { NoticeManager::Instance().addMessage(text); }
 void save() { eng::EventBus::get().broadcast("OnSavePlayerData"); }
 int now() { return CommonUtil::GetCurrentTime(); }
 
+// A saved moment is a 32-bit second count: a sum past its end stays at the end.
+int32_t momentAfter(int64_t from, int64_t seconds) {
+  return static_cast<int32_t>(std::min<int64_t>(from + seconds, INT32_MAX));
+}
+
 float toSingle(const eng::BigInt& value) {
   const double d = eng::bigToDouble(value);
   if (std::isnan(d)) return 0.0f;
@@ -85,7 +90,7 @@ bool PlyPlayer::getAdvertiseReward(bool isFree) {
   DropModule::dropOne(*this, 1, kDiamond, 100);
   advertise_info.watch_count += 1;
   advertise_info.total_watch_count += 1;
-  if (!isFree) advertise_info.cd_time = now() + kAdCoolDownSeconds;
+  if (!isFree) advertise_info.cd_time = momentAfter(now(), kAdCoolDownSeconds);
   history_advertise_count += 1;
   save();
   eng::EventBus::get().broadcast("OnUIAdvertiseRefresh");
@@ -97,7 +102,7 @@ bool PlyPlayer::getEnergyBuff() {
   const int t = now();
   const int from =
       advertise_info.energy_buff_end_time == 0 ? t : std::max(advertise_info.energy_buff_end_time, t);
-  advertise_info.energy_buff_end_time = from + kEnergyBuffSeconds;
+  advertise_info.energy_buff_end_time = momentAfter(from, kEnergyBuffSeconds);
   advertise_info.energy_buff_watch_flag = 1;
   history_advertise_count += 1;
   recalculate(true);

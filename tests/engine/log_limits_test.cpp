@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -122,6 +124,94 @@ TEST(LogLimits, AStalledLogFileNeverHoldsUpTheCallerAndTheDropIsToldAfterwards) 
   EXPECT_GT(dropped, 0);
   EXPECT_EQ(kept + dropped, kLines) << "every line is either written or counted";
   EXPECT_NE(written.find("I line 0 "), std::string::npos) << "the oldest lines are kept";
+}
+
+}  // namespace
+
+namespace {
+
+// The test binary run again as a game whose stderr is a pipe nobody reads:
+// it logs to a file named by the environment, then ends.
+constexpr const char* kUnreadStderrFile = "GLIMMER_TEST_LOG_UNREAD_STDERR_FILE";
+constexpr int kUnreadStderrLines = 20000;
+
+const bool kUnreadStderrChild = [] {
+  const char* file = std::getenv(kUnreadStderrFile);
+  if (!file) return false;
+  if (!Log::openFileSink(file)) std::_Exit(10);
+  for (int i = 0; i < kUnreadStderrLines; ++i) {
+    Log::info("line " + std::to_string(i) + " of a game whose terminal is paused");
+    // In steps the file keeps up with, so that the queue never drops a line.
+    if (i % 500 == 499 && !Log::flush(60)) std::_Exit(11);
+  }
+  Log::info("quit");
+  Log::closeFileSink();
+  std::_Exit(0);
+}();
+
+TEST(LogLimits, AStderrNobodyReadsNeverHoldsUpTheFile) {
+  const auto dir = std::filesystem::temp_directory_path() / ("glimmer-log-tty-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "glimmerfall.log").string();
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+  const std::string env = std::string(kUnreadStderrFile) + "=" + file;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(fds[1], STDERR_FILENO);
+    char self[] = "/proc/self/exe";
+    char filter[] = "--gtest_list_tests";
+    char* argv[] = {self, filter, nullptr};
+    char* envp[] = {const_cast<char*>(env.c_str()), nullptr};
+    ::execve(self, argv, envp);
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  ASSERT_GT(child, 0);
+  // Only when the child is stuck on its stderr: the pipe is read to set it
+  // free, and the test fails.
+  std::string readLate;
+  StallWatchdog watchdog([&](const std::function<bool()>& finished) {
+    char buf[65536];
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    while (!finished()) {
+      const ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n > 0) readLate.append(buf, static_cast<size_t>(n));
+      if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_FALSE(watchdog.finish()) << "the log stood still behind its stderr";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  // What stderr took is still in the pipe.
+  std::string toStderr = readLate;
+  ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  char buf[65536];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) toStderr.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  const std::string written = readAll(file);
+  std::filesystem::remove_all(dir);
+
+  int inFile = 0, onStderr = 0, leftOut = 0, streakNotes = 0;
+  std::istringstream fileLines(written);
+  for (std::string l; std::getline(fileLines, l);) {
+    if (l.rfind("I line ", 0) == 0) ++inFile;
+    if (l.rfind("E log: stderr does not take lines", 0) == 0) ++streakNotes;
+    const size_t note = l.find(" left out of stderr, which did not take them");
+    if (l.rfind("E log: ", 0) == 0 && note != std::string::npos) leftOut += std::stoi(l.substr(7));
+  }
+  std::istringstream errLines(toStderr);
+  for (std::string l; std::getline(errLines, l);)
+    onStderr += l.rfind("[info]  line ", 0) == 0 || l == "[info]  quit";
+  EXPECT_EQ(inFile, kUnreadStderrLines) << "the file has every line";
+  EXPECT_NE(written.find("\nI quit\n"), std::string::npos);
+  EXPECT_EQ(streakNotes, 1);
+  EXPECT_GT(leftOut, 0) << "the count of what stderr missed reaches the file";
+  EXPECT_EQ(onStderr + leftOut, kUnreadStderrLines + 1) << "every line is on stderr or counted";
 }
 
 }  // namespace

@@ -72,9 +72,10 @@ TEST_F(Preferences, AValueThatCannotBeStoredLeavesTheOldOne) {
   ASSERT_TRUE(p.set("k", "old"));
   EXPECT_FALSE(p.set("k", std::string("\xff\xfe", 2)));  // not UTF-8
   EXPECT_EQ(p.get("k"), "old");
-  // A folder where the temporary file must go makes the write fail.
-  std::filesystem::create_directory(dir + "/prefs.json.tmp");
+  // A read-only folder makes the write fail.
+  file_io::injectFault(file_io::Fault::ReadOnlyFolder);
   EXPECT_FALSE(p.set("k", "new"));
+  file_io::injectFault(file_io::Fault::None);
   EXPECT_EQ(p.get("k"), "old");
   EXPECT_EQ(PreferenceStore(dir + "/prefs.json").get("k"), "old");
 }

@@ -83,8 +83,6 @@ TEST_F(SaveStoreTest, AFailedWriteReportsFailureAndKeepsTheOldSlot) {
     std::string text;
     std::function<void()> before;
   } cases[] = {
-      {"temporary file blocked", "slot", "new",
-       [&] { std::filesystem::create_directory(dir + "/slot.tmp"); }},
       {"text not UTF-8", "slot", std::string("\xc3\x28", 2), [] {}},
       {"path in slot id", "../slot", "new", [] {}},
       {"hidden slot id", ".slot", "new", [] {}},

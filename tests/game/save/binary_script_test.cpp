@@ -27,6 +27,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/shell/game_clock.hpp"
 #include "game/shell/singleton.hpp"
+#include "support/stalled_pipe.hpp"
 
 namespace fs = std::filesystem;
 
@@ -263,6 +264,82 @@ TEST_F(SharedFolder, TheFolderIsFreeAgainOnceTheGameHoldingItIsKilled) {
   ::close(script);
   GameProcess next({"--headless", "--data-dir", data_, "--frames", "3"});
   EXPECT_EQ(next.wait(), 0) << next.output();
+}
+
+// Only a file is ever locked: a link, a folder or a named pipe at the lock's
+// name is moved out of the way (said once), never followed, and the game that
+// starts then holds the folder against a second one.
+TEST_F(SharedFolder, WhatIsNoFileAtTheLocksNameIsMovedAsideAndTheFolderIsStillLocked) {
+  const fs::path lock = fs::path(data_) / "glimmerfall.lock";
+  const fs::path victim = dir_ / "victim";
+  const struct {
+    const char* name;
+    const char* said;
+    void (*plant)(const fs::path& lock, const fs::path& victim);
+  } cases[] = {
+      {"a link to another file", "a link",
+       [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }},
+      {"a link to nothing", "a link",
+       [](const fs::path& l, const fs::path& v) { fs::create_symlink(v.parent_path() / "nowhere", l); }},
+      {"a folder", "a folder",
+       [](const fs::path& l, const fs::path&) { fs::create_directories(l / "inside"); }},
+      {"a named pipe", "something that is not a file",
+       [](const fs::path& l, const fs::path&) { ASSERT_EQ(::mkfifo(l.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(lock);
+    fs::remove_all(fs::path(data_) / "glimmerfall.lock.aside");
+    std::ofstream(victim) << "keep me";
+    c.plant(lock, victim);
+    const fs::file_type planted = fs::symlink_status(lock).type();
+    GameProcess first(scriptedRun());
+    const int script = scriptPipe(first);
+    ASSERT_GE(script, 0) << first.output();
+    EXPECT_EQ(fs::symlink_status(fs::path(data_) / "glimmerfall.lock.aside").type(), planted);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
+
+    GameProcess second({"--headless", "--data-dir", data_, "--frames", "3"});
+    EXPECT_EQ(second.wait(), 3) << second.output();
+    const std::string commands = "frames 3\n";
+    ASSERT_EQ(::write(script, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+    ::close(script);
+    EXPECT_EQ(first.wait(), 0);
+    const std::string said = std::string("data folder lock: ") + c.said + " stood at " + lock.string() +
+                             "; it was moved to " + lock.string() + ".aside";
+    size_t times = 0;
+    for (size_t at = first.output().find(said); at != std::string::npos;
+         at = first.output().find(said, at + 1))
+      ++times;
+    EXPECT_EQ(times, 1u) << first.output();
+    std::ifstream in(victim);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep me");
+  }
+}
+
+// A data folder that does not answer when the game starts (here the log file
+// is a named pipe nobody reads, so opening it waits for ever) still gets the
+// title on the screen; the lines logged meanwhile wait for the file.
+TEST_F(SharedFolder, AStalledLogFileAtTheStartDoesNotKeepTheTitleWaiting) {
+  const fs::path log = fs::path(data_) / "glimmerfall.log";
+  ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+  std::ofstream(dir_ / "title.txt") << "frames 120\nexists @UIStart/ContentRoot/StartGameBtn\n";
+  GameProcess game({"--headless", "--data-dir", data_, "--script", (dir_ / "title.txt").string()});
+  // Only when the game stands still: the pipe is read so that it can end,
+  // and the test fails.
+  StallWatchdog watchdog([&](const std::function<bool()>& finished) {
+    const int fd = ::open(log.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    char buf[4096];
+    while (!finished()) {
+      if (::read(fd, buf, sizeof buf) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::close(fd);
+  });
+  EXPECT_EQ(game.wait(), 0);
+  ASSERT_FALSE(watchdog.finish()) << "the start waited for the log file";
+  EXPECT_NE(game.output().find("exists @UIStart/ContentRoot/StartGameBtn = true"), std::string::npos)
+      << game.output();
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "game/player/crypto.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/db_json.hpp"
+#include "game/player/db_packed.hpp"
 #include "game/player/db_player.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/player/save_manager.hpp"
@@ -320,13 +321,18 @@ TEST_F(SavePipeline, SaveSealedByAStandardToolLoads) {
   if (std::string(GameConst::GameUrlKey1) != "6c3f1a9e0b7d4e2f8a5c9d1b3e7f0a24" ||
       std::string(GameConst::GameUrlIv) != "g7f2k9m4p1x8c3v6")
     GTEST_SKIP() << "built with other cipher settings";
-  writeSlotFile(
-      "\xEF\xBB\xBF\"Jl2UStdfq2qppz93h1B3MjH42IMrXuwWhH65Q1/qVruu7fMvyMC/Zhk+ckqMhDk5rhh9r2v5hjF7dXSn3OARa/"
+  const std::string sealedText =
+      "Jl2UStdfq2qppz93h1B3MjH42IMrXuwWhH65Q1/qVruu7fMvyMC/Zhk+ckqMhDk5rhh9r2v5hjF7dXSn3OARa/"
       "8g473TGi3JsbQm5m7SZA/"
       "O0ett3oVxz0jEmpYuoWebfuKYCgkfFTQy2syizb72fsE86FOfFcUWiytOaFkx0DVuING7jPkO21WjL7I0M6cTK5DK0vbzuRG+"
-      "zAvMOAhgaIb8hcNxrWL48tDk5GDOVsbDpfbn4rhGUtdE/ppXRhYdtlP17rJeELNsoO+xf0B+iilN9SG1TxlHPR7dus69iPU=\"");
+      "zAvMOAhgaIb8hcNxrWL48tDk5GDOVsbDpfbn4rhGUtdE/ppXRhYdtlP17rJeELNsoO+xf0B+iilN9SG1TxlHPR7dus69iPU=";
+  // A record of a few fields is no slot this game wrote (every one of its
+  // saves holds every field): as the slot it is damaged; from the server it
+  // loads.
+  writeSlotFile("\xEF\xBB\xBF\"" + sealedText + "\"");
   DataManager& dm = restart();
-  ASSERT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Loaded);
+  EXPECT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Unreadable);
+  ASSERT_TRUE(dm.loadFromCloud(sealedText));
   const PlyPlayer& p = *dm.player;
   EXPECT_EQ(p.level, 3);
   EXPECT_EQ(p.coin, 12);
@@ -518,8 +524,8 @@ TEST_F(SavePipeline, FailedWriteKeepsTheOldSaveAndTheNextRequestTriesAgain) {
   ASSERT_TRUE(dm.flushSaves());
   const std::string good = readFile(slotPath());
 
-  // A folder where the temporary file must go makes the write fail.
-  fs::create_directories(dir_ / (std::string(GameConst::SavePath) + ".tmp") / "blocker");
+  // A read-only folder makes the write fail.
+  eng::file_io::injectFault(eng::file_io::Fault::ReadOnlyFolder);
   dm.player->level = 4;
   eng::LogCapture logs;
   EXPECT_TRUE(dm.save());
@@ -535,7 +541,7 @@ TEST_F(SavePipeline, FailedWriteKeepsTheOldSaveAndTheNextRequestTriesAgain) {
   }
   EXPECT_TRUE(errorLogged);
 
-  fs::remove_all(dir_ / (std::string(GameConst::SavePath) + ".tmp"));
+  eng::file_io::injectFault(eng::file_io::Fault::None);
   EXPECT_TRUE(dm.save());
   EXPECT_TRUE(dm.flushSaves());
   EXPECT_EQ(restart().player->level, 4);
@@ -781,6 +787,190 @@ TEST_F(SaveFaults, ARecordThatIsNoSaveLoadsTheBackupWhichLaterSavesKeep) {
   }
 }
 
+// A full save written by the game with one field taken out or set to null.
+std::string fullSaveWith(const std::string& key, const char* value) {
+  DBPlayer record;
+  record.level = 9;
+  std::string json = DBPlayerJson::write(record);
+  const std::string quoted = "\"" + key + "\":";
+  const size_t at = json.find(quoted);
+  EXPECT_NE(at, std::string::npos) << key;
+  size_t end = at + quoted.size();
+  int depth = 0;
+  for (; end < json.size(); ++end) {
+    const char c = json[end];
+    if (c == '[' || c == '{') ++depth;
+    if (c == ']' || c == '}') {
+      if (depth == 0) break;
+      --depth;
+    }
+    if (c == ',' && depth == 0) break;
+  }
+  if (value) return json.substr(0, at + quoted.size()) + value + json.substr(end);
+  const size_t from = json[end] == ',' ? at : at - 1;  // the comma before the last key
+  return json.substr(0, from) + json.substr(json[end] == ',' ? end + 1 : end);
+}
+
+TEST_F(SaveFaults, ARecordWithNullOrMissingFieldsIsDamagedAndTheBackupStaysAsItIs) {
+  const struct {
+    const char* name;
+    std::string json;
+  } cases[] = {
+      {"a null coin alone", "{\"coin\":null}"},
+      {"a null item list alone", "{\"item_array\":null}"},
+      {"a level alone", "{\"level\":0}"},
+      {"a record id alone", "{\"record_id\":101}"},
+      {"nulls only", "{\"coin\":null,\"level\":null,\"advertise_info\":null}"},
+      {"a whole save with a null coin", fullSaveWith("coin", "null")},
+      {"a whole save with a null level", fullSaveWith("level", "null")},
+      {"a whole save with a null list", fullSaveWith("sword_array", "null")},
+      {"a whole save without its coin", fullSaveWith("coin", nullptr)},
+      {"a whole save without its last list", fullSaveWith("bullet_array", nullptr)},
+  };
+  const fs::path bak = dir_ / (std::string(GameConst::SavePath) + ".bak");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    DataManager& dm = restart();
+    dm.player->level = 5;
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+    const std::string goodBackup = readFile(bak);
+    writeSlotFile(validEnvelopeOf(c.json));
+
+    eng::LogCapture logs;
+    DataManager& next = restart();
+    EXPECT_EQ(next.lastLoadResult(), DataManager::LoadResult::LoadedBackup);
+    EXPECT_EQ(next.player->level, 5);
+    // Several saves later the backup is still the good save, byte for byte.
+    for (int save = 0; save < 4; ++save) {
+      next.player->level = 5 + save;
+      ASSERT_TRUE(next.save());
+      ASSERT_TRUE(next.flushSaves());
+    }
+    EXPECT_EQ(readFile(bak), goodBackup);
+    EXPECT_EQ(restart().player->level, 8);
+  }
+}
+
+TEST_F(SaveFaults, ABackupWhoseSlotIsGoneOutlivesTheNewGamesSaves) {
+  DataManager& dm = restart();
+  dm.player->level = 5;
+  for (int save = 0; save < 2; ++save) {
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+  }
+  const fs::path bak = dir_ / (std::string(GameConst::SavePath) + ".bak");
+  const std::string goodBackup = readFile(bak);
+  fs::remove(slotPath());
+  DataManager& next = restart();
+  EXPECT_EQ(next.lastLoadResult(), DataManager::LoadResult::Missing);
+  for (int save = 0; save < 3; ++save) {
+    ASSERT_TRUE(next.save());
+    ASSERT_TRUE(next.flushSaves());
+  }
+  EXPECT_EQ(readFile(bak), goodBackup);
+}
+
+TEST_F(SavePipeline, AnUpgradeLevelAboveItsCapLoadsAtTheCap) {
+  for (int upgrade : {19, 20, 21, 30, 100000}) {
+    SCOPED_TRACE(upgrade);
+    DataManager& dm = restart();
+    PlyEquip piece = makeEquip(77, 2, {});
+    piece.upgrade_level = upgrade;
+    dm.player->equip_array.clear();
+    dm.player->equip_array.set(77, piece);
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+    eng::LogCapture logs;
+    DataManager& next = restart();
+    ASSERT_EQ(next.lastLoadResult(), DataManager::LoadResult::Loaded);
+    EXPECT_EQ(next.player->equip_array.at(77).upgrade_level, std::min(upgrade, kUpgradeLevelCap));
+    EXPECT_EQ(logs.contains("beyond what the game can reach"), upgrade > kUpgradeLevelCap);
+  }
+}
+
+TEST_F(SavePipeline, LevelsAboveTheCapsOfTheirTableRowsLoadAtTheCaps) {
+  const MasterManager& master = MasterManager::Instance();
+  const int talentCap = master.getTalent(1)->level_limit;
+  const int spiritCap = master.getSpiritTalent(1)->level_limit;
+  const int weaponCap = master.getAncientWeapon(101001)->level_limit;
+  for (int above : {0, 1, 25}) {
+    SCOPED_TRACE(above);
+    DataManager& dm = restart();
+    dm.player->talent_array.set(1, PlyTalent::Create(1, talentCap + above));
+    dm.player->spirit_talent_array.set(1, PlySpiritTalent::Create(1)).level = spiritCap + above;
+    dm.player->ancient_weapon_array.set(101001, PlyAncientWeapon::Create(101001)).level = weaponCap + above;
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+    const PlyPlayer& p = *restart().player;
+    EXPECT_EQ(p.talent_array.at(1).level, talentCap);
+    EXPECT_EQ(p.spirit_talent_array.at(1).level, spiritCap);
+    EXPECT_EQ(p.ancient_weapon_array.at(101001).level, weaponCap);
+  }
+}
+
+TEST_F(SavePipeline, ABloodlineAboveItsCapsLoadsAtThem) {
+  const struct {
+    int kind, level, star, wantLevel, wantStar;
+  } cases[] = {
+      {1, 99999, 100, 99999, 100}, {2, 100000, 101, 99999, 100}, {3, 100, 30, 100, 30},
+      {3, 101, 30, 100, 30},       {6, 5000, 5000, 100, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind * 1000000 + c.level);
+    DataManager& dm = restart();
+    PlyBlood& blood = dm.player->blood_array.set(c.kind, PlyBlood::Create(c.kind));
+    blood.level = c.level;
+    blood.star = c.star;
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+    const PlyBlood& loaded = restart().player->blood_array.at(c.kind);
+    EXPECT_EQ(loaded.level, c.wantLevel);
+    EXPECT_EQ(loaded.star, c.wantStar);
+  }
+}
+
+TEST_F(SavePipeline, ANumberLongerThanASaveHoldsIsSavedAsTheLargestOneThatLoads) {
+  DataManager& dm = restart();
+  eng::LogCapture logs;
+  const eng::BigInt most(std::string(db_packed::kMaxBigDigits, '9'));
+  const eng::BigInt huge(std::string(1500, '8'));
+  dm.player->coin = huge;
+  dm.player->diamond = -huge;
+  dm.player->item_array.set(1001, PlyItem::Create(1001, huge));
+  dm.player->equip_array.clear();
+  dm.player->equip_array.set(77, makeEquip(77, 2, {IdValuePairBig::Create(9, huge)}));
+  for (int save = 0; save < 2; ++save) {
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+  }
+  int said = 0;
+  for (const auto& l : logs.lines())
+    said += l.text.find("digits is saved as the largest") != std::string::npos;
+  EXPECT_EQ(said, 1) << "said once";
+  DataManager& next = restart();
+  ASSERT_EQ(next.lastLoadResult(), DataManager::LoadResult::Loaded) << "the slot loads";
+  EXPECT_EQ(next.player->coin, most);
+  EXPECT_EQ(next.player->diamond, -most);
+  EXPECT_EQ(next.player->item_array.at(1001).count, most);
+  EXPECT_EQ(next.player->equip_array.at(77).advance_property_array.at(0).value, most);
+}
+
+TEST_F(SaveFaults, AWholeSaveWithUnknownKeysAndEveryFieldLoads) {
+  DBPlayer record;
+  record.level = 9;
+  std::string json = DBPlayerJson::write(record);
+  json.insert(1, "\"later_field\":null,\"other\":[1],");
+  writeSlotFile(validEnvelopeOf(json));
+  DataManager& dm = restart();
+  EXPECT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Loaded);
+  EXPECT_EQ(dm.player->level, 9);
+}
+
 TEST_F(SaveFaults, BothSlotAndBackupUnreadableStartANewGame) {
   writeSlotFile("\"torn");
   std::ofstream(dir_ / (std::string(GameConst::SavePath) + ".bak"), std::ios::binary) << "garbage";
@@ -789,6 +979,12 @@ TEST_F(SaveFaults, BothSlotAndBackupUnreadableStartANewGame) {
   EXPECT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Unreadable);
   EXPECT_EQ(dm.player->level, 0);
   EXPECT_TRUE(logs.contains("save backup not loaded (no readable backup); a new game starts"));
+  // The new game's saves leave the backup as it was: it may be all that is left.
+  for (int save = 0; save < 3; ++save) {
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+  }
+  EXPECT_EQ(readFile(dir_ / (std::string(GameConst::SavePath) + ".bak")), "garbage");
 }
 
 TEST_F(SaveFaults, TheDataFolderAndEveryFileInItAreTheOwnersOnly) {
@@ -814,6 +1010,36 @@ TEST_F(SaveFaults, TheDataFolderAndEveryFileInItAreTheOwnersOnly) {
   for (const char* name : {GameConst::SavePath, "preferences.json", "glimmerfall.log"})
     EXPECT_EQ(modeOf(data / name), 0600u) << name;
   EXPECT_EQ(modeOf(data / (std::string(GameConst::SavePath) + ".bak")), 0600u);
+}
+
+TEST_F(SaveFaults, AFolderAtATemporaryOrBackupNameIsMovedAsideOnceAndSavesAndBackupsGoOn) {
+  const std::string slot = GameConst::SavePath;
+  for (const std::string& name : {slot + ".tmp", slot + ".bak.tmp", slot + ".bak"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / name);
+    std::ofstream(dir_ / name / "kept") << "someone's file";
+    DataManager& dm = restart();
+    eng::LogCapture logs;
+    int level = 0;
+    for (int save = 0; save < 3; ++save) {
+      dm.player->level = ++level;
+      ASSERT_TRUE(dm.save());
+      EXPECT_TRUE(dm.flushSaves());
+    }
+    const auto lines = errors(logs);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "file: a folder stood at " + (dir_ / name).string() +
+                            ", where a file is written; it was moved to " + (dir_ / name).string() +
+                            ".folder-aside");
+    EXPECT_EQ(readFile(dir_ / (name + ".folder-aside") / "kept"), "someone's file");
+    EXPECT_FALSE(fs::exists(dir_ / (slot + ".tmp")));
+    EXPECT_FALSE(fs::exists(dir_ / (slot + ".bak.tmp")));
+    ASSERT_TRUE(fs::is_regular_file(dir_ / (slot + ".bak")));
+    // The backup is the save before the last.
+    writeSlotFile("\"torn");
+    EXPECT_EQ(restart().player->level, level - 1);
+  }
 }
 
 TEST_F(SaveFaults, AStaleTemporaryNameIsRemovedAndALinkThereNeverWrittenThrough) {

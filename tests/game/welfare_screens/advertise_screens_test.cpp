@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "game/player/ad_bridge.hpp"
@@ -94,6 +96,36 @@ TEST(WatchAd, EachPressUpToTheCapPaysAndRedrawsTheCount) {
   EXPECT_FALSE(isOpen("UIAdvertise"));
   // Closed: the reward broadcast finds no screen.
   player().getAdvertiseReward(true);
+}
+
+// The cool-down's end is a saved moment: with the clock at the end of the
+// saved clock's range it stays at that end rather than overflow.
+TEST(WatchAd, APressAtTheEndOfTheSavedClockKeepsTheCoolDownWithinIt) {
+  REQUIRE_GAME_DATA();
+  auto host = boot();
+  ScriptedAdBridge bridge;
+  setProp(14, 0);
+  adsOn(true);
+  for (int64_t clock : {int64_t{INT32_MAX} - 100, int64_t{INT32_MAX} - 1, int64_t{INT32_MAX}}) {
+    SCOPED_TRACE(clock);
+    DataManager::Instance().setServerTime(clock);
+    host->runFrames(1);
+    PlyPlayer& p = player();
+    p.advertise_info.watch_count = 0;
+    p.advertise_info.cd_time = 0;
+    ASSERT_TRUE(open(*host, "UIAdvertise"));
+    bridge.plays.clear();
+    const eng::BigInt diamonds = p.diamond;
+    ASSERT_TRUE(host->press(kAd + "WatchAdvertiseBtn"));
+    ASSERT_EQ(bridge.plays.size(), 1u);
+    const int64_t now = CommonUtil::GetCurrentTime();
+    bridge.reportReward();
+    host->runFrames(1);
+    EXPECT_EQ(p.diamond - diamonds, 100);
+    EXPECT_GE(p.advertise_info.cd_time, now);
+    EXPECT_LE(p.advertise_info.cd_time, int64_t{INT32_MAX});
+    pressBeside(*host);
+  }
 }
 
 struct Milestones : ::testing::Test {

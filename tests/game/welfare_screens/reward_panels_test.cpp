@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "game/player/ad_bridge.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/shell/game_clock.hpp"
 #include "welfare_test_support.hpp"
 
 using namespace welfare_test;
@@ -121,6 +124,51 @@ TEST(EnergyPanel, OnePressADayRequestsTheEnergyAd) {
   ASSERT_TRUE(host->press(kEnergy + "GetRewardBtn"));
   EXPECT_EQ(toasts(), std::vector<std::string>{"今日已看过"});
   EXPECT_EQ(bridge.plays.size(), 1u);
+}
+
+// Saved moments are 32-bit second counts: a day added to an end near their
+// limit stays at the limit (and is no overflow, which the sanitized build
+// would stop at), with the clock anywhere up to the limit too.
+TEST(EnergyPanel, AVideoNearTheEndOfTheSavedClockEndsTheBuffAtItsLimit) {
+  REQUIRE_GAME_DATA();
+  auto host = boot();
+  ScriptedAdBridge bridge;
+  DataManager::Instance().gameInfo.open_ad = 1;
+  const struct {
+    const char* name;
+    int64_t clock;  // 0: the test's own
+    int32_t end;
+  } cases[] = {
+      {"an end at the limit", 0, INT32_MAX},
+      {"an end a second below it", 0, INT32_MAX - 1},
+      {"an end a day below it", 0, INT32_MAX - 86400},
+      {"an end a day and a second below it", 0, INT32_MAX - 86401},
+      {"no end, the clock ten seconds before the limit", INT32_MAX - 10, 0},
+      {"an end behind a clock at the limit", INT32_MAX, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.clock) DataManager::Instance().setServerTime(c.clock);
+    PlyPlayer& p = player();
+    p.advertise_info.energy_buff_watch_flag = 0;
+    p.advertise_info.energy_buff_end_time = c.end;
+    bridge.plays.clear();
+    ASSERT_TRUE(open(*host, "UIEnergy"));
+    ASSERT_TRUE(host->press(kEnergy + "GetRewardBtn"));
+    ASSERT_EQ(bridge.plays.size(), 1u);
+    const int64_t now = CommonUtil::GetCurrentTime();
+    bridge.reportReward();
+    host->runFrames(1);
+    const int64_t from = c.end == 0 ? now : std::max<int64_t>(c.end, now);
+    EXPECT_EQ(p.advertise_info.energy_buff_end_time, std::min<int64_t>(from + 86400, INT32_MAX));
+    EXPECT_EQ(p.advertise_info.energy_buff_watch_flag, 1);
+    UIManager::Instance().getUIView("UIEnergy")->onUpdateSecond();
+    if (p.advertise_info.energy_buff_end_time > CommonUtil::GetCurrentTime()) {
+      EXPECT_NE(text(*host, kEnergy + "EndTime"), "") << "the buff runs";
+    }
+    UIManager::Instance().CloseUI("UIEnergy");
+    host->runFrames(1);
+  }
 }
 
 }  // namespace

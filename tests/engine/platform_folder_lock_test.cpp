@@ -1,0 +1,112 @@
+// The data folder's lock against a second process: a lock that cannot be
+// taken is said once with its reason and taken before the next write, and a
+// disk that keeps the lock waiting keeps no caller waiting.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log/log.hpp"
+#include "engine/platform/file_io.hpp"
+#include "engine/platform/folder_lock.hpp"
+#include "engine/platform/save_store.hpp"
+#include "platform_test_util.hpp"
+#include "support/stalled_pipe.hpp"
+
+using namespace eng;
+
+namespace {
+
+class FolderLock : public platform_test::DataDirTest {
+ protected:
+  void TearDown() override {
+    file_io::injectFault(file_io::Fault::None);
+    folder_lock::resetForTests();
+    DataDirTest::TearDown();
+  }
+  std::string lockPath() const { return dir + "/glimmerfall.lock"; }
+  // What another process finds when it tries the lock (and lets go at once).
+  file_io::ProcessLock otherProcessTries() const {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      // Another process has none of this one's injected faults.
+      file_io::injectFault(file_io::Fault::None);
+      ::_exit(static_cast<int>(file_io::lockForProcess(lockPath())));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<file_io::ProcessLock>(WIFEXITED(status) ? WEXITSTATUS(status) : 99);
+  }
+  static std::vector<std::string> errors(const LogCapture& logs) {
+    std::vector<std::string> out;
+    for (const auto& l : logs.lines())
+      if (l.level == LogLevel::Error) out.push_back(l.text);
+    return out;
+  }
+};
+
+TEST_F(FolderLock, ALockThatCannotBeTakenIsSaidOnceAndTakenBeforeTheNextWrite) {
+  LogCapture logs;
+  file_io::injectFault(file_io::Fault::ReadOnlyFolder);
+  folder_lock::start(lockPath());
+  EXPECT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Unavailable);
+  const std::string said = "data folder lock: " + lockPath() +
+                           " cannot be locked (Read-only file system); the game goes on and tries again at "
+                           "its next save";
+  EXPECT_EQ(errors(logs), std::vector<std::string>{said});
+  // Still failing the same way: nothing more is said, and writes go on.
+  EXPECT_TRUE(folder_lock::beforeWrite(dir));
+  EXPECT_TRUE(folder_lock::beforeWrite(dir));
+  EXPECT_EQ(errors(logs), std::vector<std::string>{said});
+  EXPECT_EQ(otherProcessTries(), file_io::ProcessLock::Held) << "nobody holds the folder yet";
+
+  // The disk works again: the next save takes the lock, and from then on a
+  // second game finds the folder taken.
+  file_io::injectFault(file_io::Fault::None);
+  EXPECT_TRUE(SaveStore(dir).write("gwsshy08", "a save"));
+  EXPECT_TRUE(logs.contains("data folder lock: " + lockPath() + " is locked now"));
+  EXPECT_EQ(otherProcessTries(), file_io::ProcessLock::Busy);
+  EXPECT_EQ(errors(logs).size(), 1u);
+}
+
+TEST_F(FolderLock, AFolderTakenByAnotherProcessIsAnsweredBusyAndNothingIsWritten) {
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    const char held = file_io::lockForProcess(lockPath()) == file_io::ProcessLock::Held ? 'y' : 'n';
+    (void)!::write(ready[1], &held, 1);
+    char c;
+    (void)!::read(release[0], &c, 1);
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y');
+  folder_lock::start(lockPath());
+  EXPECT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Busy);
+  EXPECT_FALSE(folder_lock::beforeWrite(dir));
+  std::string why;
+  EXPECT_FALSE(SaveStore(dir).write("gwsshy08", "a save", &why));
+  EXPECT_EQ(why, "another game holds the data folder");
+  EXPECT_FALSE(SaveStore(dir).exists("gwsshy08"));
+  ASSERT_EQ(::write(release[1], "x", 1), 1);
+  ::waitpid(holder, nullptr, 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+TEST_F(FolderLock, AFrozenDiskKeepsNoCallerWaitingAndTheWritesWaitForTheAnswer) {
+  file_io::injectFault(file_io::Fault::Stall);
+  StallWatchdog watchdog([](const std::function<bool()>&) { file_io::injectFault(file_io::Fault::None); });
+  folder_lock::start(lockPath());
+  EXPECT_FALSE(folder_lock::firstAnswer(0.05).has_value()) << "the lock waits on the frozen disk";
+  ASSERT_FALSE(watchdog.finish()) << "starting the lock waited on the disk";
+  file_io::injectFault(file_io::Fault::None);
+  EXPECT_TRUE(folder_lock::beforeWrite(dir));
+  EXPECT_EQ(otherProcessTries(), file_io::ProcessLock::Busy);
+}
+
+}  // namespace
