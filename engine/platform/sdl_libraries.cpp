@@ -114,6 +114,13 @@ SDL_FORWARD(SDL_FALSE, SDL_bool, SDL_SetHint, (const char* name, const char* val
 SDL_FORWARD(-1, int, SDL_OpenURL, (const char* url), (url))
 
 SDL_FORWARD(-1, int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))
+SDL_FORWARD(-1, int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))
+SDL_FORWARD(-1, int, SDL_GetNumVideoDisplays, (void), ())
+SDL_FORWARD(void(), void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
+SDL_FORWARD(void(), void, SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y))
+SDL_FORWARD(0, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))
+SDL_FORWARD(nullptr, SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id))
+SDL_FORWARD(void(), void, SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h), (window, w, h))
 SDL_FORWARD(nullptr, SDL_Window*, SDL_CreateWindow,
             (const char* title, int x, int y, int w, int h, Uint32 flags), (title, x, y, w, h, flags))
 SDL_FORWARD(void(), void, SDL_DestroyWindow, (SDL_Window * window), (window))
