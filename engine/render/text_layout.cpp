@@ -18,13 +18,13 @@ bool isWide(char32_t cp) {
          (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
-// A break may follow a space or fall on either side of a wide glyph; Latin
-// words stay whole when they fit a line. As Chinese text is set, a closing
-// mark never starts a line and an opening one never ends it: the break moves
-// back before the character the mark belongs to, which goes down with it.
+// A break may follow a space or a slash (a count and its need: "123/456") or
+// fall on either side of a wide glyph; Latin words stay whole when they fit a line. As Chinese text is set, a
+// closing mark never starts a line and an opening one never ends it: the break moves back before the
+// character the mark belongs to, which goes down with it.
 bool breakBefore(char32_t prev, char32_t cp) {
   if (isClosingMark(cp) || isOpeningMark(prev)) return false;
-  return prev == U' ' || isWide(cp) || isWide(prev);
+  return prev == U' ' || prev == U'/' || isWide(cp) || isWide(prev);
 }
 
 struct Glyph {

@@ -80,7 +80,7 @@ bool isClosingMark(char32_t cp);
 bool isOpeningMark(char32_t cp);
 
 // Lines break at the box width (style.wrap) before a wide glyph, after one or
-// after a space, never before a closing mark or after an opening one; a run
+// after a space or a slash, never before a closing mark or after an opening one; a run
 // with no such place in a line's width is cut where the width ends.
 TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF& box, GlyphMetrics& metrics);
 

@@ -128,6 +128,9 @@ TEST(TextLayout, ClosingMarksNeverStartALineNorOpeningOnesEndIt) {
       // The marks carried down keep their places to break the next line.
       {"一二三四五。六七八九十。", 100, "一二三四|五。六七八|九十。"},
       {"一二三四五。六七八。九十", 100, "一二三四|五。六七|八。九十"},
+      // A count breaks after its slash, a digit run nowhere else.
+      {"1234567/89", 100, "1234567/|89"},
+      {"1234567890", 100, "123456789|0"},
       // Nothing but marks: cut where the width ends, never a loop.
       {"。。。。。。。", 100, "。。。。。|。。"},
       {"「「「「「「「", 100, "「「「「「|「「"},
