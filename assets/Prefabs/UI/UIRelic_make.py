@@ -15,7 +15,7 @@ save('UIArtifact', screen('UIArtifact', [
     mask(),
     board(1120, 680),
     *title('神器', 550),
-    # three to a row: a chip count of 19 digits and its need ("1000000000000000000/200") fits a cell at 16 px
+    # three to a row: a chip count of 19 digits and its need ("1000000000000000000/200") fits a cell at 18 px, on two lines
     grid_list('ArtifactList', at(0, -40, 640, 1000), (208, 232), (8, 14), columns=3, clip=True),
     popup('ArtifactDetialPanel', [
         mask('ArtifactDetialPanelMaskBtn'),
