@@ -118,6 +118,9 @@ SDL_FORWARD(-1, int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (
 SDL_FORWARD(-1, int, SDL_GetNumVideoDisplays, (void), ())
 SDL_FORWARD(void(), void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))
 SDL_FORWARD(void(), void, SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y))
+SDL_FORWARD(-1, int, SDL_GetWindowBordersSize,
+            (SDL_Window * window, int* top, int* left, int* bottom, int* right),
+            (window, top, left, bottom, right))
 SDL_FORWARD(0, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))
 SDL_FORWARD(nullptr, SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id))
 SDL_FORWARD(void(), void, SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h), (window, w, h))

@@ -146,6 +146,11 @@ void noteWindowEvent(SDL_Window* window, int event) {
   WindowPlace p;
   SDL_GetWindowPosition(window, &p.x, &p.y);
   SDL_GetWindowSize(window, &p.w, &p.h);
+  // A window manager puts a new window's frame where it is asked to, and the
+  // position read back is its inside: kept as the frame's, the window opens
+  // where it was instead of a title bar lower each time.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) p.x -= left, p.y -= top;
   k.place = p;
   k.placedByPlayer = true;
 }
