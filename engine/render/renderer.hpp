@@ -72,8 +72,8 @@ struct RendererConfig {
   std::string assetRoot;  // folder holding Images/...; paths are given without extension
   std::string fontPath;   // empty: $GLIMMER_FONT, else fontconfig's match for 'sans:lang=zh-cn'
   std::string windowTitle = "Glimmerfall";
-  // A window's size when it does not fit the display; fitToDisplay takes the
-  // largest canvas-shaped size within 85 % of the display's usable height
+  // The window's size with fitToDisplay off; with it on, the largest
+  // canvas-shaped size within 85 % of the display's usable height
   // (window_placement.hpp). keepWindowPlace opens it where the player left it
   // (the preferences), and keeps a new size or place the player gives it.
   int windowWidth = 450, windowHeight = 800;
