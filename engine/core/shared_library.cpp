@@ -1,6 +1,7 @@
 #include "engine/core/shared_library.hpp"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -25,10 +26,20 @@ class Preloads {
     });
   }
   ~Preloads() {
+    // A forked child (a death test) has copies of the parent's thread handles
+    // but none of its threads: joining one there waits on a thread that does
+    // not exist (AddressSanitizer stops on it). They go to a list that is
+    // never freed, so none ends joinable.
+    if (::getpid() != owner_) {
+      static auto* abandoned = new std::vector<std::thread>();
+      for (std::thread& t : threads_) abandoned->push_back(std::move(t));
+      return;
+    }
     for (std::thread& t : threads_) t.join();
   }
 
  private:
+  const pid_t owner_ = ::getpid();
   std::mutex mutex_;
   std::set<std::string> started_;
   std::vector<std::thread> threads_;

@@ -41,6 +41,15 @@
   X(Always, nullptr, const char*, SDL_GetHint, (const char* name), (name))                                   \
   X(Always, -1, int, SDL_OpenURL, (const char* url), (url))                                                  \
   X(Always, -1, int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))   \
+  X(Always, -1, int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))         \
+  X(Always, -1, int, SDL_GetNumVideoDisplays, (void), ())                                                    \
+  X(Always, void(), void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))          \
+  X(Always, void(), void, SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y))      \
+  X(Always, -1, int, SDL_GetWindowBordersSize,                                                               \
+    (SDL_Window * window, int* top, int* left, int* bottom, int* right), (window, top, left, bottom, right))  \
+  X(Always, 0, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))                                  \
+  X(Always, nullptr, SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id))                                    \
+  X(Always, void(), void, SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h), (window, w, h))     \
   X(Always, nullptr, SDL_Window*, SDL_CreateWindow,                                                          \
     (const char* title, int x, int y, int w, int h, Uint32 f), (title, x, y, w, h, f))                       \
   X(Always, void(), void, SDL_DestroyWindow, (SDL_Window * window), (window))                                \

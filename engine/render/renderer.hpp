@@ -77,8 +77,13 @@ struct RendererConfig {
   std::string assetRoot;  // folder holding Images/...; paths are given without extension
   std::string fontPath;   // empty: $GLIMMER_FONT, else fontconfig's match for 'sans:lang=zh-cn'
   std::string windowTitle = "Glimmerfall";
+  // The window's size with fitToDisplay off; with it on, the largest
+  // canvas-shaped size within 85 % of the display's usable height
+  // (window_placement.hpp). keepWindowPlace opens it where the player left it
+  // (the preferences), and keeps a new size or place the player gives it.
   int windowWidth = 450, windowHeight = 800;
-  bool fitToDisplay = true;  // shrink a window taller than 90% of the screen, keeping the portrait shape
+  bool fitToDisplay = true;
+  bool keepWindowPlace = false;
   bool vsync = true;
   // Offscreen canvases for checks that read colours and need no sharp
   // glyphs: drawn at this fraction of the canvas size (0.25 draws a

@@ -16,6 +16,7 @@
 #include "engine/render/sdl_draw_queue.hpp"
 #include "engine/render/sdl_images.hpp"
 #include "engine/render/sdl_text.hpp"
+#include "engine/render/window_placement.hpp"
 
 namespace eng {
 
@@ -54,16 +55,7 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
       Log::error(std::string("no video device, drawing offscreen: ") + SDL_GetError());
       kind_ = RendererKind::Offscreen;
     } else {
-      // A portrait window that fits the screen it opens on.
-      int w = config.windowWidth, h = config.windowHeight;
-      SDL_Rect usable;
-      if (config.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
-          h > usable.h * 9 / 10) {
-        h = usable.h * 9 / 10;
-        w = h * kCanvasWidth / kCanvasHeight;
-      }
-      window_ = SDL_CreateWindow(config.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      window_ = openGameWindow(config);
       if (window_) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -76,7 +68,10 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
       }
       if (!renderer_) {
         Log::error(std::string("window could not open, drawing offscreen: ") + SDL_GetError());
-        if (window_) SDL_DestroyWindow(window_);
+        if (window_) {
+          keepWindowPlace(window_);
+          SDL_DestroyWindow(window_);
+        }
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         kind_ = RendererKind::Offscreen;
@@ -126,6 +121,7 @@ SdlRenderer::~SdlRenderer() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (canvas_) SDL_FreeSurface(canvas_);
   if (window_) {
+    keepWindowPlace(window_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }

@@ -18,15 +18,92 @@ bool isWide(char32_t cp) {
          (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
-// A break may follow a space or fall on either side of a wide glyph; Latin
-// words stay whole when they fit a line.
-bool breakBefore(char32_t prev, char32_t cp) { return prev == U' ' || isWide(cp) || isWide(prev); }
+// A break may follow a space or a slash (a count and its need: "123/456") or
+// fall on either side of a wide glyph; Latin words stay whole when they fit a line. As Chinese text is set, a
+// closing mark never starts a line and an opening one never ends it: the break moves back before the
+// character the mark belongs to, which goes down with it.
+bool breakBefore(char32_t prev, char32_t cp) {
+  if (isClosingMark(cp) || isOpeningMark(prev)) return false;
+  return prev == U' ' || prev == U'/' || isWide(cp) || isWide(prev);
+}
 
 struct Glyph {
   char32_t cp;
   Color color;
 };
 }  // namespace
+
+bool isClosingMark(char32_t cp) {
+  switch (cp) {
+    case U'\u3002':  // 。
+    case U'\uFF0C':  // ，
+    case U'\u3001':  // 、
+    case U'\uFF1B':  // ；
+    case U'\uFF1A':  // ：
+    case U'\uFF01':  // ！
+    case U'\uFF1F':  // ？
+    case U'\uFF09':  // ）
+    case U'\uFF3D':  // ］
+    case U'\uFF5D':  // ｝
+    case U'\uFF0E':  // ．
+    case U'\uFF61':  // ｡
+    case U'\uFF63':  // ｣
+    case U'\uFF64':  // ､
+    case U'\u300D':  // 」
+    case U'\u300F':  // 』
+    case U'\u3011':  // 】
+    case U'\u3009':  // 〉
+    case U'\u300B':  // 》
+    case U'\u3015':  // 〕
+    case U'\u3017':  // 〗
+    case U'\u3019':  // 〙
+    case U'\u301B':  // 〛
+    case U'\u301E':  // 〞
+    case U'\u201D':  // ”
+    case U'\u2019':  // ’
+    case U'\u00B7':  // ·
+    case U'\u30FB':  // ・
+    case U'.':
+    case U',':
+    case U';':
+    case U':':
+    case U'!':
+    case U'?':
+    case U')':
+    case U']':
+    case U'}':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isOpeningMark(char32_t cp) {
+  switch (cp) {
+    case U'\uFF08':  // （
+    case U'\uFF3B':  // ［
+    case U'\uFF5B':  // ｛
+    case U'\uFF62':  // ｢
+    case U'\u300C':  // 「
+    case U'\u300E':  // 『
+    case U'\u3010':  // 【
+    case U'\u3008':  // 〈
+    case U'\u300A':  // 《
+    case U'\u3014':  // 〔
+    case U'\u3016':  // 〖
+    case U'\u3018':  // 〘
+    case U'\u301A':  // 〚
+    case U'\u301D':  // 〝
+    case U'\u201C':  // “
+    case U'\u2018':  // ‘
+    case U'(':
+    case U'[':
+    case U'{':
+      return true;
+    default:
+      return false;
+  }
+}
 
 int clampFontSize(int size) { return size < 1 ? 1 : size > kMaxFontSize ? kMaxFontSize : size; }
 
@@ -101,9 +178,14 @@ TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF
       begin = cut;
       // A space at the start of a wrapped line is dropped.
       while (begin < glyphs.size() && glyphs[begin].cp == U' ' && begin < i) ++begin;
+      // The characters carried down may hold places to break the new line.
       width = 0;
-      for (size_t k = begin; k < i; ++k) width += adv[k];
       lastBreak = SIZE_MAX;
+      for (size_t k = begin; k < i; ++k) {
+        if (k > begin && breakBefore(glyphs[k - 1].cp, glyphs[k].cp)) lastBreak = k, widthAtBreak = width;
+        width += adv[k];
+      }
+      if (i > begin && breakBefore(glyphs[i - 1].cp, cp)) lastBreak = i, widthAtBreak = width;
     }
     width += adv[i];
   }

@@ -74,6 +74,14 @@ struct TextLayout {
   bool operator==(const TextLayout&) const = default;
 };
 
+// Marks a line never starts with (。，、；：！？）」』】〉》”’ and their kin, full-width
+// and ASCII) and marks a line never ends with (（「『【〈《“‘ and their kin).
+bool isClosingMark(char32_t cp);
+bool isOpeningMark(char32_t cp);
+
+// Lines break at the box width (style.wrap) before a wide glyph, after one or
+// after a space or a slash, never before a closing mark or after an opening one; a run
+// with no such place in a line's width is cut where the width ends.
 TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF& box, GlyphMetrics& metrics);
 
 // Puts a layout's glyphs into a box of the width and height it was made for,

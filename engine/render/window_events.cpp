@@ -6,6 +6,7 @@
 #include "engine/platform/app_notices.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/keyboard_axes.hpp"
+#include "engine/render/window_placement.hpp"
 
 namespace eng {
 
@@ -99,7 +100,10 @@ std::vector<WindowEvent> pumpWindowEvents() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return out;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_WINDOWEVENT) noteVisibility(e.window);
+    if (e.type == SDL_WINDOWEVENT) {
+      noteVisibility(e.window);
+      noteWindowEvent(SDL_GetWindowFromID(e.window.windowID), e.window.event);
+    }
     if (AppNotices::get().feedSdlEvent(e)) {
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         KeyboardAxes::releaseAll();  // keys released in another window would stick

@@ -120,6 +120,7 @@ bool Runtime::boot(const RunOptions& options) {
   RendererConfig cfg;
   cfg.kind = options.headless ? RendererKind::Null : RendererKind::Window;
   cfg.assetRoot = Resources::get().root().string();
+  cfg.keepWindowPlace = !options.headless;
   impl_->renderer = makeRenderer(cfg);
   UiRuntime::install(impl_->renderer.get());
   if (!options.headless) impl_->pacer = std::make_unique<FramePacer>(cfg.vsync);

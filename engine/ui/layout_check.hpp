@@ -4,7 +4,8 @@
 //   overflow  its laid-out block does not fit its rectangle (wrapping texts
 //             in width and height, non-wrapping ones in height)
 //   wide      a non-wrapping text wider than its rectangle
-//   small     a drawn font under 16 canvas pixels
+//   small     a drawn font under 18 canvas pixels (12 screen pixels in the
+//             window a 1920x1080 display opens)
 //   outside   glyphs past the edges of its board (the nearest picture among
 //             its ancestors, else the picture of its screen under its
 //             middle) or past the canvas; over a see-through mask, a text

@@ -17,7 +17,9 @@
 //   "outlineWidth"       outline thickness in pixels, default 2
 //   "bestFit"            bool, default false: the drawn font steps down from fontSize until
 //                        the text fits its rectangle, but never under "minFontSize"
-//   "minFontSize"        the floor of bestFit, default 16 (smaller reads badly on a phone)
+//   "minFontSize"        the floor of bestFit, default 18: the window a 1920x1080 display
+//                        opens with shows the canvas at 0.71 (0.675 under a taskbar), and
+//                        18 px draws there at 12 screen px or more
 //
 // A text keeps its layout (and its fitted size) between frames until its
 // text, style, colour, fit settings, rectangle, scale or renderer changes; a
@@ -44,7 +46,7 @@ class Text : public Graphic {
   void setOutline(Color color, float width = 2) { outline_ = color, outlineWidth_ = width; }
   // The outline as drawn (its alpha follows the text's), none when its width is 0.
   Color drawnOutline() const;
-  static constexpr int kReadableFontSize = 16;
+  static constexpr int kReadableFontSize = 18;
   void setBestFit(bool on, int minFontSize = kReadableFontSize);
   bool bestFit() const { return bestFit_; }
   // A blinking caret after the last character (an input field's text while focused).

@@ -86,6 +86,68 @@ TEST(TextLayout, WrapsChineseAnywhereAndLatinAtSpaces) {
   EXPECT_FLOAT_EQ(l.glyphs[4].x, 0);
 }
 
+// The lines of a layout, "|" between them.
+std::string linesOf(const TextLayout& l) {
+  std::string out;
+  for (const TextLine& line : l.lines) {
+    if (!out.empty()) out += "|";
+    std::u32string cps;
+    for (size_t i = line.begin; i < line.end; ++i) cps += l.glyphs[i].cp;
+    out += encodeUtf8(cps);
+  }
+  return out;
+}
+
+TEST(TextLayout, ClosingMarksNeverStartALineNorOpeningOnesEndIt) {
+  ApproxGlyphMetrics m;
+  TextStyle s;
+  s.fontSize = 20;  // wide glyph 20 px, narrow 11 px: a 100-px box holds five wide ones
+  struct Case {
+    const char* text;
+    float width;
+    const char* lines;
+  };
+  const std::vector<Case> cases = {
+      {"一二三四五六", 100, "一二三四五|六"},
+      // The character before the mark goes down with it.
+      {"一二三四五。六", 100, "一二三四|五。六"},
+      {"一二三四五，六", 100, "一二三四|五，六"},
+      {"一二三四五、六", 100, "一二三四|五、六"},
+      {"一二三四五！？六", 100, "一二三四|五！？六"},
+      {"一二三四五）六", 100, "一二三四|五）六"},
+      {"一二三四五。」六", 100, "一二三四|五。」六"},
+      {"一二三四五》六", 100, "一二三四|五》六"},
+      {"一二三四五．六", 100, "一二三四|五．六"},
+      {"一二三四五,六", 100, "一二三四|五,六"},
+      {"一二三四五”六", 100, "一二三四|五”六"},
+      // An opening mark goes down with the character after it.
+      {"一二三四「五六", 100, "一二三四|「五六"},
+      {"一二三「『五六", 100, "一二三|「『五六"},
+      {"一二三四“五”", 100, "一二三四|“五”"},
+      {"一二三四（五）", 100, "一二三四|（五）"},
+      // The marks carried down keep their places to break the next line.
+      {"一二三四五。六七八九十。", 100, "一二三四|五。六七八|九十。"},
+      {"一二三四五。六七八。九十", 100, "一二三四|五。六七|八。九十"},
+      // A count breaks after its slash, a digit run nowhere else.
+      {"1234567/89", 100, "1234567/|89"},
+      {"1234567890", 100, "123456789|0"},
+      // Nothing but marks: cut where the width ends, never a loop.
+      {"。。。。。。。", 100, "。。。。。|。。"},
+      {"「「「「「「「", 100, "「「「「「|「「"},
+      {"五。", 20, "五|。"},
+  };
+  for (const auto& c : cases) {
+    const TextLayout l = layoutText(c.text, s, {0, 0, c.width, 400}, m);
+    EXPECT_EQ(linesOf(l), c.lines) << c.text;
+  }
+  const std::u32string closing = U"。，、；：！？）」』】〉》”’．，";
+  const std::u32string opening = U"（「『【〈《“‘";
+  for (char32_t cp : closing) EXPECT_TRUE(isClosingMark(cp)) << encodeUtf8(std::u32string(1, cp));
+  for (char32_t cp : opening) EXPECT_TRUE(isOpeningMark(cp)) << encodeUtf8(std::u32string(1, cp));
+  EXPECT_FALSE(isClosingMark(U'字'));
+  EXPECT_FALSE(isOpeningMark(U'字'));
+}
+
 TEST(TextLayout, FontSizesOutsideTheRangeAreClamped) {
   ApproxGlyphMetrics m;
   TextStyle s;

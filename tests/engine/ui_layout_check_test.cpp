@@ -289,6 +289,10 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
        "layout WIDE @Under/Panel/Value\n"},
       {"a 12 px font", PLANT(t.at("@Under/Panel/Name")->getComponent<Text>()->setFontSize(12)),
        "layout SMALL @Under/Panel/Name\n"},
+      // 17 px draws under 12 screen px in the window of a 1920x1080 display.
+      {"a 17 px font", PLANT(t.at("@Under/Panel/Name")->getComponent<Text>()->setFontSize(17)),
+       "layout SMALL @Under/Panel/Name\n"},
+      {"an 18 px font", PLANT(t.at("@Under/Panel/Name")->getComponent<Text>()->setFontSize(18)), ""},
       {"a label scaled to half its 28 px", PLANT(t.at("@Under/Panel/Name")->setLocalScale({0.5f, 0.5f, 1})),
        "layout SMALL @Under/Panel/Name\n"},
       {"a label in its board's own colour", PLANT(t.colour("@Under/Panel/Name", "#F0E0C0")),

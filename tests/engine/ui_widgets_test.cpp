@@ -161,20 +161,21 @@ TEST_F(UiFixture, BestFitShrinksTheFontUntilTheTextFitsDownToTheFloor) {
     int smallest, largest;  // the drawn size lies in [smallest, largest]
     bool fault;             // the layout check still finds the text too big
   };
+  constexpr int kFloor = Text::kReadableFontSize;
   const std::vector<Case> cases = {
       {"a short count keeps its size", "1234", 136, 24, 18, R"("bestFit": true)", 18, 18, false},
       {"20 digits without the mode wrap out of the cell", "91234567890123456789", 240, 40, 28,
        R"("bestFit": false)", 28, 28, true},
-      {"20 digits step down into the cell", "91234567890123456789", 240, 40, 28, R"("bestFit": true)", 16, 27,
-       false},
+      {"20 digits step down into the cell", "91234567890123456789", 240, 40, 28, R"("bestFit": true)", kFloor,
+       27, false},
       {"one line that never wraps steps down as well", "91234567890123456789", 240, 40, 28,
-       R"("bestFit": true, "horizontalOverflow": "Overflow")", 16, 27, false},
+       R"("bestFit": true, "horizontalOverflow": "Overflow")", kFloor, 27, false},
       {"a line no wider than its rectangle, not merely within a pixel of each edge", "978654321987654330/16",
-       205, 26, 18, R"("bestFit": true, "horizontalOverflow": "Overflow")", 16, 17, false},
+       205, 26, 18, R"("bestFit": true, "horizontalOverflow": "Overflow", "minFontSize": 16)", 16, 17, false},
       {"a Chinese line too long for two lines", "灵石不足，无法继续升级这一件法宝的等级", 200, 70, 28,
-       R"("bestFit": true)", 16, 27, false},
+       R"("bestFit": true)", kFloor, 27, false},
       {"too long even at the floor stops at it", "91234567890123456789", 120, 24, 28, R"("bestFit": true)",
-       16, 16, true},
+       kFloor, kFloor, true},
       {"a floor of its own", "91234567890123456789", 120, 24, 28, R"("bestFit": true, "minFontSize": 20)", 20,
        20, true},
       {"a set size under the floor is never raised", "91234567890123456789", 120, 24, 12,

@@ -115,7 +115,7 @@ save("UIShop", screen("UIShop", [
     # the fragment stock is a plain count: it takes the widest place
     label("Coin", at(-225, 362, 200, 50), "灵石 0", Text(24, GOLD, fit=True)),
     label("Diamond", at(-25, 362, 200, 50), "钻石 0", Text(24, '#FFC2F0', fit=True)),
-    label("TowerCoin", at(200, 362, 250, 50), "怨灵碎片 0", Text(24, MIST, fit=True)),
+    label("TowerCoin", at(197, 362, 262, 50), "怨灵碎片 0", Text(24, MIST, fit=True)),
     grid_list("ShopItemList", at(0, -115, 640, 890), (200, 300), (20, 16), columns=3)]))
 
 # ---------------- bag ----------------
@@ -124,7 +124,7 @@ save("BagItemCell", node("BagItemCell", rect(TL, TL, (0, 0), (150, 180)), [img(T
     picture("ItemBg", at(0, 22, 108, 108), QUALITY_FRAME),
     picture("ItemImg", at(0, 22, 84, 84), PLACEHOLDER),
     label("ItemName", at(0, -50, 148, 28), "", INK_18),
-    label("ItemCount", at(0, -74, 136, 24), "", Text(18, SOFT, fit=True)),
+    label("ItemCount", at(0, -74, 148, 24), "", Text(18, SOFT, fit=True)),
     hit()]), "WrapGroup")
 save("UIBag", screen("UIBag", [
     mask(), board(1160), *title("背包", 540),

@@ -15,8 +15,8 @@ save('UIArtifact', screen('UIArtifact', [
     mask(),
     board(1120, 680),
     *title('法宝', 550),
-    # three to a row: a chip count of 19 digits and its need ("1000000000000000000/200") fits a cell at 16 px
-    grid_list('ArtifactList', at(0, -40, 640, 1000), (208, 210), (8, 14), columns=3, clip=True),
+    # three to a row: a chip count of 19 digits and its need ("1000000000000000000/200") fits a cell at 18 px, on two lines
+    grid_list('ArtifactList', at(0, -40, 640, 1000), (208, 232), (8, 14), columns=3, clip=True),
     popup('ArtifactDetialPanel', [
         mask('ArtifactDetialPanelMaskBtn'),
         node('ArtifactDetialContent', at(0, 0, 620, 760), [img(POPUP_BOARD)], [
@@ -32,12 +32,13 @@ save('UIArtifact', screen('UIArtifact', [
             label('ChipCount', at(0, -180, 520, 40), '0/0', Text(30, INK, fit=True)),
             button('UpgradeBtn', at(0, -290, 240, 84), '激活', BTN_GREEN_32)])])]))
 
-save('ArtifactCell', node('ArtifactCell', at(0, 0, 208, 210, TL), [img(IVORY_FACE)], [
-    picture('Quality', at(0, 46, 100, 100), QUALITY_FRAME),
-    picture('Img', at(0, 46, 76, 76), PLACEHOLDER),
+save('ArtifactCell', node('ArtifactCell', at(0, 0, 208, 232, TL), [img(IVORY_FACE)], [
+    picture('Quality', at(0, 57, 100, 100), QUALITY_FRAME),
+    picture('Img', at(0, 57, 76, 76), PLACEHOLDER),
     # room for two lines: a long name with a high level ("九龙神火罩(Lv140)") wraps
-    label('Name', at(0, -34, 196, 52), '', Text(20, INK)),
-    label('Chip', at(0, -84, 204, 28), '', Text(20, AMBER, fit=True)),
+    label('Name', at(0, -23, 196, 52), '', Text(20, INK)),
+    # and for a chip count of 19 digits at 18 px, on a second line after its "/"
+    label('Chip', at(0, -76, 204, 48), '', Text(20, AMBER, fit=True, overflow="Wrap")),
     hit('ClickBtn')]), "WrapGroup")
 
 save('UIAncientCloth', screen('UIAncientCloth', [
@@ -69,8 +70,8 @@ save('AncientClothCell', node('AncientClothCell', at(0, 0, 208, 220, TL), [img(W
     picture('Img', at(0, 44, 80, 80), PLACEHOLDER),
     label('Level', at(44, 84, 50, 28), '0', WHITE_22_RIMMED),
     label('WearTips', at(0, -24, 196, 30), '已穿戴', Text(22, '#2E8A00'), active=False),
-    progress(at(0, -60, 204, 26)),
-    label('Chip', at(0, -60, 204, 26), '', WHITE_18_RIMMED_FIT),
+    progress(at(0, -66, 204, 48)),
+    label('Chip', at(0, -66, 204, 48), '', WHITE_18_RIMMED_FIT_WRAP),
     hit('ClickBtn')]), "WrapGroup")
 
 save('UIAncientEquip', screen('UIAncientEquip', [

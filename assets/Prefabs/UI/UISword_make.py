@@ -12,29 +12,30 @@ def slider(name, rc, value=0.0):
 
 # ---------------- swords ----------------
 # the rules print a starred sword's bonus in pink: the sword cells are the palest cream
-save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 230)), [img(PALE_CREAM_FACE)], [
+save("SwordCell", node("SwordCell", rect(TL, TL, (0, 0), (640, 250)), [img(PALE_CREAM_FACE)], [
     # two columns across the whole cell: late-game values ("攻击+2192063万(+197285万)",
-    # "消耗灵石 9123京/568862万") stay on one line
-    label("Level", at(-150, 86, 320, 44), "", INK_30_LEFT),
-    label("StarLevel", at(165, 86, 290, 40), "", Text(24, '#C0306A', LEFT)),
-    label("HealthPoint", at(-150, 40, 320, 36), "", DEEP_INK_22_LEFT),
-    label("AttackPoint", at(-150, 4, 320, 36), "", DEEP_INK_22_LEFT),
-    label("ArmorPoint", at(-150, -32, 320, 36), "", DEEP_INK_22_LEFT),
-    label("CostItem", at(160, 40, 300, 34), "", SOFT_22_LEFT_FIT),
-    label("CostCoin", at(160, 6, 300, 34), "", SOFT_22_LEFT_FIT),
-    label("CostTips", at(165, -28, 290, 30), "升级消耗灵魂石与灵石", Text(20, SOFT, LEFT)),
-    label("UnlockTips", at(150, 20, 280, 40), "", Text(26, '#B03A00')),
-    button("UpgradeBtn1", at(-200, -82, 170, 64), "升1级", BTN_GREEN_26),
-    button("UpgradeBtn2", at(0, -82, 170, 64), "升2级", BTN_GREEN_26),
-    button("OpenStarPanelBtn", at(200, -82, 170, 64), "强化", BTN_BLUEGRAY_26),
-    button("UnlockBtn", at(150, -70, 220, 68), "解锁", BTN_RED_28)]), "WrapGroup")
+    # "消耗灵石 9123京/568862万") stay on one line; a soul-stone cost of 19 digits
+    # takes a second line at 18 px
+    label("Level", at(-150, 96, 320, 44), "", INK_30_LEFT),
+    label("StarLevel", at(165, 96, 290, 40), "", Text(24, '#C0306A', LEFT)),
+    label("HealthPoint", at(-150, 50, 320, 36), "", DEEP_INK_22_LEFT),
+    label("AttackPoint", at(-150, 14, 320, 36), "", DEEP_INK_22_LEFT),
+    label("ArmorPoint", at(-150, -22, 320, 36), "", DEEP_INK_22_LEFT),
+    label("CostItem", at(160, 50, 300, 48), "", Text(22, SOFT, LEFT, fit=True, overflow="Wrap")),
+    label("CostCoin", at(160, 7, 300, 34), "", SOFT_22_LEFT_FIT),
+    label("CostTips", at(165, -26, 290, 30), "升级消耗灵魂石与灵石", Text(20, SOFT, LEFT)),
+    label("UnlockTips", at(150, 30, 280, 40), "", Text(26, '#B03A00')),
+    button("UpgradeBtn1", at(-200, -92, 170, 64), "升1级", BTN_GREEN_26),
+    button("UpgradeBtn2", at(0, -92, 170, 64), "升2级", BTN_GREEN_26),
+    button("OpenStarPanelBtn", at(200, -92, 170, 64), "强化", BTN_BLUEGRAY_26),
+    button("UnlockBtn", at(150, -80, 220, 68), "解锁", BTN_RED_28)]), "WrapGroup")
 
-# two to the list's width: "消耗灵符碎片 1000000000000000000/300" fits at 16 px
+# two to the list's width: "消耗灵符碎片 1000000000000000000/300" fits at 18 px, the count on a line of its own
 save("AncientWeaponCell", node("AncientWeaponCell", rect(TL, TL, (0, 0), (320, 220)), [img(PALE_CREAM_FACE)], [
     picture("Img", at(-100, 40, 90, 90), PLACEHOLDER),
     label("Name", at(50, 66, 200, 40), "", Text(24, INK, LEFT)),
     label("Value", at(50, 24, 200, 36), "", Text(20, BLUE, LEFT)),
-    label("Cost", at(0, -38, 312, 32), "", Text(20, SOFT, fit=True)),
+    label("Cost", at(0, -27, 312, 48), "", Text(20, SOFT, fit=True, overflow="Wrap")),
     button("UpgradeBtn", at(0, -84, 180, 64), "升级", BTN_GREEN_26)]), "WrapGroup")
 
 star_panel = popup("SwordStarPanel", [
@@ -47,7 +48,7 @@ save("UISword", screen("UISword", [
     mask(), board(BOARD_MAX_H), *title("飞剑", banner_y(BOARD_MAX_H)),
     # the sword list starts under the banner
     picture("SwordListBg", at(0, 110, 670, 660), FAINT_PANEL, role=FRAME),
-    grid_list("SwordList", at(0, 110, 660, 650), (640, 230), (10, 10), columns=1),
+    grid_list("SwordList", at(0, 110, 660, 650), (640, 250), (10, 10), columns=1),
     label("AncientTitle", at(0, -250, 400, 44), "上古神兵", INK_30),
     picture("AncientListBg", at(0, -400, 670, 250), FAINT_PANEL),
     grid_list("AncientWeaponList", at(0, -400, 660, 240), (320, 220), (10, 10), rows=1, fixed=True),
@@ -114,14 +115,14 @@ save("UIBullet", screen("UIBullet", [
     picture("ListBg", at(0, -30, 670, 870), FAINT_PANEL, role=FRAME), bl]))
 
 # ---------------- skills ----------------
-# three to a row: a page count of 19 digits and its need fits a cell at 16 px
+# three to a row: a page count of 19 digits and its need fits a cell at 18 px, on two lines
 save("SkillCell", node("SkillCell", rect(TL, TL, (0, 0), (213, 200)), [img(WHITE_FACE)], [
     picture("Face", stretch(4, 4, 4, 4), TAN_FACE),
     picture("Quality", at(0, 30, 110, 110), QUALITY_FRAME),
     picture("Img", at(0, 30, 84, 84), PLACEHOLDER),
     label("Level", at(40, 74, 50, 28), "", Text(22, WHITE, RIGHT, outline=BUTTON_RIM)),
-    slider("Progress", at(0, -50, 205, 26)),
-    label("Chip", at(0, -50, 205, 26), "", WHITE_18_RIMMED_FIT),
+    slider("Progress", at(0, -62, 205, 48)),
+    label("Chip", at(0, -62, 205, 48), "", WHITE_18_RIMMED_FIT_WRAP),
     hit()]), "WrapGroup")
 save("SkillStateCell", node("SkillStateCell", rect(TL, TL, (0, 0), (96, 96)), None, [
     picture("SkillBg", stretch(), Look('Images/UI/placeholder', '#FFFFFF66', sliced=False)),

@@ -51,7 +51,7 @@ LEFT, RIGHT, UPPER = "MiddleLeft", "MiddleRight", "UpperCenter"
 @dataclass(frozen=True)
 class Text(_Style):
     """fit=True: a count that can grow without bound; the font steps down (not
-    under 16 px) until it fits, on one line unless overflow says otherwise."""
+    under 18 px) until it fits, on one line unless overflow says otherwise."""
     size: int
     color: str
     align: str = "MiddleCenter"
@@ -153,6 +153,8 @@ SOFT_30_RIGHT = Text(30, SOFT, RIGHT)
 SOFT_32 = Text(32, SOFT)
 UMBER_30 = Text(30, UMBER)
 WHITE_18_RIMMED_FIT = Text(18, WHITE, outline=BUTTON_RIM, fit=True)
+# a chip count over its bar: a count of 19 digits takes a second line after its "/"
+WHITE_18_RIMMED_FIT_WRAP = Text(18, WHITE, outline=BUTTON_RIM, fit=True, overflow="Wrap")
 WHITE_22_RIMMED = Text(22, WHITE, outline=BUTTON_RIM)
 WHITE_22_RIMMED_FIT = Text(22, WHITE, outline=BUTTON_RIM, fit=True)
 WHITE_24_FIT = Text(24, WHITE, fit=True)
