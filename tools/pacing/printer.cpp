@@ -104,6 +104,14 @@ void screenshot(const std::string& shotDir, const char* player, uint64_t seed, i
     std::fprintf(stderr, "glimmerfall-pacing: no screenshot %s\n", file.c_str());
 }
 
+void returnScreenshot(const std::string& shotDir, const char* player, uint64_t seed, int returnNumber) {
+  if (shotDir.empty()) return;
+  const std::string file =
+      shotDir + "/" + player + "-s" + std::to_string(seed) + "-return" + std::to_string(returnNumber) + ".png";
+  if (!eng::Runtime::get().screenshot(file))
+    std::fprintf(stderr, "glimmerfall-pacing: no screenshot %s\n", file.c_str());
+}
+
 void summary(eng::TestHost& host, const Tally& tally, int missedTaps) {
   std::printf("# first_level_up_seconds %.2f\n", tally.firstLevelUp);
   std::printf("# first_purchase_seconds %.2f\n", tally.firstPurchase);

@@ -31,6 +31,8 @@ void start(eng::TestHost& host, Tally& tally);
 // Prints the minute's line and clears the tally's per-minute figures.
 void minute(int minute, Tally& tally);
 void screenshot(const std::string& shotDir, const char* player, uint64_t seed, int minute);
+// The 离线收益 screen of a return, before it is confirmed: <player>-s<seed>-return<N>.png.
+void returnScreenshot(const std::string& shotDir, const char* player, uint64_t seed, int returnNumber);
 void summary(eng::TestHost& host, const Tally& tally, int missedTaps);
 
 }  // namespace printer

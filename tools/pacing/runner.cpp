@@ -143,6 +143,7 @@ bool Runner::returnAfter(int64_t awayMillis) {
     paidMinutes = screen->rewardTime / 60.0;
     if (expRate > 0) expMinutes = toD(screen->rewardExp) / expRate;
     if (coinRate > 0) coinMinutes = toD(screen->rewardCoin) / coinRate;
+    printer::returnScreenshot(options_.shotDir, player_->name(), options_.seed, ++returns_);
     touch_.tap("@UIOffline/ContentRoot/ConfirmBtn");
   }
   tally_.offlineMinutes = paidMinutes;

@@ -90,5 +90,6 @@ class Runner {
 
   int64_t played_ = 0;  // frames of play, every session
   uint64_t engineFrames_ = 0;
+  int returns_ = 0;  // returns made so far, for the screenshots
   int losses_ = 0;
 };
