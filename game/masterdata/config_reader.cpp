@@ -180,6 +180,8 @@ eng::BigInt bigValue(const eng::JsonValue& v, const std::string& path) {
   return bigAt(v, Path{nullptr, path});
 }
 
+eng::BigInt bigOf(const eng::JsonValue& value, std::string_view key) { return bigAt(value, Path{nullptr, key}); }
+
 eng::BigInt readBig(const eng::JsonValue& row, std::string_view key) {
   return bigAt(require(row, key), Path{nullptr, key});
 }
@@ -204,8 +206,11 @@ std::vector<int32_t> readIntList(const eng::JsonValue& row, std::string_view key
 }
 
 std::vector<IdValuePair> readPairList(const eng::JsonValue& row, std::string_view key) {
+  return pairListOf(require(row, key), key);
+}
+
+std::vector<IdValuePair> pairListOf(const eng::JsonValue& arr, std::string_view key) {
   Path path{nullptr, key};
-  eng::JsonValue arr = require(row, key);
   if (!arr.isArray()) wrongKind(path, "an array of {param1, param2}", arr);
   std::vector<IdValuePair> out;
   out.reserve(arr.size());

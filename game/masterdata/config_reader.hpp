@@ -107,8 +107,11 @@ class RowMembers {
   uint32_t found_ = 0;
 };
 
-// readInt and readFloatBigEntry on a member already taken from its row.
+// readInt, readBig, readPairList and readFloatBigEntry on a member already
+// taken from its row.
 int32_t intOf(const eng::JsonValue& value, std::string_view key);
+eng::BigInt bigOf(const eng::JsonValue& value, std::string_view key);
+std::vector<IdValuePair> pairListOf(const eng::JsonValue& value, std::string_view key);
 std::optional<eng::BigInt> floatBigEntryOf(const eng::JsonValue& value);
 
 // The same readers on a value already taken from its row; `path` names it in
