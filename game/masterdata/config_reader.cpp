@@ -70,6 +70,9 @@ bool isDecimalText(std::string_view s) {
   return true;
 }
 
+// A zero is made without memory, as GMP allows.
+eng::BigInt bigOfInt64(int64_t v) { return v == 0 ? eng::BigInt() : eng::bigFromInt64(v); }
+
 // A decimal text already checked by isDecimalText, when it has at most 18
 // digits: its value without the text copies of the general reading.
 std::optional<int64_t> smallDecimal(std::string_view s) {
@@ -92,12 +95,12 @@ eng::BigInt bigAt(const eng::JsonValue& v, const Path& path) {
     case eng::JsonKind::String: {
       const std::string_view text = *v.getString();
       if (!isDecimalText(text)) wrongKind(path, "a decimal whole number text", v);
-      if (auto small = smallDecimal(text)) return eng::bigFromInt64(*small);
+      if (auto small = smallDecimal(text)) return bigOfInt64(*small);
       break;
     }
     case eng::JsonKind::Int32:
     case eng::JsonKind::Int64:
-      return eng::bigFromInt64(*v.getInt64());
+      return bigOfInt64(*v.getInt64());
     default:
       break;
   }
