@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/log/log.hpp"
+#include "engine/resources/json_value.hpp"
 #include "game/masterdata/config_source.hpp"
 #include "game/masterdata/master_manager.hpp"
 
@@ -30,12 +31,14 @@ std::map<std::string, std::string>& dataSet() {
   return files;
 }
 
-// Hands out the remembered texts.
+// Hands out the remembered texts, with the room past the end that the game's
+// resource reader leaves for the parser, so that the load copies no text twice.
 ConfigTextSource memorySource() {
   return [](const std::string& path, std::string& text) {
     const auto& files = dataSet();
     auto it = files.find(path);
     if (it == files.end()) return false;
+    text.reserve(it->second.size() + eng::kJsonPadding);
     text.assign(it->second);
     return true;
   };

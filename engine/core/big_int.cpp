@@ -35,6 +35,9 @@ BigInt bigFromDouble(double value) {
   }
   // Within 64 bits the cast truncates toward zero exactly as mpz_set_d does,
   // and is much cheaper.
+  // A zero is made without memory (GMP allocates on the first write): most
+  // of the configuration tables' big values are zeros.
+  if (value > -1.0 && value < 1.0) return BigInt();
   if (value > -9223372036854775808.0 && value < 9223372036854775808.0)
     return BigInt(static_cast<long>(value));
   BigInt r;

@@ -67,6 +67,11 @@ struct Arena {
       void* block = std::aligned_alloc(kBlock, kBlock);
       if (!block) throw std::bad_alloc();
       counts().blocks.fetch_add(1, std::memory_order_relaxed);
+      // Touched before the advice, the block starts on small pages and the
+      // kernel joins it into a huge page later, in the background: a huge
+      // page at the first touch is zeroed whole there and then, and may wait
+      // for memory to be compacted (0.3 ms, at times over 10 ms, at start-up).
+      static_cast<volatile char*>(block)[0] = 0;
       madvise(block, kBlock, MADV_HUGEPAGE);  // advice only: fine if the kernel says no
       // What was left of the old block is too small for this cell, not lost
       // for good: it stays unused.

@@ -53,41 +53,55 @@ namespace {
   return v;
 }
 
-[[gnu::always_inline]] inline JsonKind kindOf(const dom::element& el) {
-  switch (el.type()) {
-    case dom::element_type::ARRAY:
-      return JsonKind::Array;
-    case dom::element_type::OBJECT:
-      return JsonKind::Object;
-    case dom::element_type::INT64: {
-      int64_t v = int64Of(el);
-      return (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
-                 ? JsonKind::Int32
-                 : JsonKind::Int64;
-    }
-    case dom::element_type::UINT64:
-      return JsonKind::UInt64;
-    case dom::element_type::DOUBLE:
-      return JsonKind::Real;
-    case dom::element_type::STRING:
-      return JsonKind::String;
-    case dom::element_type::BOOL:
-      return JsonKind::Bool;
-    case dom::element_type::NULL_VALUE:
-      return JsonKind::Null;
-  }
-  return JsonKind::Null;
-}
 }  // namespace
 
 struct JsonValueAccess {
   static JsonValue make(const dom::element& el, uint32_t gen) {
     JsonValue v;
     store(v.el_, el);
-    v.meta_ = uint64_t{static_cast<uint8_t>(kindOf(el))} | (uint64_t{1} << 8) | (uint64_t{gen} << 32);
+    JsonKind kind = JsonKind::Null;
+    switch (el.type()) {
+      case dom::element_type::ARRAY:
+        kind = JsonKind::Array;
+        break;
+      case dom::element_type::OBJECT:
+        kind = JsonKind::Object;
+        break;
+      case dom::element_type::INT64: {
+        int64_t i = int64Of(el);
+        v.number_.i = i;
+        kind = (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
+                   ? JsonKind::Int32
+                   : JsonKind::Int64;
+        break;
+      }
+      case dom::element_type::UINT64: {
+        uint64_t u = 0;
+        if (!el.get_uint64().get(u)) v.number_.u = u;
+        kind = JsonKind::UInt64;
+        break;
+      }
+      case dom::element_type::DOUBLE: {
+        double d = 0;
+        if (!el.get_double().get(d)) v.number_.d = d;
+        kind = JsonKind::Real;
+        break;
+      }
+      case dom::element_type::STRING:
+        kind = JsonKind::String;
+        break;
+      case dom::element_type::BOOL:
+        kind = JsonKind::Bool;
+        break;
+      case dom::element_type::NULL_VALUE:
+        kind = JsonKind::Null;
+        break;
+    }
+    v.meta_ = uint64_t{static_cast<uint8_t>(kind)} | (uint64_t{1} << 8) | (uint64_t{gen} << 32);
     return v;
   }
   static dom::element get(const JsonValue& v) { return load<dom::element>(v.el_); }
+  static std::optional<JsonValue> findSlow(const JsonValue& v, std::string_view key);
 };
 
 namespace {
@@ -137,18 +151,26 @@ struct FindCache {
   // literals). Only a guess: a hit is always checked against the key.
   uint32_t hints[kHints] = {};
   uint64_t clock = 0;
+  // The slot answered last: a row's keys are looked up one after another.
+  ObjectIndex* last = &slots[0];
 
   ObjectIndex& indexFor(const json_detail::Handle& h, uint32_t gen, const dom::element& el) {
     ++clock;
+    if (last->gen == gen && sameHandle(last->object, h)) {
+      last->lastUse = clock;
+      return *last;
+    }
     ObjectIndex* victim = &slots[0];
     for (ObjectIndex& s : slots) {
       if (s.gen == gen && sameHandle(s.object, h)) {
         s.lastUse = clock;
+        last = &s;
         return s;
       }
       if (s.lastUse < victim->lastUse) victim = &s;
     }
     ObjectIndex& s = *victim;
+    last = &s;
     s.object = h;
     s.gen = gen;
     s.lastUse = clock;
@@ -177,6 +199,30 @@ struct FindCache {
 
 thread_local FindCache tFindCache;
 }  // namespace
+
+[[gnu::noinline]] std::optional<JsonValue> JsonValueAccess::findSlow(const JsonValue& v, std::string_view key) {
+  dom::object obj(get(v));
+  // A few members are found faster by walking them than by indexing them.
+  if (obj.size() <= FindCache::kWalkedSize) {
+    for (dom::key_value_pair kv : obj)
+      if (kv.key == key) return makeValue(kv.value, v.gen());
+    return std::nullopt;
+  }
+  FindCache& cache = tFindCache;
+  const ObjectIndex& index = cache.indexFor(v.el_, v.gen(), get(v));
+  const std::vector<IndexedMember>& members = index.members;
+  uint32_t& hint = cache.hints[FindCache::hintSlot(key)];
+  // With duplicate keys only the search in order finds the first one.
+  if (!index.hasDuplicates && hint < members.size() && members[hint].key == key)
+    return makeValue(members[hint].value, v.gen());
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (members[i].key == key) {
+      hint = static_cast<uint32_t>(i);
+      return makeValue(members[i].value, v.gen());
+    }
+  }
+  return std::nullopt;
+}
 
 const char* jsonKindName(JsonKind kind) {
   switch (kind) {
@@ -224,36 +270,6 @@ std::optional<bool> JsonValue::getBool() const {
   return bool(JsonValueAccess::get(*this));
 }
 
-std::optional<int32_t> JsonValue::getInt32() const {
-  if (!isInt32()) return std::nullopt;
-  return static_cast<int32_t>(int64Of(JsonValueAccess::get(*this)));
-}
-
-std::optional<int64_t> JsonValue::getInt64() const {
-  if (!isInt64()) return std::nullopt;
-  return int64Of(JsonValueAccess::get(*this));
-}
-
-std::optional<uint64_t> JsonValue::getUInt64() const {
-  JsonKind k = kind();
-  dom::element el = JsonValueAccess::get(*this);
-  if (k == JsonKind::UInt64) return uint64_t(el);
-  if (k == JsonKind::Int32 || k == JsonKind::Int64) {
-    int64_t v = int64_t(el);
-    if (v >= 0) return static_cast<uint64_t>(v);
-  }
-  return std::nullopt;
-}
-
-std::optional<double> JsonValue::getDouble() const {
-  JsonKind k = kind();
-  if (k != JsonKind::Real && k != JsonKind::Int32 && k != JsonKind::Int64 && k != JsonKind::UInt64)
-    return std::nullopt;
-  double d = 0;
-  if (JsonValueAccess::get(*this).get_double().get(d)) return std::nullopt;
-  return d;
-}
-
 std::optional<std::string_view> JsonValue::getString() const {
   if (!isString()) return std::nullopt;
   return std::string_view(JsonValueAccess::get(*this));
@@ -277,27 +293,16 @@ std::optional<JsonValue> JsonValue::at(size_t index) const {
 
 std::optional<JsonValue> JsonValue::find(std::string_view key) const {
   if (!isObject()) return std::nullopt;
-  dom::object obj(JsonValueAccess::get(*this));
-  // A few members are found faster by walking them than by indexing them.
-  if (obj.size() <= FindCache::kWalkedSize) {
-    for (dom::key_value_pair kv : obj)
-      if (kv.key == key) return makeValue(kv.value, gen());
-    return std::nullopt;
-  }
+  // The common case, kept small: the next key of the row looked up last,
+  // where the same key sat in the previous row.
   FindCache& cache = tFindCache;
-  const ObjectIndex& index = cache.indexFor(el_, gen(), JsonValueAccess::get(*this));
-  const std::vector<IndexedMember>& members = index.members;
-  uint32_t& hint = cache.hints[FindCache::hintSlot(key)];
-  // With duplicate keys only the search in order finds the first one.
-  if (!index.hasDuplicates && hint < members.size() && members[hint].key == key)
-    return makeValue(members[hint].value, gen());
-  for (size_t i = 0; i < members.size(); ++i) {
-    if (members[i].key == key) {
-      hint = static_cast<uint32_t>(i);
-      return makeValue(members[i].value, gen());
-    }
+  const ObjectIndex& last = *cache.last;
+  if (last.gen == gen() && !last.hasDuplicates && sameHandle(last.object, el_)) {
+    const uint32_t hint = cache.hints[FindCache::hintSlot(key)];
+    if (hint < last.members.size() && last.members[hint].key == key)
+      return makeValue(last.members[hint].value, gen());
   }
-  return std::nullopt;
+  return JsonValueAccess::findSlow(*this, key);
 }
 
 JsonRange<JsonArrayIterator> JsonValue::elements() const {

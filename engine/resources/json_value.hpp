@@ -114,11 +114,35 @@ class JsonValue {
   bool isObject() const { return kind() == JsonKind::Object; }
 
   // Each getter answers only for its own kinds; anything else is nullopt.
+  // Numbers are read from the text once, when the view is made, so that the
+  // number getters are answered here.
   std::optional<bool> getBool() const;
-  std::optional<int32_t> getInt32() const;    // Int32 only
-  std::optional<int64_t> getInt64() const;    // Int32 or Int64
-  std::optional<uint64_t> getUInt64() const;  // a non-negative integer literal
-  std::optional<double> getDouble() const;    // any number (integers converted)
+  std::optional<int32_t> getInt32() const {  // Int32 only
+    if (!isInt32()) return std::nullopt;
+    return static_cast<int32_t>(number_.i);
+  }
+  std::optional<int64_t> getInt64() const {  // Int32 or Int64
+    if (!isInt64()) return std::nullopt;
+    return number_.i;
+  }
+  std::optional<uint64_t> getUInt64() const {  // a non-negative integer literal
+    if (kind() == JsonKind::UInt64) return number_.u;
+    if (isInt64() && number_.i >= 0) return static_cast<uint64_t>(number_.i);
+    return std::nullopt;
+  }
+  std::optional<double> getDouble() const {  // any number (integers converted)
+    switch (kind()) {
+      case JsonKind::Real:
+        return number_.d;
+      case JsonKind::Int32:
+      case JsonKind::Int64:
+        return static_cast<double>(number_.i);
+      case JsonKind::UInt64:
+        return static_cast<double>(number_.u);
+      default:
+        return std::nullopt;
+    }
+  }
   std::optional<std::string_view> getString() const;
 
   // Elements of an array or members of an object; 0 for other kinds.
@@ -148,6 +172,12 @@ class JsonValue {
   // worked out then), whether the value belongs to a document (bit 8) and
   // the parse's number (bits 32-63).
   uint64_t meta_ = 0;
+  // A number's value by its kind (Int32 and Int64 in i); 0 for the others.
+  union Number {
+    int64_t i;
+    uint64_t u;
+    double d;
+  } number_{0};
 };
 
 struct JsonMember {

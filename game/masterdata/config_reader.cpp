@@ -70,15 +70,37 @@ bool isDecimalText(std::string_view s) {
   return true;
 }
 
+// A zero is made without memory, as GMP allows.
+eng::BigInt bigOfInt64(int64_t v) { return v == 0 ? eng::BigInt() : eng::bigFromInt64(v); }
+
+// A decimal text already checked by isDecimalText, when it has at most 18
+// digits: its value without the text copies of the general reading.
+std::optional<int64_t> smallDecimal(std::string_view s) {
+  s = s.substr(s.find_first_not_of(" \t\r\n"));
+  s = s.substr(0, s.find_last_not_of(" \t\r\n") + 1);
+  const bool negative = s.front() == '-';
+  if (s.front() == '+' || s.front() == '-') s.remove_prefix(1);
+  if (s.size() > 18) return std::nullopt;
+  int64_t value = 0;
+  for (char c : s) value = value * 10 + (c - '0');
+  return negative ? -value : value;
+}
+
 eng::BigInt bigAt(const eng::JsonValue& v, const Path& path) {
   switch (v.kind()) {
     case eng::JsonKind::Null:
       throw ConfigError(path.str(), "null is not a valid value");
     case eng::JsonKind::UInt64:
       wrongKind(path, "a whole number within 64 signed bits or a decimal text", v);
-    case eng::JsonKind::String:
-      if (!isDecimalText(*v.getString())) wrongKind(path, "a decimal whole number text", v);
+    case eng::JsonKind::String: {
+      const std::string_view text = *v.getString();
+      if (!isDecimalText(text)) wrongKind(path, "a decimal whole number text", v);
+      if (auto small = smallDecimal(text)) return bigOfInt64(*small);
       break;
+    }
+    case eng::JsonKind::Int32:
+    case eng::JsonKind::Int64:
+      return bigOfInt64(*v.getInt64());
     default:
       break;
   }
@@ -140,6 +162,13 @@ int32_t readInt(const eng::JsonValue& row, std::string_view key) {
   return intValue(require(row, key), Path{nullptr, key});
 }
 
+int32_t intOf(const eng::JsonValue& value, std::string_view key) { return intValue(value, Path{nullptr, key}); }
+
+std::optional<eng::BigInt> floatBigEntryOf(const eng::JsonValue& value) {
+  if (!value.isReal()) return std::nullopt;
+  return eng::bigFromDouble(*value.getDouble());
+}
+
 std::string readText(const eng::JsonValue& row, std::string_view key) {
   eng::JsonValue v = require(row, key);
   if (auto s = v.getString()) return std::string(*s);
@@ -154,14 +183,14 @@ eng::BigInt bigValue(const eng::JsonValue& v, const std::string& path) {
   return bigAt(v, Path{nullptr, path});
 }
 
+eng::BigInt bigOf(const eng::JsonValue& value, std::string_view key) { return bigAt(value, Path{nullptr, key}); }
+
 eng::BigInt readBig(const eng::JsonValue& row, std::string_view key) {
   return bigAt(require(row, key), Path{nullptr, key});
 }
 
 std::optional<eng::BigInt> readFloatBigEntry(const eng::JsonValue& row, std::string_view key) {
-  eng::JsonValue v = require(row, key);
-  if (!v.isReal()) return std::nullopt;
-  return eng::bigFromDouble(*v.getDouble());
+  return floatBigEntryOf(require(row, key));
 }
 
 eng::BigInt readFloatBig(const eng::JsonValue& row, std::string_view key) {
@@ -180,8 +209,11 @@ std::vector<int32_t> readIntList(const eng::JsonValue& row, std::string_view key
 }
 
 std::vector<IdValuePair> readPairList(const eng::JsonValue& row, std::string_view key) {
+  return pairListOf(require(row, key), key);
+}
+
+std::vector<IdValuePair> pairListOf(const eng::JsonValue& arr, std::string_view key) {
   Path path{nullptr, key};
-  eng::JsonValue arr = require(row, key);
   if (!arr.isArray()) wrongKind(path, "an array of {param1, param2}", arr);
   std::vector<IdValuePair> out;
   out.reserve(arr.size());

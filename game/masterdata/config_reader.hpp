@@ -70,6 +70,50 @@ std::vector<DropConfigElement> readDropList(const eng::JsonValue& row, std::stri
 // an empty array gives a group without members.
 DropConfigElement readRandomGroup(const eng::JsonValue& row, std::string_view key);
 
+// The members `keys` of an object row, found in one walk over the row instead
+// of one search a key (for the widest tables). As with require(), a key names
+// its first member, and take() throws for a key that is missing or null.
+template <size_t N>
+class RowMembers {
+ public:
+  RowMembers(const eng::JsonValue& row, const std::string_view (&keys)[N]) : keys_(keys) {
+    static_assert(N <= 32);
+    if (!row.isObject()) require(row, keys[0]);  // throws require()'s error
+    size_t next = 0;
+    for (const eng::JsonMember& m : row.members()) {
+      size_t i = next;
+      if (i >= N || keys[i] != m.key) {
+        for (i = 0; i < N && keys[i] != m.key; ++i) {
+        }
+      }
+      if (i == N) continue;
+      if (!(found_ & (uint32_t{1} << i))) {
+        values_[i] = m.value;
+        found_ |= uint32_t{1} << i;
+      }
+      next = i + 1;
+    }
+  }
+  const eng::JsonValue& take(size_t i) const {
+    if (!(found_ & (uint32_t{1} << i))) throw ConfigError(std::string(keys_[i]), "missing");
+    if (values_[i].isNull()) throw ConfigError(std::string(keys_[i]), "null is not a valid value");
+    return values_[i];
+  }
+  std::string_view key(size_t i) const { return keys_[i]; }
+
+ private:
+  const std::string_view (&keys_)[N];
+  eng::JsonValue values_[N];
+  uint32_t found_ = 0;
+};
+
+// readInt, readBig, readPairList and readFloatBigEntry on a member already
+// taken from its row.
+int32_t intOf(const eng::JsonValue& value, std::string_view key);
+eng::BigInt bigOf(const eng::JsonValue& value, std::string_view key);
+std::vector<IdValuePair> pairListOf(const eng::JsonValue& value, std::string_view key);
+std::optional<eng::BigInt> floatBigEntryOf(const eng::JsonValue& value);
+
 // The same readers on a value already taken from its row; `path` names it in
 // errors.
 eng::BigInt bigValue(const eng::JsonValue& value, const std::string& path);

@@ -22,12 +22,21 @@ void MstEquipDrop::AfterLoad(const eng::JsonValue& row) {
   group_quality_pool.assign(kGroupQualityPool.begin(), kGroupQualityPool.end());
 }
 
+namespace {
+constexpr std::string_view kEquipBaseKeys[] = {"id",        "level",           "quality",           "sell_coin",
+                                               "word_count_array", "word_type_array", "advance_word_array"};
+}  // namespace
+
+// One of the largest tables: its rows are walked once.
 MstEquipBase::MstEquipBase(const eng::JsonValue& row) {
-  id = readInt(row, "id");
-  level = readInt(row, "level");
-  quality = readInt(row, "quality");
-  sell_coin = readInt(row, "sell_coin");
-  AfterLoad(row);
+  const RowMembers members(row, kEquipBaseKeys);
+  id = intOf(members.take(0), kEquipBaseKeys[0]);
+  level = intOf(members.take(1), kEquipBaseKeys[1]);
+  quality = intOf(members.take(2), kEquipBaseKeys[2]);
+  sell_coin = intOf(members.take(3), kEquipBaseKeys[3]);
+  word_count_array = pairListOf(members.take(4), kEquipBaseKeys[4]);
+  word_type_array = pairListOf(members.take(5), kEquipBaseKeys[5]);
+  advance_word_array = pairListOf(members.take(6), kEquipBaseKeys[6]);
 }
 
 void MstEquipBase::AfterLoad(const eng::JsonValue& row) {
@@ -61,14 +70,19 @@ MstEquipWord::MstEquipWord(const eng::JsonValue& row) {
 
 void MstEquipWord::AfterLoad(const eng::JsonValue&) {}
 
+// One of the largest tables: its rows are walked once.
 MstEquipProperty::MstEquipProperty(const eng::JsonValue& row) {
-  id = readInt(row, "id");
-  word_id = readInt(row, "word_id");
-  level = readInt(row, "level");
-  property_value1 = readBig(row, "property_value1");
-  property_value2 = readBig(row, "property_value2");
-  group_rate_value1 = readInt(row, "group_rate_value1");
-  group_rate_value2 = readInt(row, "group_rate_value2");
+  static constexpr std::string_view kKeys[] = {"id",           "word_id",           "level",
+                                               "property_value1", "property_value2", "group_rate_value1",
+                                               "group_rate_value2"};
+  const RowMembers members(row, kKeys);
+  id = intOf(members.take(0), kKeys[0]);
+  word_id = intOf(members.take(1), kKeys[1]);
+  level = intOf(members.take(2), kKeys[2]);
+  property_value1 = bigOf(members.take(3), kKeys[3]);
+  property_value2 = bigOf(members.take(4), kKeys[4]);
+  group_rate_value1 = intOf(members.take(5), kKeys[5]);
+  group_rate_value2 = intOf(members.take(6), kKeys[6]);
 }
 
 void MstEquipProperty::AfterLoad(const eng::JsonValue&) {}

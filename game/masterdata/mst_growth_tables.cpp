@@ -54,26 +54,33 @@ MstSwordAdvance::MstSwordAdvance(const eng::JsonValue& row) {
 void MstSwordAdvance::AfterLoad(const eng::JsonValue& row) { property = readProperty(row, "property"); }
 
 MstRoleProperty::MstRoleProperty(const eng::JsonValue& row) {
-  struct Column {
-    const char* cost;
-    const char* value;
+  // The id, then each column's cost and value (columns 1..7), in reading order.
+  static constexpr std::string_view kKeys[] = {
+      "id",
+      "attack_cost_coin",
+      "attack_point",
+      "health_cost_coin",
+      "health_point",
+      "attack_speed_cost_coin",
+      "attack_speed",
+      "critical_rate_cost_coin",
+      "critical_rate",
+      "critical_damage_cost_coin",
+      "critical_damage",
+      "double_skill_cost_coin",
+      "double_skill",
+      "three_skill_cost_coin",
+      "three_skill",
   };
-  static constexpr Column kColumns[] = {
-      {"attack_cost_coin", "attack_point"},
-      {"health_cost_coin", "health_point"},
-      {"attack_speed_cost_coin", "attack_speed"},
-      {"critical_rate_cost_coin", "critical_rate"},
-      {"critical_damage_cost_coin", "critical_damage"},
-      {"double_skill_cost_coin", "double_skill"},
-      {"three_skill_cost_coin", "three_skill"},
-  };
-  static_assert(std::size(kColumns) == 7);
-  id = readInt(row, "id");
-  coinArray.reserve(std::size(kColumns));
-  valueArray.reserve(std::size(kColumns));
+  static_assert(std::size(kKeys) == 15);
+  // The largest table by far: its rows are walked once.
+  const RowMembers members(row, kKeys);
+  id = intOf(members.take(0), kKeys[0]);
+  coinArray.reserve(7);
+  valueArray.reserve(7);
   for (int k = 1; k <= 7; ++k) {
-    if (auto c = readFloatBigEntry(row, kColumns[k - 1].cost)) coinArray.set(k, std::move(*c));
-    if (auto v = readFloatBigEntry(row, kColumns[k - 1].value)) valueArray.set(k, std::move(*v));
+    if (auto c = floatBigEntryOf(members.take(static_cast<size_t>(2 * k - 1)))) coinArray.set(k, std::move(*c));
+    if (auto v = floatBigEntryOf(members.take(static_cast<size_t>(2 * k)))) valueArray.set(k, std::move(*v));
   }
 }
 

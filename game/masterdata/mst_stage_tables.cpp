@@ -95,9 +95,14 @@ MstEquipLevel::MstEquipLevel(const eng::JsonValue& row) {
 void MstEquipLevel::AfterLoad(const eng::JsonValue&) {}
 
 MstLevel::MstLevel(const eng::JsonValue& row) {
-  id = readInt(row, "id");
-  need_exp = readBig(row, "need_exp");
-  readBigStats(*this, row);
+  // One of the largest tables: its rows are walked once.
+  static constexpr std::string_view kKeys[] = {"id", "need_exp", "health_point", "attack_point", "armor_point"};
+  const RowMembers members(row, kKeys);
+  id = intOf(members.take(0), kKeys[0]);
+  need_exp = bigOf(members.take(1), kKeys[1]);
+  health_point = bigOf(members.take(2), kKeys[2]);
+  attack_point = bigOf(members.take(3), kKeys[3]);
+  armor_point = bigOf(members.take(4), kKeys[4]);
 }
 
 void MstLevel::AfterLoad(const eng::JsonValue&) {}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -206,6 +208,52 @@ TEST(MasterRecords, BigValuesOfTheLevelTable) {
   EXPECT_EQ(big(mm.getLevel(1)->armor_point), "10");
 }
 
+// Short texts take a quicker way to their value than long ones: both give the
+// same numbers, blanks and a sign included.
+TEST(MasterRecords, DecimalTextsOfEveryLengthReadTheirValue) {
+  const std::pair<const char*, const char*> cases[] = {
+      {" +7 ", "7"},
+      {"\t-000123\n", "-123"},
+      {"999999999999999999", "999999999999999999"},
+      {"-999999999999999999", "-999999999999999999"},
+      {"1000000000000000000", "1000000000000000000"},
+      {"-98765432109876543210", "-98765432109876543210"},
+      {"-0", "0"},
+  };
+  std::string rows = "[";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    nlohmann::json row = {{"id", i},          {"need_exp", cases[i].first}, {"health_point", 1},
+                          {"attack_point", 1}, {"armor_point", 1}};
+    rows += (i ? "," : "") + row.dump();
+  }
+  rows += "]";
+  MasterManager mm;
+  std::string error;
+  ASSERT_TRUE(mm.load(fixtureSource({{"Config/MstLevelConfig", rows}}), &error)) << error;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(big(mm.getLevel(static_cast<int>(i))->need_exp), cases[i].second) << cases[i].first;
+}
+
+// Role property rows are walked once rather than searched key by key: a
+// repeated key still means its first member.
+TEST(MasterRecords, ARepeatedRolePropertyKeyMeansItsFirstMember) {
+  const std::string row = R"([{"id": 3, "attack_cost_coin": 100.0, "attack_point": 2.0, "attack_cost_coin": 7.0,
+      "health_cost_coin": 12, "health_point": 1.0, "attack_speed_cost_coin": 10.0, "attack_speed": 1.0,
+      "critical_rate_cost_coin": 10.0, "critical_rate": 1.0, "critical_damage_cost_coin": 10.0,
+      "critical_damage": 1.0, "double_skill_cost_coin": 10.0, "double_skill": 1.0,
+      "three_skill_cost_coin": 10.0, "id": 4, "three_skill": 9.0}])";
+  MasterManager mm;
+  std::string error;
+  ASSERT_TRUE(mm.load(fixtureSource({{"Config/MstRolePropertyConfig", row}}), &error)) << error;
+  const MstRoleProperty* p = mm.getRoleProperty(3);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(mm.getRoleProperty(4), nullptr);
+  EXPECT_EQ(big(p->getCoin(1)), "100");
+  EXPECT_EQ(big(p->getValue(1)), "2");
+  EXPECT_EQ(p->coinArray.contains(2), false) << "a cost written as 12 is no entry";
+  EXPECT_EQ(big(p->getValue(7)), "9");
+}
+
 TEST(MasterRecords, MapFloatingOnlyValuesAndRewardGroup) {
   MasterManager& mm = loadedRegistry();
   const MstMap* m = mm.getMap(1);
@@ -348,6 +396,16 @@ TEST(MasterManager, ABrokenFileStopsTheLoadWithOneLineNamingFileRowAndKey) {
        std::string(R"([{"name": "A", "layer": "L", "view": "AView", "prefab_path": "P"},
                        {"name": "A", "layer": "L", "view": "AView", "prefab_path": "P"}])"),
        "Config/GameUIConfig row 1 key \"name\": duplicate name \"A\""},
+      {"role property null", "Config/MstRolePropertyConfig",
+       std::string(R"([{"id": 1, "attack_cost_coin": 1.0, "attack_point": 1.0, "health_cost_coin": 1.0,
+                        "health_point": null, "attack_speed_cost_coin": 1.0, "attack_speed": 1.0,
+                        "critical_rate_cost_coin": 1.0, "critical_rate": 1.0, "critical_damage_cost_coin": 1.0,
+                        "critical_damage": 1.0, "double_skill_cost_coin": 1.0, "double_skill": 1.0,
+                        "three_skill_cost_coin": 1.0, "three_skill": 1.0}])"),
+       "Config/MstRolePropertyConfig row 0 key \"health_point\": null is not a valid value"},
+      {"role property id real", "Config/MstRolePropertyConfig",
+       std::string(R"([{"id": 1.0, "attack_cost_coin": 1.0}])"),
+       "Config/MstRolePropertyConfig row 0 key \"id\": expected an int"},
       {"task target real", "Config/MstTaskConfig",
        std::string(R"([{"id": 1, "task_type": 1, "order_id": 1, "name": "n", "tips": "t", "finish_type": 1,
                         "reward": [], "param": {"param1": 10.0}}])"),
