@@ -616,6 +616,19 @@ class SaveFaults : public SavePipeline {
     eng::file_io::injectFault(eng::file_io::Fault::None);
     SavePipeline::TearDown();
   }
+  // A fresh folder whose slot and backup both hold a level-5 player; returns
+  // the backup's bytes.
+  std::string twoGoodSaves() {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    DataManager& dm = restart();
+    dm.player->level = 5;
+    for (int save = 0; save < 2; ++save) {
+      EXPECT_TRUE(dm.save());
+      EXPECT_TRUE(dm.flushSaves());
+    }
+    return readFile(dir_ / (std::string(GameConst::SavePath) + ".bak"));
+  }
   // The error lines logged so far by the capture.
   static std::vector<std::string> errors(const eng::LogCapture& logs) {
     std::vector<std::string> out;
@@ -760,15 +773,7 @@ TEST_F(SaveFaults, ARecordThatIsNoSaveLoadsTheBackupWhichLaterSavesKeep) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    DataManager& dm = restart();
-    dm.player->level = 5;
-    ASSERT_TRUE(dm.save());
-    ASSERT_TRUE(dm.flushSaves());
-    ASSERT_TRUE(dm.save());
-    ASSERT_TRUE(dm.flushSaves());
-    const std::string goodBackup = readFile(dir_ / (std::string(GameConst::SavePath) + ".bak"));
+    const std::string goodBackup = twoGoodSaves();
     writeSlotFile(validEnvelopeOf(c.json));
 
     DataManager& next = restart();
@@ -830,15 +835,7 @@ TEST_F(SaveFaults, ARecordWithNullOrMissingFieldsIsDamagedAndTheBackupStaysAsItI
   const fs::path bak = dir_ / (std::string(GameConst::SavePath) + ".bak");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    DataManager& dm = restart();
-    dm.player->level = 5;
-    ASSERT_TRUE(dm.save());
-    ASSERT_TRUE(dm.flushSaves());
-    ASSERT_TRUE(dm.save());
-    ASSERT_TRUE(dm.flushSaves());
-    const std::string goodBackup = readFile(bak);
+    const std::string goodBackup = twoGoodSaves();
     writeSlotFile(validEnvelopeOf(c.json));
 
     eng::LogCapture logs;
@@ -857,14 +854,8 @@ TEST_F(SaveFaults, ARecordWithNullOrMissingFieldsIsDamagedAndTheBackupStaysAsItI
 }
 
 TEST_F(SaveFaults, ABackupWhoseSlotIsGoneOutlivesTheNewGamesSaves) {
-  DataManager& dm = restart();
-  dm.player->level = 5;
-  for (int save = 0; save < 2; ++save) {
-    ASSERT_TRUE(dm.save());
-    ASSERT_TRUE(dm.flushSaves());
-  }
   const fs::path bak = dir_ / (std::string(GameConst::SavePath) + ".bak");
-  const std::string goodBackup = readFile(bak);
+  const std::string goodBackup = twoGoodSaves();
   fs::remove(slotPath());
   DataManager& next = restart();
   EXPECT_EQ(next.lastLoadResult(), DataManager::LoadResult::Missing);
