@@ -1,11 +1,14 @@
 #include "engine/testing/app_main.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "engine/core/device_clock.hpp"
@@ -187,7 +190,12 @@ int runApp(int argc, char** argv) {
   TestHost host(o);
   // Made and written on first use when there is none yet: that write waits on
   // the disk here, not in the first frames.
-  std::thread([] { Platform::deviceId(); }).detach();
+  auto warmed = std::make_shared<std::promise<void>>();
+  std::future<void> deviceIdReady = warmed->get_future();
+  std::thread deviceIdWarmUp([warmed] {
+    Platform::deviceId();
+    warmed->set_value();
+  });
   host.boot();
 
   int rc = 0;
@@ -209,6 +217,14 @@ int runApp(int argc, char** argv) {
   }
   if (!a.screenshot.empty() && !Runtime::get().screenshot(a.screenshot)) {
     std::cerr << "glimmerfall: screenshot not written: " << a.screenshot << "\n";
+  }
+  // The exit's handlers tear down what the warm-up may still be using (the
+  // random source's locks): a short run waits for it, a disk that stays frozen
+  // past the log's own wait leaves it be.
+  if (deviceIdReady.wait_for(std::chrono::duration<double>(kLogExitWaitSeconds)) == std::future_status::ready) {
+    deviceIdWarmUp.join();
+  } else {
+    deviceIdWarmUp.detach();
   }
   Log::closeFileSink();
   // A run that the game ended with a failure (a broken data set) says so.
