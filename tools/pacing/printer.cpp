@@ -93,23 +93,23 @@ void minute(int minute, Tally& tally) {
   tally.offlineMinutes = tally.offlinePayMinutes = 0;
 }
 
+// <dir>/<player>-s<seed><what>.png of the frame shown now.
+static void writeShot(const std::string& shotDir, const char* player, uint64_t seed, const std::string& what) {
+  const std::string file = shotDir + "/" + player + "-s" + std::to_string(seed) + what + ".png";
+  if (!eng::Runtime::get().screenshot(file))
+    std::fprintf(stderr, "glimmerfall-pacing: no screenshot %s\n", file.c_str());
+}
+
 void screenshot(const std::string& shotDir, const char* player, uint64_t seed, int minute) {
   static constexpr int kShotMinutes[] = {1, 10, 60, 61, 180, 240, 241, 600};
   if (shotDir.empty() ||
       std::find(std::begin(kShotMinutes), std::end(kShotMinutes), minute) == std::end(kShotMinutes))
     return;
-  const std::string file =
-      shotDir + "/" + player + "-s" + std::to_string(seed) + "-m" + std::to_string(minute) + ".png";
-  if (!eng::Runtime::get().screenshot(file))
-    std::fprintf(stderr, "glimmerfall-pacing: no screenshot %s\n", file.c_str());
+  writeShot(shotDir, player, seed, "-m" + std::to_string(minute));
 }
 
 void returnScreenshot(const std::string& shotDir, const char* player, uint64_t seed, int returnNumber) {
-  if (shotDir.empty()) return;
-  const std::string file =
-      shotDir + "/" + player + "-s" + std::to_string(seed) + "-return" + std::to_string(returnNumber) + ".png";
-  if (!eng::Runtime::get().screenshot(file))
-    std::fprintf(stderr, "glimmerfall-pacing: no screenshot %s\n", file.c_str());
+  if (!shotDir.empty()) writeShot(shotDir, player, seed, "-return" + std::to_string(returnNumber));
 }
 
 void summary(eng::TestHost& host, const Tally& tally, int missedTaps) {
