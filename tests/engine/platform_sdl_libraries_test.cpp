@@ -1,6 +1,7 @@
-// SDL2, SDL2_ttf, fontconfig and SDL2_image bound whole: every function of each
-// library's table is in the installed library, and a library that lacks one
-// is absent as a whole, its fallback said in one line that names the gap.
+// SDL2, SDL2_ttf, fontconfig, SDL2_image, SDL2_mixer and libcurl bound whole:
+// every function of each library's table is in the installed library, and a
+// library that lacks one is absent as a whole, its fallback said in one line
+// that names the gap.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -18,8 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr SdlLibrary kLibraries[] = {SdlLibrary::Sdl, SdlLibrary::Ttf, SdlLibrary::Fontconfig,
-                                     SdlLibrary::Image};
+constexpr SdlLibrary kLibraries[] = {SdlLibrary::Sdl,   SdlLibrary::Ttf,   SdlLibrary::Fontconfig,
+                                     SdlLibrary::Image, SdlLibrary::Mixer, SdlLibrary::Curl};
 
 TEST(SdlLibraries, EveryFunctionOfEachTableIsInTheInstalledLibrary) {
   for (SdlLibrary library : kLibraries) {
