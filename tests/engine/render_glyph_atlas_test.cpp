@@ -87,10 +87,12 @@ Drawn drawWith(const Target& t, bool atlas, const std::function<void(Renderer&)>
   Drawn out;
   {
     ScopedEnv atlasSwitch("GLIMMER_TEXT_ATLAS", atlas ? "1" : "0");
-    std::optional<ScopedEnv> video, driver;
+    std::optional<ScopedEnv> video, driver, batching;
     if (t.kind == RendererKind::Window) {
       video.emplace("SDL_VIDEODRIVER", "offscreen");
       driver.emplace("SDL_RENDER_DRIVER", t.renderDriver);
+      // Naming a driver turns SDL's batching off; the game names none.
+      batching.emplace("SDL_RENDER_BATCHING", "1");
     }
     RendererConfig cfg;
     cfg.kind = t.kind;
