@@ -112,8 +112,6 @@ def callee(call, env):
             if isinstance(module, Module) and module.kit:
                 return Opaque("%s.%s" % (module.name, f.attr))
         return None
-    except TypeError:
-        return None
     if target is REPLACE or isinstance(target, (Builder, Opaque)):
         return target
     if isinstance(target, type) and issubclass(target, STYLE_CLASSES):
