@@ -52,7 +52,7 @@
   X(Always, void(), void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))          \
   X(Always, void(), void, SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y))      \
   X(Always, -1, int, SDL_GetWindowBordersSize,                                                               \
-    (SDL_Window * window, int* top, int* left, int* bottom, int* right), (window, top, left, bottom, right)) \
+    (SDL_Window * window, int* top, int* left, int* bottom, int* right), (window, top, left, bottom, right))  \
   X(Always, 0, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))                                  \
   X(Always, nullptr, SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id))                                    \
   X(Always, void(), void, SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h), (window, w, h))     \
