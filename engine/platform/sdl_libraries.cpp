@@ -383,6 +383,14 @@ extern "C" int TTF_Init(void) {
   return -1;
 }
 
+// libcurl's option and info are enums, which C++ (unlike C) promotes to int
+// where "..." follows: clang warns that starting the list after one is
+// undefined, though both compilers start it as they do after an int.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // The value after the option is read as the type the option's number says,
 // as libcurl itself reads it.
 extern "C" CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
@@ -417,3 +425,7 @@ extern "C" CURLcode(curl_easy_getinfo)(CURL* curl, CURLINFO info, ...) {
   va_end(ap);
   return GLIMMER_BOUND(fns, curl, curl_easy_getinfo)(curl, info, out);
 }
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
