@@ -26,13 +26,15 @@ TEST(SdlLibraries, EveryFunctionOfEachTableIsInTheInstalledLibrary) {
   for (SdlLibrary library : kLibraries) {
     const SdlLibraryTable& table = sdlLibraryTable(library);
     SCOPED_TRACE(table.soname);
+    // Opened for good first: closing the test's own handle then unloads
+    // nothing (SDL2_mixer's codecs leak what they set up when unloaded).
+    EXPECT_TRUE(openSdlLibrary(library)) << sdlLibraryError(library);
+    EXPECT_EQ(sdlLibraryError(library), "");
     void* handle = dlopen(table.soname, RTLD_LAZY | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
     EXPECT_FALSE(table.functions.empty());
     for (const char* name : table.functions) EXPECT_NE(dlsym(handle, name), nullptr) << name;
     dlclose(handle);
-    EXPECT_TRUE(openSdlLibrary(library)) << sdlLibraryError(library);
-    EXPECT_EQ(sdlLibraryError(library), "");
   }
 }
 
