@@ -90,6 +90,8 @@ void BM_LobbyFrameDrawn(benchmark::State& state) {
 void BM_WindowFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", state.range(1) ? "opengl" : "software", 1);
+  // Naming a driver turns SDL's batching off; the game names none.
+  setenv("SDL_RENDER_BATCHING", "1", 1);
   setSwitch("GLIMMER_TEXT_ATLAS", state.range(0));
   setSwitch("GLIMMER_DRAW_SHORTCUTS", state.range(2));
   auto host = openLateLobby(state);
@@ -103,6 +105,7 @@ void BM_WindowFrame(benchmark::State& state) {
   unsetenv("GLIMMER_TEXT_ATLAS");
   unsetenv("GLIMMER_DRAW_SHORTCUTS");
   unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("SDL_RENDER_BATCHING");
   if (!sdl->ok() || !sdl->window()) {
     state.SkipWithError("no offscreen SDL window on that renderer");
     return;

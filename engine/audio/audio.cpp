@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/shared_library.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/sdl_libraries.hpp"
 #include "glimmer_settings.hpp"
 
 namespace eng {
@@ -47,87 +47,38 @@ std::vector<std::string> NullAudioBackend::clipsPlayed() const {
 
 // ---- SdlMixerBackend ----
 
-// SDL2_mixer's functions, bound when the device is first opened. The library
-// (with its codecs) is opened at run time: a machine without it plays silent.
-struct SdlMixerBackend::Api {
-  decltype(::Mix_Init)* init = nullptr;
-  decltype(::Mix_Quit)* quit = nullptr;
-  decltype(::Mix_OpenAudio)* openAudio = nullptr;
-  decltype(::Mix_CloseAudio)* closeAudio = nullptr;
-  decltype(::Mix_AllocateChannels)* allocateChannels = nullptr;
-  decltype(::Mix_LoadWAV)* loadWav = nullptr;
-  decltype(::Mix_FreeChunk)* freeChunk = nullptr;
-  decltype(::Mix_PlayChannel)* playChannel = nullptr;
-  decltype(::Mix_HaltChannel)* haltChannel = nullptr;
-  decltype(::Mix_Volume)* volume = nullptr;
-  decltype(::Mix_LoadMUS)* loadMusic = nullptr;
-  decltype(::Mix_FreeMusic)* freeMusic = nullptr;
-  decltype(::Mix_PlayMusic)* playMusic = nullptr;
-  decltype(::Mix_HaltMusic)* haltMusic = nullptr;
-  decltype(::Mix_VolumeMusic)* volumeMusic = nullptr;
-  decltype(::Mix_PlayingMusic)* playingMusic = nullptr;
-
-  SharedLibrary library = mixerLibrary();
-
-  static SharedLibrary mixerLibrary() {
-    return SharedLibrary("libSDL2_mixer-2.0.so.0", "GLIMMER_MIXER_LIBRARY");
-  }
-
-  bool bind() {
-    if (!library.open()) return false;
-    init = library.function<decltype(::Mix_Init)>("Mix_Init");
-    quit = library.function<decltype(::Mix_Quit)>("Mix_Quit");
-    openAudio = library.function<decltype(::Mix_OpenAudio)>("Mix_OpenAudio");
-    closeAudio = library.function<decltype(::Mix_CloseAudio)>("Mix_CloseAudio");
-    allocateChannels = library.function<decltype(::Mix_AllocateChannels)>("Mix_AllocateChannels");
-    loadWav = library.function<decltype(::Mix_LoadWAV)>("Mix_LoadWAV");
-    freeChunk = library.function<decltype(::Mix_FreeChunk)>("Mix_FreeChunk");
-    playChannel = library.function<decltype(::Mix_PlayChannel)>("Mix_PlayChannel");
-    haltChannel = library.function<decltype(::Mix_HaltChannel)>("Mix_HaltChannel");
-    volume = library.function<decltype(::Mix_Volume)>("Mix_Volume");
-    loadMusic = library.function<decltype(::Mix_LoadMUS)>("Mix_LoadMUS");
-    freeMusic = library.function<decltype(::Mix_FreeMusic)>("Mix_FreeMusic");
-    playMusic = library.function<decltype(::Mix_PlayMusic)>("Mix_PlayMusic");
-    haltMusic = library.function<decltype(::Mix_HaltMusic)>("Mix_HaltMusic");
-    volumeMusic = library.function<decltype(::Mix_VolumeMusic)>("Mix_VolumeMusic");
-    playingMusic = library.function<decltype(::Mix_PlayingMusic)>("Mix_PlayingMusic");
-    return library.isOpen();
-  }
-};
-
 struct SdlMixerBackend::Chunk {
   Mix_Chunk* chunk = nullptr;
-  decltype(::Mix_FreeChunk)* free = nullptr;
   ~Chunk() {
-    if (chunk) free(chunk);
+    if (chunk) Mix_FreeChunk(chunk);
   }
 };
 
-SdlMixerBackend::SdlMixerBackend(Locator locate)
-    : locate_(std::move(locate)), api_(std::make_unique<Api>()) {}
+SdlMixerBackend::SdlMixerBackend(Locator locate) : locate_(std::move(locate)) {}
 
 SdlMixerBackend::~SdlMixerBackend() {
   if (open_) {
-    api_->haltChannel(-1);
-    api_->haltMusic();
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
   }
-  if (music_) api_->freeMusic(static_cast<Mix_Music*>(music_));
+  if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
   chunks_.clear();
   if (open_) {
-    api_->closeAudio();
-    api_->quit();
+    Mix_CloseAudio();
+    Mix_Quit();
   }
   if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlMixerBackend::preloadLibrary() { Api::mixerLibrary().preload(); }
+void SdlMixerBackend::preloadLibrary() { preloadSdlLibrary(SdlLibrary::Mixer); }
 
 bool SdlMixerBackend::open() {
   if (tried_) return open_;
   tried_ = true;
-  if (!api_->bind()) {
-    Log::error("audio: " + api_->library.fileName() + " cannot be loaded (" + api_->library.error() +
-               "); sounds are skipped");
+  // SDL2_mixer (with its codecs) is opened here, at run time: a machine
+  // without it plays silent.
+  if (!openSdlLibrary(SdlLibrary::Mixer)) {
+    Log::error("audio: " + sdlLibraryError(SdlLibrary::Mixer) + "; sounds are skipped");
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -144,13 +95,13 @@ bool SdlMixerBackend::open() {
                " driver lists no output); sounds are skipped");
     return false;
   }
-  api_->init(MIX_INIT_OGG);
-  if (api_->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Log::error(std::string("audio: cannot open the audio device (") + Mix_GetError() +
                "); sounds are skipped");
     return false;
   }
-  api_->allocateChannels(16);
+  Mix_AllocateChannels(16);
   open_ = true;
   return true;
 }
@@ -160,7 +111,7 @@ SdlMixerBackend::Chunk* SdlMixerBackend::chunk(const std::string& path) {
   if (it != chunks_.end()) return it->second.get();
   if (missing_.count(path)) return nullptr;
   auto file = locate_ ? locate_(path) : std::nullopt;
-  Mix_Chunk* c = file ? api_->loadWav(file->string().c_str()) : nullptr;
+  Mix_Chunk* c = file ? Mix_LoadWAV(file->string().c_str()) : nullptr;
   if (!c) {
     // Once per path: a missing sound must not fill the log on every click.
     missing_[path] = true;
@@ -169,7 +120,6 @@ SdlMixerBackend::Chunk* SdlMixerBackend::chunk(const std::string& path) {
   }
   auto owned = std::make_unique<Chunk>();
   owned->chunk = c;
-  owned->free = api_->freeChunk;
   Chunk* raw = owned.get();
   chunks_[path] = std::move(owned);
   return raw;
@@ -177,39 +127,39 @@ SdlMixerBackend::Chunk* SdlMixerBackend::chunk(const std::string& path) {
 
 void SdlMixerBackend::playMusic(const std::string& path, bool loop, float volume) {
   if (!open()) return;
-  api_->haltMusic();
+  Mix_HaltMusic();
   if (music_) {
-    api_->freeMusic(static_cast<Mix_Music*>(music_));
+    Mix_FreeMusic(static_cast<Mix_Music*>(music_));
     music_ = nullptr;
   }
   auto file = locate_ ? locate_(path) : std::nullopt;
-  Mix_Music* m = file ? api_->loadMusic(file->string().c_str()) : nullptr;
+  Mix_Music* m = file ? Mix_LoadMUS(file->string().c_str()) : nullptr;
   if (!m) {
     Log::error("audio: music " + path + (file ? " cannot be decoded" : " not found"));
     return;
   }
   music_ = m;
-  api_->volumeMusic(mixVolume(volume));
-  api_->playMusic(m, loop ? -1 : 1);
+  Mix_VolumeMusic(mixVolume(volume));
+  Mix_PlayMusic(m, loop ? -1 : 1);
 }
 
 void SdlMixerBackend::stopMusic() {
-  if (open_) api_->haltMusic();
+  if (open_) Mix_HaltMusic();
 }
 
 void SdlMixerBackend::setMusicVolume(float volume) {
-  if (open_) api_->volumeMusic(mixVolume(volume));
+  if (open_) Mix_VolumeMusic(mixVolume(volume));
 }
 
 void SdlMixerBackend::playClip(const std::string& path, float volume) {
   if (!open()) return;
   Chunk* c = chunk(path);
   if (!c) return;
-  int channel = api_->playChannel(-1, c->chunk, 0);
-  if (channel >= 0) api_->volume(channel, mixVolume(volume));
+  int channel = Mix_PlayChannel(-1, c->chunk, 0);
+  if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
 }
 
-bool SdlMixerBackend::musicPlaying() const { return open_ && api_->playingMusic() != 0; }
+bool SdlMixerBackend::musicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }
 
 // ---- Audio ----
 

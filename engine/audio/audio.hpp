@@ -77,12 +77,10 @@ class SdlMixerBackend : public AudioBackend {
   size_t cachedClips() const { return chunks_.size(); }
 
  private:
-  struct Api;
   struct Chunk;
   Chunk* chunk(const std::string& path);
 
   Locator locate_;
-  std::unique_ptr<Api> api_;
   bool tried_ = false;
   bool open_ = false;
   bool subsystemStarted_ = false;

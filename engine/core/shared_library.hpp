@@ -9,8 +9,8 @@
 // environment variable when that is set (a test points it at a file that
 // does not exist to play a machine without the library).
 //
-//   static eng::SharedLibrary curl("libcurl.so.4", "GLIMMER_CURL_LIBRARY");
-//   if (curl.open()) init = curl.function<decltype(curl_global_init)>("curl_global_init");
+// The libraries the engine calls are bound through tables of their functions
+// (engine/platform/sdl_libraries.cpp), each opened with one of these.
 #include <string>
 
 namespace eng {

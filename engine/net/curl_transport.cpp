@@ -4,50 +4,12 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "engine/core/shared_library.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/http_client.hpp"
+#include "engine/platform/sdl_libraries.hpp"
 
 namespace eng {
 namespace {
-
-// libcurl's functions, resolved when the first request is made.
-struct CurlApi {
-  decltype(::curl_global_init)* global_init = nullptr;
-  decltype(::curl_easy_init)* easy_init = nullptr;
-  decltype(::curl_easy_setopt)* easy_setopt = nullptr;
-  decltype(::curl_easy_getinfo)* easy_getinfo = nullptr;
-  decltype(::curl_easy_cleanup)* easy_cleanup = nullptr;
-  decltype(::curl_easy_strerror)* easy_strerror = nullptr;
-  decltype(::curl_multi_init)* multi_init = nullptr;
-  decltype(::curl_multi_cleanup)* multi_cleanup = nullptr;
-  decltype(::curl_multi_add_handle)* multi_add_handle = nullptr;
-  decltype(::curl_multi_remove_handle)* multi_remove_handle = nullptr;
-  decltype(::curl_multi_perform)* multi_perform = nullptr;
-  decltype(::curl_multi_info_read)* multi_info_read = nullptr;
-  decltype(::curl_slist_append)* slist_append = nullptr;
-  decltype(::curl_slist_free_all)* slist_free_all = nullptr;
-};
-
-// Binds every function; false when the library or one of them is missing.
-bool bindCurl(SharedLibrary& lib, CurlApi& a) {
-  if (!lib.open()) return false;
-  a.global_init = lib.function<decltype(::curl_global_init)>("curl_global_init");
-  a.easy_init = lib.function<decltype(::curl_easy_init)>("curl_easy_init");
-  a.easy_setopt = lib.function<decltype(::curl_easy_setopt)>("curl_easy_setopt");
-  a.easy_getinfo = lib.function<decltype(::curl_easy_getinfo)>("curl_easy_getinfo");
-  a.easy_cleanup = lib.function<decltype(::curl_easy_cleanup)>("curl_easy_cleanup");
-  a.easy_strerror = lib.function<decltype(::curl_easy_strerror)>("curl_easy_strerror");
-  a.multi_init = lib.function<decltype(::curl_multi_init)>("curl_multi_init");
-  a.multi_cleanup = lib.function<decltype(::curl_multi_cleanup)>("curl_multi_cleanup");
-  a.multi_add_handle = lib.function<decltype(::curl_multi_add_handle)>("curl_multi_add_handle");
-  a.multi_remove_handle = lib.function<decltype(::curl_multi_remove_handle)>("curl_multi_remove_handle");
-  a.multi_perform = lib.function<decltype(::curl_multi_perform)>("curl_multi_perform");
-  a.multi_info_read = lib.function<decltype(::curl_multi_info_read)>("curl_multi_info_read");
-  a.slist_append = lib.function<decltype(::curl_slist_append)>("curl_slist_append");
-  a.slist_free_all = lib.function<decltype(::curl_slist_free_all)>("curl_slist_free_all");
-  return lib.isOpen();
-}
 
 const std::string& noProxyList() {
   static const std::string list = [] {
@@ -90,40 +52,37 @@ struct CurlTransport::Impl {
     double timeout = 10;
     HttpDone done;
   };
-  SharedLibrary library{"libcurl.so.4", "GLIMMER_CURL_LIBRARY"};
-  CurlApi api;
   bool tried = false;
   CURLM* multi = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers;
   // Requests that could not even be set up; answered at the next poll.
   std::vector<std::pair<HttpResult, HttpDone>> early;
 
-  // libcurl, loaded and set up by the first request; null when it cannot be
-  // loaded (said once): every request then fails as a network error and the
-  // game plays offline.
-  const CurlApi* ready() {
+  // libcurl, loaded (at run time) and set up by the first request; false
+  // when it cannot be loaded (said once): every request then fails as a
+  // network error and the game plays offline.
+  bool ready() {
     if (!tried) {
       tried = true;
-      if (bindCurl(library, api)) {
+      if (openSdlLibrary(SdlLibrary::Curl)) {
         static std::once_flag once;
-        std::call_once(once, [this] { api.global_init(CURL_GLOBAL_DEFAULT); });
-        multi = api.multi_init();
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi = curl_multi_init();
       } else {
-        Log::error("net: " + library.fileName() + " cannot be loaded (" + library.error() +
-                   "); the game plays offline");
+        Log::error("net: " + sdlLibraryError(SdlLibrary::Curl) + "; the game plays offline");
       }
     }
-    return multi ? &api : nullptr;
+    return multi != nullptr;
   }
 
   void release(Transfer& t) {
     if (t.easy) {
-      api.multi_remove_handle(multi, t.easy);
-      api.easy_cleanup(t.easy);
+      curl_multi_remove_handle(multi, t.easy);
+      curl_easy_cleanup(t.easy);
       t.easy = nullptr;
     }
     if (t.headers) {
-      api.slist_free_all(t.headers);
+      curl_slist_free_all(t.headers);
       t.headers = nullptr;
     }
   }
@@ -133,55 +92,53 @@ CurlTransport::CurlTransport() : impl_(std::make_unique<Impl>()) {}
 
 CurlTransport::~CurlTransport() {
   for (auto& t : impl_->transfers) impl_->release(*t);
-  if (impl_->multi) impl_->api.multi_cleanup(impl_->multi);
+  if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
 void CurlTransport::prepare() {
-  if (!impl_->tried) impl_->library.preload();
+  if (!impl_->tried) preloadSdlLibrary(SdlLibrary::Curl);
 }
 
 void CurlTransport::start(HttpRequest request, HttpDone done) {
   auto t = std::make_unique<Impl::Transfer>();
   t->timeout = request.timeoutSeconds;
   t->done = std::move(done);
-  const CurlApi* api = impl_->ready();
-  if (api) t->easy = api->easy_init();
+  if (impl_->ready()) t->easy = curl_easy_init();
   if (!t->easy) {
     HttpResult r;
     r.error = HttpError::Network;
-    r.errorText =
-        http_errors::network(impl_->library.isOpen() ? "cannot create a request" : "no HTTP library");
+    r.errorText = http_errors::network(impl_->multi ? "cannot create a request" : "no HTTP library");
     impl_->early.emplace_back(std::move(r), std::move(t->done));
     return;
   }
   CURL* e = t->easy;
-  api->easy_setopt(e, CURLOPT_URL, request.url.c_str());
-  api->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  api->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  api->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  api->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-  api->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   // A system proxy must never carry loopback traffic (local servers, tests).
-  api->easy_setopt(e, CURLOPT_NOPROXY, noProxyList().c_str());
+  curl_easy_setopt(e, CURLOPT_NOPROXY, noProxyList().c_str());
   long ms = static_cast<long>(std::max(1.0, request.timeoutSeconds * 1000.0));
-  api->easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
-  api->easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
-  api->easy_setopt(e, CURLOPT_WRITEDATA, &t->body);
-  api->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
-  api->easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
+  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
   if (request.method == HttpMethod::Post) {
     const std::string& body = request.form ? *request.form : std::string();
-    api->easy_setopt(e, CURLOPT_POST, 1L);
-    api->easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    api->easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
-    t->headers = api->slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded");
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
+    t->headers = curl_slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded");
     // No "Expect: 100-continue" round trip for larger forms.
-    t->headers = api->slist_append(t->headers, "Expect:");
-    api->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    t->headers = curl_slist_append(t->headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
   } else {
-    api->easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   }
-  if (api->multi_add_handle(impl_->multi, e) != CURLM_OK) {
+  if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK) {
     HttpResult r;
     r.error = HttpError::Network;
     r.errorText = http_errors::network("cannot start the request");
@@ -197,18 +154,17 @@ void CurlTransport::poll(float) {
   std::vector<std::pair<HttpResult, HttpDone>> finished;
   finished.swap(impl_->early);
   if (impl_->multi && !impl_->transfers.empty()) {
-    const CurlApi& api = impl_->api;
     int running = 0;
-    api.multi_perform(impl_->multi, &running);
+    curl_multi_perform(impl_->multi, &running);
     int left = 0;
-    while (CURLMsg* msg = api.multi_info_read(impl_->multi, &left)) {
+    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Impl::Transfer* t = nullptr;
-      api.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
       if (!t) continue;
       HttpResult r;
       long status = 0;
-      api.easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
       CURLcode code = msg->data.result;
       if (t->body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = HttpError::TooLarge;
@@ -227,7 +183,7 @@ void CurlTransport::poll(float) {
       } else {
         // curl_easy_strerror names the failure only, never the address.
         r.error = HttpError::Network;
-        r.errorText = http_errors::network(api.easy_strerror(code));
+        r.errorText = http_errors::network(curl_easy_strerror(code));
       }
       finished.emplace_back(std::move(r), std::move(t->done));
       impl_->release(*t);

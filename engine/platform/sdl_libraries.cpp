@@ -1,8 +1,10 @@
-// SDL2, SDL2_ttf, fontconfig and SDL2_image are opened at the first call into
-// them, not by the program loader: a run that never draws (headless, --help)
-// never loads them and the fifty-odd libraries they bring (sound servers,
-// X11, Wayland, D-Bus, ...), which were most of the time such a run took to
-// start.
+// SDL2, SDL2_ttf, fontconfig, SDL2_image, SDL2_mixer and libcurl are opened
+// at the first call into them, not by the program loader: a run that never
+// draws (headless, --help) never loads the drawing ones and the fifty-odd
+// libraries they bring (sound servers, X11, Wayland, D-Bus, ...), which were
+// most of the time such a run took to start; a run that plays no sound never
+// loads SDL2_mixer and its codecs; and a machine without SDL2_mixer or libcurl
+// plays silent or offline.
 //
 // The engine calls these functions by their own names, as with a linked
 // library; the program links none of them, and each definition below stands
@@ -17,10 +19,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <curl/curl.h>
 #include <fontconfig/fontconfig.h>
 
 #include <atomic>
+#include <cstdarg>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -157,6 +163,45 @@
   X(Always, nullptr, SDL_Surface*, IMG_Load, (const char* file), (file)) \
   X(Always, -1, int, IMG_SavePNG, (SDL_Surface * surface, const char* file), (surface, file))
 
+#define GLIMMER_MIXER_TABLE(X)                                                                             \
+  X(Always, 0, int, Mix_Init, (int flags), (flags))                                                        \
+  X(Always, void(), void, Mix_Quit, (void), ())                                                            \
+  X(Always, -1, int, Mix_OpenAudio, (int frequency, Uint16 format, int channels, int chunksize),           \
+    (frequency, format, channels, chunksize))                                                              \
+  X(Always, void(), void, Mix_CloseAudio, (void), ())                                                      \
+  X(Always, 0, int, Mix_AllocateChannels, (int numchans), (numchans))                                      \
+  X(Always, nullptr, Mix_Chunk*, Mix_LoadWAV, (const char* file), (file))                                  \
+  X(Always, void(), void, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk))                                     \
+  X(Always, -1, int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops), (channel, chunk, loops)) \
+  X(Always, 0, int, Mix_HaltChannel, (int channel), (channel))                                             \
+  X(Always, 0, int, Mix_Volume, (int channel, int volume), (channel, volume))                              \
+  X(Always, nullptr, Mix_Music*, Mix_LoadMUS, (const char* file), (file))                                  \
+  X(Always, void(), void, Mix_FreeMusic, (Mix_Music * music), (music))                                     \
+  X(Always, -1, int, Mix_PlayMusic, (Mix_Music * music, int loops), (music, loops))                        \
+  X(Always, 0, int, Mix_HaltMusic, (void), ())                                                             \
+  X(Always, 0, int, Mix_VolumeMusic, (int volume), (volume))                                               \
+  X(Always, 0, int, Mix_PlayingMusic, (void), ())
+
+// The two that take a value of the option's type after the option are
+// forwarded by hand below.
+#define GLIMMER_CURL_TABLE(X)                                                                                \
+  X(Always, CURLE_FAILED_INIT, CURLcode, curl_global_init, (long flags), (flags))                            \
+  X(Always, nullptr, CURL*, curl_easy_init, (void), ())                                                      \
+  X(Custom, , , curl_easy_setopt, , )                                                                        \
+  X(Custom, , , curl_easy_getinfo, , )                                                                       \
+  X(Always, void(), void, curl_easy_cleanup, (CURL * curl), (curl))                                          \
+  X(Always, "no HTTP library", const char*, curl_easy_strerror, (CURLcode code), (code))                     \
+  X(Always, nullptr, CURLM*, curl_multi_init, (void), ())                                                    \
+  X(Always, CURLM_BAD_HANDLE, CURLMcode, curl_multi_cleanup, (CURLM * multi), (multi))                       \
+  X(Always, CURLM_BAD_HANDLE, CURLMcode, curl_multi_add_handle, (CURLM * multi, CURL * easy), (multi, easy)) \
+  X(Always, CURLM_BAD_HANDLE, CURLMcode, curl_multi_remove_handle, (CURLM * multi, CURL * easy),             \
+    (multi, easy))                                                                                           \
+  X(Always, CURLM_BAD_HANDLE, CURLMcode, curl_multi_perform, (CURLM * multi, int* running),                  \
+    (multi, running))                                                                                        \
+  X(Always, nullptr, CURLMsg*, curl_multi_info_read, (CURLM * multi, int* left), (multi, left))              \
+  X(Always, nullptr, curl_slist*, curl_slist_append, (curl_slist * list, const char* text), (list, text))    \
+  X(Always, void(), void, curl_slist_free_all, (curl_slist * list), (list))
+
 #define GLIMMER_NAME(load, failure, ret, name, params, args) #name,
 #define GLIMMER_INDEX(load, failure, ret, name, params, args) k##name,
 
@@ -167,6 +212,8 @@ constexpr const char* kSdlNames[] = {GLIMMER_SDL_TABLE(GLIMMER_NAME)};
 constexpr const char* kTtfNames[] = {GLIMMER_TTF_TABLE(GLIMMER_NAME)};
 constexpr const char* kFontconfigNames[] = {GLIMMER_FONTCONFIG_TABLE(GLIMMER_NAME)};
 constexpr const char* kImageNames[] = {GLIMMER_IMAGE_TABLE(GLIMMER_NAME)};
+constexpr const char* kMixerNames[] = {GLIMMER_MIXER_TABLE(GLIMMER_NAME)};
+constexpr const char* kCurlNames[] = {GLIMMER_CURL_TABLE(GLIMMER_NAME)};
 
 // Each function's place in its library's table.
 namespace sdl_index {
@@ -181,12 +228,20 @@ enum : size_t { GLIMMER_FONTCONFIG_TABLE(GLIMMER_INDEX) };
 namespace image_index {
 enum : size_t { GLIMMER_IMAGE_TABLE(GLIMMER_INDEX) };
 }
+namespace mixer_index {
+enum : size_t { GLIMMER_MIXER_TABLE(GLIMMER_INDEX) };
+}
+namespace curl_index {
+enum : size_t { GLIMMER_CURL_TABLE(GLIMMER_INDEX) };
+}
 
 const SdlLibraryTable kTables[] = {
     {"libSDL2-2.0.so.0", "GLIMMER_SDL_LIBRARY", kSdlNames},
     {"libSDL2_ttf-2.0.so.0", "GLIMMER_TTF_LIBRARY", kTtfNames},
     {"libfontconfig.so.1", "GLIMMER_FONTCONFIG_LIBRARY", kFontconfigNames},
     {"libSDL2_image-2.0.so.0", "GLIMMER_IMAGE_LIBRARY", kImageNames},
+    {"libSDL2_mixer-2.0.so.0", "GLIMMER_MIXER_LIBRARY", kMixerNames},
+    {"libcurl.so.4", "GLIMMER_CURL_LIBRARY", kCurlNames},
 };
 
 enum class Load { Always, OnlyIfLoaded };
@@ -251,7 +306,9 @@ class Binding {
 // down.
 Binding& binding(SdlLibrary library) {
   static Binding* const bindings[] = {new Binding(kTables[0]), new Binding(kTables[1]),
-                                      new Binding(kTables[2]), new Binding(kTables[3])};
+                                      new Binding(kTables[2]), new Binding(kTables[3]),
+                                      new Binding(kTables[4]), new Binding(kTables[5])};
+  static_assert(std::size(bindings) == std::size(kTables));
   return *bindings[static_cast<size_t>(library)];
 }
 
@@ -259,6 +316,8 @@ Binding& sdl() { return binding(SdlLibrary::Sdl); }
 Binding& ttf() { return binding(SdlLibrary::Ttf); }
 Binding& fontconfig() { return binding(SdlLibrary::Fontconfig); }
 Binding& image() { return binding(SdlLibrary::Image); }
+Binding& mixer() { return binding(SdlLibrary::Mixer); }
+Binding& curl() { return binding(SdlLibrary::Curl); }
 
 }  // namespace
 
@@ -297,11 +356,17 @@ void preloadSdlLibrary(SdlLibrary library) { binding(library).preload(); }
   GLIMMER_FORWARD_##load(fontconfig, failure, ret, name, params, args)
 #define GLIMMER_IMAGE_FORWARD(load, failure, ret, name, params, args) \
   GLIMMER_FORWARD_##load(image, failure, ret, name, params, args)
+#define GLIMMER_MIXER_FORWARD(load, failure, ret, name, params, args) \
+  GLIMMER_FORWARD_##load(mixer, failure, ret, name, params, args)
+#define GLIMMER_CURL_FORWARD(load, failure, ret, name, params, args) \
+  GLIMMER_FORWARD_##load(curl, failure, ret, name, params, args)
 
 GLIMMER_SDL_TABLE(GLIMMER_SDL_FORWARD)
 GLIMMER_TTF_TABLE(GLIMMER_TTF_FORWARD)
 GLIMMER_FONTCONFIG_TABLE(GLIMMER_FONTCONFIG_FORWARD)
 GLIMMER_IMAGE_TABLE(GLIMMER_IMAGE_FORWARD)
+GLIMMER_MIXER_TABLE(GLIMMER_MIXER_FORWARD)
+GLIMMER_CURL_TABLE(GLIMMER_CURL_FORWARD)
 
 extern "C" const char* SDL_GetError(void) {
   if (auto* fns = eng::sdl().functions(eng::Load::Always)) return GLIMMER_BOUND(fns, sdl, SDL_GetError)();
@@ -317,3 +382,50 @@ extern "C" int TTF_Init(void) {
     GLIMMER_BOUND(fns, sdl, SDL_SetError)("%s", eng::ttf().error().c_str());
   return -1;
 }
+
+// libcurl's option and info are enums, which C++ (unlike C) promotes to int
+// where "..." follows: clang warns that starting the list after one is
+// undefined, though both compilers start it as they do after an int.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
+// The value after the option is read as the type the option's number says,
+// as libcurl itself reads it.
+extern "C" CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
+  auto* fns = eng::curl().functions(eng::Load::Always);
+  if (!fns) return CURLE_FAILED_INIT;
+  auto* set = GLIMMER_BOUND(fns, curl, curl_easy_setopt);
+  va_list ap;
+  va_start(ap, option);
+  CURLcode result;
+  if (option < CURLOPTTYPE_OBJECTPOINT) {
+    result = set(curl, option, va_arg(ap, long));
+  } else if (option < CURLOPTTYPE_FUNCTIONPOINT) {
+    result = set(curl, option, va_arg(ap, void*));
+  } else if (option < CURLOPTTYPE_OFF_T) {
+    result = set(curl, option, va_arg(ap, void (*)()));
+  } else if (option < CURLOPTTYPE_BLOB) {
+    result = set(curl, option, va_arg(ap, curl_off_t));
+  } else {
+    result = set(curl, option, va_arg(ap, void*));
+  }
+  va_end(ap);
+  return result;
+}
+
+// Every answer is written through a pointer.
+extern "C" CURLcode(curl_easy_getinfo)(CURL* curl, CURLINFO info, ...) {
+  auto* fns = eng::curl().functions(eng::Load::Always);
+  if (!fns) return CURLE_FAILED_INIT;
+  va_list ap;
+  va_start(ap, info);
+  void* out = va_arg(ap, void*);
+  va_end(ap);
+  return GLIMMER_BOUND(fns, curl, curl_easy_getinfo)(curl, info, out);
+}
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

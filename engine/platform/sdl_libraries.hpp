@@ -1,15 +1,16 @@
 #pragma once
-// SDL2, SDL2_ttf, fontconfig and SDL2_image are opened at their first use
-// (sdl_libraries.cpp), each bound whole: every function the engine calls in
-// it is looked up when it opens, and a library that lacks one is absent as a
-// whole, so its fallback runs (offscreen or no drawing, boxes for text,
-// placeholders for pictures) instead of some of its calls failing.
+// SDL2, SDL2_ttf, fontconfig, SDL2_image, SDL2_mixer and libcurl are opened
+// at their first use (sdl_libraries.cpp), each bound whole: every function the
+// engine calls in it is looked up when it opens, and a library that lacks one
+// is absent as a whole, so its fallback runs (offscreen or no drawing, boxes
+// for text, placeholders for pictures, no sound, no network) instead of some
+// of its calls failing.
 #include <span>
 #include <string>
 
 namespace eng {
 
-enum class SdlLibrary { Sdl, Ttf, Fontconfig, Image };
+enum class SdlLibrary { Sdl, Ttf, Fontconfig, Image, Mixer, Curl };
 
 struct SdlLibraryTable {
   const char* soname;

@@ -97,6 +97,39 @@ void SdlDrawQueue::fill(const SDL_FRect& dst, Tint color) {
   push(c, {dst.x, dst.y, dst.w, dst.h});
 }
 
+bool SdlDrawQueue::glyph(SDL_Texture* page, const SDL_FRect& d, const PageSpot& uv, Tint color) {
+  const bool joins = !commands_.empty() && commands_.back().kind == Kind::GlyphRun &&
+                     commands_.back().source.tex == page && commands_.back().clip == clip_;
+  if (!joins) {
+    Command c{};
+    c.kind = Kind::GlyphRun;
+    c.source.tex = page;
+    c.vertexBegin = static_cast<int>(vertices_.size());
+    c.indexBegin = static_cast<int>(indices_.size());
+    push(c, {d.x, d.y, 0, 0});
+  }
+  Command& run = commands_.back();
+  const SDL_Color sc{color.r, color.g, color.b, color.a};
+  const int base = run.vertexCount;
+  vertices_.push_back({{d.x, d.y}, sc, {uv.u0, uv.v0}});
+  vertices_.push_back({{d.x + d.w, d.y}, sc, {uv.u1, uv.v0}});
+  vertices_.push_back({{d.x, d.y + d.h}, sc, {uv.u0, uv.v1}});
+  vertices_.push_back({{d.x + d.w, d.y + d.h}, sc, {uv.u1, uv.v1}});
+  indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+  run.vertexCount += 4;
+  run.indexCount += 6;
+  // Only pictures are ever hidden; a run's bounds are kept for what it may touch all the same.
+  RectF& b = bounds_.back();
+  const float x0 = std::min(b.x, d.x), y0 = std::min(b.y, d.y);
+  const float x1 = std::max(b.x + b.w, d.x + d.w), y1 = std::max(b.y + b.h, d.y + d.h);
+  b = {x0, y0, x1 - x0, y1 - y0};
+  if (run.clip >= 0) {
+    const ClipBox& box = clips_[size_t(run.clip)];
+    b = b.intersect({float(box.x), float(box.y), float(box.w), float(box.h)});
+  }
+  return !joins;
+}
+
 void SdlDrawQueue::clear() {
   commands_.clear();
   bounds_.clear();
@@ -189,6 +222,7 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
         SDL_RenderCopyExF(renderer_, tex, s, &d, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
         break;
       case Kind::Geometry:
+      case Kind::GlyphRun:
         SDL_RenderGeometry(renderer_, tex, vertices_.data() + c.vertexBegin, c.vertexCount,
                            indices_.data() + c.indexBegin, c.indexCount);
         break;

@@ -7,7 +7,10 @@
 // fraction of the work on SDL's software renderer). Handing over counts the
 // draw calls as a batching renderer (SDL's OpenGL one) makes them, a run of
 // commands with one texture, blending and clip being one call, and the
-// changes of texture.
+// changes of texture. Glyph quads of one atlas page queued one after another
+// join into one geometry command: a run of glyphs is one call, and anything
+// queued between two glyphs (a picture, a box, a change of clip) ends the run,
+// so every glyph keeps its place in the drawing order.
 #include <vector>
 
 #include "engine/render/geometry.hpp"
@@ -55,6 +58,13 @@ class SdlDrawQueue {
   void geometry(const Source& source, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                 int indexCount, Tint tint);
   void fill(const SDL_FRect& dst, Tint color);
+  // Where a glyph lies on its atlas page, its corners in 0..1.
+  struct PageSpot {
+    float u0, v0, u1, v1;
+  };
+  // A glyph from an atlas page, drawn at `dst` in its colour. True when it
+  // starts a run of its own (a call).
+  bool glyph(SDL_Texture* page, const SDL_FRect& dst, const PageSpot& spot, Tint color);
 
   // Hands what is queued to SDL. `pixelsPerCanvasPixel` is the scale from the
   // canvas to the output, for the margin a hidden picture must keep.
@@ -63,7 +73,7 @@ class SdlDrawQueue {
   void clear();
 
  private:
-  enum class Kind : uint8_t { Copy, CopyTurned, Geometry, Fill };
+  enum class Kind : uint8_t { Copy, CopyTurned, Geometry, Fill, GlyphRun };
   struct Command {
     Kind kind;
     Source source;

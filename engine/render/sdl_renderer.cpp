@@ -130,7 +130,6 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::beginFrame(Color c) {
-  text_->beginFrame();
   stats_ = {};
   clips_.clear();
   queue_->clear();
@@ -143,7 +142,6 @@ void SdlRenderer::beginFrame(Color c) {
 }
 
 void SdlRenderer::endFrame() {
-  flushGlyphRun();
   submit();
   if (renderer_ && window_) SDL_RenderPresent(renderer_);
 }
@@ -160,7 +158,6 @@ void SdlRenderer::submit() {
 TextureInfo SdlRenderer::texture(const std::string& path) { return images_->get(path).info; }
 
 void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const ImageDrawOptions& o) {
-  flushGlyphRun();
   ++stats_.images;
   SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
@@ -222,7 +219,6 @@ void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const Ima
 
 void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, const SliceBorder& b,
                                   Color tint) {
-  flushGlyphRun();
   ++stats_.images;
   SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
@@ -246,7 +242,6 @@ void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, con
 }
 
 void SdlRenderer::drawRect(const RectF& dst, Color c) {
-  flushGlyphRun();
   ++stats_.rects;
   if (!renderer_) return;
   queue_->fill(toSdl(dst), tintOf(c));
@@ -269,10 +264,7 @@ void SdlRenderer::drawGlyphs(const TextLayout& l, Vec2 offset, std::optional<Col
   text_->draw(l, offset, color, stats_);
 }
 
-void SdlRenderer::flushGlyphRun() { text_->flushRun(stats_); }
-
 void SdlRenderer::drawTrail(std::span<const Vec2> pts, float headWidth, Color head, Color tail) {
-  flushGlyphRun();
   ++stats_.trails;
   if (!renderer_ || pts.size() < 2) return;
   std::vector<SDL_Vertex> v;
@@ -300,7 +292,6 @@ void SdlRenderer::drawTrail(std::span<const Vec2> pts, float headWidth, Color he
 
 void SdlRenderer::applyClip() {
   if (!renderer_) return;
-  flushGlyphRun();
   if (clips_.empty()) {
     queue_->setClip(nullptr);
     return;
@@ -328,7 +319,6 @@ bool SdlRenderer::screenshot(const std::string& pngPath) {
     Log::error("screenshot failed, no canvas: " + pngPath);
     return false;
   }
-  flushGlyphRun();
   submit();
   // The whole output, bars included: drop the logical scaling while reading.
   if (window_) SDL_RenderSetLogicalSize(renderer_, 0, 0);

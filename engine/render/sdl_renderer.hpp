@@ -71,9 +71,6 @@ class SdlRenderer : public Renderer {
 
  private:
   void applyClip();
-  // Hands the gathered glyph run to SDL; everything else drawn calls it first,
-  // so the run keeps its place in the drawing order.
-  void flushGlyphRun();
   // Hands the frame's queue to SDL.
   void submit();
 

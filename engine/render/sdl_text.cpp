@@ -19,8 +19,6 @@ int gUsers = 0;
 // Why SDL_ttf could not start, for the one line that says text draws as boxes.
 std::string gTtfFailure;
 
-SDL_Color toSdlColor(Color c) { return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)}; }
-
 SdlDrawQueue::Tint tintOf(Color c) {
   return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
 }
@@ -172,7 +170,7 @@ TextLayout SdlText::layout(std::string_view text, const TextStyle& style, const 
 void SdlText::draw(const TextLayout& l, Vec2 offset, std::optional<Color> color, RenderStats& stats) {
   if (!renderer_) return;
   stats.glyphs += static_cast<int>(l.glyphs.size());
-  if (!font(clampFontSize(l.fontSize))) return drawBoxes(l, offset, color, stats);
+  if (!font(clampFontSize(l.fontSize))) return drawBoxes(l, offset, color);
   if (atlas_) return drawFromAtlas(l, offset, color, stats);
   for (const PlacedGlyph& pg : l.glyphs) {
     Glyph& g = glyph(clampFontSize(l.fontSize), pg.cp);
@@ -185,8 +183,7 @@ void SdlText::draw(const TextLayout& l, Vec2 offset, std::optional<Color> color,
 }
 
 // No font: a box per glyph keeps the text's place and colour visible.
-void SdlText::drawBoxes(const TextLayout& l, Vec2 offset, std::optional<Color> color, RenderStats& stats) {
-  flushRun(stats);
+void SdlText::drawBoxes(const TextLayout& l, Vec2 offset, std::optional<Color> color) {
   const float size = float(l.fontSize);
   for (const PlacedGlyph& pg : l.glyphs) {
     if (pg.cp == U' ') continue;
@@ -206,41 +203,18 @@ void SdlText::drawFromAtlas(const TextLayout& l, Vec2 offset, std::optional<Colo
     if (g.tex || !batch_) {
       // A copy of its own: a glyph the atlas had no room for, or any glyph
       // on the software renderer.
-      flushRun(stats);
       SDL_Texture* tex = g.tex ? g.tex : atlas_->pageTexture(g.page);
       SDL_Rect src{g.x, g.y, g.w, g.h};
       queue_.copy({tex}, g.tex ? nullptr : &src, d, tintOf(c));
       ++stats.glyphCopies;
       continue;
     }
-    if (g.page != runPage_) flushRun(stats);
-    runPage_ = g.page;
-    const SizeI ps = atlas_->pageSize(runPage_);
-    const float u0 = float(g.x) / ps.w, v0 = float(g.y) / ps.h;
-    const float u1 = float(g.x + g.w) / ps.w, v1 = float(g.y + g.h) / ps.h;
-    const SDL_Color sc = toSdlColor(c);
-    const int base = static_cast<int>(runVertices_.size());
-    runVertices_.push_back({{d.x, d.y}, sc, {u0, v0}});
-    runVertices_.push_back({{d.x + d.w, d.y}, sc, {u1, v0}});
-    runVertices_.push_back({{d.x, d.y + d.h}, sc, {u0, v1}});
-    runVertices_.push_back({{d.x + d.w, d.y + d.h}, sc, {u1, v1}});
-    runIndices_.insert(runIndices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+    // Glyphs of one page queued one after another draw in one call.
+    const SizeI ps = atlas_->pageSize(g.page);
+    const SdlDrawQueue::PageSpot spot{float(g.x) / ps.w, float(g.y) / ps.h, float(g.x + g.w) / ps.w,
+                                      float(g.y + g.h) / ps.h};
+    if (queue_.glyph(atlas_->pageTexture(g.page), d, spot, tintOf(c))) ++stats.glyphCopies;
   }
-  // The run stays open: the next text's glyphs on the same page join it.
-}
-
-void SdlText::flushRun(RenderStats& stats) {
-  if (runIndices_.empty()) return;
-  queue_.geometry({atlas_->pageTexture(runPage_)}, runVertices_.data(), int(runVertices_.size()),
-                  runIndices_.data(), int(runIndices_.size()), {});
-  ++stats.glyphCopies;
-  runVertices_.clear();
-  runIndices_.clear();
-}
-
-void SdlText::beginFrame() {
-  runVertices_.clear();
-  runIndices_.clear();
 }
 
 }  // namespace eng

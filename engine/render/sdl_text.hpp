@@ -1,8 +1,8 @@
 #pragma once
 // Text on an SDL renderer: the font file, one font per size, glyph metrics
 // read from the font without drawing anything, the glyph cache (a glyph is
-// rasterised once per size, at its first draw, into the atlas pages) and the
-// glyph runs that draw the glyphs of one page in one call.
+// rasterised once per size, at its first draw, into the atlas pages); the
+// draw queue joins the glyphs of one page into runs drawn in one call each.
 // GLIMMER_TEXT_ATLAS=0 in the environment keeps one texture per glyph and one
 // copy per glyph instead (for comparing the two).
 #include <future>
@@ -18,7 +18,6 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -47,13 +46,9 @@ class SdlText {
   int rasterisedGlyphs() const { return rasterised_; }
 
   TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box);
-  // Draws what layout() placed. Glyphs that share an atlas page gather into
-  // a run that stays open for the next text's glyphs; drawing anything else
-  // must flushRun() first, so the run keeps its place in the drawing order.
+  // Draws what layout() placed, through the queue: glyphs that share an atlas
+  // page join the run of glyphs queued just before them, the last text's too.
   void draw(const TextLayout& layout, Vec2 offset, std::optional<Color> color, RenderStats& stats);
-  void flushRun(RenderStats& stats);
-  // A new frame: a run left open is dropped.
-  void beginFrame();
 
  private:
   struct Glyph {
@@ -65,7 +60,7 @@ class SdlText {
 
   TTF_Font* font(int size);
   Glyph& glyph(int size, char32_t cp);
-  void drawBoxes(const TextLayout& l, Vec2 offset, std::optional<Color> color, RenderStats& stats);
+  void drawBoxes(const TextLayout& l, Vec2 offset, std::optional<Color> color);
   void drawFromAtlas(const TextLayout& l, Vec2 offset, std::optional<Color> color, RenderStats& stats);
 
   SDL_Renderer* renderer_;
@@ -79,10 +74,7 @@ class SdlText {
   std::unordered_map<uint64_t, Glyph> glyphs_;
   int rasterised_ = 0;
   std::unique_ptr<GlyphAtlas> atlas_;
-  bool batch_ = false;                   // a run of glyphs on one page is one geometry call
-  std::vector<SDL_Vertex> runVertices_;  // the glyph run being gathered, on runPage_
-  std::vector<int> runIndices_;
-  int runPage_ = -1;
+  bool batch_ = false;  // a run of glyphs on one page is one geometry call
   std::unique_ptr<Metrics> metrics_;
 };
 

@@ -62,7 +62,9 @@ TEST(SharedLibrary, OpenIfLoadedNeverLoadsALibraryTheProcessLacks) {
 }
 
 // Each backend without its library: the game goes on, and the log says so in
-// one line however often the backend is used.
+// one line however often the backend is used. A library is bound once per
+// process (each test runs in a process of its own), so each test uses each
+// library once.
 struct MissingCase {
   const char* what;
   const char* env;
@@ -99,24 +101,36 @@ void useSoundTwice() {
   EXPECT_FALSE(mixer.isOpen());
 }
 
-TEST(SharedLibrary, ABackendWithoutItsLibrarySaysSoOnceAndCarriesOn) {
-  const MissingCase cases[] = {
-      {"HTTP", "GLIMMER_CURL_LIBRARY", "the game plays offline", useHttpTwice},
-      {"sound", "GLIMMER_MIXER_LIBRARY", "sounds are skipped", useSoundTwice},
-  };
-  for (const MissingCase& c : cases) {
+const MissingCase kBackends[] = {
+    {"HTTP", "GLIMMER_CURL_LIBRARY", "the game plays offline", useHttpTwice},
+    {"sound", "GLIMMER_MIXER_LIBRARY", "sounds are skipped", useSoundTwice},
+};
+
+// `file` stands in for each backend's library; the one line names it and says why.
+void expectOneLineEach(const char* file, const char* why) {
+  for (const MissingCase& c : kBackends) {
     SCOPED_TRACE(c.what);
-    ScopedEnv env(c.env, kMissingFile);
+    ScopedEnv env(c.env, file);
     LogCapture log;
     c.use();
     const auto lines = log.lines();
     ASSERT_EQ(lines.size(), 1u);
     const std::string& line = lines[0].text;
     EXPECT_EQ(lines[0].level, LogLevel::Error);
-    EXPECT_NE(line.find(kMissingFile), std::string::npos) << line;
-    EXPECT_NE(line.find("cannot be loaded"), std::string::npos) << line;
+    EXPECT_NE(line.find(file), std::string::npos) << line;
+    EXPECT_NE(line.find(why), std::string::npos) << line;
     EXPECT_NE(line.find(c.line), std::string::npos) << line;
   }
+}
+
+TEST(SharedLibrary, ABackendWithoutItsLibrarySaysSoOnceAndCarriesOn) {
+  expectOneLineEach(kMissingFile, "cannot be loaded");
+}
+
+// The C library has none of the backends' functions: each is absent as a
+// whole, never called half bound.
+TEST(SharedLibrary, ABackendWhoseLibraryLacksItsFunctionsSaysSoOnceAndCarriesOn) {
+  expectOneLineEach("libc.so.6", "has no function");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// SDL2, SDL2_ttf, fontconfig and SDL2_image bound whole: every function of each
-// library's table is in the installed library, and a library that lacks one
-// is absent as a whole, its fallback said in one line that names the gap.
+// SDL2, SDL2_ttf, fontconfig, SDL2_image, SDL2_mixer and libcurl bound whole:
+// every function of each library's table is in the installed library, and a
+// library that lacks one is absent as a whole, its fallback said in one line
+// that names the gap.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -18,20 +19,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr SdlLibrary kLibraries[] = {SdlLibrary::Sdl, SdlLibrary::Ttf, SdlLibrary::Fontconfig,
-                                     SdlLibrary::Image};
+constexpr SdlLibrary kLibraries[] = {SdlLibrary::Sdl,   SdlLibrary::Ttf,   SdlLibrary::Fontconfig,
+                                     SdlLibrary::Image, SdlLibrary::Mixer, SdlLibrary::Curl};
 
 TEST(SdlLibraries, EveryFunctionOfEachTableIsInTheInstalledLibrary) {
   for (SdlLibrary library : kLibraries) {
     const SdlLibraryTable& table = sdlLibraryTable(library);
     SCOPED_TRACE(table.soname);
+    // Opened for good first: closing the test's own handle then unloads
+    // nothing (SDL2_mixer's codecs leak what they set up when unloaded).
+    EXPECT_TRUE(openSdlLibrary(library)) << sdlLibraryError(library);
+    EXPECT_EQ(sdlLibraryError(library), "");
     void* handle = dlopen(table.soname, RTLD_LAZY | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
     EXPECT_FALSE(table.functions.empty());
     for (const char* name : table.functions) EXPECT_NE(dlsym(handle, name), nullptr) << name;
     dlclose(handle);
-    EXPECT_TRUE(openSdlLibrary(library)) << sdlLibraryError(library);
-    EXPECT_EQ(sdlLibraryError(library), "");
   }
 }
 

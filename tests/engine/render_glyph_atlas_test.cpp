@@ -87,10 +87,12 @@ Drawn drawWith(const Target& t, bool atlas, const std::function<void(Renderer&)>
   Drawn out;
   {
     ScopedEnv atlasSwitch("GLIMMER_TEXT_ATLAS", atlas ? "1" : "0");
-    std::optional<ScopedEnv> video, driver;
+    std::optional<ScopedEnv> video, driver, batching;
     if (t.kind == RendererKind::Window) {
       video.emplace("SDL_VIDEODRIVER", "offscreen");
       driver.emplace("SDL_RENDER_DRIVER", t.renderDriver);
+      // Naming a driver turns SDL's batching off; the game names none.
+      batching.emplace("SDL_RENDER_BATCHING", "1");
     }
     RendererConfig cfg;
     cfg.kind = t.kind;
@@ -173,6 +175,15 @@ const std::vector<Scene>& scenes() {
          }
        },
        7, 2},
+      // The box lies over the first text and under the second, which shares
+      // its atlas page: the second run starts after the box.
+      {"a box between two texts on one page",
+       [](Renderer& r) {
+         r.drawText("上下两行字 Box", styleOf(44, kWhite), {20, 400, 680, 60});
+         r.drawRect({40, 405, 300, 40}, colorFromBytes(0x20, 0x80, 0x40));
+         r.drawText("上下两行字 Box", styleOf(44, colorFromBytes(0xFF, 0x60, 0x60)), {36, 410, 680, 60});
+       },
+       2, 2},
       {"more glyphs than one page holds",
        [](Renderer& r) {
          r.drawText(ideographs(400), styleOf(60, kWhite), {0, 0, 720, 1280});

@@ -255,6 +255,49 @@ class NamedStyles(unittest.TestCase):
         self.assertIn("Planted_make.py:11, Planted_make.py:12", " ".join(found))
         self.assertEqual([(u[0], u[1]) for u in unknown], [("Planted_make.py", 15)])
 
+    def test_looks_made_in_the_kit_or_under_other_names_are_followed(self):
+        kit = textwrap.dedent("""\
+            from kit_styles import *
+            def ink(size, color=INK):
+                return Text(size, color)
+            def shaded(look):
+                dim = look
+                return dim.but(color="#00000080")
+            """)
+        source = textwrap.dedent("""\
+            import dataclasses
+            import planted_kit as pk
+            from planted_kit import ink as pen
+            from kit_styles import Text as T, INK_28 as BODY
+            from dataclasses import replace as tweak
+            pk.ink(40)                            # a builder of the kit
+            pen(40)                               # the same look, the builder under an alias
+            T(41, "#010203")
+            pk.Text(41, "#010203")                # the class through the kit module
+            dataclasses.replace(BODY, size=43)
+            tweak(BODY, size=43)                  # replace under an alias
+            tweak(BODY, size=28)                  # INK_28 again: a look that has a name
+            pk.ink(44, pk.GOLD)                   # once: fine
+            pk.shaded(BODY)                       # the kit makes a look the source does not show
+            pk.no_such_look(3)                    # a kit call of nothing the kit has
+            for size in (45,):
+                pen(size)                         # known only when run
+            """)
+        with tempfile.TemporaryDirectory() as tmp:
+            with open(os.path.join(tmp, "planted_kit.py"), "w", encoding="utf-8") as f:
+                f.write(kit)
+            path = os.path.join(tmp, "Planted_make.py")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(source)
+            spelled, unknown = style_sites.scan([path])
+        found = style_sites.spelled_twice(spelled)
+        self.assertEqual(len(found), 4, found)
+        for sites in ("Planted_make.py:6, Planted_make.py:7", "Planted_make.py:8, Planted_make.py:9",
+                      "Planted_make.py:10, Planted_make.py:11", "INK_28 at Planted_make.py:12"):
+            self.assertIn(sites, " | ".join(found))
+        self.assertIn(kit_styles.Text(44, kit_styles.GOLD), spelled)
+        self.assertEqual([(u[0], u[1]) for u in unknown], [("Planted_make.py", n) for n in (14, 15, 17)])
+
 
 def takes_presses(n):
     return any(c["type"] == "Image" and c.get("raycastTarget", True) for c in n.get("components", []))

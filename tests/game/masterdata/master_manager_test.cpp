@@ -209,7 +209,8 @@ TEST(MasterRecords, BigValuesOfTheLevelTable) {
 }
 
 // Short texts take a quicker way to their value than long ones: both give the
-// same numbers, blanks and a sign included.
+// same numbers, blanks and a sign included. The quick way stops where a
+// 64-bit value could overflow: nineteen digits may not fit.
 TEST(MasterRecords, DecimalTextsOfEveryLengthReadTheirValue) {
   const std::pair<const char*, const char*> cases[] = {
       {" +7 ", "7"},
@@ -217,6 +218,12 @@ TEST(MasterRecords, DecimalTextsOfEveryLengthReadTheirValue) {
       {"999999999999999999", "999999999999999999"},
       {"-999999999999999999", "-999999999999999999"},
       {"1000000000000000000", "1000000000000000000"},
+      {"9223372036854775807", "9223372036854775807"},
+      {"9223372036854775808", "9223372036854775808"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      {"-9223372036854775809", "-9223372036854775809"},
+      {"9999999999999999999", "9999999999999999999"},
+      {"-9999999999999999999", "-9999999999999999999"},
       {"-98765432109876543210", "-98765432109876543210"},
       {"-0", "0"},
   };
