@@ -10,6 +10,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -155,8 +156,10 @@ void AncientWeaponCell::onRefresh() {
   if (level < row->level_limit) {
     const auto need = static_cast<int32_t>(static_cast<uint32_t>(row->upgrade_chip) * static_cast<uint32_t>(level + 1));
     setText(Cost, fmt::format("消耗灵符碎片 {0}/{1}", p->getItemCount(id).get_str(), need));
+    ShowRefusalLook(UpgradeBtn, p->getItemCount(id) < need);
   } else {
     setText(Cost, "已达最高等级");
+    ShowRefusalLook(UpgradeBtn, true);
   }
 }
 

@@ -69,6 +69,10 @@ class UISwordView : public UIBaseView {
   void initAncientWeaponList();
   void clearAncientWeaponList();
   void onRefresh() {}
+  // The ancient weapons follow the chips the fight drops.
+  void onUpdateSecond() override {
+    for (auto& cell : AncientWeaponList) cell->onRefresh();
+  }
   void onClickSwordBtn(int swordId, SwordCell* swordCell);
   void showSwordStarPanel();
   void onSwordStarPanelRefresh();
