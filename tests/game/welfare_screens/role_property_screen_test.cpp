@@ -33,7 +33,7 @@ struct RolePropertyScreen : ::testing::Test {
   UIPlayerView* view = nullptr;
 
   void openScreen() {
-    host = boot();
+    if (!host) host = boot();
     ASSERT_TRUE(open(*host, "UIPlayer"));
     view = UIManager::Instance().getUIView<UIPlayerView>("UIPlayer");
     ASSERT_NE(view, nullptr);
@@ -134,6 +134,7 @@ TEST_F(RolePropertyScreen, BuyingOneTenOrRefused) {
 // button still takes its press and says why.
 TEST_F(RolePropertyScreen, ARowThePlayerCannotPayForLooksDisabledAndFollowsHisSpiritStones) {
   REQUIRE_GAME_DATA();
+  host = boot();
   PlyPlayer& p = player();
   std::vector<int> byPrice = {1, 2, 3, 4, 5, 6, 7};
   std::stable_sort(byPrice.begin(), byPrice.end(), [](int a, int b) { return price(1, a) < price(1, b); });
