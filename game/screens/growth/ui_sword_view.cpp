@@ -91,7 +91,8 @@ void SwordCell::onRefresh() {
       setText(ArmorPoint, propertyLine(2, eng::BigInt(0)));
     }
     setText(StarLevel, fmt::format("强化等级 {0}/200", star));
-    if (const MstSword* next = mm.getSword(level + 1)) {
+    const MstSword* next = mm.getSword(level + 1);
+    if (next) {
       setText(CostItem, fmt::format("消耗灵魂石 {0}/{1}", p->getItemCount(kSwordItem).get_str(), next->cost_item));
       setText(CostCoin, fmt::format("消耗灵石 {0}/{1}", CommonUtil::FormatNumber(p->coin),
                                     CommonUtil::FormatNumber(next->cost_coin)));
@@ -99,6 +100,11 @@ void SwordCell::onRefresh() {
       setText(CostItem, "已达最大等级");
       setText(CostCoin, "");
     }
+    // Both buttons buy as many levels as are paid for: refused together.
+    const bool refused =
+        !next || p->coin < next->cost_coin || p->getItemCount(kSwordItem) < eng::BigInt(next->cost_item);
+    ShowRefusalLook(UpgradeBtn1, refused);
+    ShowRefusalLook(UpgradeBtn2, refused);
   } else {
     setText(UnlockTips, "解锁条件：通关" + std::to_string(mm.getSwordUnlockLevel(id)) + "关");
     setText(HealthPoint, propertyLine(3, eng::BigInt(0)));
@@ -114,7 +120,9 @@ int SwordCell::RealCompareTo(const WrapGroupCell& other) const {
 
 void SwordCell::onUpgradeBtnClick(int count) {
   PlyPlayer* p = player();
-  if (p && p->upgradeSword(id, count)) onRefresh();
+  if (!p || !p->upgradeSword(id, count)) return;
+  onRefresh();
+  if (mainView) mainView->onUpdateSecond();
 }
 
 void SwordCell::onUnlockBtnClick() {

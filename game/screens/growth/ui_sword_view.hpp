@@ -69,9 +69,10 @@ class UISwordView : public UIBaseView {
   void initAncientWeaponList();
   void clearAncientWeaponList();
   void onRefresh() {}
-  // The ancient weapons follow the chips the fight drops.
+  // Every cell follows what the fight pays and what a purchase spends.
   void onUpdateSecond() override {
-    for (auto& cell : AncientWeaponList) cell->onRefresh();
+    for (auto* list : {&SwordList, &AncientWeaponList})
+      for (auto& cell : *list) cell->onRefresh();
   }
   void onClickSwordBtn(int swordId, SwordCell* swordCell);
   void showSwordStarPanel();

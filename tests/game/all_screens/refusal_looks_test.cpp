@@ -9,6 +9,7 @@
 
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/ply_ancient_weapon.hpp"
+#include "game/player/ply_sword.hpp"
 #include "support/screen_support.hpp"
 
 using namespace screen_support;
@@ -39,6 +40,7 @@ void adsOn(bool on) { DataManager::Instance().gameInfo.open_ad = on ? 1 : 0; }
 // "<list content>|<button>": that button of the list's first cell.
 const std::string kAncient =
     "@UISword/ContentRoot/AncientWeaponList/AncientWeaponListView/AncientWeaponListContent|UpgradeBtn";
+const std::string kSword = "@UISword/ContentRoot/SwordList/SwordListView/SwordListContent|UpgradeBtn1";
 const std::string kTask = "@UITask/ContentRoot/TaskList/TaskListView/TaskListContent|GetRewardBtn";
 const std::string kCollect = "@UICollect/ContentRoot/CollectEquipList/CollectEquipListView/CollectEquipListContent|BuyBtn";
 const std::string kOffer =
@@ -76,6 +78,23 @@ std::vector<Look> looks() {
       {"ancient weapon with its chips", "UISword",
        [](PlyPlayer& p) { p.addItem(firstAncientWeapon().id, eng::BigInt(firstAncientWeapon().upgrade_chip)); },
        kAncient, false},
+      {"flying sword at the end of its table", "UISword",
+       [](PlyPlayer& p) {
+         const int first = MasterManager::Instance().MstSwordUnlockDict.begin()->first;
+         PlySword sword = PlySword::Create(first);
+         sword.level = static_cast<int>(MasterManager::Instance().MstSwordDict.size());
+         p.sword_array.set(first, sword);
+         p.coin = eng::BigInt("1000000000000000");
+       },
+       kSword, true},
+      {"flying sword with its price held", "UISword",
+       [](PlyPlayer& p) {
+         const int first = MasterManager::Instance().MstSwordUnlockDict.begin()->first;
+         p.sword_array.set(first, PlySword::Create(first));
+         p.coin = eng::BigInt("1000000000000000");
+         p.addItem(1001, eng::BigInt("1000000000000000"));
+       },
+       kSword, false},
       {"task not done", "UITask", nullptr, kTask, true},
       {"one draw paid for", "UILottery", [](PlyPlayer& p) { p.diamond = 100; },
        "@UILottery/ContentRoot/Panel1/LotteryTenBtn", false},
