@@ -18,11 +18,19 @@ void Button::setInteractable(bool v) {
   refreshTint();
 }
 
+void Button::setDimmed(bool v) {
+  if (v == dimmed_) return;
+  dimmed_ = v;
+  refreshTint();
+}
+
 void Button::refreshTint() {
   Image* img = sceneObject() ? sceneObject()->getComponent<Image>() : nullptr;
   if (!img) return;
+  const bool swap = looksDisabled() && !disabledSprite_.empty();
+  img->setStateSprite(swap ? disabledSprite_ : std::string());
   Color tint{1, 1, 1, 1};
-  if (tint_) tint = !interactable_ ? disabledColor_ : pressed_ ? pressedColor_ : tint;
+  if (tint_) tint = pressed_ ? pressedColor_ : looksDisabled() && !swap ? disabledColor_ : tint;
   img->setStateTint(tint);
 }
 
@@ -49,10 +57,12 @@ void Button::configure(const PropertyBag& f) {
   tint_ = f.getString("transition", "ColorTint") != "None";
   pressedColor_ = f.getColor("pressedColor", pressedColor_);
   disabledColor_ = f.getColor("disabledColor", disabledColor_);
+  disabledSprite_ = f.getString("disabledSprite", disabledSprite_);
 }
 
 bool Button::getProperty(std::string_view key, PropertyValue& out) const {
   if (key == "interactable") return out = PropertyValue(interactable_), true;
+  if (key == "dimmed") return out = PropertyValue(dimmed_), true;
   return false;
 }
 

@@ -10,6 +10,11 @@
 //                    and by "disabledColor" while not interactable
 //   "pressedColor"   colour, default "#C8C8C8FF"
 //   "disabledColor"  colour, default "#C8C8C880"
+//   "disabledSprite" resource path, default none: drawn on the own image in
+//                    place of its sprite while not interactable or dimmed,
+//                    untinted (the pressed tint still shows while pressed)
+#include <string>
+
 #include "engine/core/scene_object.hpp"
 #include "engine/render/color.hpp"
 #include "engine/ui/listeners.hpp"
@@ -26,6 +31,12 @@ class Button : public Component, public PointerHandler {
   bool interactable() const { return interactable_; }
   void setInteractable(bool v);
   bool isPressed() const { return pressed_; }
+  // The disabled look on a button that still takes presses: for a press that
+  // can only be refused now, whose handler still says why.
+  bool dimmed() const { return dimmed_; }
+  void setDimmed(bool v);
+  // Not interactable or dimmed: what the disabled look shows.
+  bool looksDisabled() const { return !interactable_ || dimmed_; }
 
   // Runs the click listeners as a click would (only when interactable and
   // active): for code and tools that press a button without a pointer.
@@ -48,9 +59,11 @@ class Button : public Component, public PointerHandler {
  private:
   bool interactable_ = true;
   bool pressed_ = false;
+  bool dimmed_ = false;
   bool tint_ = true;
   Color pressedColor_ = colorFromBytes(200, 200, 200, 255);
   Color disabledColor_ = colorFromBytes(200, 200, 200, 128);
+  std::string disabledSprite_;
 };
 
 }  // namespace eng

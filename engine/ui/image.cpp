@@ -31,6 +31,12 @@ void Image::setSpritePath(const std::string& path) {
   sprite_ = path.empty() ? nullptr : Resources::get().loadSprite(path);
 }
 
+void Image::setStateSprite(const std::string& path) {
+  if (path == stateSprite_) return;
+  stateSprite_ = path;
+  alphaRead_ = false;
+}
+
 // A cool-down of length 0 arrives here as 0/0: show it as empty, not as garbage.
 void Image::setFillAmount(float v) { fillAmount_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
@@ -43,7 +49,8 @@ void Image::draw(Renderer& r) {
   RectF dst = canvasRect();
   if (dst.empty()) return;
   Color c = drawColor();
-  if (spritePath_.empty()) {
+  const std::string& path = drawnSpritePath();
+  if (path.empty()) {
     if (c.a > 0) r.drawRect(dst, c);
     return;
   }
@@ -51,15 +58,15 @@ void Image::draw(Renderer& r) {
   if (sliced_ && fillMethod_ == FillMethod::None) {
     SliceBorder b = border_;
     if (b.left < 0) {
-      TextureInfo t = r.texture(spritePath_);
+      TextureInfo t = r.texture(path);
       float q = std::min(t.size.w, t.size.h) / 4.0f;
       b = {q, q, q, q};
     }
-    r.drawImageSliced(spritePath_, dst, b, c);
+    r.drawImageSliced(path, dst, b, c);
     return;
   }
   if (preserveAspect_) {
-    TextureInfo t = r.texture(spritePath_);
+    TextureInfo t = r.texture(path);
     if (t.size.w > 0 && t.size.h > 0) {
       float k = std::min(dst.w / t.size.w, dst.h / t.size.h);
       float w = t.size.w * k, h = t.size.h * k;
@@ -72,20 +79,21 @@ void Image::draw(Renderer& r) {
   o.fillAmount = fillAmount_;
   o.fillOrigin = fillOrigin_;
   o.fillClockwise = fillClockwise_;
-  r.drawImage(spritePath_, dst, o);
+  r.drawImage(path, dst, o);
 }
 
 // Once per node and picture: a stand-in shown is art that is missing.
 void Image::noteStandIn() {
-  if (standInRecorded_ == spritePath_ || !Resources::get().isStandInPicture(spritePath_)) return;
-  standInRecorded_ = spritePath_;
-  LookupMisses::record(sceneObject() ? sceneObject()->path() : std::string(), spritePath_, "Sprite");
+  const std::string& path = drawnSpritePath();
+  if (standInRecorded_ == path || !Resources::get().isStandInPicture(path)) return;
+  standInRecorded_ = path;
+  LookupMisses::record(sceneObject() ? sceneObject()->path() : std::string(), path, "Sprite");
 }
 
 void Image::recordShownStandIns() {
   for (const UiDrawItem& item : collectDrawList().ui) {
     auto* image = dynamic_cast<Image*>(item.graphic);
-    if (!image || !item.shown() || image->spritePath_.empty() || image->drawColor().a <= 0) continue;
+    if (!image || !item.shown() || image->drawnSpritePath().empty() || image->drawColor().a <= 0) continue;
     if (!image->canvasRect().empty()) image->noteStandIn();
   }
 }
@@ -94,9 +102,9 @@ float Image::opacityAt(Vec2 p) const {
   RectF dst = canvasRect();
   const Color c = drawColor();
   if (dst.empty() || !(c.a > 0) || !dst.contains(p)) return 0;
-  if (spritePath_.empty()) return c.a;
+  if (drawnSpritePath().empty()) return c.a;
   if (!alphaRead_) {
-    alpha_ = spriteAlpha(Resources::get().root().string(), spritePath_);
+    alpha_ = spriteAlpha(Resources::get().root().string(), drawnSpritePath());
     alphaRead_ = true;
   }
   if (!alpha_ || alpha_->width <= 0 || alpha_->height <= 0) return c.a;
@@ -163,6 +171,7 @@ void Image::configure(const PropertyBag& f) {
 
 bool Image::getProperty(std::string_view key, PropertyValue& out) const {
   if (key == "sprite") return out = PropertyValue(spritePath_), true;
+  if (key == "drawnSprite") return out = PropertyValue(drawnSpritePath()), true;
   if (key == "fillAmount") return out = PropertyValue(fillAmount_), true;
   return Graphic::getProperty(key, out);
 }

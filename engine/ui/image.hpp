@@ -32,6 +32,11 @@ class Image : public Graphic {
   // The authored path even when no picture exists for it (drawn as a placeholder).
   const std::string& spritePath() const { return spritePath_; }
   void setSpritePath(const std::string& path);
+  // A picture a button sets for its disabled look: drawn in place of the
+  // sprite while set ("" draws the sprite again), the sprite itself kept.
+  void setStateSprite(const std::string& path);
+  // What is drawn now: the state picture while one is set, else the sprite.
+  const std::string& drawnSpritePath() const { return stateSprite_.empty() ? spritePath_ : stateSprite_; }
 
   float fillAmount() const { return fillAmount_; }
   void setFillAmount(float v);
@@ -61,6 +66,7 @@ class Image : public Graphic {
 
   std::shared_ptr<Sprite> sprite_;
   std::string spritePath_;
+  std::string stateSprite_;
   std::string standInRecorded_;  // the stand-in picture last recorded as missing art
   float fillAmount_ = 1;
   FillMethod fillMethod_ = FillMethod::None;

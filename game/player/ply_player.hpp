@@ -307,6 +307,8 @@ class PlyPlayer {
   bool buyPropertyShopItem(int id, int count);
   // Appends the drawn elements to rewardArray.
   bool beginLottery(int group, int count, std::vector<DropConfigElement>& rewardArray);
+  // The diamonds a lottery of count draws costs (10 draws: 900, else 100).
+  static int getLotteryPrice(int count) { return count == 10 ? 900 : 100; }
   eng::OrderedMap<int, int> getLotteryWeightArray(int group, int libId, int level) const;
   bool buyGoldFingerReward(int id, int count);
   int getMaxGambleCount() const;

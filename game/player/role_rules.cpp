@@ -21,7 +21,6 @@ constexpr int kFormItem = 1;
 constexpr int kBloodStarItem = 1002;
 constexpr int kAdTrackItem = 1006;
 constexpr int kRoleUpgradeTask = 7;
-constexpr int kBloodResetPrice = 300;
 constexpr int kBloodRefundPerLevel = 5;
 
 void toast(const char* text) { NoticeManager::Instance().addMessage(text); }

@@ -172,7 +172,7 @@ bool PlyPlayer::buyPropertyShopItem(int id, int count) {
 bool PlyPlayer::beginLottery(int group, int count, std::vector<DropConfigElement>& rewardArray) {
   // The screen draws 1 or 10; a count below 1 would pay for no draw.
   if (count < 1) return false;
-  const int price = count == 10 ? 900 : 100;
+  const int price = getLotteryPrice(count);
   if (getItemCount(kDiamond) < price) {
     toast("材料不足");
     return false;

@@ -189,6 +189,60 @@ TEST_F(UiFixture, ButtonHooksRunWhenNotInteractableButClicksDoNot) {
   }
 }
 
+// The disabled look: a button that cannot be pressed, or whose press can only
+// be refused now (dimmed, still clickable), draws its disabled picture untinted
+// in place of its sprite, which comes back with the button's look.
+TEST_F(UiFixture, AButtonThatCannotBePressedOrIsDimmedDrawsItsDisabledPicture) {
+  SceneObject* root = build(R"({"name": "R", "rect": {"sizeDelta": [720, 1280]}, "children": [
+    {"name": "Buy", "rect": {"sizeDelta": [200, 100]}, "components": [
+      {"type": "Image", "sprite": "Images/UI/button_green"},
+      {"type": "Button", "disabledSprite": "Images/UI/button_disabled"}]},
+    {"name": "Plain", "rect": {"anchoredPosition": [0, 300], "sizeDelta": [200, 100]}, "components": [
+      {"type": "Image", "sprite": "Images/UI/button_green"}, {"type": "Button"}]}]})");
+  ASSERT_NE(root, nullptr);
+  auto* buy = root->findComponent<Button>("Buy");
+  auto* image = root->findComponent<Image>("Buy");
+  auto* plain = root->findComponent<Button>("Plain");
+  auto* plainImage = root->findComponent<Image>("Plain");
+  int clicks = 0;
+  buy->onClick.addListener([&] { ++clicks; });
+  const Color white{1, 1, 1, 1}, disabledTint = colorFromBytes(200, 200, 200, 128);
+  struct Case {
+    bool interactable, dimmed;
+    const char* drawn;
+    int clicks;  // after one more tap
+  };
+  const Case cases[] = {
+      {true, false, "Images/UI/button_green", 1},
+      {true, true, "Images/UI/button_disabled", 2},
+      {false, false, "Images/UI/button_disabled", 2},
+      {false, true, "Images/UI/button_disabled", 2},
+      {true, false, "Images/UI/button_green", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.interactable ? "interactable" : "not interactable") + (c.dimmed ? ", dimmed" : ""));
+    buy->setInteractable(c.interactable);
+    buy->setDimmed(c.dimmed);
+    plain->setInteractable(c.interactable);
+    plain->setDimmed(c.dimmed);
+    EXPECT_EQ(image->drawnSpritePath(), c.drawn);
+    EXPECT_EQ(image->spritePath(), "Images/UI/button_green");
+    EXPECT_EQ(image->drawColor(), white);
+    // Without a disabled picture the same states are the disabled tint.
+    EXPECT_EQ(plainImage->drawnSpritePath(), "Images/UI/button_green");
+    EXPECT_EQ(plainImage->drawColor(), buy->looksDisabled() ? disabledTint : white);
+    tap(360, 640);
+    EXPECT_EQ(clicks, c.clicks);
+  }
+  // A dimmed button held down shows the pressed tint over its disabled picture.
+  buy->setDimmed(true);
+  down(360, 640);
+  EXPECT_EQ(image->drawnSpritePath(), "Images/UI/button_disabled");
+  EXPECT_EQ(image->drawColor(), colorFromBytes(200, 200, 200, 255));
+  up(360, 640);
+  EXPECT_EQ(clicks, 4);
+}
+
 TEST_F(UiFixture, AClickHandlerMayDestroyItsOwnScreen) {
   SceneObject* screen = build(R"({"name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
     "children": [{"name": "Close", "rect": {"sizeDelta": [200, 100]},

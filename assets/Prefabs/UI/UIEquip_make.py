@@ -87,6 +87,7 @@ equip_panel = node("EquipPanel", stretch(), None, [
     node("LieBiao", at(0, 40, 700, 120), None, lie),
     picture("ListBg", at(0, -235, 660, 410), FAINT_PANEL, role=FRAME),
     grid_list("EquipList", at(0, -235, 650, 400), (122, 152), (8, 8), columns=5),
+    empty_line("EquipListEmpty", at(0, -235, 600, 44), "暂无仙器，战斗中掉落"),
     button("OpenAutoSellPanelBtn", at(0, -490, 260, 72), "自动出售", BTN_GREEN_30),
     detail, autosell])
 save("UIEquip", screen("UIEquip", [mask(), equip_panel]))
@@ -129,6 +130,7 @@ save("BagItemCell", node("BagItemCell", rect(TL, TL, (0, 0), (150, 180)), [img(T
 save("UIBag", screen("UIBag", [
     mask(), board(1160), *title("背包", 540),
     grid_list("BagList", at(0, -50, 640, 1000), (150, 180), (13, 14), columns=4),
+    empty_line("BagListEmpty", at(0, -50, 600, 44), "背包中暂无道具"),
     popup("ItemDetialPanel", [
         mask("ItemDetialPanelMaskBtn"),
         node("ItemDetialContent", at(0, 0, 600, 640), [img(POPUP_BOARD)], [

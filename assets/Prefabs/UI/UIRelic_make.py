@@ -124,8 +124,10 @@ save('UIPropertyShop', screen('UIPropertyShop', [
     label('BoughtTitle', at(0, 470, 620, 40), '已购属性', INK_30),
     picture('BoughtBg', at(0, 320, 640, 250), SAND_FACE),
     grid_list('PropertyShopPropertyList', at(0, 320, 620, 230), (305, 44), (10, 6), columns=2, clip=True, fixed=True),
+    empty_line('PropertyShopPropertyListEmpty', at(0, 320, 600, 44), '尚未购买属性'),
     label('OfferTitle', at(0, 160, 620, 40), '今日商品', INK_30),
-    grid_list('PropertyShopItemList', at(0, -205, 640, 680), (640, 150), (0, 12), columns=1, clip=True)]))
+    grid_list('PropertyShopItemList', at(0, -205, 640, 680), (640, 150), (0, 12), columns=1, clip=True),
+    empty_line('PropertyShopItemListEmpty', at(0, -205, 600, 44), '今日商品已售完')]))
 
 # an offer prints its value in the quality colour of its row: the cell is a dark plate
 save('PropertyShopItemCell', node('PropertyShopItemCell', at(0, 0, 640, 150, TL), [img(QUALITY_TAG_PLATE)], [

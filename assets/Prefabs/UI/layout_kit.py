@@ -108,8 +108,14 @@ def quality_tag(name, x, y, style, w=84, h=40):
             label(name, at(x, y, w, h), "", style)]
 
 
-def clickable():
-    return {"type": "UIScaleButton", "interactable": True}
+# the kit's look of a button that cannot be pressed now, drawn by the engine's button
+DISABLED_BUTTON = "Images/UI/button_disabled"
+
+
+def clickable(disabled=None):
+    c = {"type": "UIScaleButton", "interactable": True}
+    if disabled: c["disabledSprite"] = disabled
+    return c
 
 
 def still_clickable():
@@ -122,6 +128,12 @@ def label(name, rc, text, style, active=True, role=LABEL):
     return node(name, rc, [txt(text, style)], active=active, role=role)
 
 
+def empty_line(name, rc, text):
+    """The line a list shows over itself while it holds nothing, saying why; its
+    screen shows it (hidden until then)."""
+    return label(name, rc, text, SOFT_26, active=False)
+
+
 def button(name, rc, text, style, icon=None, active=True):
     """A button in a Button style; icon: a picture (a Look) over its label."""
     kids = []
@@ -131,7 +143,7 @@ def button(name, rc, text, style, icon=None, active=True):
         kids.append(node("Text", stretch(0, 4, 0, 50), [face]))
     else:
         kids.append(node("Text", stretch(), [face]))
-    return node(name, rc, [_image(style.sprite, raycast=style.raycast), clickable()], kids, active, BUTTON)
+    return node(name, rc, [_image(style.sprite, raycast=style.raycast), clickable(DISABLED_BUTTON)], kids, active, BUTTON)
 
 
 def hit(name="ClickBtn"):

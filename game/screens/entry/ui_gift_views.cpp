@@ -11,6 +11,7 @@
 #include "game/player/drop_module.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -152,6 +153,7 @@ void UITapRewardView::onRefresh() {
   } else {
     GetRewardBtn->setString(player->tap_reward_flag != 0 ? "领取" : "前往");
   }
+  ShowRefusalLook(GetRewardBtn, player->tap_reward_flag == 2);
 }
 
 void UITapRewardView::onMaskBtnClick() { UIManager::Instance().CloseUI("UITapReward"); }

@@ -7,7 +7,9 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/growth/ui_collect_view.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -52,6 +54,7 @@ void CollectEquipCell::onRefresh() {
   setShown(Cost, !bought);
   setShown(BuyBtn, !bought);
   if (!bought) setText(Cost, "花费灵石" + CommonUtil::FormatNumber(row->need_coin));
+  ShowRefusalLook(BuyBtn, level != owned + 1 || p->coin < row->need_coin);
   setText(Property1, propertyLine(row->base_property_1));
   setText(Property2, propertyLine(row->base_property_2));
   setText(Property3, propertyLine(row->base_property_3));
@@ -59,7 +62,9 @@ void CollectEquipCell::onRefresh() {
 
 void CollectEquipCell::onBuyBtnClick() {
   PlyPlayer* p = DataManager::Instance().player.get();
-  if (p && p->buyCollect(type, level)) onRefresh();
+  if (!p || !p->buyCollect(type, level)) return;
+  onRefresh();
+  if (mainView) mainView->refreshCells();
 }
 
 int CollectEquipCell::RealCompareTo(const WrapGroupCell& other) const {

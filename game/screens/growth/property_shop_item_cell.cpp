@@ -4,11 +4,13 @@
 
 #include "game/masterdata/master_manager.hpp"
 #include "game/masterdata/string_manager.hpp"
+#include "game/player/consume_module.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/ui_property_shop_view.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -54,6 +56,8 @@ void PropertyShopItemCell::onRefresh() {
     if (entry->count >= row->buy_limit && BuyBtn) BuyBtn->setInteractable(false);
   }
   setShown(Special, row->quality > 3);
+  ShowRefusalLook(BuyBtn, !ConsumeModule::preConsume(*p, {DropConfigElement(row->cost_type, row->cost_id,
+                                                                             eng::bigFromInt64(row->cost_count))}));
 }
 
 void PropertyShopItemCell::onBuyBtnClick() {

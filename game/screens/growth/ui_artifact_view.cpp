@@ -8,6 +8,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/artifact_cell.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -94,8 +95,9 @@ void UIArtifactView::onDetialPanelRefresh() {
   setSprite(Quality, MasterManager::getItemQualityPath(row->quality));
   setText(Name, row->name);
   setText(Level, "Lv" + std::to_string(level));
-  setText(ChipCount, p->getItemCount(row->id).get_str() + "/" +
-                         std::to_string(artifactChipsNeeded(row->upgrade_chip, level)));
+  const int64_t need = artifactChipsNeeded(row->upgrade_chip, level);
+  setText(ChipCount, p->getItemCount(row->id).get_str() + "/" + std::to_string(need));
+  ShowRefusalLook(UpgradeBtn, p->getItemCount(row->id) < eng::bigFromInt64(need));
   eng::BigInt shown = row->property.value;
   if (level <= 0) {
     if (UpgradeBtn) UpgradeBtn->setString("激活");

@@ -21,6 +21,10 @@ class UIArtifactView : public UIBaseView {
   void onClickItemBtn(int id);
   void onDetialPanelRefresh();
   void onUpgradeBtnClick();
+  // The open detail follows the chips the fight drops.
+  void onUpdateSecond() override {
+    if (ArtifactDetialPanel && ArtifactDetialPanel->activeSelf()) onDetialPanelRefresh();
+  }
 
  protected:
   void awake() override;

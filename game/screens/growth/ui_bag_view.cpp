@@ -21,6 +21,7 @@ void UIBagView::awake() {
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   BagGroup = std::make_unique<UIWrapGroup>(root, "ContentRoot/BagList/BagListView/BagListContent",
                                            "Prefabs/UI/WrapGroup/BagItemCell");
+  BagListEmpty = UIUtil::FindObj(root, "ContentRoot/BagListEmpty");
   const std::string d = "ContentRoot/ItemDetialPanel/ItemDetialContent/";
   ItemDetialPanel = UIUtil::FindObj(root, "ContentRoot/ItemDetialPanel");
   ItemDetialPanelMaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/ItemDetialPanel/ItemDetialPanelMaskBtn");
@@ -57,6 +58,7 @@ void UIBagView::initBagList() {
       if (item.count > 0) BagList.push_back(std::make_unique<BagItemCell>(id, this));
   WrapGroupCell::sortCells(BagList);
   if (BagGroup) BagGroup->reset(BagList);
+  if (BagListEmpty) BagListEmpty->setActive(BagList.empty());
 }
 
 void UIBagView::onClickItemBtn(int itemId) {

@@ -32,6 +32,7 @@ class UIBagView : public UIBaseView {
  private:
   UIScaleButton* MaskBtn = nullptr;
   std::unique_ptr<UIWrapGroup> BagGroup;
+  eng::SceneObject* BagListEmpty = nullptr;
   eng::SceneObject* ItemDetialPanel = nullptr;
   UIScaleButton* ItemDetialPanelMaskBtn = nullptr;
   eng::Text* ItemDetialItemName = nullptr;

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "game/masterdata/string_manager.hpp"
+#include "game/player/blood_caps.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -54,10 +56,13 @@ void UIBloodView::onRefresh() {
   if (!p) return;
   const int free = std::max(0, p->level - p->getBloodUseLevel());
   setText(TotalPoint, "可用天赋点：" + std::to_string(free));
+  const bool noPoint = p->getBloodUseLevel() >= p->getBloodTotalLevel();
+  ShowRefusalLook(ResetBtn, p->getBloodUseLevel() <= 0 || p->diamond < kBloodResetPrice);
   for (int k = 0; k < 6; ++k) {
     const BloodKind& kind = kBloodKinds[k];
     const PlyBlood* blood = p->blood_array.find(kind.id);
     const int level = blood ? blood->level : 0;
+    ShowRefusalLook(UpgradeBtn[k], noPoint || level >= bloodLevelCap(kind.id));
     const std::string prop = StringManager::GetPropertyString(kind.propertyId);
     setText(Name[k], kind.name + fmt::format("(Lv{0})", level));
     setText(Value[k], fmt::format("{0} {1}", prop,

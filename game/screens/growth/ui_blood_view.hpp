@@ -11,6 +11,7 @@ class UIScaleButton;
 class UIBloodView : public UIBaseView {
  public:
   void onRefresh();
+  void onUpdateSecond() override { onRefresh(); }
   void onUpgradeBtnClick(int id);
   void onResetBtnClick();
   void onStartBtnClick(int id);

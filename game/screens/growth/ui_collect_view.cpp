@@ -49,6 +49,11 @@ void UICollectView::initList(int type, int ownedLevel, std::vector<std::unique_p
   if (group) group->reset(list);
 }
 
+void UICollectView::refreshCells() {
+  for (auto* list : {&CollectEquipList, &CollectRingList})
+    for (auto& cell : *list) cell->onRefresh();
+}
+
 void UICollectView::initCollectEquipList() {
   PlyPlayer* p = DataManager::Instance().player.get();
   initList(1, p ? p->collect_equip_level : 0, CollectEquipList, CollectEquipGroup.get());

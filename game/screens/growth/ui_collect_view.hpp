@@ -17,6 +17,9 @@ class UICollectView : public UIBaseView {
   void onMaskBtnClick();
   void initCollectEquipList();
   void initCollectRingList();
+  // Redraws every cell: what is for sale and what is paid for.
+  void refreshCells();
+  void onUpdateSecond() override { refreshCells(); }
 
  protected:
   void awake() override;

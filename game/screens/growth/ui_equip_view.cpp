@@ -52,6 +52,7 @@ void UIEquipView::awake() {
 
   EquipGroup = std::make_unique<UIWrapGroup>(root, "ContentRoot/EquipPanel/EquipList/EquipListView/EquipListContent",
                                              "Prefabs/UI/WrapGroup/EquipCell");
+  EquipListEmpty = UIUtil::FindObj(root, "ContentRoot/EquipPanel/EquipListEmpty");
   for (int n = 0; n <= 6; ++n) {
     const std::string s = std::to_string(n);
     EquipTypeBtn[n] = UIUtil::FindScaleButton(root, "ContentRoot/EquipPanel/LieBiao/EquipTypeBtn" + s);
@@ -155,6 +156,7 @@ void UIEquipView::initEquipList() {
         EquipList.push_back(std::make_unique<EquipCell>(id, this));
   WrapGroupCell::sortCells(EquipList);
   if (EquipGroup) EquipGroup->reset(EquipList);
+  if (EquipListEmpty) EquipListEmpty->setActive(EquipList.empty());
 }
 
 void UIEquipView::onEquipTypeBtnClick(int type) {

@@ -72,6 +72,7 @@ class UIEquipView : public UIBaseView {
 
   UIScaleButton* MaskBtn = nullptr;
   std::unique_ptr<UIWrapGroup> EquipGroup;
+  eng::SceneObject* EquipListEmpty = nullptr;
   std::array<UIScaleButton*, 7> EquipTypeBtn{};
   std::array<eng::Text*, 7> EquipTypeCount{};
 

@@ -9,11 +9,16 @@
 #include "game/screens/growth/reward_item_cell.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
 using namespace growth_ui;
+
+namespace {
+constexpr int kDiamondItem = 6000;
+}  // namespace
 
 void UILotteryView::awake() {
   UIBaseView::awake();
@@ -48,6 +53,15 @@ void UILotteryView::awake() {
   if (AddGroupLevelBtn) AddGroupLevelBtn->onClick.addListener([this] { onAddGroupLevelBtnClick(); });
   GroupLevel = UIUtil::FindText(root, g + "GroupLevel");
   for (int q = 1; q <= kQualityCount; ++q) QualityRate[q - 1] = UIUtil::FindText(root, g + "QualityRate" + std::to_string(q));
+  refreshDrawButtons();
+}
+
+void UILotteryView::refreshDrawButtons() {
+  const PlyPlayer* p = DataManager::Instance().player.get();
+  if (!p) return;
+  const eng::BigInt held = p->getItemCount(kDiamondItem);
+  ShowRefusalLook(LotteryTenBtn, held < PlyPlayer::getLotteryPrice(1));
+  ShowRefusalLook(LotteryThreeBtn, held < PlyPlayer::getLotteryPrice(10));
 }
 
 void UILotteryView::onMaskBtnClick() { UIManager::Instance().CloseUI("UILottery"); }
@@ -56,6 +70,7 @@ void UILotteryView::onLotteryBtnClick(int group, int count) {
   PlyPlayer* p = DataManager::Instance().player.get();
   lotteryRewardArray.clear();
   if (!p || !p->beginLottery(group, count, lotteryRewardArray)) return;
+  refreshDrawButtons();
   showLotteryReward();
 }
 
@@ -81,6 +96,8 @@ void UILotteryView::onOpenGroupDetialPanelBtnClick(int group) {
 
 void UILotteryView::onGroupDetialPanelRefresh() {
   setText(GroupLevel, "等级 " + std::to_string(choose_group_level));
+  ShowRefusalLook(ReduceGroupLevelBtn, choose_group_level <= 1);
+  ShowRefusalLook(AddGroupLevelBtn, !MasterManager::Instance().getLotteryLevel(choose_group_level));
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
   const auto weights = p->getLotteryWeightArray(choose_group_type, 1, choose_group_level);

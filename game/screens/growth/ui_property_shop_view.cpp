@@ -21,6 +21,8 @@ void UIPropertyShopView::awake() {
   PropertyShopItemGroup = std::make_unique<UIWrapGroup>(
       root, "ContentRoot/PropertyShopItemList/PropertyShopItemListView/PropertyShopItemListContent",
       "Prefabs/UI/WrapGroup/PropertyShopItemCell");
+  PropertyShopPropertyListEmpty = UIUtil::FindObj(root, "ContentRoot/PropertyShopPropertyListEmpty");
+  PropertyShopItemListEmpty = UIUtil::FindObj(root, "ContentRoot/PropertyShopItemListEmpty");
 }
 
 void UIPropertyShopView::start() {
@@ -49,6 +51,7 @@ void UIPropertyShopView::initPropertyShopPropertyList() {
       PropertyShopPropertyList.push_back(std::make_unique<PropertyShopPropertyCell>(entry.id, this));
   WrapGroupCell::sortCells(PropertyShopPropertyList);
   if (PropertyShopPropertyGroup) PropertyShopPropertyGroup->reset(PropertyShopPropertyList);
+  if (PropertyShopPropertyListEmpty) PropertyShopPropertyListEmpty->setActive(PropertyShopPropertyList.empty());
 }
 
 void UIPropertyShopView::initPropertyShopItemList() {
@@ -64,8 +67,10 @@ void UIPropertyShopView::initPropertyShopItemList() {
   }
   WrapGroupCell::sortCells(PropertyShopItemList);
   if (PropertyShopItemGroup) PropertyShopItemGroup->reset(PropertyShopItemList);
+  if (PropertyShopItemListEmpty) PropertyShopItemListEmpty->setActive(PropertyShopItemList.empty());
 }
 
 void UIPropertyShopView::onUpdateSecond() {
   for (auto& cell : PropertyShopPropertyList) cell->onRefresh();
+  for (auto& cell : PropertyShopItemList) cell->onRefresh();
 }

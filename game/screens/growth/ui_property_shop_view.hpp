@@ -31,4 +31,6 @@ class UIPropertyShopView : public UIBaseView {
   UIScaleButton* MaskBtn = nullptr;
   std::unique_ptr<UIWrapGroup> PropertyShopPropertyGroup;
   std::unique_ptr<UIWrapGroup> PropertyShopItemGroup;
+  eng::SceneObject* PropertyShopPropertyListEmpty = nullptr;
+  eng::SceneObject* PropertyShopItemListEmpty = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -90,7 +91,8 @@ void SwordCell::onRefresh() {
       setText(ArmorPoint, propertyLine(2, eng::BigInt(0)));
     }
     setText(StarLevel, fmt::format("强化等级 {0}/200", star));
-    if (const MstSword* next = mm.getSword(level + 1)) {
+    const MstSword* next = mm.getSword(level + 1);
+    if (next) {
       setText(CostItem, fmt::format("消耗灵魂石 {0}/{1}", p->getItemCount(kSwordItem).get_str(), next->cost_item));
       setText(CostCoin, fmt::format("消耗灵石 {0}/{1}", CommonUtil::FormatNumber(p->coin),
                                     CommonUtil::FormatNumber(next->cost_coin)));
@@ -98,6 +100,11 @@ void SwordCell::onRefresh() {
       setText(CostItem, "已达最大等级");
       setText(CostCoin, "");
     }
+    // Both buttons buy as many levels as are paid for: refused together.
+    const bool refused =
+        !next || p->coin < next->cost_coin || p->getItemCount(kSwordItem) < eng::BigInt(next->cost_item);
+    ShowRefusalLook(UpgradeBtn1, refused);
+    ShowRefusalLook(UpgradeBtn2, refused);
   } else {
     setText(UnlockTips, "解锁条件：通关" + std::to_string(mm.getSwordUnlockLevel(id)) + "关");
     setText(HealthPoint, propertyLine(3, eng::BigInt(0)));
@@ -113,7 +120,9 @@ int SwordCell::RealCompareTo(const WrapGroupCell& other) const {
 
 void SwordCell::onUpgradeBtnClick(int count) {
   PlyPlayer* p = player();
-  if (p && p->upgradeSword(id, count)) onRefresh();
+  if (!p || !p->upgradeSword(id, count)) return;
+  onRefresh();
+  if (mainView) mainView->onUpdateSecond();
 }
 
 void SwordCell::onUnlockBtnClick() {
@@ -155,8 +164,10 @@ void AncientWeaponCell::onRefresh() {
   if (level < row->level_limit) {
     const auto need = static_cast<int32_t>(static_cast<uint32_t>(row->upgrade_chip) * static_cast<uint32_t>(level + 1));
     setText(Cost, fmt::format("消耗灵符碎片 {0}/{1}", p->getItemCount(id).get_str(), need));
+    ShowRefusalLook(UpgradeBtn, p->getItemCount(id) < need);
   } else {
     setText(Cost, "已达最高等级");
+    ShowRefusalLook(UpgradeBtn, true);
   }
 }
 

@@ -69,6 +69,11 @@ class UISwordView : public UIBaseView {
   void initAncientWeaponList();
   void clearAncientWeaponList();
   void onRefresh() {}
+  // Every cell follows what the fight pays and what a purchase spends.
+  void onUpdateSecond() override {
+    for (auto* list : {&SwordList, &AncientWeaponList})
+      for (auto& cell : *list) cell->onRefresh();
+  }
   void onClickSwordBtn(int swordId, SwordCell* swordCell);
   void showSwordStarPanel();
   void onSwordStarPanelRefresh();

@@ -8,6 +8,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -56,9 +57,13 @@ void UIAdvertiseView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIAdvert
 
 void UIAdvertiseView::onRefresh() {
   const PlyPlayer* player = DataManager::Instance().player.get();
-  if (!player || !AdvertiseCount) return;
-  AdvertiseCount->setText("今日剩余次数 " + std::to_string(player->advertise_info.watch_count) + "/" +
-                          std::to_string(dailyCap()));
+  if (!player) return;
+  if (AdvertiseCount)
+    AdvertiseCount->setText("今日剩余次数 " + std::to_string(player->advertise_info.watch_count) + "/" +
+                            std::to_string(dailyCap()));
+  const PlyAdvertiseInfo& ad = player->advertise_info;
+  ShowRefusalLook(WatchAdvertiseBtn, CommonUtil::GetCurrentTime() < ad.cd_time || ad.watch_count >= dailyCap() ||
+                                         !DataManager::Instance().isOpenAd());
 }
 
 void UIAdvertiseView::onWatchAdvertiseBtnClick() {

@@ -6,6 +6,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -33,10 +34,12 @@ void UIEnergyView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIEnergy");
 
 void UIEnergyView::onRefresh() {
   const PlyPlayer* player = DataManager::Instance().player.get();
-  if (!player || !EndTime) return;
+  if (!player) return;
   const int now = CommonUtil::GetCurrentTime();
   const int end = player->advertise_info.energy_buff_end_time;
-  EndTime->setText(end < now ? "" : CommonUtil::FormatTime(end - now));
+  if (EndTime) EndTime->setText(end < now ? "未激活" : CommonUtil::FormatTime(end - now));
+  ShowRefusalLook(GetRewardBtn,
+                  player->advertise_info.energy_buff_watch_flag == 1 || !DataManager::Instance().isOpenAd());
 }
 
 void UIEnergyView::onGetRewardBtnClick() {

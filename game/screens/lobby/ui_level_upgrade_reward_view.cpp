@@ -5,6 +5,7 @@
 #include "engine/ui/text.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -36,6 +37,7 @@ void UILevelUpgradeRewardView::onRefresh() {
                              ? static_cast<int64_t>(player->level) - player->level_upgrade_reward
                              : 0;
   if (TotalDiamond) TotalDiamond->setText("可领取钻石 " + std::to_string(gained * 10));
+  ShowRefusalLook(GetRewardBtn, gained == 0);
 }
 
 void UILevelUpgradeRewardView::onGetRewardBtnClick() {

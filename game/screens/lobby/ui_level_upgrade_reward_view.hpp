@@ -13,6 +13,7 @@ class UILevelUpgradeRewardView : public UIBaseView {
   UIScaleButton* GetRewardBtn = nullptr;
 
   void onRefresh();
+  void onUpdateSecond() override { onRefresh(); }
   void onGetRewardBtnClick();
   void onMaskBtnClick();
 

@@ -9,6 +9,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -57,11 +58,13 @@ void UIMapRewardView::onRefresh() {
   const int now = CommonUtil::GetCurrentTime();
   if (RewardTime) {
     if (player->auto_box_time == 0)
-      RewardTime->setText("");
+      RewardTime->setText("未开始");
     else
       RewardTime->setText(CommonUtil::FormatTime(secondsLeft(player->auto_box_time, now)));
   }
   if (RewardCoin) RewardCoin->setText(CommonUtil::FormatNumber(player->auto_box_coin));
+  ShowRefusalLook(GetRewardBtn, player->auto_box_coin == 0);
+  ShowRefusalLook(WatchAdvertiseBtn, player->auto_box_coin == 0 || !DataManager::Instance().isOpenAd());
 }
 
 void UIMapRewardView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIMapReward"); }

@@ -23,6 +23,7 @@
 #include "game/screens/lobby/ui_setting_view.hpp"
 #include "game/screens/lobby/ui_time_system_view.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -110,11 +111,26 @@ void RolePropertyCell::onRefresh() {
     if (price > 0) tenPrice += price;
   }
   if (UpgradeCost2) UpgradeCost2->setText("灵石" + CommonUtil::FormatNumber(tenPrice));
+  refreshButtons();
+}
+
+void RolePropertyCell::refreshButtons() {
+  const PlyPlayer* player = DataManager::Instance().player.get();
+  if (!player) return;
+  const int* owned = player->role_property_level_array.find(id);
+  const MstRoleProperty* next = MasterManager::Instance().getRoleProperty((owned ? *owned : 0) + 1);
+  // Both buttons buy as many levels as are paid for, so both are refused
+  // exactly when the next level is not for sale or not paid for.
+  const eng::BigInt price = next ? rowValue(next->coinArray, id) : eng::BigInt(0);
+  const bool refused = price == 0 || rowValue(next->valueArray, id) == 0 || player->coin < price;
+  ShowRefusalLook(UpgradeBtn1, refused);
+  ShowRefusalLook(UpgradeBtn2, refused);
 }
 
 void RolePropertyCell::onUpgradeBtnClick(int count) {
   if (PlyPlayer* player = DataManager::Instance().player.get()) player->upgradeRoleProperty(id, count);
   onRefresh();
+  if (mainView) mainView->refreshButtons();
 }
 
 int RolePropertyCell::RealCompareTo(const WrapGroupCell& other) const {
@@ -135,6 +151,10 @@ void UIPlayerView::awake() {
 void UIPlayerView::start() {
   UIBaseView::start();
   initRolePropertyList();
+}
+
+void UIPlayerView::refreshButtons() {
+  for (auto& cell : RolePropertyList) cell->refreshButtons();
 }
 
 void UIPlayerView::clearRolePropertyList() {

@@ -135,10 +135,10 @@ TEST(StageTreasureBox, CountdownAndPayOut) {
   auto host = bootToLobby();
   PlyPlayer& p = player();
   struct Case {
-    int startedAgo;  // -1: the box never started
+    int startedAgo;  // -1: the box never started (the caption still has a value)
     const char* shown;
   };
-  for (const Case& c : {Case{-1, ""}, Case{0, "00:10:00"}, Case{700, "00:00:00"}, Case{60, "00:09:00"}}) {
+  for (const Case& c : {Case{-1, "未开始"}, Case{0, "00:10:00"}, Case{700, "00:00:00"}, Case{60, "00:09:00"}}) {
     SCOPED_TRACE(c.startedAgo);
     p.auto_box_time = c.startedAgo < 0 ? 0 : CommonUtil::GetCurrentTime() - c.startedAgo;
     ASSERT_TRUE(open(*host, "UIMapReward"));

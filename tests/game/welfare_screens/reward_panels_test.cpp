@@ -84,8 +84,9 @@ TEST(EnergyPanel, TimeLeftOnTheBuff) {
   } cases[] = {{false, 3700, "01:01:40"},
                {false, 86400, "1天"},
                {false, 86399, "23:59:59"},
-               {false, -5, ""},
-               {true, 0, ""}};
+               // no buff running: the caption still has a value beside it
+               {false, -5, "未激活"},
+               {true, 0, "未激活"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
     // Set just before the tick so that no second passes between.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/screens/lobby/ui_player_view.hpp"
 #include "game/shell/common_util.hpp"
@@ -31,7 +33,7 @@ struct RolePropertyScreen : ::testing::Test {
   UIPlayerView* view = nullptr;
 
   void openScreen() {
-    host = boot();
+    if (!host) host = boot();
     ASSERT_TRUE(open(*host, "UIPlayer"));
     view = UIManager::Instance().getUIView<UIPlayerView>("UIPlayer");
     ASSERT_NE(view, nullptr);
@@ -41,6 +43,18 @@ struct RolePropertyScreen : ::testing::Test {
   std::string cellText(int id, const std::string& child) { return text(*host, kCell + std::to_string(id) + "/" + child); }
   void redraw() {
     for (auto& c : view->RolePropertyList) c->onRefresh();
+  }
+  // What the player sees on a row's button: the disabled look or its own.
+  bool dim(int id, int button) {
+    auto drawn = host->property(kCell + std::to_string(id) + "/UpgradeBtn" + std::to_string(button), "drawnSprite");
+    EXPECT_TRUE(drawn.has_value());
+    return drawn && drawn->asString() == "Images/UI/button_disabled";
+  }
+  // Both buttons of a row share one look: the rule refuses both or neither.
+  bool rowDim(int id) {
+    const bool one = dim(id, 1);
+    EXPECT_EQ(dim(id, 2), one) << "row " << id;
+    return one;
   }
 };
 
@@ -111,6 +125,56 @@ TEST_F(RolePropertyScreen, BuyingOneTenOrRefused) {
 
   pressBeside(*host);
   EXPECT_FALSE(isOpen("UIPlayer"));
+}
+
+// A new player holding enough for the cheapest first level and one less than
+// it plus the next cheapest: the rows he can pay for are bright, the rest dim;
+// a purchase dims what it leaves unpaid at once, the one-second tick brightens
+// what the fight paid for, a row at the end of its table stays dim, and a dim
+// button still takes its press and says why.
+TEST_F(RolePropertyScreen, ARowThePlayerCannotPayForLooksDisabledAndFollowsHisSpiritStones) {
+  REQUIRE_GAME_DATA();
+  host = boot();
+  PlyPlayer& p = player();
+  std::vector<int> byPrice = {1, 2, 3, 4, 5, 6, 7};
+  std::stable_sort(byPrice.begin(), byPrice.end(), [](int a, int b) { return price(1, a) < price(1, b); });
+  const int cheapest = byPrice[0], next = byPrice[1], dearest = byPrice[6];
+  ASSERT_LT(price(1, next), price(1, dearest));
+  p.coin = price(1, cheapest) + price(1, next) - 1;
+  ASSERT_LT(p.coin, price(1, dearest));
+  openScreen();
+  for (int id = 1; id <= 7; ++id) EXPECT_EQ(rowDim(id), price(1, id) > p.coin) << "row " << id;
+  EXPECT_FALSE(rowDim(cheapest));
+  EXPECT_FALSE(rowDim(next));
+  EXPECT_TRUE(rowDim(dearest));
+
+  // A press on the dim row is still the rule's: its toast, nothing bought.
+  ASSERT_TRUE(host->press(kCell + std::to_string(dearest) + "/UpgradeBtn1"));
+  EXPECT_EQ(toasts(), std::vector<std::string>{"货币不足"});
+  EXPECT_NE(cellText(dearest, "PropertyName").find("(Lv0)"), std::string::npos);
+  EXPECT_TRUE(rowDim(dearest));
+
+  // One level of the cheapest: what is left no longer pays for the next row,
+  // which dims with the purchase, not a second later.
+  ASSERT_TRUE(host->press(kCell + std::to_string(cheapest) + "/UpgradeBtn1"));
+  ASSERT_EQ(p.coin, price(1, next) - 1);
+  EXPECT_TRUE(rowDim(next));
+  EXPECT_EQ(rowDim(cheapest), price(2, cheapest) > p.coin);
+
+  // Stones arrive while the screen is open: its tick brightens every row but
+  // one at the end of its table.
+  const int last = static_cast<int>(master().MstRolePropertyDict.size());
+  p.role_property_level_array.set(dearest, last);
+  p.coin = price(1, dearest) * 1000;
+  host->runSeconds(1.2f);
+  EXPECT_FALSE(rowDim(next));
+  EXPECT_FALSE(rowDim(cheapest));
+  redraw();
+  EXPECT_EQ(cellText(dearest, "UpgradeCost1"), "已达最大等级");
+  EXPECT_TRUE(rowDim(dearest));
+  clearToasts();
+  ASSERT_TRUE(host->press(kCell + std::to_string(dearest) + "/UpgradeBtn2"));
+  EXPECT_EQ(cellText(dearest, "UpgradeCost1"), "已达最大等级");
 }
 
 }  // namespace
