@@ -74,6 +74,8 @@ ATTACK_SPEED_LAST_STAGE = 2000
 # and a ring collection volume.
 HEALTH_PER_ATTACK = 3.0
 COLLECT_HEALTH_PER_ATTACK = 0.3
+COLLECT_CRIT_RATE = 20       # 暴击率 of an odd ring volume, ten-thousandths
+COLLECT_CRIT_DAMAGE = 200    # 暴击倍率 of an even ring volume, ten-thousandths
 
 # Tower, trials, challenges.
 TOWER_FLOORS = 200

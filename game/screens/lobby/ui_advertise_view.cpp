@@ -1,5 +1,6 @@
 #include "game/screens/lobby/ui_advertise_view.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/text.hpp"
@@ -57,8 +58,10 @@ void UIAdvertiseView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIAdvert
 void UIAdvertiseView::onRefresh() {
   const PlyPlayer* player = DataManager::Instance().player.get();
   if (!player || !AdvertiseCount) return;
-  AdvertiseCount->setText("今日剩余次数 " + std::to_string(player->advertise_info.watch_count) + "/" +
-                          std::to_string(dailyCap()));
+  // The label says what remains, so the count is the videos left today.
+  const int cap = dailyCap();
+  const int left = std::max(0, cap - player->advertise_info.watch_count);
+  AdvertiseCount->setText("今日剩余次数 " + std::to_string(left) + "/" + std::to_string(cap));
 }
 
 void UIAdvertiseView::onWatchAdvertiseBtnClick() {
