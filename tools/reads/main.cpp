@@ -1,20 +1,23 @@
-// glimmerfall-reads: which battle properties the running game reads. It
-// plays a fight headless from a mid-game save and prints, as one JSON object,
-//   "reads":   the ids the battle and income rules asked the player for;
+// glimmerfall-reads: which battle properties change what a player gets. It
+// plays the real game headless from a mid-game save and prints one JSON
+// object:
+//   "effects": the ids of the 38 properties whose raise alone changed an
+//              outcome, and "outcomes", for each of them, which ones;
 //   "applied": by source of the derivation (a table, or the code's own role
 //              properties, bloodlines and base), the ids it added to;
 //   "bases":   the ids a new player has a value of before any purchase.
 //
 //   glimmerfall-reads [--save FILE] [--seconds N] [--seed S]
 //
-// Before the fight the player is given one of everything the derivation
+// Before playing, the player is given one of everything the derivation
 // applies (every artifact, every property-shop offer, a level of each role
 // property and bloodline, the collections, the time and advert tracks to
-// their ends), so every source shows what it adds. The fight is the lobby's:
-// first on the save's stage, then on the first main-line stage whose armour
-// leaves the hero a 30 % kill chance, where monsters live long enough to hit
-// back. The income rules run with it: the kill payments, an hour of offline
-// earnings and an advert's reward.
+// their ends), so every source shows what it adds. Then, once as it is and
+// once with each property raised alone (by its value, at least 10000), the
+// same fixed-seed play: a fight on the first main-line stage whose armour
+// leaves the hero a 30 % kill chance, a challenge, the next tower floor and
+// the next equipment trial (kills, deaths, pay, lowest health of each), an
+// hour of offline pay, an advert's reward, and the battle point.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,11 +25,16 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/core/engine.hpp"
+#include "engine/core/random.hpp"
 #include "engine/testing/test_host.hpp"
 #include "game/battle/battle_module.hpp"
+#include "game/battle/player_object.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/data_manager.hpp"
+#include "game/player/player_observer.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/shell/game_boot.hpp"
 #include "game/shell/game_manager.hpp"
@@ -35,23 +43,25 @@
 
 namespace {
 
-std::set<int>& reads() {
-  static std::set<int> ids;
-  return ids;
-}
-std::map<std::string, std::set<int>>& applied() {
-  static std::map<std::string, std::set<int>> bySource;
-  return bySource;
-}
+constexpr int kProperties = 38;
 
-void onRead(int id) { reads().insert(id); }
-void onApplied(const char* source, int id) { applied()[source].insert(id); }
+class Watcher : public PlayerObserver {
+ public:
+  std::map<std::string, std::set<int>> applied;
+  int raised = 0;
+  eng::BigInt by{0};
+
+  void propertyApplied(const char* source, int id) override { applied[source].insert(id); }
+  eng::BigInt propertyRaise(int id) override { return id == raised ? by : eng::BigInt(0); }
+};
 
 std::string list(const std::set<int>& ids) {
   std::string s = "[";
   for (int id : ids) s += (s.size() > 1 ? "," : "") + std::to_string(id);
   return s + "]";
 }
+
+std::string big(const eng::BigInt& v) { return eng::bigToString(v); }
 
 void ownEverything(PlyPlayer& p) {
   const MasterManager& m = MasterManager::Instance();
@@ -91,11 +101,109 @@ std::pair<int, int> hardStage(const PlyPlayer& p) {
   return {p.pass_max_map_id, p.pass_max_map_level};
 }
 
+// One play of every outcome, from the same state each time.
+class Play {
+ public:
+  Play(eng::TestHost& host, std::string save, int seconds, uint64_t seed)
+      : host_(host), save_(std::move(save)), frames_(seconds * 16), seed_(seed) {
+    eng::Engine::get().addEndOfFrameHook([this] {
+      const PlayerObject* hero = BattleModule::HasInstance() ? BattleModule::Instance().battlePlayer : nullptr;
+      const bool dead = hero && hero->isDead;
+      if (dead && !wasDead_) ++deaths_;
+      wasDead_ = dead;
+      if (hero && (lowest_ < 0 || hero->health_point < lowest_)) lowest_ = hero->health_point;
+    });
+  }
+
+  // Outcome name -> what the player got.
+  std::map<std::string, std::string> run() {
+    std::map<std::string, std::string> out;
+    if (!restore()) return out;
+    PlyPlayer& p = player();
+    out["battle point"] = big(p.battle_point);
+    out["main-line fight"] = fight([&] { BattleModule::Instance().changeMap(1, stage_.first, stage_.second); });
+    out["challenge"] = fight([&] { p.startChallenge(challengeId()); });
+    out["tower floor"] = fight([&] { p.startTower(); });
+    out["equipment trial"] = fight([&] { p.challengeEquipLevel(); });
+    const std::string before = holdings();
+    p.offline_time = 3600;
+    p.getOfflineReward();
+    UIManager::Instance().CloseUI("UIOffline");
+    out["offline pay"] = holdings() + " from " + before;
+    const std::string beforeAd = holdings();
+    p.getAdvertiseReward(true);
+    out["ad reward"] = holdings() + " from " + beforeAd;
+    host_.runFrames(2);
+    return out;
+  }
+
+  std::pair<int, int> stage() const { return stage_; }
+
+ private:
+  static PlyPlayer& player() { return *DataManager::Instance().player; }
+
+  bool restore() {
+    std::string why;
+    if (!DataManager::Instance().loadFromJson(save_, &why)) {
+      std::fprintf(stderr, "glimmerfall-reads: the prepared save does not load: %s\n", why.c_str());
+      return false;
+    }
+    player().recalculate(false);
+    if (stage_.first == 0) stage_ = hardStage(player());
+    BattleModule::Instance().changeMap(1, 1, 1);
+    host_.runFrames(2);
+    return true;
+  }
+
+  // The challenge whose boss the save's hero reached last.
+  static int challengeId() {
+    int best = 0;
+    for (const auto& [id, row] : MasterManager::Instance().MstChallengeDict)
+      if (best == 0 || row->need_map_level <= player().getMaxMapIndex()) best = id;
+    return best;
+  }
+
+  // Spirit stones, 深渊石, experience, level and the bag.
+  static std::string holdings() {
+    const PlyPlayer& p = player();
+    std::string s = big(p.coin) + "/" + big(p.diamond) + "/" + big(p.exp) + "/" + std::to_string(p.level);
+    for (const auto& [id, item] : p.item_array) s += "/" + std::to_string(id) + ":" + big(item.count);
+    return s;
+  }
+
+  template <class Start>
+  std::string fight(Start start) {
+    if (PlayerObject* hero = BattleModule::Instance().battlePlayer) hero->attackTimer = 0;
+    eng::Random::get().seed(seed_);
+    const int64_t kills = player().history_kill_monster;
+    const std::string before = holdings();
+    const int deathsBefore = deaths_;
+    lowest_ = -1;
+    start();
+    host_.runFrames(frames_);
+    std::ostringstream s;
+    s << "kills " << player().history_kill_monster - kills << " deaths " << deaths_ - deathsBefore << " pay "
+      << holdings() << " from " << before << " lowest health " << big(lowest_);
+    BattleModule::Instance().changeMap(1, 1, 1);
+    host_.runFrames(2);
+    return s.str();
+  }
+
+  eng::TestHost& host_;
+  std::string save_;
+  int frames_;
+  uint64_t seed_;
+  std::pair<int, int> stage_{0, 0};
+  int deaths_ = 0;
+  bool wasDead_ = false;
+  eng::BigInt lowest_{-1};
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string save = std::string(GLIMMER_SOURCE_DIR) + "/tests/fixtures/saves/mid_game.json";
-  int seconds = 120;
+  int seconds = 30;
   uint64_t seed = 33;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
@@ -131,7 +239,7 @@ int main(int argc, char** argv) {
 
   // A new player's values, before the save replaces it.
   std::set<int> bases;
-  for (int id = 1; id <= 38; ++id)
+  for (int id = 1; id <= kProperties; ++id)
     if (DataManager::Instance().player->shownPropertyValue(id) != 0) bases.insert(id);
 
   std::string why;
@@ -153,25 +261,47 @@ int main(int argc, char** argv) {
   PlyPlayer& player = *DataManager::Instance().player;
   ownEverything(player);
 
-  PlyPlayer::propertyReadHook = onRead;
-  PlyPlayer::derivationHook = onApplied;
+  Watcher watcher;
+  DataManager::Instance().playerObserver = &watcher;
   player.recalculate(false);
-  host->runSeconds(static_cast<float>(seconds) / 2);
-  const auto [mapId, level] = hardStage(player);
-  BattleModule::Instance().changeMap(1, mapId, level);
-  host->runSeconds(static_cast<float>(seconds) / 2);
-  DataManager::Instance().player->offline_time = 3600;
-  DataManager::Instance().player->getOfflineReward();
-  DataManager::Instance().player->getAdvertiseReward(true);
-  PlyPlayer::propertyReadHook = nullptr;
-  PlyPlayer::derivationHook = nullptr;
+  const std::map<std::string, std::set<int>> applied = watcher.applied;
+  std::vector<eng::BigInt> raiseBy(kProperties + 1, eng::BigInt(10000));
+  for (int id = 1; id <= kProperties; ++id)
+    if (eng::BigInt v = player.shownPropertyValue(id); v > 10000) raiseBy[static_cast<size_t>(id)] = v;
 
-  std::string out = "{\"reads\":" + list(reads()) + ",\"applied\":{";
+  Play play(*host, DataManager::Instance().getSaveJson(), seconds, seed);
+  const auto baseline = play.run();
+  if (baseline.empty() || play.run() != baseline) {
+    std::fprintf(stderr, "glimmerfall-reads: the same play twice got different outcomes\n");
+    DataManager::Instance().playerObserver = nullptr;
+    return 1;
+  }
+  std::set<int> effects;
+  std::string changed;
+  for (int id = 1; id <= kProperties; ++id) {
+    watcher.raised = id;
+    watcher.by = raiseBy[static_cast<size_t>(id)];
+    const auto outcome = play.run();
+    watcher.raised = 0;
+    std::string which;
+    for (const auto& [name, got] : outcome) {
+      const auto it = baseline.find(name);
+      if (it != baseline.end() && it->second == got) continue;
+      which += std::string(which.empty() ? "" : ",") + "\"" + name + "\"";
+    }
+    if (which.empty()) continue;
+    effects.insert(id);
+    changed += std::string(changed.empty() ? "" : ",") + "\"" + std::to_string(id) + "\":[" + which + "]";
+  }
+  DataManager::Instance().playerObserver = nullptr;
+
+  std::string out = "{\"effects\":" + list(effects) + ",\"outcomes\":{" + changed + "},\"applied\":{";
   bool first = true;
-  for (const auto& [source, ids] : applied()) {
+  for (const auto& [source, ids] : applied) {
     out += std::string(first ? "" : ",") + "\"" + source + "\":" + list(ids);
     first = false;
   }
+  const auto [mapId, level] = play.stage();
   out += "},\"bases\":" + list(bases) + ",\"hard_stage\":[" + std::to_string(mapId) + "," +
          std::to_string(level) + "]}";
   std::printf("%s\n", out.c_str());
