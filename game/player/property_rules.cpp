@@ -8,6 +8,7 @@
 
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/data_manager.hpp"
+#include "game/player/player_module.hpp"
 #include "game/player/player_observer.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/shell/common_util.hpp"
@@ -163,7 +164,10 @@ void PlyPlayer::addPropertyToVal(int propertyType, int propertyId, const eng::Bi
   table[propertyId] += addVal;
 }
 
-void PlyPlayer::recalculate(bool /*needTips*/) {
+void PlyPlayer::recalculate(bool needTips) {
+  // A rule's derivation arms the battle-point toast with the point before it;
+  // the player module shows the rise or fall a moment later.
+  if (needTips && PlayerModule::HasInstance()) PlayerModule::Instance().battlePointChange();
   const MasterManager& master = MasterManager::Instance();
   const int32_t now = CommonUtil::GetCurrentTime();
   Sums sums;
