@@ -223,7 +223,7 @@ class CheckerFindsFaults(unittest.TestCase):
         if self.reads is None:
             self.skipTest("GLIMMER_READS_TOOL names no glimmerfall-reads (CTest sets it)")
         data = CopyOnRead(self.data)
-        first(data["MstArtifactConfig"], id=401001)["property"].update(param2=15)
+        first(data["MstArtifactConfig"], id=401001)["property"].update(param1=1, param2=15)
         faults = self.run_checker(data.result(), [n for n in data if n not in data.copied])
         self.assertEqual([], faults)
 

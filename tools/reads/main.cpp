@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -122,17 +123,18 @@ class Play {
     PlyPlayer& p = player();
     out["battle point"] = big(p.battle_point);
     out["main-line fight"] = fight([&] { BattleModule::Instance().changeMap(1, stage_.first, stage_.second); });
-    out["challenge"] = fight([&] { p.startChallenge(challengeId()); });
-    out["tower floor"] = fight([&] { p.startTower(); });
-    out["equipment trial"] = fight([&] { p.challengeEquipLevel(); });
-    const std::string before = holdings();
+    const MasterManager& m = MasterManager::Instance();
+    out["challenge"] = bossFight(2, hardRow(m.MstChallengeDict));
+    out["tower floor"] = bossFight(3, hardRow(m.MstTowerDict));
+    out["equipment trial"] = bossFight(4, hardRow(m.MstEquipLevelDict));
+    Holdings before = holdings();
     p.offline_time = 3600;
     p.getOfflineReward();
     UIManager::Instance().CloseUI("UIOffline");
-    out["offline pay"] = holdings() + " from " + before;
-    const std::string beforeAd = holdings();
+    out["offline pay"] = pay(before);
+    before = holdings();
     p.getAdvertiseReward(true);
-    out["ad reward"] = holdings() + " from " + beforeAd;
+    out["ad reward"] = pay(before);
     host_.runFrames(2);
     return out;
   }
@@ -155,35 +157,66 @@ class Play {
     return true;
   }
 
-  // The challenge whose boss the save's hero reached last.
-  static int challengeId() {
-    int best = 0;
-    for (const auto& [id, row] : MasterManager::Instance().MstChallengeDict)
-      if (best == 0 || row->need_map_level <= player().getMaxMapIndex()) best = id;
-    return best;
+  // The first row of a boss table whose armour leaves the hero at most a
+  // 30 % kill chance, as on the main line: a boss that takes a while to fall
+  // and hits back meanwhile.
+  template <class Dict>
+  int hardRow(const Dict& rows) {
+    if (bossWant_ == 0) bossWant_ = player().shownPropertyValue(16) - 3000;
+    int last = 0;
+    for (const auto& [id, row] : rows) {
+      last = id;
+      if (row->armor_point >= bossWant_) return id;
+    }
+    return last;
+  }
+
+  // One boss fight of a kind (2 challenge, 3 tower floor, 4 equipment
+  // trial), entered as its screen enters it, until it ends or time is up.
+  std::string bossFight(int kind, int id) {
+    return fight(
+        [&] { BattleModule::Instance().changeMap(kind, id, 1); },
+        [kind] { return BattleModule::Instance().choose_map_type != kind; });
   }
 
   // Spirit stones, 深渊石, experience, level and the bag.
-  static std::string holdings() {
+  struct Holdings {
+    eng::BigInt coin, diamond, exp;
+    int level = 0;
+    std::map<int, eng::BigInt> items;
+  };
+  static Holdings holdings() {
     const PlyPlayer& p = player();
-    std::string s = big(p.coin) + "/" + big(p.diamond) + "/" + big(p.exp) + "/" + std::to_string(p.level);
-    for (const auto& [id, item] : p.item_array) s += "/" + std::to_string(id) + ":" + big(item.count);
+    Holdings h{p.coin, p.diamond, p.exp, p.level, {}};
+    for (const auto& [id, item] : p.item_array) h.items[id] = item.count;
+    return h;
+  }
+  // What came in since `before`.
+  static std::string pay(const Holdings& before) {
+    const Holdings now = holdings();
+    std::string s = "coin +" + big(now.coin - before.coin) + " diamond +" + big(now.diamond - before.diamond) +
+                    " exp " + big(now.exp - before.exp) + " level +" + std::to_string(now.level - before.level);
+    for (const auto& [id, count] : now.items) {
+      const auto was = before.items.find(id);
+      const eng::BigInt gain = count - (was == before.items.end() ? eng::BigInt(0) : was->second);
+      if (gain != 0) s += " item " + std::to_string(id) + " +" + big(gain);
+    }
     return s;
   }
 
   template <class Start>
-  std::string fight(Start start) {
+  std::string fight(Start start, const std::function<bool()>& over = [] { return false; }) {
     if (PlayerObject* hero = BattleModule::Instance().battlePlayer) hero->attackTimer = 0;
     eng::Random::get().seed(seed_);
     const int64_t kills = player().history_kill_monster;
-    const std::string before = holdings();
+    const Holdings before = holdings();
     const int deathsBefore = deaths_;
     lowest_ = -1;
     start();
-    host_.runFrames(frames_);
+    for (int f = 0; f < frames_ && !over(); ++f) host_.runFrames(1);
     std::ostringstream s;
     s << "kills " << player().history_kill_monster - kills << " deaths " << deaths_ - deathsBefore << " pay "
-      << holdings() << " from " << before << " lowest health " << big(lowest_);
+      << pay(before) << " lowest health " << big(lowest_) << " map " << BattleModule::Instance().choose_map_type;
     BattleModule::Instance().changeMap(1, 1, 1);
     host_.runFrames(2);
     return s.str();
@@ -194,6 +227,7 @@ class Play {
   int frames_;
   uint64_t seed_;
   std::pair<int, int> stage_{0, 0};
+  eng::BigInt bossWant_{0};
   int deaths_ = 0;
   bool wasDead_ = false;
   eng::BigInt lowest_{-1};
@@ -271,6 +305,8 @@ int main(int argc, char** argv) {
 
   Play play(*host, DataManager::Instance().getSaveJson(), seconds, seed);
   const auto baseline = play.run();
+  if (std::getenv("GLIMMER_READS_VERBOSE"))
+    for (const auto& [name, got] : baseline) std::fprintf(stderr, "%s: %s\n", name.c_str(), got.c_str());
   if (baseline.empty() || play.run() != baseline) {
     std::fprintf(stderr, "glimmerfall-reads: the same play twice got different outcomes\n");
     DataManager::Instance().playerObserver = nullptr;
