@@ -694,22 +694,29 @@ def gen_collect():
             s = lv * P.STAGES * 0.95 / P.COLLECT_LEVELS
             base = armor_at(s) * 0.004 + 20 * lv if typ == 1 else attack_at(s) * P.COLLECT_HEALTH_PER_ATTACK
             # The battle point is made of 攻击, 暴击率 and 暴击倍率: a 暴击值 volume
-            # grants as much 攻击, a ring volume 暴击率 (odd) or 暴击倍率 (even).
-            if typ == 1:
-                extra2 = triple(1, 1, base)
-            else:
-                extra2 = triple(1, 5, P.COLLECT_CRIT_RATE) if lv % 2 else triple(1, 6, P.COLLECT_CRIT_DAMAGE)
+            # grants as much 攻击, a ring volume 暴击倍率.
+            extra2 = triple(1, 1, base) if typ == 1 else triple(1, 6, P.COLLECT_CRIT_DAMAGE)
             # One slot left: every tenth volume its income rate, the fifth
-            # between them twice the old speed or health rate of every fifth.
+            # between them twice the old speed or health rate of every fifth;
+            # the other 暴击值 volumes 暴击率. (暴击率 comes with 攻击 only: on its
+            # own its rise can be lost to the battle point's rounding.)
             if lv % 10 == 0:
                 extra3 = triple(2, 8 if typ == 1 else 7, 100)
             elif lv % 5 == 0:
                 extra3 = triple(2, 4 if typ == 1 else 3, 100)
+            elif typ == 1:
+                extra3 = triple(1, 5, P.COLLECT_CRIT_RATE)
             else:
                 extra3 = triple(0, 0, 0)
+            # Priced a step early (the ring volumes half a step) and at the
+            # role properties' weight, so that the first 万宝录 volume comes
+            # with the first purchases and the two kinds take turns: each
+            # raises the battle point.
+            step = P.STAGES * 0.95 / P.COLLECT_LEVELS
+            priced_at = s - step if typ == 1 else s - step / 2
             rows.append({"id": rid, "type": typ, "level": lv,
                          "name": "%s·第%d卷" % (T.COLLECT_NAMES[typ], lv),
-                         "need_coin": big(price_at(s, 1.5)), "base_property_1": big(base),
+                         "need_coin": big(price_at(priced_at, P.COLLECT_PRICE_WEIGHT)), "base_property_1": big(base),
                          "base_property_2": extra2, "base_property_3": extra3})
             rid += 1
     return rows
