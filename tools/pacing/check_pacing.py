@@ -57,6 +57,13 @@ def check_doc(path):
     if DOC_BEGIN not in text or DOC_END not in text:
         print("%s: no bounds block (%s ... %s)" % (path, DOC_BEGIN, DOC_END))
         return 1
+    # A section pasted twice (a heading, a table, a summary line) says nothing new.
+    seen = set()
+    for block in (b.strip() for b in text.split("\n\n")):
+        if block and block in seen:
+            print("%s: written twice: %s" % (path, block.splitlines()[0][:80]))
+            return 1
+        seen.add(block)
     shown = text.split(DOC_BEGIN, 1)[1].split(DOC_END, 1)[0].strip()
     if shown != doc():
         print("%s: the bounds block differs from bounds.json; write it again with --doc" % path)
