@@ -108,7 +108,8 @@ class Play {
   Play(eng::TestHost& host, std::string save, int seconds, uint64_t seed)
       : host_(host), save_(std::move(save)), frames_(seconds * 16), seed_(seed) {
     eng::Engine::get().addEndOfFrameHook([this] {
-      const PlayerObject* hero = BattleModule::HasInstance() ? BattleModule::Instance().battlePlayer : nullptr;
+      const PlayerObject* hero =
+          BattleModule::HasInstance() ? BattleModule::Instance().battlePlayer : nullptr;
       const bool dead = hero && hero->isDead;
       if (dead && !wasDead_) ++deaths_;
       wasDead_ = dead;
@@ -122,7 +123,8 @@ class Play {
     if (!restore()) return out;
     PlyPlayer& p = player();
     out["battle point"] = big(p.battle_point);
-    out["main-line fight"] = fight([&] { BattleModule::Instance().changeMap(1, stage_.first, stage_.second); });
+    out["main-line fight"] =
+        fight([&] { BattleModule::Instance().changeMap(1, stage_.first, stage_.second); });
     const MasterManager& m = MasterManager::Instance();
     out["challenge"] = bossFight(2, hardRow(m.MstChallengeDict));
     out["tower floor"] = bossFight(3, hardRow(m.MstTowerDict));
@@ -174,9 +176,8 @@ class Play {
   // One boss fight of a kind (2 challenge, 3 tower floor, 4 equipment
   // trial), entered as its screen enters it, until it ends or time is up.
   std::string bossFight(int kind, int id) {
-    return fight(
-        [&] { BattleModule::Instance().changeMap(kind, id, 1); },
-        [kind] { return BattleModule::Instance().choose_map_type != kind; });
+    return fight([&] { BattleModule::Instance().changeMap(kind, id, 1); },
+                 [kind] { return BattleModule::Instance().choose_map_type != kind; });
   }
 
   // Spirit stones, 深渊石, experience, level and the bag.
@@ -194,8 +195,9 @@ class Play {
   // What came in since `before`.
   static std::string pay(const Holdings& before) {
     const Holdings now = holdings();
-    std::string s = "coin +" + big(now.coin - before.coin) + " diamond +" + big(now.diamond - before.diamond) +
-                    " exp " + big(now.exp - before.exp) + " level +" + std::to_string(now.level - before.level);
+    std::string s = "coin +" + big(now.coin - before.coin) + " diamond +" +
+                    big(now.diamond - before.diamond) + " exp " + big(now.exp - before.exp) + " level +" +
+                    std::to_string(now.level - before.level);
     for (const auto& [id, count] : now.items) {
       const auto was = before.items.find(id);
       const eng::BigInt gain = count - (was == before.items.end() ? eng::BigInt(0) : was->second);
@@ -205,7 +207,8 @@ class Play {
   }
 
   template <class Start>
-  std::string fight(Start start, const std::function<bool()>& over = [] { return false; }) {
+  std::string fight(
+      Start start, const std::function<bool()>& over = [] { return false; }) {
     if (PlayerObject* hero = BattleModule::Instance().battlePlayer) hero->attackTimer = 0;
     eng::Random::get().seed(seed_);
     const int64_t kills = player().history_kill_monster;
@@ -216,7 +219,8 @@ class Play {
     for (int f = 0; f < frames_ && !over(); ++f) host_.runFrames(1);
     std::ostringstream s;
     s << "kills " << player().history_kill_monster - kills << " deaths " << deaths_ - deathsBefore << " pay "
-      << pay(before) << " lowest health " << big(lowest_) << " map " << BattleModule::Instance().choose_map_type;
+      << pay(before) << " lowest health " << big(lowest_) << " map "
+      << BattleModule::Instance().choose_map_type;
     BattleModule::Instance().changeMap(1, 1, 1);
     host_.runFrames(2);
     return s.str();

@@ -362,7 +362,7 @@ struct Retired {
   bool wholeCaptionOnly;
 };
 constexpr Retired kRetired[] = {
-    {"修为", false}, {"寻宝", false},   {"神器", false},     {"收集", false},     {"福利", false},
+    {"修为", false},     {"寻宝", false},   {"神器", false},     {"收集", false},     {"福利", false},
     {"观想变强", false}, {"礼包码", false}, {"角色属性", false}, {"升级奖励", false}, {"商店", true},
 };
 
@@ -388,7 +388,8 @@ TEST(Lobby, NoScreenItsButtonsReachSaysARetiredName) {
   player().diamond = 100000;
   std::vector<std::string> faults;
   retiredWordsIn(*host, host->find("@UILobby"), "UILobby", faults);
-  if (UIManager::Instance().getUIView("UIOffline")) retiredWordsIn(*host, host->find("@UIOffline"), "UIOffline", faults);
+  if (UIManager::Instance().getUIView("UIOffline"))
+    retiredWordsIn(*host, host->find("@UIOffline"), "UIOffline", faults);
   UIManager::Instance().CloseUI("UIOffline");
   host->runFrames(1);
   int screens = 0;

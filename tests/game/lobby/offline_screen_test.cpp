@@ -80,9 +80,9 @@ TEST(Offline, TheLobbyBehindTheScreenShowsWhatThePayLeft) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(text(*host, "BottomPanel/PropertyPanel/PlayerLevel"),
               "<color=#A45000>等级：</color>" + std::to_string(p.level));
-    EXPECT_EQ(text(*host, "BottomPanel/PropertyPanel/PlayerExp"), "<color=#A45000>经验：</color>" +
-                                                                     CommonUtil::FormatNumber(p.exp) + "/" +
-                                                                     CommonUtil::FormatNumber(row->need_exp));
+    EXPECT_EQ(text(*host, "BottomPanel/PropertyPanel/PlayerExp"),
+              "<color=#A45000>经验：</color>" + CommonUtil::FormatNumber(p.exp) + "/" +
+                  CommonUtil::FormatNumber(row->need_exp));
     EXPECT_EQ(text(*host, "TopPanel/PlayerCoin"), CommonUtil::FormatNumber(p.coin));
     host->runFrames(1);
   }

@@ -85,7 +85,8 @@ TEST(RankReport, TheReportedBattlePointRanksOnTheBattlePointTab) {
   ASSERT_GT(p.battle_point, 0);
 
   // The player module reports every thirty seconds.
-  ASSERT_TRUE(pumpUntil(*host, [&] { return !server.lastReport().empty(); }, 30));
+  ASSERT_TRUE(pumpUntil(
+      *host, [&] { return !server.lastReport().empty(); }, 30));
   EXPECT_EQ(server.lastReport(), eng::bigToString(p.battle_point));
 
   ASSERT_TRUE(screen_support::open(*host, "UIRank"));

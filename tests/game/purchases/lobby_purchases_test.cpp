@@ -329,9 +329,9 @@ TEST_F(LobbyPurchases, APurchaseThatRaisesTheBattlePointToastsTheRise) {
     const char* name;
     bool rises;
   } cases[] = {
-      {"收藏 万宝录·第10卷", true},  // 暴击值 and as much 攻击
-      {"收藏 灵戒录·第3卷", true},   // 暴击率
-      {"收藏 灵戒录·第4卷", true},   // 暴击倍率
+      {"收藏 万宝录·第10卷", true},   // 暴击值 and as much 攻击
+      {"收藏 万宝录·第11卷", true},   // 攻击 and 暴击率
+      {"收藏 灵戒录·第4卷", true},    // 暴击倍率
       {"修炼 暴击值(Lv (1)", false},  // the role track feeds 暴击值 alone
   };
   const std::vector<Purchase> all = purchases();
