@@ -7,10 +7,10 @@ cross reference, fixed id, count and id run that the game's rules rely on.
                                   [--reads-tool glimmerfall-reads | --reads record.json]
 
 --scan-code adds every screen name that the code passes to OpenUI as a literal.
---reads-tool runs the game's record of property reads (the build makes it:
+--reads-tool runs the game's record of property effects (the build makes it:
 glimmerfall-reads), --reads takes one it printed: every property a table the
-derivation applies grants must be one that a running rule read. Without
-either, grants are not checked.
+derivation applies grants must be one whose raise alone changed something a
+player gets. One of the two is needed: without a record the check fails.
 
 Prints one line per fault and exits 1 when there is any.
 """
@@ -157,7 +157,7 @@ def property_names(root=REPOSITORY):
 
 
 def record_reads(tool):
-    """The record of property reads the game's tool prints (see tools/reads)."""
+    """The record of property effects the game's tool prints (see tools/reads)."""
     out = subprocess.run([tool], check=True, capture_output=True, text=True, timeout=600).stdout
     line = next(ln for ln in out.splitlines() if ln.startswith("{"))
     return json.loads(line)
@@ -542,12 +542,13 @@ class Checker:
 
     def check_grants(self):
         """Every property a table the derivation applies, or the code itself,
-        grants is one that a running fight or income rule read, and a
-        property-shop rate offer multiplies something a new player has. A
-        table the derivation never applies grants nothing and is not vetted."""
+        grants is one whose raise alone changed an outcome a player gets (the
+        record's "effects"), and a property-shop rate offer multiplies
+        something a new player has. A table the derivation never applies
+        grants nothing and is not vetted."""
         if self.reads is None:
             return
-        read = set(self.reads.get("reads", []))
+        read = set(self.reads.get("effects", []))
         applied = self.reads.get("applied", {})
         names = property_names()
 
@@ -571,13 +572,13 @@ class Checker:
                 if is_int(r.get("property_id")) and r["property_id"] not in read:
                     unread.setdefault(("MstEquipWord.property_id", r["property_id"]), []).append(r.get("id"))
         for (where, pid), rows in sorted(unread.items(), key=lambda kv: (kv[0][0], kv[0][1])):
-            self.fault("%s: %d row(s) grant %s, which no running fight or income rule reads (rows %s)"
+            self.fault("%s: %d row(s) grant %s, whose raise changes nothing a player gets (rows %s)"
                        % (where, len(rows), what(pid), ", ".join(str(i) for i in rows[:6])
                           + (", ..." if len(rows) > 6 else "")))
         for source, label in sorted(CODE_SOURCES.items()):
             for pid in applied.get(source, []):
                 if pid not in read:
-                    self.fault("the code's %s grant %s, which no running fight or income rule reads"
+                    self.fault("the code's %s grant %s, whose raise changes nothing a player gets"
                                % (label, what(pid)))
         # A rate multiplies the flat sum of its property; without one it adds
         # nothing, so a rate offer needs a property every player has a base of.
@@ -857,7 +858,8 @@ def main(argv):
     if code_root:
         names += screens_opened_in_code(code_root)
     if reads is None:
-        print("property grants not checked: no --reads-tool or --reads")
+        print("no record of property effects: give --reads-tool glimmerfall-reads or --reads FILE")
+        return 1
     faults = Checker(folder, reads=reads).run(names)
     for f in faults:
         print(f)

@@ -345,7 +345,7 @@ def gen_map():
             "level_range": levels,
             "base_exp": fbig(be), "add_exp": fbig(ae), "base_coin": fbig(bc), "add_coin": fbig(ac),
             "base_skill_item": 1, "add_skill_item": 0,
-            "reward_desc": "修为、灵石",
+            "reward_desc": "经验、灵石",
             "base_health_point": 1.0, "health_point": 0.0,
             "base_attack_point": fbig(ba), "attack_point": fbig(aa),
             "base_armor_point": fbig(br), "armor_point": fbig(ar),
@@ -693,11 +693,30 @@ def gen_collect():
         for lv in range(1, P.COLLECT_LEVELS + 1):
             s = lv * P.STAGES * 0.95 / P.COLLECT_LEVELS
             base = armor_at(s) * 0.004 + 20 * lv if typ == 1 else attack_at(s) * P.COLLECT_HEALTH_PER_ATTACK
-            extra2 = triple(2, 4 if typ == 1 else 3, 50) if lv % 5 == 0 else triple(0, 0, 0)
-            extra3 = triple(2, 8 if typ == 1 else 7, 100) if lv % 10 == 0 else triple(0, 0, 0)
+            # The battle point is made of 攻击, 暴击率 and 暴击倍率: a 暴击值 volume
+            # grants as much 攻击, a ring volume 暴击倍率.
+            extra2 = triple(1, 1, base) if typ == 1 else triple(1, 6, P.COLLECT_CRIT_DAMAGE)
+            # One slot left: every tenth volume its income rate, the fifth
+            # between them twice the old speed or health rate of every fifth;
+            # the other 暴击值 volumes 暴击率. (暴击率 comes with 攻击 only: on its
+            # own its rise can be lost to the battle point's rounding.)
+            if lv % 10 == 0:
+                extra3 = triple(2, 8 if typ == 1 else 7, 100)
+            elif lv % 5 == 0:
+                extra3 = triple(2, 4 if typ == 1 else 3, 100)
+            elif typ == 1:
+                extra3 = triple(1, 5, P.COLLECT_CRIT_RATE)
+            else:
+                extra3 = triple(0, 0, 0)
+            # Priced a step early (the ring volumes half a step) and at the
+            # role properties' weight, so that the first 万宝录 volume comes
+            # with the first purchases and the two kinds take turns: each
+            # raises the battle point.
+            step = P.STAGES * 0.95 / P.COLLECT_LEVELS
+            priced_at = s - step if typ == 1 else s - step / 2
             rows.append({"id": rid, "type": typ, "level": lv,
                          "name": "%s·第%d卷" % (T.COLLECT_NAMES[typ], lv),
-                         "need_coin": big(price_at(s, 1.5)), "base_property_1": big(base),
+                         "need_coin": big(price_at(priced_at, P.COLLECT_PRICE_WEIGHT)), "base_property_1": big(base),
                          "base_property_2": extra2, "base_property_3": extra3})
             rid += 1
     return rows

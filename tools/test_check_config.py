@@ -128,13 +128,19 @@ CASES = [
     ("sign-in equipment with an item's id",
      custom(lambda d: first(d["MstSignConfig"], id=7)["reward"].append({"type": 2, "model_id": 1001, "count": 1})),
      "MstSign 7.reward[3]: equipment drop 1001 is also an item id"),
-    ("track level granting attack",
-     custom(lambda d: first(d["MstTimeSystemConfig"], id=3)["property"].update(param2=1)),
-     "MstTimeSystem.property: 1 row(s) grant property 1 (attack_point), which no running fight or income rule reads"),
-    # Spell properties: the hero casts no spell, so nothing running asks for them.
-    ("artifact granting an ice spell factor",
-     custom(lambda d: first(d["MstArtifactConfig"], id=401001)["property"].update(param2=15)),
-     "MstArtifact.property: 1 row(s) grant property 15 (skill_bing)"),
+    # Properties something stores but nothing a player gets depends on: the
+    # bullets 35 widens are never made, the count 37 fills is never read, and
+    # the hero casts no skill whose cooldown 19 would shorten.
+    ("track level granting bullet range",
+     custom(lambda d: first(d["MstTimeSystemConfig"], id=3)["property"].update(param2=35)),
+     "MstTimeSystem.property: 1 row(s) grant property 35 (global_skill_attack), whose raise changes nothing a "
+     "player gets (rows 3)"),
+    ("artifact granting a split count",
+     custom(lambda d: first(d["MstArtifactConfig"], id=401001)["property"].update(param2=37)),
+     "MstArtifact.property: 1 row(s) grant property 37 (global_skill_count)"),
+    ("collection volume granting skill cooldown",
+     custom(lambda d: first(d["MstCollectConfig"], id=7)["base_property_2"].update(param2=19)),
+     "MstCollect.base_property_2: 1 row(s) grant property 19 (sword_speed)"),
     ("offer of a wind spell's power",
      custom(lambda d: first(d["MstPropertyShopConfig"], id=13)["reward"].update(param2=22)),
      "MstPropertyShop.reward: 1 row(s) grant property 22 (feng_attack_rate)"),
@@ -202,15 +208,24 @@ class CheckerFindsFaults(unittest.TestCase):
     def test_the_record_holds_what_the_fight_reads(self):
         if self.reads is None:
             self.skipTest("GLIMMER_READS_TOOL names no glimmerfall-reads (CTest sets it)")
-        read = set(self.reads["reads"])
-        # The hero's hit (暴击值), health, dodge, the kill payments' rates.
-        self.assertLessEqual({3, 7, 8, 10, 13, 16}, read)
-        # Spells are never cast; the battle point is no rule.
-        self.assertFalse({15, 22, 25, 28, 1, 5, 6} & read, sorted(read))
+        effects = set(self.reads["effects"])
+        # The hero's hit (暴击值), health, dodge, the kill payments' rates; the
+        # battle point's three; the boss's armour cut (boss fights only).
+        self.assertLessEqual({3, 7, 8, 10, 13, 16, 1, 5, 6, 15}, effects)
+        # Spells are never cast, the bullets 35 widens never made, 37 never read.
+        self.assertFalse({19, 22, 25, 28, 35, 37} & effects, sorted(effects))
         # Every source of the derivation showed what it adds, so none goes unvetted.
         self.assertLessEqual({"MstArtifact", "MstPropertyShop", "MstCollect", "MstTimeSystem", "MstAdvertiseProperty",
                               "MstEquipWord", "role properties", "bloodlines", "base"}, set(self.reads["applied"]))
         self.assertEqual([3, 16], self.reads["bases"])
+
+    def test_a_grant_read_only_by_boss_fights_passes(self):
+        if self.reads is None:
+            self.skipTest("GLIMMER_READS_TOOL names no glimmerfall-reads (CTest sets it)")
+        data = CopyOnRead(self.data)
+        first(data["MstArtifactConfig"], id=401001)["property"].update(param1=1, param2=15)
+        faults = self.run_checker(data.result(), [n for n in data if n not in data.copied])
+        self.assertEqual([], faults)
 
     def test_reading_from_a_folder(self):
         tmp = tempfile.mkdtemp()
@@ -258,7 +273,7 @@ class CheckerFindsFaults(unittest.TestCase):
 
 # A record of reads written by hand: which tables it says the derivation
 # applies decides what is vetted.
-HAND_RECORD = {"reads": [3, 16], "applied": {"MstArtifact": [3, 16], "role properties": [16, 7]}, "bases": [3, 16]}
+HAND_RECORD = {"effects": [3, 16], "applied": {"MstArtifact": [3, 16], "role properties": [16, 7]}, "bases": [3, 16]}
 
 
 class GrantsAgainstARecord(unittest.TestCase):
@@ -271,10 +286,23 @@ class GrantsAgainstARecord(unittest.TestCase):
         checker = check_config.Checker(None, {}, reads=HAND_RECORD)
         checker.tables = {k[:-6]: v for k, v in data.items()}
         checker.check_grants()
-        self.assertEqual(["MstArtifact.active_property: 1 row(s) grant property 4 (attack_speed), which no running "
-                          "fight or income rule reads (rows 1)",
-                          "the code's role-property tracks grant property 7 (exp_rate), which no running fight or "
-                          "income rule reads"], checker.faults)
+        self.assertEqual(["MstArtifact.active_property: 1 row(s) grant property 4 (attack_speed), whose raise "
+                          "changes nothing a player gets (rows 1)",
+                          "the code's role-property tracks grant property 7 (exp_rate), whose raise changes "
+                          "nothing a player gets"], checker.faults)
+
+    def test_a_grant_of_the_boss_armour_cut_passes(self):
+        # 15 changes only boss fights; a record that played them has it.
+        data = {"MstArtifactConfig": [{"id": 1, "property": {"param1": 2, "param2": 15, "param3": 1},
+                                       "active_property": {"param1": 1, "param2": 16, "param3": 1}}]}
+        record = dict(HAND_RECORD, effects=[3, 15, 16])
+        checker = check_config.Checker(None, {}, reads=record)
+        checker.tables = {k[:-6]: v for k, v in data.items()}
+        checker.check_grants()
+        self.assertFalse([f for f in checker.faults if "MstArtifact" in f], checker.faults)
+
+    def test_without_a_record_the_check_fails(self):
+        self.assertEqual(1, check_config.main(["check_config.py", CONFIG]))
 
 
 if __name__ == "__main__":

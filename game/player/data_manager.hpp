@@ -11,6 +11,7 @@
 #include "game/shell/singleton.hpp"
 
 class PlyPlayer;
+class PlayerObserver;
 class ParamInfo;
 class DBPlayer;
 namespace eng {
@@ -40,6 +41,9 @@ class DataManager : public Singleton<DataManager> {
   // The one player object; made by Init, replaced only by createNewSave and
   // loadFromCloud.
   std::unique_ptr<PlyPlayer> player;
+  // A tool's watcher of the player's rules (player_observer.hpp); null in the
+  // game. Not owned.
+  PlayerObserver* playerObserver = nullptr;
   // Hand-over slot: store a bag just before opening the screen that reads it.
   std::shared_ptr<ParamInfo> viewCallBackParam;
 

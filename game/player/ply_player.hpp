@@ -167,11 +167,6 @@ class PlyPlayer {
   eng::BigInt getPropertyValue(int id) const;
   // The same value as a screen shows it; never counted as a rule's read.
   eng::BigInt shownPropertyValue(int id) const;
-  // Test builds set these to learn which property ids the running rules ask
-  // for and which ids each source of the derivation adds to; the game leaves
-  // them null.
-  static void (*propertyReadHook)(int id);
-  static void (*derivationHook)(const char* source, int id);
   // Milliseconds; the battle applies attack speed on top.
   eng::BigInt getAttackInterval() const;
   eng::BigInt getPropertyBattlePoint(int id, const eng::BigInt& value) const;

@@ -7,12 +7,19 @@
 #include <optional>
 
 #include "game/masterdata/master_manager.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/player/player_module.hpp"
+#include "game/player/player_observer.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/shell/common_util.hpp"
 
 namespace {
 
 constexpr int kPropertyCount = 38;
+
+PlayerObserver* observer() {
+  return DataManager::HasInstance() ? DataManager::Instance().playerObserver : nullptr;
+}
 
 // Big numbers pass into single precision through double precision; beyond the
 // float range they saturate instead of turning into infinities.
@@ -81,11 +88,12 @@ constexpr int kIds = kPropertyCount + 1;
 struct Sums {
   std::array<Sum, kIds> flat;
   std::array<Sum, kIds> rate;
-  // What is being added, for a test build's record of the derivation.
+  // What is being added, for a watcher's record of the derivation.
   const char* source = "";
+  PlayerObserver* watcher = observer();
 
   void applied(int id) const {
-    if (PlyPlayer::derivationHook) PlyPlayer::derivationHook(source, id);
+    if (watcher) watcher->propertyApplied(source, id);
   }
   Sum* slot(int type, int id) {
     if (id < 1 || id >= kIds) return nullptr;
@@ -156,7 +164,10 @@ void PlyPlayer::addPropertyToVal(int propertyType, int propertyId, const eng::Bi
   table[propertyId] += addVal;
 }
 
-void PlyPlayer::recalculate(bool /*needTips*/) {
+void PlyPlayer::recalculate(bool needTips) {
+  // A rule's derivation arms the battle-point toast with the point before it;
+  // the player module shows the rise or fall a moment later.
+  if (needTips && PlayerModule::HasInstance()) PlayerModule::Instance().battlePointChange();
   const MasterManager& master = MasterManager::Instance();
   const int32_t now = CommonUtil::GetCurrentTime();
   Sums sums;
@@ -282,12 +293,13 @@ void PlyPlayer::recalculate(bool /*needTips*/) {
     }
     if (v) {
       out->value = static_cast<long>(*v);
-      continue;
+    } else {
+      eng::BigInt big = flat.value();
+      if (doubled) big *= 2;
+      if (rated) big = CommonUtil::EnhanceMult(big, f);
+      out->value = std::move(big);
     }
-    eng::BigInt big = flat.value();
-    if (doubled) big *= 2;
-    if (rated) big = CommonUtil::EnhanceMult(big, f);
-    out->value = std::move(big);
+    if (sums.watcher) out->value += sums.watcher->propertyRaise(id);
   }
 
   auto valueOf = [this](int id) -> float {
@@ -304,11 +316,8 @@ void PlyPlayer::recalculate(bool /*needTips*/) {
   battle_point = fromSingle(part1) + fromSingle(part2);
 }
 
-void (*PlyPlayer::propertyReadHook)(int id) = nullptr;
-void (*PlyPlayer::derivationHook)(const char* source, int id) = nullptr;
-
 eng::BigInt PlyPlayer::getPropertyValue(int id) const {
-  if (propertyReadHook) propertyReadHook(id);
+  if (PlayerObserver* o = observer()) o->propertyRead(id);
   return shownPropertyValue(id);
 }
 

@@ -90,6 +90,12 @@ bool enterLobby(eng::TestHost& host, Fn beforeStart, bool closeOffline = true) {
 inline void clearToasts() {
   NoticeManager::Instance().noticeArray.clear();
   NoticeManager::Instance().clearAll();
+  // The battle point's rise or fall too: the game keeps it a second.
+  if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice")) {
+    for (auto& [handle, left] : view->specialNoticeArray)
+      if (eng::SceneObject* obj = handle.get()) eng::SceneObject::destroy(obj);
+    view->specialNoticeArray.clear();
+  }
 }
 
 // Toasts on screen (oldest first), then the queued ones.

@@ -241,6 +241,8 @@ def item_picture(row, index_in_group):
     if t == 6:  # currencies
         if name == "灵石" or "灵石" in name and "深渊" not in name:
             return drawn(lambda p: o.crystal(p, "6FE3F0"))
+        if "深渊" in name:
+            return drawn(lambda p: o.abyss_gem(p, ICON))
         if "石" in name or "晶" in name:
             return drawn(lambda p: o.gem(p, "9D4BE0"))
         return drawn(lambda p: o.orb(p, "7FD66B"))

@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artkit  # noqa: E402
+import objects  # noqa: E402
 from artkit import Pic, darker, lighter, mix, rgb  # noqa: E402
 
 
@@ -80,16 +81,9 @@ def disc(size, fill, rim, dot=None):
     return p
 
 
-def diamond(size, fill, rim):
+def diamond(size):
     p = Pic(size)
-    c = size / 2
-    top, mid, bot = (c, 4), (c, size * 0.38), (c, size - 4)
-    left, right = (5, size * 0.38), (size - 5, size * 0.38)
-    p.poly([top, right, bot, left], fill, line=rim)
-    p.poly([top, right, mid], lighter(fill, 0.35), outline=False, flat=True)
-    p.poly([left, mid, bot], darker(fill, 0.15), outline=False, flat=True)
-    p.line([left, right], rim, 1.5, outline=False)
-    p.spot(c - size * 0.15, size * 0.25, size * 0.05)
+    objects.abyss_gem(p, size)
     return p
 
 
@@ -189,7 +183,7 @@ def kit():
         "bar_fill_red": bar(128, 24, "F58A6B", "C73A2E", "5E1712"),
         "slider_handle": disc(40, "F6CF5A", "7A4E12"),
         "icon_coin": disc(64, "58D6E8", "1D6B7A", dot="E9FBFF"),
-        "icon_diamond": diamond(64, "F07AC8", "7A1F5E"),
+        "icon_diamond": diamond(64),
         "icon_exp": star(64, "A6E35A", "3E6B14"),
         "icon_star": star(64, "FFD94A", "8A6410"),
         "icon_close": cross(48, "F3E7C9", 8),

@@ -511,6 +511,22 @@ def gem(p, c="9D4BE0"):
     p.spot(36, 24, 4, 0.9)
 
 
+# The 深渊石 gem: one look wherever it shows, the top bar's icon and the
+# item's picture alike.
+ABYSS_FILL, ABYSS_RIM = "F07AC8", "7A1F5E"
+
+
+def abyss_gem(p, size):
+    c = size / 2
+    top, mid, bot = (c, 4), (c, size * 0.38), (c, size - 4)
+    left, right = (5, size * 0.38), (size - 5, size * 0.38)
+    p.poly([top, right, bot, left], ABYSS_FILL, line=ABYSS_RIM)
+    p.poly([top, right, mid], lighter(ABYSS_FILL, 0.35), outline=False, flat=True)
+    p.poly([left, mid, bot], darker(ABYSS_FILL, 0.15), outline=False, flat=True)
+    p.line([left, right], ABYSS_RIM, 1.5, outline=False)
+    p.spot(c - size * 0.15, size * 0.25, size * 0.05)
+
+
 def orb(p, c="7FD66B", mark="star"):
     p.glow(48, 48, 46, c, 0.55)
     p.circle(48, 48, 30, c)

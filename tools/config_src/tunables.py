@@ -74,6 +74,9 @@ ATTACK_SPEED_LAST_STAGE = 2000
 # and a ring collection volume.
 HEALTH_PER_ATTACK = 3.0
 COLLECT_HEALTH_PER_ATTACK = 0.3
+COLLECT_CRIT_RATE = 50       # 暴击率 of a 万宝录 volume without a rate, ten-thousandths
+COLLECT_CRIT_DAMAGE = 300    # 暴击倍率 of a 灵戒录 volume, ten-thousandths
+COLLECT_PRICE_WEIGHT = 1.0   # of price_at, at the stage a step before the volume's
 
 # Tower, trials, challenges.
 TOWER_FLOORS = 200

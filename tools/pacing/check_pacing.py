@@ -4,7 +4,7 @@ game minutes, stage-only 30; every run in a process of its own, side by side)
 and checks the curve the data set is tuned for. The runs are deterministic,
 so the check reads numbers, never times. The bounds live in bounds.json.
 
-    python3 tools/pacing/check_pacing.py path/to/glimmerfall-pacing [--minutes 600] [--seeds 1,7,99]
+    python3 tools/pacing/check_pacing.py path/to/glimmerfall-pacing [--minutes 600] [--seeds 1,7,99] [--jobs N]
     python3 tools/pacing/check_pacing.py --doc              (the bounds as PACING.md lists them)
     python3 tools/pacing/check_pacing.py --check-doc PACING.md
 
@@ -30,7 +30,7 @@ MOST_LEVELS_A_MINUTE = B["most_levels_a_minute"]
 MOST_GAIN_MINUTES = B["most_gain_minutes"]
 PRIZE_MINUTES = tuple(B["prize_minutes"])
 INTS = ("minute", "level", "chosen_stage", "best_stage", "kills", "purchases", "artifacts", "tasks_claimed",
-        "tasks_listed")
+        "tasks_listed", "battle_point")
 FLOATS = ("largest_gain_minutes", "kill_chance", "best_kill_chance", "offline_minutes", "offline_pay_minutes")
 DOC_BEGIN = "<!-- bounds: written by tools/pacing/check_pacing.py --doc from bounds.json -->"
 DOC_END = "<!-- end of bounds -->"
@@ -57,6 +57,13 @@ def check_doc(path):
     if DOC_BEGIN not in text or DOC_END not in text:
         print("%s: no bounds block (%s ... %s)" % (path, DOC_BEGIN, DOC_END))
         return 1
+    # A section pasted twice (a heading, a table, a summary line) says nothing new.
+    seen = set()
+    for block in (b.strip() for b in text.split("\n\n")):
+        if block and block in seen:
+            print("%s: written twice: %s" % (path, block.splitlines()[0][:80]))
+            return 1
+        seen.add(block)
     shown = text.split(DOC_BEGIN, 1)[1].split(DOC_END, 1)[0].strip()
     if shown != doc():
         print("%s: the bounds block differs from bounds.json; write it again with --doc" % path)
@@ -120,6 +127,28 @@ def check_run(name, rows, minutes, faults):
         if r["largest_gain_minutes"] > MOST_GAIN_MINUTES:
             faults.append("%s: minute %d has a purchase, claim or return worth %.1f minutes of income"
                           % (name, r["minute"], r["largest_gain_minutes"]))
+
+
+def check_battle_point(name, rows, notes, minutes, faults):
+    """The battle point follows the purchases that make the hero hit harder:
+    above 0 from the first purchase's minute on, rising in every window of
+    the early minutes."""
+    first_buy = float(notes.get("first_purchase_seconds", -1))
+    if first_buy < 0:
+        faults.append("%s: no purchase, so no battle point" % name)
+        return
+    for r in rows:
+        if r["minute"] * 60 >= first_buy and r["battle_point"] <= 0:
+            faults.append("%s: minute %d battle point %d, after the first purchase at %.2f s"
+                          % (name, r["minute"], r["battle_point"], first_buy))
+            break
+    point = {0: 0}
+    for r in rows:
+        point[r["minute"]] = r["battle_point"]
+    w = B["battle_point_rises_every"]
+    for m in range(0, min(EARLY, minutes) - w + 1, w):
+        if m + w in point and point[m + w] <= point[m]:
+            faults.append("%s: battle point does not rise in minutes %d-%d (%d)" % (name, m, m + w, point[m]))
 
 
 def check_greedy(name, rows, notes, minutes, faults):
@@ -209,9 +238,10 @@ def main(argv):
         return check_doc(argv[2])
     binary = argv[1]
     minutes = int(argv[argv.index("--minutes") + 1]) if "--minutes" in argv else SPEC["minutes"]
+    jobs_at_most = int(argv[argv.index("--jobs") + 1]) if "--jobs" in argv else os.cpu_count() or 1
     seeds = tuple(int(s) for s in argv[argv.index("--seeds") + 1].split(",")) if "--seeds" in argv else SEEDS
     jobs = {}
-    with ThreadPoolExecutor(max_workers=max(1, min(len(seeds) * 3, os.cpu_count() or 1))) as pool:
+    with ThreadPoolExecutor(max_workers=max(1, min(len(seeds) * 3, jobs_at_most))) as pool:
         for seed in seeds:
             jobs[("greedy", seed)] = pool.submit(play, binary, "greedy", minutes, seed)
             jobs[("returner", seed)] = pool.submit(play, binary, "returner", minutes, seed)
@@ -221,13 +251,15 @@ def main(argv):
     faults = []
     for seed in seeds:
         greedy, notes, _ = runs[("greedy", seed)]
-        returner, _, returns = runs[("returner", seed)]
+        returner, returner_notes, returns = runs[("returner", seed)]
         stage_only, _, _ = runs[("stage-only", seed)]
         g = "greedy seed %d" % seed
         r = "returner seed %d" % seed
         check_run(g, greedy, minutes, faults)
         check_greedy(g, greedy, notes, minutes, faults)
         check_run(r, returner, minutes, faults)
+        check_battle_point(g, greedy, notes, minutes, faults)
+        check_battle_point(r, returner, returner_notes, minutes, faults)
         check_returns(r, returns, sum(1 for m in RETURNS_AT if m < minutes), faults)
         g30 = next((x["best_stage"] for x in greedy if x["minute"] == STAGE_ONLY_MINUTES), None)
         s30 = next((x["best_stage"] for x in stage_only if x["minute"] == STAGE_ONLY_MINUTES), None)
@@ -245,12 +277,15 @@ def main(argv):
                   for x in returns if x.get("offline_minutes")]
         print("seed %d: greedy best stage %s at minute 180, %s at %d; level %s, %s; kill chance %.0f-%.0f %%; "
               "largest gain %.1f min; returner pay exp/coin per minute away %s; artifacts %s; "
-              "daily tasks claimed a day %s; fixed prizes of the first day %s min"
+              "daily tasks claimed a day %s; fixed prizes of the first day %s min; "
+              "battle point at minutes 10/60/180/%d %s, first above 0 at %s s"
               % (seed, at(greedy, 180).get("best_stage"), at(greedy, minutes).get("best_stage"), minutes,
                  at(greedy, 180).get("level"), at(greedy, minutes).get("level"), min(kc or [0]), max(kc or [0]),
                  max([x["largest_gain_minutes"] for x in greedy + returner] or [0]), " ".join(ratios),
                  at(greedy, minutes).get("artifacts"), " ".join("%d/%d" % d for d in task_days(greedy)),
-                 "%.1f-%.1f" % (min(first_day or [0]), max(first_day or [0]))))
+                 "%.1f-%.1f" % (min(first_day or [0]), max(first_day or [0])), minutes,
+                 "/".join(str(at(greedy, m).get("battle_point")) for m in (10, 60, 180, minutes)),
+                 notes.get("first_battle_point_seconds")))
     for f in faults:
         print(f)
     if faults:

@@ -65,7 +65,7 @@ void header() {
   std::printf(
       "minute level exp coin diamond chosen_stage best_stage kills purchases largest_gain_minutes "
       "kill_chance best_kill_chance health crit offline_minutes offline_pay_minutes artifacts tasks_claimed "
-      "tasks_listed\n");
+      "tasks_listed battle_point\n");
 }
 
 void start(eng::TestHost& host, Tally& tally) {
@@ -82,12 +82,13 @@ void minute(int minute, Tally& tally) {
   int claimed = 0, listed = 0;
   dailyTasks(claimed, listed);
   std::printf(
-      "%d %d %s %s %s %d %d %d %d %.2f %.2f %.2f %s %s %.2f %.2f %d %d %d\n", minute, p.level,
+      "%d %d %s %s %s %d %d %d %d %.2f %.2f %.2f %s %s %.2f %.2f %d %d %d %s\n", minute, p.level,
       eng::bigToString(p.exp).c_str(), eng::bigToString(p.coin).c_str(), eng::bigToString(p.diamond).c_str(),
       p.getMapIndex(), p.getMaxMapIndex(), p.history_kill_monster, tally.purchases, tally.largest,
       killChance(chosenArmor), killChance(stageArmor(p.pass_max_map_id, p.pass_max_map_level)),
       eng::bigToString(p.getPropertyValue(3)).c_str(), eng::bigToString(p.getPropertyValue(16)).c_str(),
-      tally.offlineMinutes, tally.offlinePayMinutes, artifactsActive(), claimed, listed);
+      tally.offlineMinutes, tally.offlinePayMinutes, artifactsActive(), claimed, listed,
+      eng::bigToString(p.battle_point).c_str());
   std::fflush(stdout);
   tally.largest = 0;
   tally.offlineMinutes = tally.offlinePayMinutes = 0;
@@ -115,6 +116,7 @@ void returnScreenshot(const std::string& shotDir, const char* player, uint64_t s
 void summary(eng::TestHost& host, const Tally& tally, int missedTaps) {
   std::printf("# first_level_up_seconds %.2f\n", tally.firstLevelUp);
   std::printf("# first_purchase_seconds %.2f\n", tally.firstPurchase);
+  std::printf("# first_battle_point_seconds %.2f\n", tally.firstBattlePoint);
   std::printf("# health_first %s health_last %s\n", tally.firstHealth.c_str(),
               eng::bigToString(player().getPropertyValue(3)).c_str());
   std::printf("# crit_first %s crit_last %s\n", tally.firstCrit.c_str(),

@@ -15,6 +15,8 @@ struct Tally {
   double largest = 0;  // the largest gain of the minute, in minutes of income
   int purchases = 0;
   double firstLevelUp = -1, firstPurchase = -1;
+  // The second of the first press after which the battle point is above 0.
+  double firstBattlePoint = -1;
   std::string firstHealth, firstCrit, firstRows;
   double offlineMinutes = 0, offlinePayMinutes = 0;  // the minute's return, when there was one
   std::vector<std::string> returnNotes;

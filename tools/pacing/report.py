@@ -4,7 +4,7 @@ returner also with seeds 1 and 99, side by side) and prints the measured
 tables of tools/PACING.md in Markdown, the bounds block and the table of the
 fixed prizes among them.
 
-    python3 tools/pacing/report.py path/to/glimmerfall-pacing
+    python3 tools/pacing/report.py path/to/glimmerfall-pacing [--jobs N]
 """
 import os
 import sys
@@ -38,7 +38,8 @@ def main(argv):
     runs.update({("returner", s): None for s in c.SEEDS})
     runs[("stage-only", SEED)] = None
     runs[("idle", SEED)] = None
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+    jobs_at_most = int(argv[argv.index("--jobs") + 1]) if "--jobs" in argv else os.cpu_count() or 1
+    with ThreadPoolExecutor(max_workers=max(1, jobs_at_most)) as pool:
         jobs = {k: pool.submit(c.play, binary, k[0], MINUTES, k[1]) for k in runs}
         runs = {k: f.result() for k, f in jobs.items()}
 
@@ -47,25 +48,26 @@ def main(argv):
 
     g, r, so, idle = by_minute("greedy"), by_minute("returner"), by_minute("stage-only"), by_minute("idle")
     print("### Seed %d, %d game minutes\n" % (SEED, MINUTES))
-    print("| minute | level | best stage | kill chance | 生命值 | 暴击值 | 灵石 | purchases | largest gain (min) "
+    print("| minute | level | best stage | kill chance | 生命值 | 暴击值 | 战力 | 灵石 | purchases | largest gain (min) "
           "| artifacts | tasks claimed | returner level | returner best stage | stage-only level | stage-only best "
           "| idle level | idle best |")
-    print("|" + "---:|" * 17)
+    print("|" + "---:|" * 18)
     for m in SHOWN:
         if m not in g:
             continue
         x = g[m]
-        print("| %d | %d | %d | %.0f %% | %s | %s | %s | %d | %.1f | %d | %d | %d | %d | %d | %d | %d | %d |"
+        print("| %d | %d | %d | %.0f %% | %s | %s | %s | %s | %d | %.1f | %d | %d | %d | %d | %d | %d | %d | %d |"
               % (m, x["level"], x["best_stage"], x["best_kill_chance"], money(x["health"]), money(x["crit"]),
-                 money(x["coin"]), x["purchases"], x["largest_gain_minutes"], x["artifacts"], x["tasks_claimed"],
+                 money(x["battle_point"]), money(x["coin"]), x["purchases"], x["largest_gain_minutes"], x["artifacts"], x["tasks_claimed"],
                  r[m]["level"], r[m]["best_stage"], so[m]["level"], so[m]["best_stage"], idle[m]["level"],
                  idle[m]["best_stage"]))
 
     print("\n### Every seed\n")
     print("| seed | best stage at 60 / 180 / 600 | level at 60 / 180 / 600 | kill chance, minutes 10-600 "
           "| most levels a minute | largest gain (min) | artifacts at 60 / 180 / 600 | tasks claimed a day "
-          "| 12 h away at 60: pays (min, exp/coin), levels | 12 h away at 240 |")
-    print("|---:|---|---|---|---:|---:|---|---|---|---|")
+          "| 12 h away at 60: pays (min, exp/coin), levels | 12 h away at 240 "
+          "| 战力 at 10 / 60 / 180 / 600, greedy; returner |")
+    print("|---:|---|---|---|---:|---:|---|---|---|---|---|")
     for s in c.SEEDS:
         gs = by_minute("greedy", s)
         rs = by_minute("returner", s)
@@ -84,14 +86,19 @@ def main(argv):
             rets[key] += " (%d in the minute)" % gained
         steps = [xs[m]["level"] - xs[m - 1]["level"] for xs in (gs, rs) for m in xs if m - 1 in xs and m >= 6]
         days = " ".join("%d/%d" % d for d in c.task_days(runs[("greedy", s)][0]))
-        print("| %d | %d / %d / %d | %d / %d / %d | %.0f-%.0f %% | %d | %.1f | %d / %d / %d | %s | %s | %s |"
+        points = ["%s / %s / %s / %s" % tuple(money(xs[m]["battle_point"]) for m in (10, 60, 180, MINUTES))
+                  for xs in (gs, rs)]
+        print("| %d | %d / %d / %d | %d / %d / %d | %.0f-%.0f %% | %d | %.1f | %d / %d / %d | %s | %s | %s | %s |"
               % (s, gs[60]["best_stage"], gs[180]["best_stage"], gs[MINUTES]["best_stage"], gs[60]["level"],
                  gs[180]["level"], gs[MINUTES]["level"], min(kc), max(kc), max(steps), largest,
-                 gs[60]["artifacts"], gs[180]["artifacts"], gs[MINUTES]["artifacts"], days, rets[60], rets[240]))
+                 gs[60]["artifacts"], gs[180]["artifacts"], gs[MINUTES]["artifacts"], days, rets[60], rets[240],
+                 "; ".join(points)))
 
     notes = runs[("greedy", SEED)][1]
-    print("\nGreedy, seed %d: first level-up at %s s, first purchase at %s s; lobby 生命值 %s -> %s, 暴击值 %s -> %s."
+    print("\nGreedy, seed %d: first level-up at %s s, first purchase at %s s, battle point above 0 from %s s; "
+          "lobby 生命值 %s -> %s, 暴击值 %s -> %s."
           % (SEED, notes.get("first_level_up_seconds"), notes.get("first_purchase_seconds"),
+             notes.get("first_battle_point_seconds"),
              notes.get("health_first"), money(g[MINUTES]["health"]), notes.get("crit_first"),
              money(g[MINUTES]["crit"])))
     used = ", ".join("%s %d" % kv for kv in sorted(notes.get("used", {}).items()))

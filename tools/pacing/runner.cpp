@@ -192,6 +192,8 @@ bool Runner::press(UIScaleButton* button, bool purchase) {
     ++tally_.purchases;
     if (tally_.firstPurchase < 0) tally_.firstPurchase = static_cast<double>(played_) * kFrame;
   }
+  if (tally_.firstBattlePoint < 0 && DataManager::Instance().player->battle_point > 0)
+    tally_.firstBattlePoint = static_cast<double>(played_) * kFrame;
   return true;
 }
 

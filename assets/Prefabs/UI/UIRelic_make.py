@@ -103,8 +103,8 @@ save('UICollect', screen('UICollect', [
     mask(),
     board(1120, 690),
     *title('收藏', 550),
-    label('EquipTitle', at(-168, 470, 320, 40), '装备收藏', INK_30),
-    label('RingTitle', at(168, 470, 320, 40), '戒指收藏', INK_30),
+    label('EquipTitle', at(-168, 470, 320, 40), '万宝录', INK_30),
+    label('RingTitle', at(168, 470, 320, 40), '灵戒录', INK_30),
     grid_list('CollectEquipList', at(-168, -45, 322, 950), (322, 260), (0, 12), columns=1, clip=True),
     grid_list('CollectRingList', at(168, -45, 322, 950), (322, 260), (0, 12), columns=1, clip=True)]))
 

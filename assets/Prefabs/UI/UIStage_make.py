@@ -107,7 +107,7 @@ save('UIHistoryRecord', screen('UIHistoryRecord', [
     stat_row('CreateTime', 320, '创建日期'),
     stat_row('KillMonster', 232, '累计斩妖'),
     stat_row('AdvertiseCount', 144, '累计观想'),
-    stat_row('LotteryCount', 56, '累计寻宝'),
+    stat_row('LotteryCount', 56, '累计抽奖'),
     stat_row('EquipCount', -32, '上古装备等级'),
     stat_row('ArtifactLevel', -120, '法宝总等级'),
     stat_row('SignCount', -208, '累计签到'),

@@ -8,7 +8,7 @@ save('UIPlayer', screen('UIPlayer', [
     mask(),
     board(1040, 640),
     *title('修炼', 500, size=42),
-    label('Hint', at(0, 430, 560, 40), '消耗灵石提升角色属性', SOFT_26),
+    label('Hint', at(0, 430, 560, 40), '消耗灵石修炼属性', SOFT_26),
     grid_list('RolePropertyList', at(0, -50, 600, 900), (600, 116), (10, 10), columns=1)]))
 
 save('RolePropertyCell', node('RolePropertyCell', at(0, 0, 600, 116, TL), [img(PALE_CREAM_FACE)], [

@@ -34,13 +34,15 @@ void UILotteryView::awake() {
   if (OpenGroupDetialPanelBtn) OpenGroupDetialPanelBtn->onClick.addListener([this] { onOpenGroupDetialPanelBtnClick(1); });
 
   RewardPanel = UIUtil::FindObj(root, "ContentRoot/RewardPanel");
+  CloseHint = UIUtil::FindObj(root, "ContentRoot/CloseHint");
+  CloseHintBg = UIUtil::FindObj(root, "ContentRoot/CloseHintBg");
   setShown(RewardPanel, true);
   RewardGroup = std::make_unique<UIWrapGroup>(
       root, "ContentRoot/RewardPanel/RewardPanelContent/RewardList/RewardListView/RewardListContent",
       "Prefabs/UI/WrapGroup/RewardItemCell");
   GetRewardBtn = UIUtil::FindScaleButton(root, "ContentRoot/RewardPanel/RewardPanelContent/GetRewardBtn");
-  if (GetRewardBtn) GetRewardBtn->onClick.addListener([this] { setShown(RewardPanel, false); });
-  setShown(RewardPanel, false);
+  if (GetRewardBtn) GetRewardBtn->onClick.addListener([this] { showRewardPanel(false); });
+  showRewardPanel(false);
 
   const std::string g = "ContentRoot/GroupDetialPanel/GroupDetialPanelContent/";
   GroupDetialPanel = UIUtil::FindObj(root, "ContentRoot/GroupDetialPanel");
@@ -82,7 +84,13 @@ void UILotteryView::showLotteryReward() {
     RewardList.push_back(std::make_unique<RewardItemCell>(++id, element, this));
   WrapGroupCell::sortCells(RewardList);
   if (RewardGroup) RewardGroup->reset(RewardList);
-  setShown(RewardPanel, true);
+  showRewardPanel(true);
+}
+
+void UILotteryView::showRewardPanel(bool shown) {
+  setShown(RewardPanel, shown);
+  setShown(CloseHint, !shown);
+  setShown(CloseHintBg, !shown);
 }
 
 void UILotteryView::onOpenGroupDetialPanelBtnClick(int group) {

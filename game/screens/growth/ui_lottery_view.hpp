@@ -44,6 +44,11 @@ class UILotteryView : public UIBaseView {
   UIScaleButton* LotteryThreeBtn = nullptr;
   UIScaleButton* OpenGroupDetialPanelBtn = nullptr;
   eng::SceneObject* RewardPanel = nullptr;
+  // The screen's "tap beside to close" line: a tap beside the reward popup
+  // closes nothing, so the line stands only while the popup does not.
+  eng::SceneObject* CloseHint = nullptr;
+  eng::SceneObject* CloseHintBg = nullptr;
+  void showRewardPanel(bool shown);
   UIScaleButton* GetRewardBtn = nullptr;
   eng::SceneObject* GroupDetialPanel = nullptr;
   UIScaleButton* GroupDetialPanelMaskBtn = nullptr;

@@ -1,5 +1,6 @@
 #include "game/screens/lobby/ui_advertise_view.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/text.hpp"
@@ -58,11 +59,14 @@ void UIAdvertiseView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIAdvert
 void UIAdvertiseView::onRefresh() {
   const PlyPlayer* player = DataManager::Instance().player.get();
   if (!player) return;
-  if (AdvertiseCount)
-    AdvertiseCount->setText("今日剩余次数 " + std::to_string(player->advertise_info.watch_count) + "/" +
-                            std::to_string(dailyCap()));
+  const int cap = dailyCap();
+  if (AdvertiseCount) {
+    // The label says what remains, so the count is the videos left today.
+    const int left = std::max(0, cap - player->advertise_info.watch_count);
+    AdvertiseCount->setText("今日剩余次数 " + std::to_string(left) + "/" + std::to_string(cap));
+  }
   const PlyAdvertiseInfo& ad = player->advertise_info;
-  ShowRefusalLook(WatchAdvertiseBtn, CommonUtil::GetCurrentTime() < ad.cd_time || ad.watch_count >= dailyCap() ||
+  ShowRefusalLook(WatchAdvertiseBtn, CommonUtil::GetCurrentTime() < ad.cd_time || ad.watch_count >= cap ||
                                          !DataManager::Instance().isOpenAd());
 }
 

@@ -135,6 +135,29 @@ TEST_F(PurchaseScreens, LotteryButtonsDrawOnceAndTenTimesAndListTheRewardsInDraw
   }
 }
 
+// The prize popup binds only its 确定: while it stands no "tap beside to
+// close" line shows, and a tap beside it keeps it and the screen; after 确定
+// the line is back and true.
+TEST_F(PurchaseScreens, ThePrizePopupShowsNoCloseHintWhileATapBesideKeepsIt) {
+  PlyPlayer& p = player();
+  p.diamond = 5000;
+  ASSERT_TRUE(open(*host, "UILottery"));
+  Screen s{*host, "UILottery"};
+  EXPECT_TRUE(s.shown("ContentRoot/CloseHint"));
+  s.press("ContentRoot/Panel1/LotteryTenBtn");
+  ASSERT_TRUE(s.shown("ContentRoot/RewardPanel"));
+  EXPECT_FALSE(s.shown("ContentRoot/CloseHint"));
+  EXPECT_FALSE(s.shown("ContentRoot/CloseHintBg"));
+  ASSERT_TRUE(screen_support::tapBeside(*host, "@UILottery/ContentRoot/RewardPanel/RewardPanelContent"));
+  host->runFrames(1);
+  EXPECT_TRUE(isOpen("UILottery"));
+  EXPECT_TRUE(s.shown("ContentRoot/RewardPanel"));
+  s.press("ContentRoot/RewardPanel/RewardPanelContent/GetRewardBtn");
+  EXPECT_FALSE(s.shown("ContentRoot/RewardPanel"));
+  EXPECT_TRUE(s.shown("ContentRoot/CloseHint"));
+  EXPECT_TRUE(screen_support::closeByTapBeside(*host, "UILottery"));
+}
+
 // Each draw button names what its draw charges, and the prizes of one draw or
 // of ten stand centred in their list, every row of them too.
 TEST_F(PurchaseScreens, DrawButtonsNameTheirPriceAndThePrizesStandCentred) {

@@ -354,6 +354,65 @@ TEST(Lobby, EachButtonIsCaptionedWithTheNameOfItsScreen) {
   }
 }
 
+// Names the game has retired for another word: no text a lobby-reached
+// screen or its popups show may say them. "商店" alone was the 属性商店's
+// button and title; inside a longer name (the shop's header) it stays.
+struct Retired {
+  const char* word;
+  bool wholeCaptionOnly;
+};
+constexpr Retired kRetired[] = {
+    {"修为", false},     {"寻宝", false},   {"神器", false},     {"收集", false},     {"福利", false},
+    {"观想变强", false}, {"礼包码", false}, {"角色属性", false}, {"升级奖励", false}, {"商店", true},
+};
+
+void retiredWordsIn(eng::TestHost& host, eng::SceneObject* o, const std::string& where,
+                    std::vector<std::string>& faults) {
+  if (const auto* t = o->getComponent<eng::Text>()) {
+    const std::string& said = t->text();
+    const bool caption = o->name() == "Title" || o->name() == "Text";
+    for (const Retired& r : kRetired)
+      if (r.wholeCaptionOnly ? caption && said == r.word : said.find(r.word) != std::string::npos)
+        faults.push_back(where + ": " + host.pathOf(o) + " says \"" + said + "\" (" + r.word + ")");
+  }
+  for (eng::SceneObject* c : o->children()) retiredWordsIn(host, c, where, faults);
+}
+
+// Every text of the lobby and of the twelve screens its buttons open, their
+// hidden popups and filled lists included (a mid-game player, a draw made so
+// the lottery's prize popup is filled), says no retired name.
+TEST(Lobby, NoScreenItsButtonsReachSaysARetiredName) {
+  REQUIRE_LOBBY_DATA();
+  auto host = bootToLobby([](eng::TestHost&) { ASSERT_TRUE(screen_support::loadSave("mid_game.json")); });
+  quietField();
+  player().diamond = 100000;
+  std::vector<std::string> faults;
+  retiredWordsIn(*host, host->find("@UILobby"), "UILobby", faults);
+  if (UIManager::Instance().getUIView("UIOffline"))
+    retiredWordsIn(*host, host->find("@UIOffline"), "UIOffline", faults);
+  UIManager::Instance().CloseUI("UIOffline");
+  host->runFrames(1);
+  int screens = 0;
+  for (const LobbyButton& b : kLobbyButtons) {
+    if (!b.named) continue;
+    SCOPED_TRACE(b.screen);
+    ASSERT_TRUE(host->press(std::string("@UILobby/ContentRoot/") + b.button));
+    host->runFrames(2);
+    if (std::string(b.screen) == "UILottery") {
+      ASSERT_TRUE(host->press("@UILottery/ContentRoot/Panel1/LotteryThreeBtn"));
+      host->runFrames(2);
+    }
+    eng::SceneObject* root = host->find("@" + std::string(b.screen));
+    ASSERT_NE(root, nullptr);
+    ++screens;
+    retiredWordsIn(*host, root, b.screen, faults);
+    UIManager::Instance().CloseUI(b.screen);
+    host->runFrames(1);
+  }
+  EXPECT_EQ(screens, 12);
+  EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 // Each side button opens its own screen by name and no other; a screen that
 // is not built yet opens nothing.
 TEST(Lobby, SideButtonsOpenTheirOwnScreens) {

@@ -63,6 +63,31 @@ TEST(Offline, LobbyStartPaysAndShowsTheEarnings) {
   EXPECT_NE(lobby(), nullptr);
 }
 
+// Behind the screen the lobby already shows the paid state: the level and
+// experience the pay left, and the spirit stones, from the first frame on.
+TEST(Offline, TheLobbyBehindTheScreenShowsWhatThePayLeft) {
+  REQUIRE_LOBBY_DATA();
+  auto host = bootToLobby([&](eng::TestHost&) {
+    ASSERT_TRUE(screen_support::loadSave("mid_game.json"));
+    player().offline_time = 43200;
+    player().choose_map_time = 20;
+  });
+  ASSERT_NE(offline(), nullptr);
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    const PlyPlayer& p = player();
+    const MstLevel* row = MasterManager::Instance().getLevel(p.level);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(text(*host, "BottomPanel/PropertyPanel/PlayerLevel"),
+              "<color=#A45000>等级：</color>" + std::to_string(p.level));
+    EXPECT_EQ(text(*host, "BottomPanel/PropertyPanel/PlayerExp"),
+              "<color=#A45000>经验：</color>" + CommonUtil::FormatNumber(p.exp) + "/" +
+                  CommonUtil::FormatNumber(row->need_exp));
+    EXPECT_EQ(text(*host, "TopPanel/PlayerCoin"), CommonUtil::FormatNumber(p.coin));
+    host->runFrames(1);
+  }
+}
+
 TEST(Offline, NoTimeDueOpensNothing) {
   REQUIRE_LOBBY_DATA();
   auto host = bootToLobby([](eng::TestHost&) {

@@ -6,6 +6,7 @@
 // none of these is named in the failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -30,7 +31,9 @@
 #include "game/screens/growth/ui_collect_view.hpp"
 #include "game/screens/growth/ui_property_shop_view.hpp"
 #include "game/screens/lobby/ui_player_view.hpp"
+#include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/shell/ui_notice_view.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "support/screen_support.hpp"
@@ -272,7 +275,7 @@ std::vector<Purchase> LobbyPurchases::purchases() {
     for (const auto& [level, row] : *rows) {
       const int lv = level;
       out.push_back(
-          {"收集 " + row->name,
+          {"收藏 " + row->name,
            [type, lv](PlyPlayer& p) { (type == 1 ? p.collect_equip_level : p.collect_ring_level) = lv - 1; },
            [this, type, lv] {
              if (!openFromLobby("BottomPanel/OpenCollectBtn", "UICollect")) return false;
@@ -303,6 +306,57 @@ std::vector<Purchase> LobbyPurchases::purchases() {
                           tapPath("@UILottery/ContentRoot/RewardPanel/RewardPanelContent/GetRewardBtn");
                  }});
   return out;
+}
+
+// The special toasts standing over the lobby (the battle point's rise or fall).
+std::vector<std::string> specialToasts() {
+  std::vector<std::string> out;
+  if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice"))
+    for (const auto& [handle, left] : view->specialNoticeArray)
+      if (eng::SceneObject* obj = handle.get())
+        if (eng::SceneObject* t = obj->find("Text"))
+          if (auto* text = t->getComponent<eng::Text>()) out.push_back(text->text());
+  return out;
+}
+
+// A purchase that makes the hero hit harder raises the battle point (攻击,
+// 暴击率 and 暴击倍率 make it), and the lobby toasts the rise a moment later;
+// one that leaves the point as it was toasts nothing.
+TEST_F(LobbyPurchases, APurchaseThatRaisesTheBattlePointToastsTheRise) {
+  restore({"none", nullptr, nullptr});
+  EXPECT_GT(player().battle_point, 0) << "the mid-game save's battle point";
+  struct Case {
+    const char* name;
+    bool rises;
+  } cases[] = {
+      {"收藏 万宝录·第10卷", true},   // 暴击值 and as much 攻击
+      {"收藏 万宝录·第11卷", true},   // 攻击 and 暴击率
+      {"收藏 灵戒录·第4卷", true},    // 暴击倍率
+      {"修炼 暴击值(Lv (1)", false},  // the role track feeds 暴击值 alone
+  };
+  const std::vector<Purchase> all = purchases();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto p = std::find_if(all.begin(), all.end(), [&](const Purchase& x) { return x.name == c.name; });
+    ASSERT_NE(p, all.end());
+    restore(*p);
+    host->runSeconds(0.5f);
+    const eng::BigInt before = player().battle_point;
+    const std::string mark = progress();
+    ASSERT_TRUE(p->buy());
+    ASSERT_NE(progress(), mark) << "bought nothing";
+    host->runSeconds(0.3f);
+    const eng::BigInt after = player().battle_point;
+    std::vector<std::string> expected;
+    if (c.rises) {
+      EXPECT_GT(after, before);
+      expected.push_back("<color=#4EFF00>战力提高  " + CommonUtil::FormatNumber(after - before) + "</color>");
+    } else {
+      EXPECT_EQ(after, before);
+    }
+    EXPECT_EQ(specialToasts(), expected);
+    host->runSeconds(1.5f);  // the toast's second passes before the next case
+  }
 }
 
 TEST_F(LobbyPurchases, EveryPurchaseChangesARowAHoldingOrTheNextFight) {

@@ -36,7 +36,7 @@ TEST(StageMapScreen, ShowsTheChosenLevelItsPayAndTheTrial) {
     m.add_exp = 2;
     m.base_coin = 7;
     m.add_coin = 100;
-    m.reward_desc = "修为、灵石、装备";
+    m.reward_desc = "经验、灵石、装备";
   });
   editRow(master().MstEquipLevelDict, 5, [](MstEquipLevel& e) { e.need_max_map_id = 300; });
   p.choose_map_id = 2;
@@ -48,7 +48,7 @@ TEST(StageMapScreen, ShowsTheChosenLevelItsPayAndTheTrial) {
 
   const int total = master().getMap(2)->total_level;
   EXPECT_EQ(text(*host, std::string(kMap) + "NowMapIndex"), "第" + std::to_string(total + 3) + "关");
-  EXPECT_EQ(text(*host, std::string(kMap) + "NowMapRewardDesc"), "关卡掉落：修为、灵石、装备");
+  EXPECT_EQ(text(*host, std::string(kMap) + "NowMapRewardDesc"), "关卡掉落：经验、灵石、装备");
   EXPECT_EQ(text(*host, std::string(kMap) + "NowMapRewardExp"), "怪物经验：16");
   EXPECT_EQ(text(*host, std::string(kMap) + "NowMapRewardCoin"),
             "怪物灵石：" + CommonUtil::FormatNumber(eng::BigInt(307)));

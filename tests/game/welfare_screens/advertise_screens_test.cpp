@@ -28,8 +28,12 @@ TEST(WatchAd, CountReadsTodaysWatchesAgainstTheCapWithTheBonus) {
   setProp(14, 0);
   player().advertise_info.watch_count = 0;
   ASSERT_TRUE(open(*host, "UIAdvertise"));
-  EXPECT_EQ(text(*host, kAd + "AdvertiseCount"), "今日剩余次数 0/50");
+  EXPECT_EQ(text(*host, kAd + "AdvertiseCount"), "今日剩余次数 50/50");
   setProp(14, 20);
+  host->runSeconds(1.1f);
+  EXPECT_EQ(text(*host, kAd + "AdvertiseCount"), "今日剩余次数 70/70");
+  // Past the cap (a bonus that shrank) nothing is left, never a negative count.
+  player().advertise_info.watch_count = 80;
   host->runSeconds(1.1f);
   EXPECT_EQ(text(*host, kAd + "AdvertiseCount"), "今日剩余次数 0/70");
 }
@@ -73,7 +77,7 @@ TEST(WatchAd, EachPressUpToTheCapPaysAndRedrawsTheCount) {
   setProp(14, 0);
   adsOn(true);
   ASSERT_TRUE(open(*host, "UIAdvertise"));
-  for (int watched : {29, 30}) {
+  for (int watched : {0, 29, 30}) {
     SCOPED_TRACE(watched);
     PlyPlayer& p = player();
     p.advertise_info.watch_count = watched;
@@ -89,7 +93,7 @@ TEST(WatchAd, EachPressUpToTheCapPaysAndRedrawsTheCount) {
     }
     EXPECT_EQ(p.diamond - diamonds, 100);
     EXPECT_EQ(p.advertise_info.watch_count, watched + 1);
-    EXPECT_EQ(text(*host, kAd + "AdvertiseCount"), "今日剩余次数 " + std::to_string(watched + 1) + "/50");
+    EXPECT_EQ(text(*host, kAd + "AdvertiseCount"), "今日剩余次数 " + std::to_string(50 - watched - 1) + "/50");
     EXPECT_EQ(p.first_reward_flag == 0, false);
   }
   pressBeside(*host);
