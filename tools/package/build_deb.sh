@@ -29,7 +29,7 @@ OPTIONAL_SONAMES=" libSDL2_mixer-2.0.so.0 libcurl.so.4 "
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
   SOURCE_DATE_EPOCH=$(git -C "$SRC" log -1 --format=%ct 2>/dev/null || true)
   [[ -n $SOURCE_DATE_EPOCH ]] ||
-    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' "$SRC/dist/changelog.in" | head -1)" +%s)
+    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' "$SRC/dist/changelog.in" | sed -n 1p)" +%s)
 fi
 export SOURCE_DATE_EPOCH
 
@@ -61,17 +61,19 @@ linked=$(cd "$work" && dpkg-shlibdeps -O "$bin" 2>/dev/null | sed -n 's/^shlibs:
 
 # The libraries opened at first use: each soname's package, with the version
 # floor its shlibs file gives (a lazy library has no symbols to go by).
+# No reader in these pipes stops early: the writer's SIGPIPE would fail the
+# pipe, and the script with it, now and then.
 lazy=() optional=()
 for soname in $(grep -rhoE '"lib[A-Za-z0-9_.+-]+\.so\.[0-9]+", "GLIMMER_[A-Z]+_LIBRARY"' "$SRC/engine" "$SRC/game" |
                 cut -d'"' -f2 | sort -u); do
-  path=$(/sbin/ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+  path=$(/sbin/ldconfig -p | awk -v s="$soname" '!found && $1 == s { print $NF; found = 1 }')
   [[ -n $path ]] || { echo "build_deb: $soname is not installed here" >&2; exit 1; }
-  pkg=$(dpkg -S "*/$(basename "$(readlink -f "$path")")" 2>/dev/null | head -1 | cut -d: -f1)
+  pkg=$(dpkg -S "*/$(basename "$(readlink -f "$path")")" 2>/dev/null | sed -n '1s/:.*//p')
   [[ -n $pkg ]] || { echo "build_deb: no package holds $path ($soname)" >&2; exit 1; }
   base=${soname%%.so.*}
   major=${soname##*.so.}
   dep=$(dpkg-query --control-show "$pkg:$arch" shlibs 2>/dev/null |
-        awk -v l="$base" -v m="$major" '$1 == l && $2 == m { $1 = ""; $2 = ""; sub(/^  /, ""); print; exit }')
+        awk -v l="$base" -v m="$major" '!found && $1 == l && $2 == m { $1 = ""; $2 = ""; sub(/^  /, ""); print; found = 1 }')
   if [[ $OPTIONAL_SONAMES == *" $soname "* ]]; then optional+=("${dep:-$pkg}"); else lazy+=("${dep:-$pkg}"); fi
 done
 # A package both found is named once, with the stricter floor dpkg-shlibdeps gave.
