@@ -21,9 +21,11 @@ configure_file(${CMAKE_SOURCE_DIR}/dist/changelog.in ${CMAKE_BINARY_DIR}/dist/ch
 
 # The menu entry starts this install's own binary by its full path, not
 # whatever `glimmerfall` PATH finds first (another install, or none when the
-# prefix's bin/ is not on PATH). The prefix is the one given at install time.
+# prefix's bin/ is not on PATH). The prefix is the one given at install time
+# (a relative one taken from the folder cmake --install runs in).
 install(CODE "
-  set(_exec \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/glimmerfall\")
+  get_filename_component(_prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE BASE_DIR \"\$ENV{PWD}\")
+  set(_exec \"\${_prefix}/${CMAKE_INSTALL_BINDIR}/glimmerfall\")
   file(READ \"${CMAKE_SOURCE_DIR}/dist/${GLIMMER_APP_ID}.desktop\" _entry)
   string(REPLACE \"Exec=glimmerfall\" \"Exec=\${_exec}\" _entry \"\${_entry}\")
   file(WRITE \"${CMAKE_BINARY_DIR}/dist/${GLIMMER_APP_ID}.desktop\" \"\${_entry}\")

@@ -136,7 +136,8 @@ std::vector<WindowEvent> pumpWindowEvents() {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE)
           out.push_back(event(WindowEvent::Type::Backspace));
         const bool enter = e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER;
-        if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT)))) {
+        const bool altEnter = enter && (e.key.keysym.mod & KMOD_ALT);
+        if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F11 || altEnter)) {
           // A held key repeats; full screen switches once a press.
           if (!e.key.repeat) toggleFullscreen(SDL_GetWindowFromID(e.key.windowID));
           break;

@@ -140,9 +140,10 @@ SDL_Window* openGameWindow(const RendererConfig& config) {
     }
   }
   // Opened maximised at its normal place, it goes back there when restored.
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (place->maximised ? SDL_WINDOW_MAXIMIZED : 0);
   SDL_Window* window =
-      SDL_CreateWindow(config.windowTitle.c_str(), place->x, place->y, place->w, place->h,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (place->maximised ? SDL_WINDOW_MAXIMIZED : 0));
+      SDL_CreateWindow(config.windowTitle.c_str(), place->x, place->y, place->w, place->h, flags);
   if (!window) return nullptr;
   SDL_SetWindowMinimumSize(window, kSmallestWindow.w, kSmallestWindow.h);
   setWindowIcon(window, config.assetRoot);
@@ -184,7 +185,8 @@ void toggleFullscreen(SDL_Window* window) {
   if (!window) return;
   const bool on = SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    Log::error(std::string("window: full screen could not be switched ") + (on ? "off: " : "on: ") + SDL_GetError());
+    Log::error(std::string("window: full screen could not be switched ") + (on ? "off: " : "on: ") +
+               SDL_GetError());
 }
 
 void setWindowIcon(SDL_Window* window, const std::string& assetRoot) {
