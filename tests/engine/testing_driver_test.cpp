@@ -370,6 +370,9 @@ TEST(AppArgs, ABadOptionPointsToTheHelpWhichListsStatusesAndVariables) {
   for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  "})
     EXPECT_NE(usage.find(status), std::string::npos) << "--help does not list exit status" << status;
   EXPECT_NE(usage.find("no usable display"), std::string::npos);
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(line.size(), 79u) << "--help's line is wider than a terminal: " << line;
   EXPECT_NE(man.find(".SH EXIT STATUS"), std::string::npos);
 }
 
