@@ -183,10 +183,18 @@ void noteWindowEvent(SDL_Window* window, int event) {
 
 void toggleFullscreen(SDL_Window* window) {
   if (!window) return;
-  const bool on = SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
-  if (SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  // The window manager forgets a maximised state under full screen; it is
+  // given back when full screen ends.
+  static bool maximisedUnder = false;
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  const bool on = flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!on) maximisedUnder = flags & SDL_WINDOW_MAXIMIZED;
+  if (SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     Log::error(std::string("window: full screen could not be switched ") + (on ? "off: " : "on: ") +
                SDL_GetError());
+    return;
+  }
+  if (on && maximisedUnder) SDL_MaximizeWindow(window);
 }
 
 void setWindowIcon(SDL_Window* window, const std::string& assetRoot) {
