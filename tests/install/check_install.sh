@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: the files a Linux desktop needs and
-# nothing of the tests or tools, the installed game moved to another prefix and
-# started headless from another folder to the title, the one-line error when
-# its data is gone, and the desktop entry and AppStream file through Debian's
-# own validators.
+# nothing of the tests or tools (the data under share/games/), a menu entry
+# naming this install's binary, the installed game moved to another prefix and
+# started headless from another folder to the title (with its data in the
+# older place too), the one-line error when its data is gone, and the desktop
+# entry and AppStream file through Debian's own validators.
 #   check_install.sh SOURCE_DIR BUILD_DIR VERSION
 set -uo pipefail
 SRC=$1 BUILD=$2 VERSION=$3
