@@ -75,7 +75,7 @@ std::vector<std::string> assetsDirCandidates() {
     out.push_back((bin.parent_path() / "share" / "glimmerfall").string());
     // A build folder outside the checkout still finds the checkout's assets;
     // an installed copy never reads the build machine's paths.
-    if (fs::equivalent(bin, glimmer_settings::kBuildDir, ec))
+    if (*glimmer_settings::kBuildDir && fs::equivalent(bin, glimmer_settings::kBuildDir, ec))
       out.emplace_back(glimmer_settings::kSourceAssetsDir);
   }
   return out;

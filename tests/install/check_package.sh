@@ -87,6 +87,10 @@ readelf --dyn-syms -W "$bin" >"$tmp/syms"
 grep -q '__stack_chk_fail' "$tmp/syms" || fault "the binary has no stack protector"
 grep -qE '__[a-z_]+_chk(@|$)' <(grep -v __stack_chk_fail "$tmp/syms") || fault "the binary calls no fortified function"
 [[ -z $(readelf -SW "$bin" | grep -E '\.(symtab|debug_)') ]] || fault "the binary is not stripped"
+# Nor a path of the machine it was built on: the same commit built in
+# another folder gives the same binary.
+held=$(strings -a "$bin" | grep -F -e "$SRC" -e "$BUILD" | head -3)
+[[ -z $held ]] || fault "the binary holds paths of its build: $held"
 
 # Its info tags too, for the hardening ones (the rest of them are opinions).
 lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1

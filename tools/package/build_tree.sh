@@ -28,13 +28,16 @@ if [[ -f $outer ]]; then
   l=$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$outer")
   [[ -n $l ]] && launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=$l" "-DCMAKE_C_COMPILER_LAUNCHER=$l")
 fi
-want="$cxxflags|$cflags|$ldflags|${launcher[*]}"
+# NDEBUG as in the ordinary build; the optimisation is dpkg-buildflags' -O2.
+args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-DNDEBUG"
+      "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_C_FLAGS=$cflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
+      -DCMAKE_INSTALL_BINDIR=games -DGLIMMER_BUILD_TREE_PATHS=OFF -DGLIMMER_BUILD_TESTS=OFF
+      -DGLIMMER_BUILD_BENCH=OFF "${launcher[@]}")
+# Configured again whenever these change.
+want="${args[*]}"
 if [[ ! -f $TREE/CMakeCache.txt || $(cat "$TREE/package_flags" 2>/dev/null) != "$want" ]]; then
-  # NDEBUG as in the ordinary build; the optimisation is dpkg-buildflags' -O2.
-  cmake -S "$SRC" -B "$TREE" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-DNDEBUG" \
-    "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_C_FLAGS=$cflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
-    -DCMAKE_INSTALL_BINDIR=games -DGLIMMER_BUILD_TESTS=OFF -DGLIMMER_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  cmake -S "$SRC" -B "$TREE" "${args[@]}" >/dev/null
   printf '%s' "$want" >"$TREE/package_flags"
 fi
 cmake --build "$TREE" -j"$JOBS" --target glimmerfall | sed -u '/Built target /d'
