@@ -5,10 +5,13 @@ include(GNUInstallDirs)
 
 set(GLIMMER_APP_ID io.github.glimmerfall.Glimmerfall)
 
+# The Debian package sets CMAKE_INSTALL_BINDIR=games (/usr/games).
 install(TARGETS glimmerfall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The binary finds this folder as ../share/glimmerfall from its own place
+# The binary finds this folder as ../share/games/glimmerfall from its own place
 # (engine/testing/runtime.hpp), so the folder is fixed, not a cache setting.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/glimmerfall
+# Below games/, no prefix makes it the data folder of the saves
+# ($XDG_DATA_HOME/glimmerfall, ~/.local/share/glimmerfall with ~/.local).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/games/glimmerfall
         PATTERN "*.py" EXCLUDE PATTERN "__pycache__" EXCLUDE)
 
 configure_file(${CMAKE_SOURCE_DIR}/dist/${GLIMMER_APP_ID}.metainfo.xml.in
@@ -16,7 +19,18 @@ configure_file(${CMAKE_SOURCE_DIR}/dist/${GLIMMER_APP_ID}.metainfo.xml.in
 # The Debian package's changelog (scripts/package compresses it there).
 configure_file(${CMAKE_SOURCE_DIR}/dist/changelog.in ${CMAKE_BINARY_DIR}/dist/changelog @ONLY)
 
-install(FILES ${CMAKE_SOURCE_DIR}/dist/${GLIMMER_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry starts this install's own binary by its full path, not
+# whatever `glimmerfall` PATH finds first (another install, or none when the
+# prefix's bin/ is not on PATH). The prefix is the one given at install time
+# (a relative one taken from the folder cmake --install runs in).
+install(CODE "
+  get_filename_component(_prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE BASE_DIR \"\$ENV{PWD}\")
+  set(_exec \"\${_prefix}/${CMAKE_INSTALL_BINDIR}/glimmerfall\")
+  file(READ \"${CMAKE_SOURCE_DIR}/dist/${GLIMMER_APP_ID}.desktop\" _entry)
+  string(REPLACE \"Exec=glimmerfall\" \"Exec=\${_exec}\" _entry \"\${_entry}\")
+  file(WRITE \"${CMAKE_BINARY_DIR}/dist/${GLIMMER_APP_ID}.desktop\" \"\${_entry}\")
+")
+install(FILES ${CMAKE_BINARY_DIR}/dist/${GLIMMER_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/dist/${GLIMMER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/dist/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/glimmerfall.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

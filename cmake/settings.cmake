@@ -20,6 +20,18 @@ set(GLIMMER_TAP_GAME_URL "https://store.example.com/app/248613" CACHE STRING "Th
 set(GLIMMER_STORE_REVIEW_PATTERN "https://store.example.com/app/{id}/review" CACHE STRING "Store review page address")
 set(GLIMMER_STORE_UPDATE_PATTERN "https://store.example.com/app/{id}" CACHE STRING "Store update page address")
 
+# A binary run in its build folder falls back on this checkout's assets. The
+# Debian package's build turns it off: no path of the build machine in the
+# binary, which then is the same wherever the checkout lies.
+option(GLIMMER_BUILD_TREE_PATHS "Let a binary in its build folder find the checkout's assets" ON)
+if(GLIMMER_BUILD_TREE_PATHS)
+  set(GLIMMER_SOURCE_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets")
+  set(GLIMMER_BUILD_DIR_PATH "${CMAKE_BINARY_DIR}")
+else()
+  set(GLIMMER_SOURCE_ASSETS_DIR "")
+  set(GLIMMER_BUILD_DIR_PATH "")
+endif()
+
 configure_file(${CMAKE_SOURCE_DIR}/cmake/glimmer_settings.hpp.in
                ${CMAKE_BINARY_DIR}/generated/glimmer_settings.hpp @ONLY)
 set(GLIMMER_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)

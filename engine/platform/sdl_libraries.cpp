@@ -56,6 +56,9 @@
   X(Always, 0, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))                                  \
   X(Always, nullptr, SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id))                                    \
   X(Always, void(), void, SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h), (window, w, h))     \
+  X(Always, -1, int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))          \
+  X(Always, void(), void, SDL_SetWindowIcon, (SDL_Window * window, SDL_Surface * icon), (window, icon))      \
+  X(Always, void(), void, SDL_MaximizeWindow, (SDL_Window * window), (window))                               \
   X(Always, nullptr, SDL_Window*, SDL_CreateWindow,                                                          \
     (const char* title, int x, int y, int w, int h, Uint32 f), (title, x, y, w, h, f))                       \
   X(Always, void(), void, SDL_DestroyWindow, (SDL_Window * window), (window))                                \

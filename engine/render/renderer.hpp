@@ -76,10 +76,10 @@ struct RendererConfig {
   RendererKind kind = RendererKind::Null;
   std::string assetRoot;  // folder holding Images/...; paths are given without extension
   std::string fontPath;   // empty: $GLIMMER_FONT, else fontconfig's match for 'sans:lang=zh-cn'
-  std::string windowTitle = "Glimmerfall";
+  std::string windowTitle = "微光之境";
   // The window's size with fitToDisplay off; with it on, the largest
-  // canvas-shaped size within 85 % of the display's usable height
-  // (window_placement.hpp). keepWindowPlace opens it where the player left it
+  // canvas-shaped size within 85 % of the display's usable height, 95 % on
+  // a short display (window_placement.hpp). keepWindowPlace opens it where the player left it
   // (the preferences), and keeps a new size or place the player gives it.
   int windowWidth = 450, windowHeight = 800;
   bool fitToDisplay = true;

@@ -135,8 +135,14 @@ std::vector<WindowEvent> pumpWindowEvents() {
         if (mapKey(e.key.keysym.scancode, k)) KeyboardAxes::setKey(k, e.type == SDL_KEYDOWN);
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE)
           out.push_back(event(WindowEvent::Type::Backspace));
-        if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
-          out.push_back(event(WindowEvent::Type::Enter));
+        const bool enter = e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER;
+        const bool altEnter = enter && (e.key.keysym.mod & KMOD_ALT);
+        if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F11 || altEnter)) {
+          // A held key repeats; full screen switches once a press.
+          if (!e.key.repeat) toggleFullscreen(SDL_GetWindowFromID(e.key.windowID));
+          break;
+        }
+        if (e.type == SDL_KEYDOWN && enter) out.push_back(event(WindowEvent::Type::Enter));
         break;
       }
       default:

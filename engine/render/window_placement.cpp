@@ -1,6 +1,7 @@
 #include "engine/render/window_placement.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <charconv>
@@ -19,7 +20,8 @@ namespace {
 struct KeptPlace {
   SDL_Window* window = nullptr;
   bool placedByPlayer = false;
-  WindowPlace place;
+  WindowPlace place;  // its normal (not maximised) place, and whether it is maximised
+  bool openedMaximised = false;
 };
 
 KeptPlace& kept() {
@@ -51,11 +53,13 @@ std::vector<WindowPlace> displayAreas() {
 
 }  // namespace
 
-SizeI fittedWindowSize(std::optional<WindowPlace> usable) {
+SizeI fittedWindowSize(std::optional<WindowPlace> usable, int displayHeight) {
   if (!usable || usable->w <= 0 || usable->h <= 0) return kWindowForUnknownDisplay;
   // Whole steps of the canvas' shape (9:16), so the window is exactly that shape.
   constexpr int kStepW = kCanvasWidth / 80, kStepH = kCanvasHeight / 80;
-  const int byHeight = int(int64_t(usable->h) * 85 / 100 / kStepH);
+  // A laptop's short display leaves the canvas too small to read at 85 %.
+  const int percent = (displayHeight > 0 ? displayHeight : usable->h) < kShortDisplayHeight ? 95 : 85;
+  const int byHeight = int(int64_t(usable->h) * percent / 100 / kStepH);
   const int byWidth = usable->w / kStepW;
   const int steps = std::max(1, std::min(byHeight, byWidth));
   return {steps * kStepW, steps * kStepH};
@@ -65,15 +69,21 @@ std::optional<WindowPlace> readWindowPlace(std::string_view stored, std::span<co
                                            std::string& why) {
   int v[4];
   size_t at = 0;
+  bool maximised = false;
+  const std::string_view kMaximisedMark = ",maximised";
+  if (stored.ends_with(kMaximisedMark)) {
+    maximised = true;
+    stored.remove_suffix(kMaximisedMark.size());
+  }
   for (int i = 0; i < 4; ++i) {
     const size_t comma = i < 3 ? stored.find(',', at) : stored.size();
     if (comma == std::string_view::npos || !parseInt(stored.substr(at, comma - at), v[i])) {
-      why = "it does not read as X,Y,WIDTH,HEIGHT";
+      why = "it does not read as X,Y,WIDTH,HEIGHT[,maximised]";
       return std::nullopt;
     }
     at = comma + 1;
   }
-  const WindowPlace p{v[0], v[1], v[2], v[3]};
+  const WindowPlace p{v[0], v[1], v[2], v[3], maximised};
   if (p.w < kSmallestWindow.w || p.h < kSmallestWindow.h || p.w > kLargestWindowSide ||
       p.h > kLargestWindowSide) {
     why = "its size is out of " + std::to_string(kSmallestWindow.w) + "x" +
@@ -81,17 +91,17 @@ std::optional<WindowPlace> readWindowPlace(std::string_view stored, std::span<co
           std::to_string(kLargestWindowSide);
     return std::nullopt;
   }
-  // On a display: its middle lies on one, and it is no larger than that one.
+  // Wholly on one display: a window partly off every display may have its
+  // title bar out of reach, and then it cannot be moved back.
+  for (const WindowPlace& d : displays)
+    if (p.x >= d.x && p.y >= d.y && int64_t(p.x) + p.w <= int64_t(d.x) + d.w &&
+        int64_t(p.y) + p.h <= int64_t(d.y) + d.h)
+      return p;
   const int64_t midX = int64_t(p.x) + p.w / 2, midY = int64_t(p.y) + p.h / 2;
   for (const WindowPlace& d : displays) {
-    const bool holdsMiddle =
-        midX >= d.x && midX < int64_t(d.x) + d.w && midY >= d.y && midY < int64_t(d.y) + d.h;
-    if (!holdsMiddle) continue;
-    if (p.w > d.w || p.h > d.h) {
-      why = "it is larger than its display";
-      return std::nullopt;
-    }
-    return p;
+    if (midX < d.x || midX >= int64_t(d.x) + d.w || midY < d.y || midY >= int64_t(d.y) + d.h) continue;
+    why = p.w > d.w || p.h > d.h ? "it is larger than its display" : "part of it lies off its display";
+    return std::nullopt;
   }
   why = displays.empty() ? "no display's size is known" : "it lies on no display";
   return std::nullopt;
@@ -99,7 +109,7 @@ std::optional<WindowPlace> readWindowPlace(std::string_view stored, std::span<co
 
 std::string formatWindowPlace(const WindowPlace& p) {
   return std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.w) + "," +
-         std::to_string(p.h);
+         std::to_string(p.h) + (p.maximised ? ",maximised" : "");
 }
 
 SDL_Window* openGameWindow(const RendererConfig& config) {
@@ -118,8 +128,10 @@ SDL_Window* openGameWindow(const RendererConfig& config) {
   }
   if (!place) {
     const std::optional<WindowPlace> usable = usableArea(0);
-    const SizeI size =
-        config.fitToDisplay ? fittedWindowSize(usable) : SizeI{config.windowWidth, config.windowHeight};
+    SDL_Rect bounds{};
+    const int displayHeight = SDL_GetDisplayBounds(0, &bounds) == 0 ? bounds.h : 0;
+    const SizeI size = config.fitToDisplay ? fittedWindowSize(usable, displayHeight)
+                                           : SizeI{config.windowWidth, config.windowHeight};
     if (usable) {
       place = WindowPlace{usable->x + (usable->w - size.w) / 2, usable->y + (usable->h - size.h) / 2, size.w,
                           size.h};
@@ -127,22 +139,36 @@ SDL_Window* openGameWindow(const RendererConfig& config) {
       place = WindowPlace{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), size.w, size.h};
     }
   }
-  SDL_Window* window = SDL_CreateWindow(config.windowTitle.c_str(), place->x, place->y, place->w, place->h,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Opened maximised at its normal place, it goes back there when restored.
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (place->maximised ? SDL_WINDOW_MAXIMIZED : 0);
+  SDL_Window* window =
+      SDL_CreateWindow(config.windowTitle.c_str(), place->x, place->y, place->w, place->h, flags);
   if (!window) return nullptr;
   SDL_SetWindowMinimumSize(window, kSmallestWindow.w, kSmallestWindow.h);
-  if (config.keepWindowPlace) k.window = window;
+  setWindowIcon(window, config.assetRoot);
+  if (config.keepWindowPlace) {
+    k.window = window;
+    k.place = *place;
+    k.openedMaximised = place->maximised;
+  }
   return window;
 }
 
 void noteWindowEvent(SDL_Window* window, int event) {
   KeptPlace& k = kept();
   if (!window || window != k.window) return;
-  if (event != SDL_WINDOWEVENT_RESIZED && event != SDL_WINDOWEVENT_MOVED) return;
-  // A maximised or full-screen window goes back to its own size next time.
-  if (SDL_GetWindowFlags(window) &
-      (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  // Full screen is for this run only: the state under it is what is kept.
+  const bool covered = flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED);
+  // A restore from minimised to maximised says MAXIMIZED again.
+  if (event == SDL_WINDOWEVENT_MAXIMIZED || event == SDL_WINDOWEVENT_RESTORED) {
+    if (!covered) k.place.maximised = event == SDL_WINDOWEVENT_MAXIMIZED || (flags & SDL_WINDOW_MAXIMIZED);
     return;
+  }
+  if (event != SDL_WINDOWEVENT_RESIZED && event != SDL_WINDOWEVENT_MOVED) return;
+  // A maximised or full-screen window keeps the size and place it had before.
+  if (covered || (flags & SDL_WINDOW_MAXIMIZED)) return;
   WindowPlace p;
   SDL_GetWindowPosition(window, &p.x, &p.y);
   SDL_GetWindowSize(window, &p.w, &p.h);
@@ -155,10 +181,38 @@ void noteWindowEvent(SDL_Window* window, int event) {
   k.placedByPlayer = true;
 }
 
+void toggleFullscreen(SDL_Window* window) {
+  if (!window) return;
+  // The window manager forgets a maximised state under full screen; it is
+  // given back when full screen ends.
+  static bool maximisedUnder = false;
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  const bool on = flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!on) maximisedUnder = flags & SDL_WINDOW_MAXIMIZED;
+  if (SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Log::error(std::string("window: full screen could not be switched ") + (on ? "off: " : "on: ") +
+               SDL_GetError());
+    return;
+  }
+  if (on && maximisedUnder) SDL_MaximizeWindow(window);
+}
+
+void setWindowIcon(SDL_Window* window, const std::string& assetRoot) {
+  const std::string file = assetRoot + "/" + std::string(kWindowIconFile);
+  SDL_Surface* icon = IMG_Load(file.c_str());
+  if (!icon) {
+    Log::error("window: no icon (" + file + ": " + SDL_GetError() + ")");
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 void keepWindowPlace(SDL_Window* window) {
   KeptPlace& k = kept();
   if (!window || window != k.window) return;
-  if (k.placedByPlayer && !Platform::preferences().set(kWindowPlaceKey, formatWindowPlace(k.place)))
+  const bool changed = k.placedByPlayer || k.place.maximised != k.openedMaximised;
+  if (changed && !Platform::preferences().set(kWindowPlaceKey, formatWindowPlace(k.place)))
     Log::error("window: its place could not be kept in the preferences");
   k = {};
 }

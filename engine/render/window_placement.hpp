@@ -3,11 +3,13 @@
 // it are kept for the next start (in the preferences, under kWindowPlaceKey).
 //
 // At the first start the window takes the largest size of the canvas' shape
-// whose height is within 85 % of the display's usable height (and whose width
-// fits the usable width), 450x800 when the display's size is unknown. Once the
-// player resizes or moves it, that size and place are written when the window
-// closes; a kept place is read back only while it is sane: not absurdly small
-// or large, and lying on a display that exists now.
+// whose height is within 85 % of the display's usable height (95 % on a
+// display under kShortDisplayHeight) and whose width fits the usable width,
+// 450x800 when the display's size is unknown. Once the player resizes, moves
+// or maximises it, that size and place (its normal one, and whether it is
+// maximised) are written when the window closes; a kept place is read back
+// only while it is sane: not absurdly small or large, and lying wholly on a
+// display that exists now. Full screen (F11, Alt+Enter) is not kept.
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +25,7 @@ struct RendererConfig;
 
 struct WindowPlace {
   int x = 0, y = 0, w = 0, h = 0;
+  bool maximised = false;
   bool operator==(const WindowPlace&) const = default;
 };
 
@@ -31,12 +34,17 @@ inline constexpr SizeI kWindowForUnknownDisplay{450, 800};
 // A quarter of the canvas: smaller shows nothing a player can read.
 inline constexpr SizeI kSmallestWindow{180, 320};
 inline constexpr int kLargestWindowSide = 16384;
+inline constexpr int kShortDisplayHeight = 900;
+// Drawn with the desktop menu's icon (tools/art/make_app_icon.py).
+inline constexpr std::string_view kWindowIconFile = "Images/app_icon.png";
 
-// The first start's size on a display of that usable area (nothing: unknown).
-SizeI fittedWindowSize(std::optional<WindowPlace> usable);
+// The first start's size on a display of that usable area (nothing: unknown)
+// and full height (0: the usable height).
+SizeI fittedWindowSize(std::optional<WindowPlace> usable, int displayHeight = 0);
 
-// A kept place ("X,Y,W,H") read back against the displays' areas: nothing,
-// and why, when it does not parse, is absurd, or lies on none of them.
+// A kept place ("X,Y,W,H", ",maximised" after it when it was) read back
+// against the displays' areas: nothing, and why, when it does not parse, is
+// absurd, or does not lie wholly on one of them.
 std::optional<WindowPlace> readWindowPlace(std::string_view stored, std::span<const WindowPlace> displays,
                                            std::string& why);
 std::string formatWindowPlace(const WindowPlace& place);
@@ -50,5 +58,9 @@ SDL_Window* openGameWindow(const RendererConfig& config);
 void noteWindowEvent(SDL_Window* window, int event);
 // Before the window closes: writes the place the player gave it, if any.
 void keepWindowPlace(SDL_Window* window);
+// F11 and Alt+Enter: desktop full screen on or off, letterboxed as any size.
+void toggleFullscreen(SDL_Window* window);
+// The game's icon from the assets folder on the window (a log line without it).
+void setWindowIcon(SDL_Window* window, const std::string& assetRoot);
 
 }  // namespace eng

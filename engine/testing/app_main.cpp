@@ -40,66 +40,133 @@ constexpr double kFolderLockWaitSeconds = 0.5;
 }  // namespace
 
 const char* appUsage() {
-  return "usage: glimmerfall [options]\n"
-         "  --headless          run without a window\n"
-         "  --script FILE       run a test script, one command a line, then exit\n"
-         "  --data-dir DIR      data folder for saves, preferences and the log\n"
-         "  --assets DIR        assets folder (default: found from the binary's place)\n"
-         "  --seed N            seed of the random source\n"
-         "  --dt SECONDS        fixed frame time of headless runs: 0.0001 to 1 (default 1/60)\n"
-         "  --server URL        game server address\n"
-         "  --seconds S         run S seconds, then exit\n"
-         "  --frames N          run N frames, then exit\n"
-         "  --screenshot FILE   write a PNG of the last frame before exiting\n"
-         "  --version           the game's version\n"
-         "  --help              this text\n"
-         "A headless run without --script, --seconds or --frames runs one second.\n";
+  return "Usage: glimmerfall [OPTION]...\n"
+         "The idle action RPG Glimmerfall (texts in Chinese). Without options it opens\n"
+         "in a window; there F11 or Alt+Enter switches full screen on and off.\n"
+         "\n"
+         "      --headless          run without a window\n"
+         "      --script=FILE       run a test script, one command a line, then exit\n"
+         "      --data-dir=DIR      data folder for saves, preferences and the log\n"
+         "      --assets=DIR        the game's data (default: found from the binary's\n"
+         "                          place; an install's ../share/games/glimmerfall)\n"
+         "      --seed=N            seed of the random source\n"
+         "      --dt=SECONDS        fixed frame time of headless runs: 0.0001 to 1\n"
+         "                          (default 1/60)\n"
+         "      --server=URL        game server address\n"
+         "      --seconds=S         run S seconds, then exit\n"
+         "      --frames=N          run N frames, then exit\n"
+         "      --screenshot=FILE   write a PNG of the last frame before exiting\n"
+         "  -h, --help              print this text and exit\n"
+         "  -V, --version           print the version and exit\n"
+         "A value follows its option after '=' or as the next argument.\n"
+         "A headless run without --script, --seconds or --frames runs one second.\n"
+         "\n"
+         "Data folder: $XDG_DATA_HOME/glimmerfall, or ~/.local/share/glimmerfall when\n"
+         "XDG_DATA_HOME is not set: the save, its backup, the preferences, the log.\n"
+         "\n"
+         "Environment:\n"
+         "  XDG_DATA_HOME, HOME     where the data folder is (see above)\n"
+         "  GLIMMER_ASSETS          the game's data, as --assets\n"
+         "  GLIMMER_FONT            the font file to draw text with (default: the CJK\n"
+         "                          font fontconfig finds)\n"
+         "  GLIMMER_DRAW_SHORTCUTS  0: draw every frame the long way (to compare)\n"
+         "  GLIMMER_TEXT_ATLAS      0: draw text without the glyph atlas\n"
+         "  GLIMMER_TEXT_LAYOUT_CACHE\n"
+         "                          0: lay text out anew each frame\n"
+         "  GLIMMER_SDL_LIBRARY, GLIMMER_TTF_LIBRARY, GLIMMER_IMAGE_LIBRARY,\n"
+         "  GLIMMER_FONTCONFIG_LIBRARY, GLIMMER_MIXER_LIBRARY, GLIMMER_CURL_LIBRARY\n"
+         "                          the library file to open instead of the system's\n"
+         "  GLIMMER_LOCAL_AD_FAIL   load or play: the stand-in rewarded video fails so\n"
+         "  no_proxy, NO_PROXY      hosts reached without the proxy, besides this machine\n"
+         "\n"
+         "Exit status:\n"
+         "  0  the game ended normally\n"
+         "  1  its data cannot be found or read, a script cannot be read, or there is\n"
+         "     no usable display\n"
+         "  2  bad options\n"
+         "  3  another game already runs on the data folder\n";
 }
 
 bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::string& error) {
+  enum class Kind { Flag, Text, Number, Whole };
+  struct Option {
+    const char* name;
+    char shortName;
+    Kind kind;
+  };
+  static constexpr Option kOptions[] = {
+      {"headless", 0, Kind::Flag},    {"help", 'h', Kind::Flag},       {"version", 'V', Kind::Flag},
+      {"script", 0, Kind::Text},      {"data-dir", 0, Kind::Text},     {"assets", 0, Kind::Text},
+      {"server", 0, Kind::Text},      {"screenshot", 0, Kind::Text},   {"seed", 0, Kind::Whole},
+      {"dt", 0, Kind::Number},        {"seconds", 0, Kind::Number},    {"frames", 0, Kind::Whole},
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& v) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
+    const Option* opt = nullptr;
+    std::optional<std::string> inlineValue;
+    std::string shown;
+    if (a.size() > 2 && a.starts_with("--")) {
+      const size_t eq = a.find('=');
+      const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+      if (eq != std::string::npos) inlineValue = a.substr(eq + 1);
+      for (const Option& o : kOptions)
+        if (name == o.name) opt = &o;
+      shown = "--" + name;
+      if (!opt) {
+        error = "unrecognized option '" + shown + "'";
         return false;
       }
+    } else if (a.size() == 2 && a[0] == '-' && a[1] != '-') {
+      for (const Option& o : kOptions)
+        if (o.shortName == a[1]) opt = &o;
+      shown = a;
+      if (!opt) {
+        error = "invalid option -- '" + a.substr(1) + "'";
+        return false;
+      }
+    } else {
+      error = (a.starts_with("-") ? "unrecognized option '" : "unexpected argument '") + a + "'";
+      return false;
+    }
+    if (opt->kind == Kind::Flag) {
+      if (inlineValue) {
+        error = "option '" + shown + "' doesn't allow an argument";
+        return false;
+      }
+      const std::string_view n = opt->name;
+      if (n == "headless") out.headless = true;
+      if (n == "help") out.help = true;
+      if (n == "version") out.version = true;
+      continue;
+    }
+    std::string v;
+    if (inlineValue) {
+      v = *inlineValue;
+    } else if (i + 1 < args.size()) {
       v = args[++i];
-      return true;
-    };
-    auto number = [&](double& v, bool whole) {
-      std::string s;
-      if (!value(s)) return false;
-      auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-      if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v < 0 ||
-          (whole && v != std::floor(v))) {
-        error = a + ": not a valid number: " + s;
-        return false;
-      }
-      return true;
-    };
+    } else {
+      error = "option '" + shown + "' requires an argument";
+      return false;
+    }
+    const std::string_view n = opt->name;
+    if (opt->kind == Kind::Text) {
+      if (n == "script") out.script = v;
+      if (n == "data-dir") out.dataDir = v;
+      if (n == "assets") out.assetsDir = v;
+      if (n == "server") out.server = v;
+      if (n == "screenshot") out.screenshot = v;
+      continue;
+    }
     double d = 0;
-    if (a == "--headless") {
-      out.headless = true;
-    } else if (a == "--help" || a == "-h") {
-      out.help = true;
-    } else if (a == "--version") {
-      out.version = true;
-    } else if (a == "--script") {
-      if (!value(out.script)) return false;
-    } else if (a == "--data-dir") {
-      if (!value(out.dataDir)) return false;
-    } else if (a == "--assets") {
-      if (!value(out.assetsDir)) return false;
-    } else if (a == "--server") {
-      if (!value(out.server)) return false;
-    } else if (a == "--screenshot") {
-      if (!value(out.screenshot)) return false;
-    } else if (a == "--seed") {
-      if (!number(d, true)) return false;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d) || d < 0 ||
+        (opt->kind == Kind::Whole && d != std::floor(d))) {
+      error = shown + ": not a valid number: " + v;
+      return false;
+    }
+    if (n == "seed") {
       out.seed = static_cast<unsigned long long>(d);
-    } else if (a == "--dt") {
-      if (!number(d, false)) return false;
+    } else if (n == "dt") {
       // Below a tenth of a millisecond a second of frames never ends (a
       // value as small as 1e-50 is 0 as a float).
       if (d < kSmallestDt || d > kLargestDt) {
@@ -107,15 +174,10 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
         return false;
       }
       out.dt = static_cast<float>(d);
-    } else if (a == "--seconds") {
-      if (!number(d, false)) return false;
+    } else if (n == "seconds") {
       out.seconds = static_cast<float>(d);
-    } else if (a == "--frames") {
-      if (!number(d, true)) return false;
+    } else if (n == "frames") {
       out.frames = static_cast<long>(d);
-    } else {
-      error = "unknown option: " + a;
-      return false;
     }
   }
   return true;
@@ -126,7 +188,7 @@ int runApp(int argc, char** argv) {
   AppArgs a;
   std::string error;
   if (!parseAppArgs(args, a, error)) {
-    std::cerr << "glimmerfall: " << error << "\n" << appUsage();
+    std::cerr << "glimmerfall: " << error << "\nTry 'glimmerfall --help' for more information.\n";
     return 2;
   }
   if (a.help) {

@@ -2,6 +2,7 @@
 // The game binary's command line and run loop. game/main.cpp sets the
 // GameHooks and calls runApp(argc, argv).
 //
+// GNU's forms: a value after '=' or as the next argument (--seed=7, --seed 7).
 //   --headless          no window (null renderer)
 //   --script FILE       run a test script (see script_runner.hpp), then exit
 //   --data-dir DIR      the data folder (saves, preferences, logs)
@@ -14,12 +15,13 @@
 //   --seconds S         run S seconds of frames, then exit
 //   --frames N          run N frames, then exit
 //   --screenshot FILE   write a PNG of the last frame before exiting
-//   --version           the game's version
-//   --help
-// The exit code is 0 unless the arguments or the script could not be read,
-// or the game asked to quit with a failure status (Platform::requestQuit);
-// 3 when another game already runs on the data folder (this one does not
-// start, and touches nothing there).
+//   -V, --version       the game's version
+//   -h, --help          the options, data folder, environment and exit statuses
+// The exit code is 0 unless the script could not be read, or the game asked
+// to quit with a failure status (Platform::requestQuit): 1; 2 for bad
+// options (one line saying what is wrong, one pointing to --help); 3 when
+// another game already runs on the data folder (this one does not start,
+// and touches nothing there).
 #include <iosfwd>
 #include <optional>
 #include <string>

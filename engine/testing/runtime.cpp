@@ -69,10 +69,13 @@ std::vector<std::string> assetsDirCandidates() {
       if (out.empty() || out.back() != candidate) out.push_back(std::move(candidate));
       dir = dir.parent_path();
     }
+    // The games layout first; installs made before it put the data one
+    // level higher.
+    out.push_back((bin.parent_path() / "share" / "games" / "glimmerfall").string());
     out.push_back((bin.parent_path() / "share" / "glimmerfall").string());
     // A build folder outside the checkout still finds the checkout's assets;
     // an installed copy never reads the build machine's paths.
-    if (fs::equivalent(bin, glimmer_settings::kBuildDir, ec))
+    if (*glimmer_settings::kBuildDir && fs::equivalent(bin, glimmer_settings::kBuildDir, ec))
       out.emplace_back(glimmer_settings::kSourceAssetsDir);
   }
   return out;

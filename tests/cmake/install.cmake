@@ -9,5 +9,5 @@ set_tests_properties(install_tree_runs_moved PROPERTIES TIMEOUT 120 SKIP_RETURN_
 if(NOT GLIMMER_SANITIZE AND NOT GLIMMER_SANITIZE_THREAD)
   add_test(NAME install_package_lintian
            COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check_package.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
-  set_tests_properties(install_package_lintian PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS install RESOURCE_LOCK glimmer_install)
+  set_tests_properties(install_package_lintian PROPERTIES TIMEOUT 1500 SKIP_RETURN_CODE 77 LABELS install RESOURCE_LOCK glimmer_install)
 endif()

@@ -16,37 +16,45 @@
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/ui_runtime.hpp"
+#include "glimmer_settings.hpp"
 #include "support/scoped_env.hpp"
 #include "testing_boot_scene.hpp"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
-TEST(WindowPlace, TheFirstStartFitsEightyFivePercentOfTheUsableHeightInTheCanvasShape) {
+// 85 % of the usable height; on a display under 900 px high, 95 %.
+TEST(WindowPlace, TheFirstStartFitsMostOfTheUsableHeightInTheCanvasShape) {
   struct Case {
     const char* display;
     std::optional<WindowPlace> usable;
+    int displayHeight;  // 0: the usable area's
     SizeI size;
   };
   const std::vector<Case> cases = {
-      {"unknown", std::nullopt, {450, 800}},
-      {"no area", WindowPlace{0, 0, 0, 0}, {450, 800}},
-      {"1920x1080", WindowPlace{0, 0, 1920, 1080}, {513, 912}},
-      {"1920x1080 under a 40-px panel", WindowPlace{0, 0, 1920, 1040}, {495, 880}},
-      {"1366x768", WindowPlace{0, 0, 1366, 768}, {360, 640}},
-      {"2560x1440", WindowPlace{0, 0, 2560, 1440}, {684, 1216}},
-      {"3840x2160", WindowPlace{0, 0, 3840, 2160}, {1026, 1824}},
-      {"portrait 1080x1920", WindowPlace{0, 0, 1080, 1920}, {918, 1632}},
-      {"tall and narrow 400x2000", WindowPlace{0, 0, 400, 2000}, {396, 704}},
-      {"tiny 320x240", WindowPlace{0, 0, 320, 240}, {108, 192}},
-      {"second display", WindowPlace{1920, 0, 1280, 1024}, {486, 864}},
+      {"unknown", std::nullopt, 0, {450, 800}},
+      {"no area", WindowPlace{0, 0, 0, 0}, 0, {450, 800}},
+      {"1920x1080", WindowPlace{0, 0, 1920, 1080}, 1080, {513, 912}},
+      {"1920x1080 under a 40-px panel", WindowPlace{0, 0, 1920, 1040}, 1080, {495, 880}},
+      {"1920x1080 under a 200-px panel", WindowPlace{0, 0, 1920, 880}, 1080, {414, 736}},
+      {"1600x900 under a 40-px panel", WindowPlace{0, 0, 1600, 860}, 900, {405, 720}},
+      {"1366x768", WindowPlace{0, 0, 1366, 768}, 768, {405, 720}},
+      {"1366x768 under a 32-px panel", WindowPlace{0, 0, 1366, 736}, 768, {387, 688}},
+      {"1366x768, its height unknown", WindowPlace{0, 0, 1366, 736}, 0, {387, 688}},
+      {"2560x1440", WindowPlace{0, 0, 2560, 1440}, 1440, {684, 1216}},
+      {"3840x2160", WindowPlace{0, 0, 3840, 2160}, 2160, {1026, 1824}},
+      {"portrait 1080x1920", WindowPlace{0, 0, 1080, 1920}, 1920, {918, 1632}},
+      {"tall and narrow 400x2000", WindowPlace{0, 0, 400, 2000}, 2000, {396, 704}},
+      {"tiny 320x240", WindowPlace{0, 0, 320, 240}, 240, {126, 224}},
+      {"second display", WindowPlace{1920, 0, 1280, 1024}, 1024, {486, 864}},
   };
   for (const Case& c : cases) {
-    const SizeI s = fittedWindowSize(c.usable);
+    const SizeI s = fittedWindowSize(c.usable, c.displayHeight);
     EXPECT_EQ(s, c.size) << c.display << ": " << s.w << "x" << s.h;
     EXPECT_EQ(s.w * kCanvasHeight, s.h * kCanvasWidth) << c.display << ": the canvas' shape";
     if (c.usable && c.usable->h > 0) {
-      EXPECT_LE(s.h * 100, c.usable->h * 85) << c.display;
+      const int height = c.displayHeight ? c.displayHeight : c.usable->h;
+      EXPECT_LE(s.h * 100, c.usable->h * (height < 900 ? 95 : 85)) << c.display;
       EXPECT_LE(s.w, c.usable->w) << c.display;
     }
   }
@@ -60,8 +68,16 @@ TEST(WindowPlace, AKeptPlaceIsReadBackOnlyWhileItIsSane) {
   };
   const std::vector<Case> cases = {
       {"100,50,513,912", WindowPlace{100, 50, 513, 912}},
-      {"2000,10,400,900", WindowPlace{2000, 10, 400, 900}},    // the second display
-      {"-100,-20,513,912", WindowPlace{-100, -20, 513, 912}},  // partly off, its middle on
+      {"2000,10,400,900", WindowPlace{2000, 10, 400, 900}},  // the second display
+      {"0,0,1920,1080", WindowPlace{0, 0, 1920, 1080}},      // the whole display
+      {"2800,124,400,900", WindowPlace{2800, 124, 400, 900}},  // in the second's corner
+      {"100,50,513,912,maximised", WindowPlace{100, 50, 513, 912, true}},
+      {"100,50,513,912,maximized", std::nullopt},
+      {",maximised", std::nullopt},
+      {"-100,-20,513,912", std::nullopt},   // partly off, its middle on
+      {"-200,-300,513,912", std::nullopt},  // its title bar above the display
+      {"1700,10,400,900", std::nullopt},    // across both displays
+      {"2000,500,400,900", std::nullopt},   // below the second display's bottom
       {"", std::nullopt},
       {"100,50,513", std::nullopt},
       {"100,50,513,912,7", std::nullopt},
@@ -81,8 +97,8 @@ TEST(WindowPlace, AKeptPlaceIsReadBackOnlyWhileItIsSane) {
   }
   std::string why;
   EXPECT_EQ(readWindowPlace("100,50,513,912", {}, why), std::nullopt);
-  EXPECT_EQ(readWindowPlace(formatWindowPlace({-7, 8, 513, 912}), displays, why),
-            (WindowPlace{-7, 8, 513, 912}));
+  for (const WindowPlace& p : {WindowPlace{7, 8, 513, 912}, WindowPlace{7, 8, 513, 912, true}})
+    EXPECT_EQ(readWindowPlace(formatWindowPlace(p), displays, why), p) << formatWindowPlace(p);
 }
 
 namespace {
@@ -131,6 +147,26 @@ class WindowStarts : public ::testing::Test {
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return std::nullopt;
     return WindowPlace{r.x, r.y, r.w, r.h};
   }
+  static SizeI fitted() {
+    SDL_Rect r{};
+    return fittedWindowSize(usable(), SDL_GetDisplayBounds(0, &r) == 0 ? r.h : 0);
+  }
+  static void push(SDL_Window* w, Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(w);
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+  }
+  static void pressKey(SDL_Window* w, SDL_Keycode key, Uint16 mod, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(w);
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+  }
   // What the window manager tells a game whose window the player dragged.
   static void playerPlaces(SDL_Window* w, const WindowPlace& p) {
     SDL_SetWindowSize(w, p.w, p.h);
@@ -163,7 +199,7 @@ TEST_F(WindowStarts, APlaceThePlayerGivesIsKeptForTheNextStart) {
     ASSERT_NE(w, nullptr) << "no window on the offscreen driver";
     const std::optional<WindowPlace> area = usable();
     ASSERT_TRUE(area);
-    const SizeI fitted = fittedWindowSize(area);
+    const SizeI fitted = WindowStarts::fitted();
     const WindowPlace first = placeOf(w);
     EXPECT_EQ((SizeI{first.w, first.h}), fitted);
     EXPECT_EQ(first.x, area->x + (area->w - fitted.w) / 2);
@@ -194,7 +230,91 @@ TEST_F(WindowStarts, AWindowNobodyMovedKeepsNothingAndABadKeptPlaceFallsBackWith
     auto host = start();
     ASSERT_NE(window(), nullptr);
     const WindowPlace p = placeOf(window());
-    EXPECT_EQ((SizeI{p.w, p.h}), fittedWindowSize(usable())) << bad;
+    EXPECT_EQ((SizeI{p.w, p.h}), fitted()) << bad;
     EXPECT_TRUE(host->logged("window: the kept place")) << bad;
   }
+}
+
+// A maximised window reopens maximised at its normal place (restored, it
+// goes back there); one restored again keeps that.
+TEST_F(WindowStarts, TheMaximisedStateIsKeptWithTheNormalPlace) {
+  WindowPlace normal;
+  {
+    auto host = start();
+    SDL_Window* w = window();
+    ASSERT_NE(w, nullptr);
+    normal = placeOf(w);
+    push(w, SDL_WINDOWEVENT_MAXIMIZED);
+    host->runFrames(2);
+  }
+  normal.maximised = true;
+  EXPECT_EQ(kept(), formatWindowPlace(normal));
+  {
+    auto host = start();
+    ASSERT_NE(window(), nullptr);
+    WindowPlace opened = placeOf(window());
+    opened.maximised = true;
+    EXPECT_EQ(opened, normal);
+    host->runFrames(2);  // still maximised: the kept state stays
+  }
+  EXPECT_EQ(kept(), formatWindowPlace(normal));
+  {
+    auto host = start();
+    ASSERT_NE(window(), nullptr);
+    push(window(), SDL_WINDOWEVENT_RESTORED);
+    host->runFrames(2);
+  }
+  normal.maximised = false;
+  EXPECT_EQ(kept(), formatWindowPlace(normal));
+}
+
+// F11 and Alt+Enter switch desktop full screen; a held key (its repeats)
+// switches once; plain Enter does not switch. Full screen is not kept.
+TEST_F(WindowStarts, FullScreenSwitchesOnF11AndAltEnterAndIsNotKept) {
+  auto host = start();
+  SDL_Window* w = window();
+  ASSERT_NE(w, nullptr);
+  auto fullscreen = [&] {
+    return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  };
+  struct Step {
+    const char* keys;
+    SDL_Keycode key;
+    Uint16 mod;
+    Uint8 repeat;
+    bool after;
+  } steps[] = {
+      {"F11", SDLK_F11, 0, 0, true},
+      {"F11 held", SDLK_F11, 0, 1, true},
+      {"F11 again", SDLK_F11, 0, 0, false},
+      {"Enter", SDLK_RETURN, 0, 0, false},
+      {"Alt+Enter", SDLK_RETURN, KMOD_LALT, 0, true},
+      {"right Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, 0, false},
+  };
+  for (const Step& s : steps) {
+    pressKey(w, s.key, s.mod, s.repeat);
+    host->runFrames(1);
+    EXPECT_EQ(fullscreen(), s.after) << s.keys;
+  }
+  pressKey(w, SDLK_F11, 0);
+  host->runFrames(1);
+  ASSERT_TRUE(fullscreen());
+  host.reset();
+  EXPECT_EQ(kept(), std::nullopt) << "full screen was kept";
+}
+
+// The window carries the game's name and, from its data, the game's icon.
+TEST_F(WindowStarts, TheWindowIsTitledWithTheGamesNameAndCarriesItsIcon) {
+  {
+    auto host = start();
+    ASSERT_NE(window(), nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window()), "微光之境");
+    EXPECT_TRUE(host->logged("window: no icon")) << "this test's data has no icon";
+  }
+  const fs::path icon = assets_ / kWindowIconFile;
+  fs::create_directories(icon.parent_path());
+  fs::copy_file(fs::path(glimmer_settings::kSourceAssetsDir) / kWindowIconFile, icon);
+  auto host = start();
+  ASSERT_NE(window(), nullptr);
+  EXPECT_FALSE(host->logged("window: no icon")) << "the shipped icon was not read";
 }

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "engine/core/component_registry.hpp"
@@ -19,6 +22,7 @@
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "glimmer_settings.hpp"
 #include "testing_boot_scene.hpp"
 
 using namespace eng;
@@ -276,6 +280,100 @@ TEST(AppArgs, ParsesTheFlagsAndRejectsBadValues) {
     AppArgs b;
     EXPECT_FALSE(parseAppArgs(bad, b, err)) << bad[0];
   }
+}
+
+// GNU's forms: a value after '=' or as the next argument, short -h and -V;
+// each refusal says what was wrong in one line.
+TEST(AppArgs, TakesGnuFormsAndNamesWhatIsWrong) {
+  struct Good {
+    std::vector<std::string> args;
+    std::function<bool(const AppArgs&)> holds;
+  } good[] = {
+      {{"--seed=7"}, [](const AppArgs& a) { return a.seed == 7u; }},
+      {{"--seed", "7"}, [](const AppArgs& a) { return a.seed == 7u; }},
+      {{"--script=a=b.txt"}, [](const AppArgs& a) { return a.script == "a=b.txt"; }},
+      {{"--data-dir", "--headless"},
+       [](const AppArgs& a) { return a.dataDir == "--headless" && !a.headless; }},
+      {{"--dt=0.5", "--frames=3"}, [](const AppArgs& a) { return a.dt == 0.5f && a.frames == 3; }},
+      {{"-h"}, [](const AppArgs& a) { return a.help; }},
+      {{"-V"}, [](const AppArgs& a) { return a.version; }},
+      {{"--version"}, [](const AppArgs& a) { return a.version; }},
+  };
+  for (const Good& c : good) {
+    AppArgs a;
+    std::string err;
+    EXPECT_TRUE(parseAppArgs(c.args, a, err) && c.holds(a)) << c.args[0] << ": " << err;
+  }
+  struct Bad {
+    std::vector<std::string> args;
+    const char* error;
+  } bad[] = {
+      {{"--bogus"}, "unrecognized option '--bogus'"},
+      {{"--bogus=1"}, "unrecognized option '--bogus'"},
+      {{"-x"}, "invalid option -- 'x'"},
+      {{"-hV"}, "unrecognized option '-hV'"},
+      {{"--headless=1"}, "option '--headless' doesn't allow an argument"},
+      {{"--seed"}, "option '--seed' requires an argument"},
+      {{"--seed=x"}, "--seed: not a valid number: x"},
+      {{"--frames=1.5"}, "--frames: not a valid number: 1.5"},
+      {{"stray"}, "unexpected argument 'stray'"},
+  };
+  for (const Bad& c : bad) {
+    AppArgs a;
+    std::string err;
+    EXPECT_FALSE(parseAppArgs(c.args, a, err)) << c.args[0];
+    EXPECT_EQ(err, c.error);
+  }
+}
+
+// A bad option: two lines on stderr, nothing on stdout, status 2. --help
+// lists every exit status, and every variable of the environment the code
+// reads (found in the source), as the manual page's ENVIRONMENT does.
+TEST(AppArgs, ABadOptionPointsToTheHelpWhichListsStatusesAndVariables) {
+  std::ostringstream err, out;
+  std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+  std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
+  char arg0[] = "glimmerfall", arg1[] = "--bogus";
+  char* argv[] = {arg0, arg1, nullptr};
+  const int rc = runApp(2, argv);
+  std::cerr.rdbuf(oldErr);
+  std::cout.rdbuf(oldOut);
+  EXPECT_EQ(rc, 2);
+  EXPECT_EQ(err.str(),
+            "glimmerfall: unrecognized option '--bogus'\nTry 'glimmerfall --help' for more information.\n");
+  EXPECT_EQ(out.str(), "");
+
+  const fs::path source = fs::path(glimmer_settings::kSourceAssetsDir).parent_path();
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string usage = appUsage();
+  const std::string man = read(source / "dist" / "glimmerfall.6");
+  const size_t envAt = man.find(".SH ENVIRONMENT");
+  ASSERT_NE(envAt, std::string::npos) << "the manual page has no ENVIRONMENT";
+  const std::string manEnv = man.substr(envAt, man.find(".SH ", envAt + 1) - envAt);
+  std::set<std::string> names;
+  const std::regex read_env(R"re(getenv\("([A-Za-z_]+)"\)|"(GLIMMER_[A-Z]+_LIBRARY)")re");
+  for (const char* dir : {"engine", "game"})
+    for (const auto& f : fs::recursive_directory_iterator(source / dir)) {
+      if (f.path().extension() != ".cpp" && f.path().extension() != ".hpp") continue;
+      const std::string text = read(f.path());
+      for (std::sregex_iterator m(text.begin(), text.end(), read_env), end; m != end; ++m)
+        names.insert((*m)[1].matched ? (*m)[1].str() : (*m)[2].str());
+    }
+  EXPECT_GT(names.size(), 10u) << "the source scan found too few variables";
+  for (const std::string& n : names) {
+    EXPECT_NE(usage.find(n), std::string::npos) << "--help does not name " << n;
+    EXPECT_NE(manEnv.find(n), std::string::npos) << "the manual's ENVIRONMENT does not name " << n;
+  }
+  for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  "})
+    EXPECT_NE(usage.find(status), std::string::npos) << "--help does not list exit status" << status;
+  EXPECT_NE(usage.find("no usable display"), std::string::npos);
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(line.size(), 79u) << "--help's line is wider than a terminal: " << line;
+  EXPECT_NE(man.find(".SH EXIT STATUS"), std::string::npos);
 }
 
 // The binary ends without the static destructors: what was still on its way

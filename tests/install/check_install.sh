@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: the files a Linux desktop needs and
-# nothing of the tests or tools, the installed game moved to another prefix and
-# started headless from another folder to the title, the one-line error when
-# its data is gone, and the desktop entry and AppStream file through Debian's
-# own validators.
+# nothing of the tests or tools (the data under share/games/), a menu entry
+# naming this install's binary, the installed game moved to another prefix and
+# started headless from another folder to the title (with its data in the
+# older place too), the one-line error when its data is gone, and the desktop
+# entry and AppStream file through Debian's own validators.
 #   check_install.sh SOURCE_DIR BUILD_DIR VERSION
 set -uo pipefail
 SRC=$1 BUILD=$2 VERSION=$3
@@ -20,7 +21,7 @@ cmake --install "$BUILD" --prefix "$tmp/usr" >/dev/null || { echo "FAULT: cmake 
 (cd "$tmp/usr" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$tmp/have"
 {
   echo bin/glimmerfall
-  (cd "$SRC/assets" && find . -type f ! -name '*.py' ! -path '*/__pycache__/*' | sed 's|^\./|share/glimmerfall/|')
+  (cd "$SRC/assets" && find . -type f ! -name '*.py' ! -path '*/__pycache__/*' | sed 's|^\./|share/games/glimmerfall/|')
   echo "share/applications/$ID.desktop"
   echo "share/metainfo/$ID.metainfo.xml"
   for n in 16 22 24 32 48 64 128 256 512; do echo "share/icons/hicolor/${n}x$n/apps/$ID.png"; done
@@ -32,6 +33,10 @@ if ! diff -u "$tmp/want" "$tmp/have" >"$tmp/diff"; then
   fault "the installed files differ from the list (- missing, + not wanted):"
   grep -E '^[-+][^-+]' "$tmp/diff" | head -40
 fi
+
+# The menu entry starts this install's binary, not what PATH finds.
+exec_line=$(grep '^Exec=' "$tmp/usr/share/applications/$ID.desktop")
+[[ $exec_line == "Exec=$tmp/usr/bin/glimmerfall" ]] || fault "the menu entry says '$exec_line', not Exec=$tmp/usr/bin/glimmerfall"
 
 # The install works wherever its prefix is moved, from any working folder.
 mv "$tmp/usr" "$tmp/moved"
@@ -51,14 +56,20 @@ rc=$?
 [[ -s $tmp/xdg/glimmerfall/glimmerfall.log ]] || fault "no log in \$XDG_DATA_HOME/glimmerfall"
 [[ -z $(ls -A "$tmp/elsewhere") ]] || fault "the run wrote into its working folder: $(ls -A "$tmp/elsewhere")"
 
+# An install of the older layout (the data in share/glimmerfall) still runs.
+mv "$tmp/moved/share/games/glimmerfall" "$tmp/moved/share/glimmerfall"
+out=$(XDG_DATA_HOME="$tmp/xdg" "$bin" --headless --server http://127.0.0.1:9 --script "$tmp/title.txt" 2>"$tmp/err")
+[[ $out == *"active @UIStart/ContentRoot/StartGameBtn = true"* ]] ||
+  fault "with its data in share/glimmerfall the install did not reach the title: $out $(head -5 "$tmp/err")"
+
 mv "$tmp/moved/share/glimmerfall" "$tmp/gone"
 "$bin" --headless --data-dir "$tmp/data" --frames 1 >/dev/null 2>"$tmp/err"
 rc=$?
 [[ $rc -eq 1 ]] || fault "with its data gone the game exited $rc, not 1"
 lines=$(wc -l <"$tmp/err")
 [[ $lines -eq 1 ]] || fault "with its data gone the game wrote $lines lines, not one: $(cat "$tmp/err")"
-grep -qF "$tmp/moved/share/glimmerfall" "$tmp/err" || fault "the error does not name $tmp/moved/share/glimmerfall: $(cat "$tmp/err")"
-mv "$tmp/gone" "$tmp/moved/share/glimmerfall"
+grep -qF "$tmp/moved/share/games/glimmerfall" "$tmp/err" || fault "the error does not name $tmp/moved/share/games/glimmerfall: $(cat "$tmp/err")"
+mv "$tmp/gone" "$tmp/moved/share/games/glimmerfall"
 
 # The newest release of the AppStream file is the project's version.
 grep -q "<release version=\"$VERSION\"" "$tmp/moved/share/metainfo/$ID.metainfo.xml" ||

@@ -33,7 +33,8 @@ def generate(images):
     steps = [[py, os.path.join(HERE, "make_ui_kit.py"), os.path.join(images, "UI")],
              [py, os.path.join(HERE, "make_lobby_art.py"), os.path.join(images, "Lobby")],
              [py, os.path.join(ROOT, "tools", "art_battle", "gen_battle_art.py"), images],
-             [py, os.path.join(HERE, "gen_icons.py"), "--config", os.path.join(ROOT, "assets", "Config"), images]]
+             [py, os.path.join(HERE, "gen_icons.py"), "--config", os.path.join(ROOT, "assets", "Config"), images],
+             [py, os.path.join(HERE, "make_app_icon.py"), "--window", os.path.join(images, "app_icon.png")]]
     for cmd in steps:
         subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
 

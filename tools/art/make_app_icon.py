@@ -5,9 +5,12 @@ falling around it. One drawing in a 96-unit box, written as PNGs at the
 icon-theme sizes and once as SVG, laid out as the hicolor theme wants them.
 
     tools/art/make_app_icon.py [ICONS_DIR]     (default: dist/icons)
+    tools/art/make_app_icon.py --window FILE
 
 writes ICONS_DIR/hicolor/<N>x<N>/apps/<id>.png and
-ICONS_DIR/hicolor/scalable/apps/<id>.svg.
+ICONS_DIR/hicolor/scalable/apps/<id>.svg; --window writes the one PNG the
+game sets on its window (the window manager's title bar and task switcher),
+found in the game's data (gen_all.py puts it in assets/Images).
 """
 import math
 import os
@@ -22,6 +25,8 @@ from artkit import Pic, rgb  # noqa: E402
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 APP_ID = "io.github.glimmerfall.Glimmerfall"
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+# Window managers scale the window's icon down from this one size.
+WINDOW_SIZE = 128
 
 # Motes as (x, y, radius, length of the trail above them), in the 96 box.
 MOTES = ((22, 30, 3.2, 12), (70, 20, 2.6, 9), (76, 58, 3.6, 14), (30, 70, 2.4, 8), (56, 80, 2.0, 6))
@@ -96,6 +101,11 @@ def write(icons):
 
 def main():
     artkit.need_cairo("make_app_icon.py")
+    if len(sys.argv) == 3 and sys.argv[1] == "--window":
+        os.makedirs(os.path.dirname(os.path.abspath(sys.argv[2])), exist_ok=True)
+        png(WINDOW_SIZE).save(sys.argv[2])
+        print("wrote the window icon to %s" % os.path.normpath(sys.argv[2]))
+        return
     icons = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "dist", "icons")
     print("wrote %d icons to %s" % (len(write(icons)), os.path.normpath(icons)))
 
