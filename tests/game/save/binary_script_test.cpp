@@ -266,56 +266,88 @@ TEST_F(SharedFolder, TheFolderIsFreeAgainOnceTheGameHoldingItIsKilled) {
   EXPECT_EQ(next.wait(), 0) << next.output();
 }
 
-// Only a file is ever locked: a link, a folder or a named pipe at the lock's
-// name is moved out of the way (said once), never followed, and the game that
-// starts then holds the folder against a second one.
-TEST_F(SharedFolder, WhatIsNoFileAtTheLocksNameIsMovedAsideAndTheFolderIsStillLocked) {
+// The lock is the folder's own: a link, a folder, a named pipe or a file
+// nobody may open at the name a lock file once had is left as it is, and the
+// game that starts holds the folder against a second one, which saves
+// nothing.
+TEST_F(SharedFolder, WhateverStandsAtTheOldLockNameTheFolderIsStillLocked) {
   const fs::path lock = fs::path(data_) / "glimmerfall.lock";
   const fs::path victim = dir_ / "victim";
   const struct {
     const char* name;
-    const char* said;
     void (*plant)(const fs::path& lock, const fs::path& victim);
   } cases[] = {
-      {"a link to another file", "a link",
-       [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }},
-      {"a link to nothing", "a link",
+      {"a link to another file", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }},
+      {"a link to nothing",
        [](const fs::path& l, const fs::path& v) { fs::create_symlink(v.parent_path() / "nowhere", l); }},
-      {"a folder", "a folder",
-       [](const fs::path& l, const fs::path&) { fs::create_directories(l / "inside"); }},
-      {"a named pipe", "something that is not a file",
-       [](const fs::path& l, const fs::path&) { ASSERT_EQ(::mkfifo(l.c_str(), 0600), 0); }},
+      {"a folder", [](const fs::path& l, const fs::path&) { fs::create_directories(l / "inside"); }},
+      {"a named pipe", [](const fs::path& l, const fs::path&) { ASSERT_EQ(::mkfifo(l.c_str(), 0600), 0); }},
+      {"another user's file nobody may open",
+       [](const fs::path& l, const fs::path&) {
+         std::ofstream(l) << "theirs";
+         fs::permissions(l, fs::perms::none);
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(l.c_str(), 65534, 65534), 0);
+         }
+       }},
   };
+  const std::string slot = file(GameConst::SavePath);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(lock);
-    fs::remove_all(fs::path(data_) / "glimmerfall.lock.aside");
     std::ofstream(victim) << "keep me";
     c.plant(lock, victim);
     const fs::file_type planted = fs::symlink_status(lock).type();
     GameProcess first(scriptedRun());
     const int script = scriptPipe(first);
     ASSERT_GE(script, 0) << first.output();
-    EXPECT_EQ(fs::symlink_status(fs::path(data_) / "glimmerfall.lock.aside").type(), planted);
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
 
-    GameProcess second({"--headless", "--data-dir", data_, "--frames", "3"});
+    std::ofstream(dir_ / "level5.json") << "{\"level\":5}";
+    std::ofstream(dir_ / "second.txt") << "frames 60\nplayer-load " << (dir_ / "level5.json").string()
+                                       << "\nfocus 0\nframes 30\n";
+    GameProcess second({"--headless", "--data-dir", data_, "--script", (dir_ / "second.txt").string()});
     EXPECT_EQ(second.wait(), 3) << second.output();
+    EXPECT_EQ(file(GameConst::SavePath), slot) << "the second game wrote the slot";
     const std::string commands = "frames 3\n";
     ASSERT_EQ(::write(script, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
     ::close(script);
     EXPECT_EQ(first.wait(), 0);
-    const std::string said = std::string("data folder lock: ") + c.said + " stood at " + lock.string() +
-                             "; it was moved to " + lock.string() + ".aside";
-    size_t times = 0;
-    for (size_t at = first.output().find(said); at != std::string::npos;
-         at = first.output().find(said, at + 1))
-      ++times;
-    EXPECT_EQ(times, 1u) << first.output();
+    EXPECT_EQ(fs::symlink_status(lock).type(), planted);
+    EXPECT_EQ(first.output().find("data folder lock"), std::string::npos) << first.output();
     std::ifstream in(victim);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "keep me");
   }
+}
+
+// A data folder that cannot be made or read may hold a save the game cannot
+// see: the game says so in one line, starts no game, and writes nothing.
+TEST_F(SharedFolder, ADataFolderThatCannotBeReadIsNoNewGame) {
+  std::ofstream(dir_ / "a-file") << "not a folder";
+  const struct {
+    const char* name;
+    std::string folder;
+    const char* cause;
+  } cases[] = {
+      {"a file at the folder's name", (dir_ / "a-file").string(), "Not a directory"},
+      {"a file on the way to it", (dir_ / "a-file" / "data").string(), "Not a directory"},
+      {"a folder nobody may read", data_, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool locked = c.folder == data_;
+    if (locked && ::geteuid() == 0) continue;  // the superuser reads every folder
+    if (locked) fs::permissions(data_, fs::perms::none);
+    GameProcess game({"--headless", "--data-dir", c.folder, "--frames", "30"});
+    EXPECT_EQ(game.wait(), 1);
+    if (locked) fs::permissions(data_, fs::perms::owner_all);
+    EXPECT_EQ(game.output(), "glimmerfall: the data folder " + c.folder + " cannot be read (" + c.cause +
+                                 "); the game does not start over a save it cannot see; name another with "
+                                 "--data-dir\n");
+  }
+  std::ifstream in(dir_ / "a-file");
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "not a folder");
 }
 
 // A data folder that does not answer when the game starts (here the log file
