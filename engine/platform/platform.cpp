@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <functional>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -245,7 +246,14 @@ bool Platform::openUrl(const std::string& url) {
 }
 
 bool Platform::showErrorBox(const std::string& title, const std::string& text) {
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+  // X11's box draws its UTF-8 text with the font set of the user's locale;
+  // the game itself runs in the C locale.
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current ? current : "C";
+  std::setlocale(LC_CTYPE, "");
+  const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return shown;
 }
 
 void Platform::requestQuit(int exitStatus) {

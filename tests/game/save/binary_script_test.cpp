@@ -112,11 +112,20 @@ TEST(GameBinary, PlayerLoadBeforeTheStartUpReadIsRefused) {
 // stderr together) read as it comes.
 class GameProcess {
  public:
-  explicit GameProcess(const std::vector<std::string>& args) {
+  // `env`: variables set for the game (an empty value unsets one).
+  explicit GameProcess(const std::vector<std::string>& args,
+                       const std::vector<std::pair<std::string, std::string>>& env = {}) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
+      for (const auto& [name, value] : env) {
+        if (value.empty()) {
+          ::unsetenv(name.c_str());
+        } else {
+          ::setenv(name.c_str(), value.c_str(), 1);
+        }
+      }
       ::dup2(fds[1], STDOUT_FILENO);
       ::dup2(fds[1], STDERR_FILENO);
       std::vector<char*> argv{const_cast<char*>(GLIMMER_BINARY_PATH)};
@@ -145,21 +154,25 @@ class GameProcess {
   pid_t pid() const { return pid_; }
   // Waits for the end of the process; its exit status, or -1 when killed.
   int wait() {
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    waited_ = true;
+    if (!ended_) ::waitpid(pid_, &status_, 0);
+    ended_ = waited_ = true;
     if (reader_.joinable()) reader_.join();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
-  bool running() const {
-    int status = 0;
-    return ::waitpid(pid_, &status, WNOHANG) == 0;
+  // A process found ended here is reaped: its status is kept for wait().
+  bool running() {
+    if (ended_) return false;
+    const pid_t answer = ::waitpid(pid_, &status_, WNOHANG);
+    ended_ = answer == pid_;
+    return answer == 0;
   }
   const std::string& output() const { return output_; }
 
  private:
   pid_t pid_ = -1;
   bool waited_ = false;
+  bool ended_ = false;
+  int status_ = 0;
   std::thread reader_;
   std::string output_;
 };
@@ -198,7 +211,7 @@ class SharedFolder : public ::testing::Test {
   }
   // Opens the script pipe once the game reads from it: by then the game has
   // started up on the folder. -1 when the game ended first.
-  int scriptPipe(const GameProcess& game) const {
+  int scriptPipe(GameProcess& game) const {
     while (game.running()) {
       const int fd = ::open(script_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd >= 0) return fd;
@@ -241,6 +254,11 @@ TEST_F(SharedFolder, ASecondGameOnTheFolderSaysSoInOneLineAndTouchesNoSave) {
     EXPECT_EQ(second.output(), "glimmerfall: another game is running on the data folder " + data_ +
                                    "; this one does not start\n");
   }
+  // Started from a desktop where no box can be shown: the line alone.
+  GameProcess desktop({"--data-dir", data_, "--frames", "3"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  EXPECT_EQ(desktop.wait(), 3);
+  EXPECT_EQ(desktop.output(), "glimmerfall: another game is running on the data folder " + data_ +
+                                  "; this one does not start\n");
   EXPECT_EQ(file(GameConst::SavePath), slot);
   EXPECT_EQ(file(std::string(GameConst::SavePath) + ".bak"), backup);
 
@@ -348,6 +366,74 @@ TEST_F(SharedFolder, ADataFolderThatCannotBeReadIsNoNewGame) {
   std::ifstream in(dir_ / "a-file");
   std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, "not a folder");
+}
+
+// What a shell command prints, for the X tools.
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// Started from a desktop, the second game also shows the player a box naming
+// the folder, and ends once the player has closed it.
+TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClosesIt) {
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  const std::string display = ":" + std::to_string(100 + ::getpid() % 800);
+  const pid_t server = ::fork();
+  if (server == 0) {
+    ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+  for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  ASSERT_TRUE(fs::exists(socket));
+
+  GameProcess first(scriptedRun());
+  const int script = scriptPipe(first);
+  ASSERT_GE(script, 0) << first.output();
+  GameProcess second({"--data-dir", data_, "--frames", "3"}, {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}});
+  // The box: a top window of that title, "0x... "微光之境": ()  WxH+X+Y".
+  std::string id;
+  int width = 0, height = 0;
+  for (int i = 0; i < 400 && id.empty(); ++i) {
+    const std::string tree = commandOutput("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
+    const size_t title = tree.find("\"微光之境\": ()");
+    if (title != std::string::npos) {
+      const size_t line = tree.rfind('\n', title) + 1;
+      std::istringstream(tree.substr(line)) >> id;
+      std::sscanf(tree.c_str() + tree.find(')', title) + 1, " %dx%d", &width, &height);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  }
+  ASSERT_FALSE(id.empty()) << second.output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(second.running()) << "the box waits for the player";
+  // Its OK button, pressed as a player would.
+  for (int i = 0; i < 50 && second.running(); ++i) {
+    const std::string press = "DISPLAY=" + display + " xdotool mousemove --window " + id + " " +
+                              std::to_string(width / 2) + " " + std::to_string(height - 40) +
+                              " click 1 >/dev/null 2>&1";
+    EXPECT_EQ(std::system(press.c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (second.running()) ::kill(second.pid(), SIGKILL);
+  EXPECT_EQ(second.wait(), 3) << second.output();
+  EXPECT_EQ(second.output(), "glimmerfall: another game is running on the data folder " + data_ +
+                                 "; this one does not start\n");
+  const std::string commands = "frames 3\n";
+  ASSERT_EQ(::write(script, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+  ::close(script);
+  EXPECT_EQ(first.wait(), 0);
+  ::kill(server, SIGTERM);
+  ::waitpid(server, nullptr, 0);
 }
 
 // A data folder that does not answer when the game starts (here the log file
