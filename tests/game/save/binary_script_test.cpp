@@ -387,10 +387,20 @@ TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClos
   const std::string display = ":" + std::to_string(100 + ::getpid() % 800);
   const pid_t server = ::fork();
   if (server == 0) {
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, STDOUT_FILENO);
+    ::dup2(quiet, STDERR_FILENO);
     ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
              static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  struct Stop {
+    pid_t server;
+    ~Stop() {
+      ::kill(server, SIGTERM);
+      ::waitpid(server, nullptr, 0);
+    }
+  } stop{server};
   const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
   for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
   ASSERT_TRUE(fs::exists(socket));
@@ -432,8 +442,6 @@ TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClos
   ASSERT_EQ(::write(script, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
   ::close(script);
   EXPECT_EQ(first.wait(), 0);
-  ::kill(server, SIGTERM);
-  ::waitpid(server, nullptr, 0);
 }
 
 // A data folder that does not answer when the game starts (here the log file
