@@ -23,11 +23,16 @@ std::atomic<Fault> g_fault{Fault::None};
 std::mutex g_stallMutex;
 std::condition_variable g_stallEnds;
 
+}  // namespace
+
 void waitWhileStalled() {
   if (g_fault.load() != Fault::Stall) return;
   std::unique_lock lock(g_stallMutex);
   g_stallEnds.wait(lock, [] { return g_fault.load() != Fault::Stall; });
 }
+
+namespace {
+
 
 int openForWrite(const std::string& path, unsigned mode) {
   waitWhileStalled();

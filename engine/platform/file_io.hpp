@@ -48,5 +48,8 @@ std::optional<std::string> moveAside(const std::string& path);
 // file system, until reset.
 enum class Fault { None, DiskFull, ReadOnlyFolder, ShortWrite, SyncFails, Stall };
 void injectFault(Fault fault);
+// Waits while Stall is set: the stores call it before the changes to the
+// folder they make themselves (a link, a rename).
+void waitWhileStalled();
 
 }  // namespace eng::file_io

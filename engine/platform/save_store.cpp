@@ -112,6 +112,7 @@ std::optional<std::string> SaveStore::setAside(std::string_view slot) {
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", d.year, d.month, d.day, d.hour, d.minute,
                 d.second);
   const std::string base = path + ".unreadable-" + stamp;
+  file_io::waitWhileStalled();
   for (int n = 0; n < 1000; ++n) {
     std::string target = n == 0 ? base : base + "-" + std::to_string(n);
     // link() refuses an existing name, so nothing is ever overwritten; a

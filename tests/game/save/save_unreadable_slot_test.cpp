@@ -1,6 +1,7 @@
 // A slot that cannot be read is set aside, never overwritten; its backup is
 // loaded in its place and kept through the run.
 #include "save_pipeline_fixture.hpp"
+#include "support/stalled_pipe.hpp"
 
 namespace {
 
@@ -31,6 +32,23 @@ TEST_F(SavePipeline, UnreadableSlotIsSetAsideWithItsBytesAndTheGameStartsFresh) 
     // The next start loads the new save.
     EXPECT_EQ(restart().lastLoadResult(), DataManager::LoadResult::Loaded);
   }
+}
+
+// Moving the unreadable slot aside waits on the disk like any write: the save
+// writer does it, and the game's save request returns at once.
+TEST_F(SaveFaults, TheUnreadableSlotIsSetAsideByTheSaveWriterNotTheCaller) {
+  writeSlotFile("\"broken\"");
+  DataManager& dm = restart();
+  ASSERT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Unreadable);
+  eng::file_io::injectFault(eng::file_io::Fault::Stall);
+  StallWatchdog watchdog([](const std::function<bool()>&) { eng::file_io::injectFault(eng::file_io::Fault::None); });
+  ASSERT_TRUE(dm.save());
+  ASSERT_FALSE(watchdog.finish()) << "the save request waited on the disk";
+  EXPECT_EQ(readFile(slotPath()), "\"broken\"");
+  eng::file_io::injectFault(eng::file_io::Fault::None);
+  ASSERT_TRUE(dm.flushSaves());
+  ASSERT_EQ(asideFiles().size(), 1u);
+  EXPECT_EQ(readFile(asideFiles()[0]), "\"broken\"");
 }
 
 TEST_F(SavePipeline, ASecondUnreadableSlotNeverReplacesAnEarlierOne) {
