@@ -33,7 +33,6 @@ void waitWhileStalled() {
 
 namespace {
 
-
 int openForWrite(const std::string& path, unsigned mode) {
   waitWhileStalled();
   if (g_fault.load() == Fault::ReadOnlyFolder) {

@@ -59,7 +59,8 @@ void tell(State& s, ProcessLock lock, const std::string& reason, bool retry) {
     s.toldBusy = true;
     return;
   }
-  if (retry && (!s.toldReason.empty() || s.toldBusy)) Log::info("data folder lock: " + s.folder + " is locked now");
+  if (retry && (!s.toldReason.empty() || s.toldBusy))
+    Log::info("data folder lock: " + s.folder + " is locked now");
   s.toldReason.clear();
   s.toldBusy = false;
 }

@@ -1,7 +1,7 @@
 #include "engine/platform/save_store.hpp"
 
-#include <simdjson.h>
 #include <fcntl.h>
+#include <simdjson.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -134,7 +134,8 @@ std::optional<std::string> SaveStore::setAside(std::string_view slot) {
     if (errno != EEXIST) break;
   }
   const int failure = errno;
-  Log::error("save store: could not set slot " + std::string(slot) + " aside (" + std::strerror(failure) + ")");
+  Log::error("save store: could not set slot " + std::string(slot) + " aside (" + std::strerror(failure) +
+             ")");
   errno = failure;
   return std::nullopt;
 }

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,9 +42,11 @@ namespace {
 constexpr double kFolderLockWaitSeconds = 0.5;
 
 // The one stderr line of a start that the data folder ends.
-std::string folderRefusalLine(const std::string& dataDir, file_io::ProcessLock answer, const std::string& reason) {
+std::string folderRefusalLine(const std::string& dataDir, file_io::ProcessLock answer,
+                              const std::string& reason) {
   if (answer == file_io::ProcessLock::Busy)
-    return "glimmerfall: another game is running on the data folder " + dataDir + "; this one does not start\n";
+    return "glimmerfall: another game is running on the data folder " + dataDir +
+           "; this one does not start\n";
   return "glimmerfall: the data folder " + dataDir + " cannot be read (" + reason +
          "); the game does not start over a save it cannot see; name another with --data-dir\n";
 }
@@ -257,7 +259,8 @@ int runApp(int argc, char** argv) {
   // The exit's handlers tear down what the warm-up may still be using (the
   // random source's locks): a short run waits for it, a disk that stays frozen
   // past the log's own wait leaves it be.
-  if (deviceIdReady.wait_for(std::chrono::duration<double>(kLogExitWaitSeconds)) == std::future_status::ready) {
+  if (deviceIdReady.wait_for(std::chrono::duration<double>(kLogExitWaitSeconds)) ==
+      std::future_status::ready) {
     deviceIdWarmUp.join();
   } else {
     deviceIdWarmUp.detach();

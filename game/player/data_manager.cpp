@@ -5,9 +5,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -330,8 +330,8 @@ std::string DataManager::getSaveContent() { return encodeSaveJson(getSaveJson())
 
 bool DataManager::save() {
   if (!player) return false;
-  writer().request(
-      {player->saveToData(), eng::Platform::saveStore().folder(), !backupKept_, loads_, unreadableSlotPending_});
+  writer().request({player->saveToData(), eng::Platform::saveStore().folder(), !backupKept_, loads_,
+                    unreadableSlotPending_});
   return true;
 }
 

@@ -314,7 +314,8 @@ void PlyEquip::LoadFromDB(const DBEquip& obj) {
       field = reachWide(field);
     } else if constexpr (std::is_same_v<Field, int>) {
       const std::string_view part = name;
-      const bool levelLike = part == "level" || part == "quality" || part == "is_lock" || part == "upgrade_level";
+      const bool levelLike =
+          part == "level" || part == "quality" || part == "is_lock" || part == "upgrade_level";
       field = reach(field, levelLike ? Reach::Level : Reach::Id);
     }
   });

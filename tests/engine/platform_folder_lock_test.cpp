@@ -141,7 +141,8 @@ TEST_F(FolderLock, AFolderFoundTakenIsAskedForBeforeEachWriteAndWrittenOnceFree)
   const std::vector<std::string> said = {
       "data folder lock: " + dir +
           " cannot be locked (Read-only file system); the game goes on and tries again at its next save",
-      "data folder lock: another game holds " + dir + " now; this game's saves are not written until it lets go"};
+      "data folder lock: another game holds " + dir +
+          " now; this game's saves are not written until it lets go"};
   EXPECT_EQ(errors(logs), said);
   EXPECT_TRUE(logs.contains("data folder lock: " + dir + " is locked now"));
 }

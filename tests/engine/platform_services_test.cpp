@@ -41,7 +41,8 @@ TEST(PlatformDataDir, DefaultFollowsXdgDataHomeThenHome) {
   ASSERT_EQ(::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found), 0);
   ASSERT_NE(found, nullptr);
   const std::string accountData = std::string(found->pw_dir) + "/.local/share/glimmerfall";
-  const std::string file = (std::filesystem::temp_directory_path() / ("glimmer-xdg-" + std::to_string(::getpid()))).string();
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("glimmer-xdg-" + std::to_string(::getpid()))).string();
   std::ofstream(file) << "not a folder";
   struct Case {
     const char* xdg;   // nullptr: unset
@@ -197,14 +198,11 @@ TEST_F(PlatformServices, WindowEventsBecomeFocusPauseAndQuitNotices) {
   std::vector<SDL_Event> events = {
       windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
       windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),  // repeat dropped
-      windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
-      windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+      windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),   windowEvent(SDL_WINDOWEVENT_MINIMIZED),
       windowEvent(SDL_WINDOWEVENT_RESTORED),
       windowEvent(SDL_WINDOWEVENT_RESTORED),  // not paused: dropped
-      windowEvent(SDL_WINDOWEVENT_MOVED),
-      motion,
-      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
-      quit,
+      windowEvent(SDL_WINDOWEVENT_MOVED),        motion,
+      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), quit,
   };
   for (const auto& e : events) AppNotices::get().feedSdlEvent(e);
   std::vector<AppNotice> expected = {

@@ -321,8 +321,8 @@ TEST_F(SharedFolder, WhateverStandsAtTheOldLockNameTheFolderIsStillLocked) {
     ASSERT_GE(script, 0) << first.output();
 
     std::ofstream(dir_ / "level5.json") << "{\"level\":5}";
-    std::ofstream(dir_ / "second.txt") << "frames 60\nplayer-load " << (dir_ / "level5.json").string()
-                                       << "\nfocus 0\nframes 30\n";
+    std::ofstream(dir_ / "second.txt")
+        << "frames 60\nplayer-load " << (dir_ / "level5.json").string() << "\nfocus 0\nframes 30\n";
     GameProcess second({"--headless", "--data-dir", data_, "--script", (dir_ / "second.txt").string()});
     EXPECT_EQ(second.wait(), 3) << second.output();
     EXPECT_EQ(file(GameConst::SavePath), slot) << "the second game wrote the slot";
@@ -402,7 +402,8 @@ TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClos
     }
   } stop{server};
   const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-  for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  for (int i = 0; i < 200 && !fs::exists(socket); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   ASSERT_TRUE(fs::exists(socket));
 
   GameProcess first(scriptedRun());

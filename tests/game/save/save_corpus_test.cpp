@@ -51,7 +51,8 @@ std::vector<CorpusSlot> corpus() {
       if (e.path().extension() == ".slot") {
         fs::path expected = e.path();
         expected.replace_extension(".json");
-        out.push_back({edition.path().filename().string() + "/" + e.path().stem().string(), e.path(), expected});
+        out.push_back(
+            {edition.path().filename().string() + "/" + e.path().stem().string(), e.path(), expected});
       }
   std::sort(out.begin(), out.end(), [](const CorpusSlot& a, const CorpusSlot& b) { return a.name < b.name; });
   return out;
@@ -117,8 +118,7 @@ TEST(SaveEditions, AFieldOfALaterVersionIsNotRequiredOfTheSavesWrittenBeforeIt) 
     ASSERT_TRUE(record.has_value()) << why;
     EXPECT_EQ(record->later_count, 7);
     EXPECT_FALSE(record->later_text.has_value());
-    expectStoredFieldsEqual(json::parse(fileText(c.expected)),
-                            json::parse(DBPlayerJson::write(*record)), "");
+    expectStoredFieldsEqual(json::parse(fileText(c.expected)), json::parse(DBPlayerJson::write(*record)), "");
 
     json withoutLevel = json::parse(*content);
     withoutLevel.erase("level");

@@ -106,15 +106,19 @@ TEST_F(SavePipeline, LevelsRaisedRowByRowLoadAtMostAtTheirTablesLastRow) {
       {"role property 7", lastRowOf(m.MstRolePropertyDict),
        [](PlyPlayer& p, int v) { p.role_property_level_array.set(7, v); },
        [](const PlyPlayer& p) { return p.role_property_level_array.at(7); }},
-      {"bullet", lastRowOf(m.MstBulletDict), [](PlyPlayer& p, int v) { p.bullet_array.set(3, PlyBullet::Create(3)).level = v; },
+      {"bullet", lastRowOf(m.MstBulletDict),
+       [](PlyPlayer& p, int v) { p.bullet_array.set(3, PlyBullet::Create(3)).level = v; },
        [](const PlyPlayer& p) { return p.bullet_array.at(3).level; }},
-      {"sword", lastRowOf(m.MstSwordDict), [](PlyPlayer& p, int v) { p.sword_array.begin()->second.level = v; },
+      {"sword", lastRowOf(m.MstSwordDict),
+       [](PlyPlayer& p, int v) { p.sword_array.begin()->second.level = v; },
        [](const PlyPlayer& p) { return p.sword_array.begin()->second.level; }},
       {"skill", lastRowOf(m.MstChipUpgradeDict),
        [](PlyPlayer& p, int v) { p.skill_array.set(301001, PlySkill::Create(301001)).level = v; },
        [](const PlyPlayer& p) { return p.skill_array.at(301001).level; }},
       {"ancient cloth", lastRowOf(m.MstChipUpgradeDict),
-       [](PlyPlayer& p, int v) { p.ancient_cloth_array.set(201001, PlyAncientCloth::Create(201001)).level = v; },
+       [](PlyPlayer& p, int v) {
+         p.ancient_cloth_array.set(201001, PlyAncientCloth::Create(201001)).level = v;
+       },
        [](const PlyPlayer& p) { return p.ancient_cloth_array.at(201001).level; }},
   };
   for (const auto& c : cases) {

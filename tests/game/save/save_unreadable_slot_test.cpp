@@ -41,7 +41,8 @@ TEST_F(SaveFaults, TheUnreadableSlotIsSetAsideByTheSaveWriterNotTheCaller) {
   DataManager& dm = restart();
   ASSERT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Unreadable);
   eng::file_io::injectFault(eng::file_io::Fault::Stall);
-  StallWatchdog watchdog([](const std::function<bool()>&) { eng::file_io::injectFault(eng::file_io::Fault::None); });
+  StallWatchdog watchdog(
+      [](const std::function<bool()>&) { eng::file_io::injectFault(eng::file_io::Fault::None); });
   ASSERT_TRUE(dm.save());
   ASSERT_FALSE(watchdog.finish()) << "the save request waited on the disk";
   EXPECT_EQ(readFile(slotPath()), "\"broken\"");
