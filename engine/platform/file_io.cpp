@@ -23,11 +23,15 @@ std::atomic<Fault> g_fault{Fault::None};
 std::mutex g_stallMutex;
 std::condition_variable g_stallEnds;
 
+}  // namespace
+
 void waitWhileStalled() {
   if (g_fault.load() != Fault::Stall) return;
   std::unique_lock lock(g_stallMutex);
   g_stallEnds.wait(lock, [] { return g_fault.load() != Fault::Stall; });
 }
+
+namespace {
 
 int openForWrite(const std::string& path, unsigned mode) {
   waitWhileStalled();
@@ -96,19 +100,19 @@ void syncDir(const std::string& dir) {
   }
 }
 
-// No write of ours makes a folder at a file's name; one there (made by hand,
-// or by another program) is renamed out of the way, never removed, so that
-// saving goes on. A name that can be used again: true.
-bool moveFolderAside(const std::string& path) {
+bool isFolder(const std::string& path) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  for (int n = 0; n < 1000; ++n) {
-    const std::string target = path + ".folder-aside" + (n == 0 ? std::string() : "-" + std::to_string(n));
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-      Log::error("file: a folder stood at " + path + ", where a file is written; it was moved to " + target);
-      return true;
-    }
-    if (errno != EEXIST) break;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// No write of ours makes a folder at a file's name; one there (made by hand,
+// or by another program) is moved aside, never removed, so that saving goes
+// on. A name that can be used again: true.
+bool moveFolderAside(const std::string& path) {
+  if (!isFolder(path)) return false;
+  if (auto target = moveAside(path)) {
+    Log::error("file: a folder stood at " + path + ", where a file is written; it was moved to " + *target);
+    return true;
   }
   const int failure = errno;
   Log::error("file: a folder stands at " + path + ", where a file is written, and cannot be moved (" +
@@ -125,6 +129,15 @@ void clearName(const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<std::string> moveAside(const std::string& path) {
+  for (int n = 0; n < 1000; ++n) {
+    std::string target = path + ".aside" + (n == 0 ? std::string() : "-" + std::to_string(n));
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options) {
   const std::string tmp = path + ".tmp";
@@ -145,6 +158,14 @@ bool writeAtomically(const std::string& path, const std::string& bytes, const Wr
     failure = errno;
   }
   if (!ok) {
+    ::unlink(tmp.c_str());
+    errno = failure;
+    return false;
+  }
+  // A folder at the target's own name would refuse the rename below for
+  // every save.
+  if (isFolder(path) && !moveFolderAside(path)) {
+    const int failure = errno;
     ::unlink(tmp.c_str());
     errno = failure;
     return false;
@@ -223,20 +244,24 @@ bool makeDirs(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-ProcessLock lockForProcess(const std::string& path) {
+ProcessLock lockFolder(const std::string& folder) {
   waitWhileStalled();
   if (g_fault.load() == Fault::ReadOnlyFolder) {
     errno = EROFS;
     return ProcessLock::Unavailable;
   }
-  // Never through a link, and never waiting on a named pipe put there.
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-  if (fd < 0) return ProcessLock::Unavailable;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!makeDirs(folder)) {
+    // A file at the folder's name (or on the way to it) leaves EEXIST.
+    if (errno == EEXIST || errno == 0) errno = ENOTDIR;
+    return ProcessLock::Unreadable;
+  }
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ProcessLock::Unreadable;
+  if (::access(folder.c_str(), R_OK | X_OK) != 0) {
+    const int failure = errno;
     ::close(fd);
-    errno = EINVAL;
-    return ProcessLock::Unavailable;
+    errno = failure;
+    return ProcessLock::Unreadable;
   }
   // The descriptor stays open for the life of the process: closing it would
   // let go of the lock.

@@ -26,13 +26,21 @@ bool exists(const std::string& path);
 // only (0700); true when it exists afterwards.
 bool makeDirs(const std::string& path);
 
-// Takes an exclusive lock on the file at `path` (created, owner only) and
+// Takes an exclusive lock on the folder itself (made first when missing) and
 // keeps it for the rest of the process; the kernel lets go of it when the
-// process ends, however it ends. Busy: another process holds it.
-// Unavailable: the file cannot be opened or locked at all (errno tells); a
-// link there is never followed, and anything but a file is refused.
-enum class ProcessLock { Held, Busy, Unavailable };
-ProcessLock lockForProcess(const std::string& path);
+// process ends, however it ends. No file in the folder takes part, so nothing
+// standing at any name there can keep two processes from seeing each other.
+// Busy: another process holds it. Unreadable: the folder cannot be made,
+// opened or read (errno tells): nothing in it can be seen. Unavailable: it is
+// there but cannot be locked (errno tells).
+enum class ProcessLock { Held, Busy, Unavailable, Unreadable };
+ProcessLock lockFolder(const std::string& folder);
+
+// Renames whatever stands at `path` (a folder, a link, anything) to the first
+// free name of "<path>.aside", "<path>.aside-1", ...; never follows, removes
+// or replaces anything. The new name, or nothing (errno tells) when it
+// cannot be moved.
+std::optional<std::string> moveAside(const std::string& path);
 
 // Test seam: makes the file layer's writes fail the way a full disk, a
 // read-only folder or a write that stops part-way does, until reset to None.
@@ -40,5 +48,8 @@ ProcessLock lockForProcess(const std::string& path);
 // file system, until reset.
 enum class Fault { None, DiskFull, ReadOnlyFolder, ShortWrite, SyncFails, Stall };
 void injectFault(Fault fault);
+// Waits while Stall is set: the stores call it before the changes to the
+// folder they make themselves (a link, a rename).
+void waitWhileStalled();
 
 }  // namespace eng::file_io

@@ -2,12 +2,20 @@
 
 #include <SDL.h>
 #include <openssl/rand.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/log/log.hpp"
 #include "engine/platform/app_notices.hpp"
@@ -25,6 +33,9 @@ struct PlatformState {
   std::mutex mutex;
   std::string dataDir;
   std::string deviceId;
+  // A warm-up is making the identifier: other askers wait for its answer.
+  bool deviceIdWarming = false;
+  std::condition_variable deviceIdAnswered;
   Platform::UrlOpener opener;
   std::unique_ptr<PreferenceStore> prefs;
   std::unique_ptr<ProtectedStore> secrets;
@@ -65,35 +76,19 @@ std::string currentDir(PlatformState& s) {
   return s.dataDir;
 }
 
-}  // namespace
-
-std::string Platform::defaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + kAppFolder;
-  const char* home = std::getenv("HOME");
-  if (home && home[0]) return std::string(home) + "/.local/share/" + kAppFolder;
-  return std::string("./") + kAppFolder + "-data";
-}
-
-void Platform::setDataDir(const std::string& path) {
-  auto& s = state();
-  std::lock_guard lock(s.mutex);
-  s.dataDir = path;
-  while (s.dataDir.size() > 1 && s.dataDir.back() == '/') s.dataDir.pop_back();
-  s.deviceId.clear();
-  s.prefs.reset();
-  s.secrets.reset();
-  s.saves.reset();
-}
-
-std::string Platform::dataDir() {
-  auto& s = state();
-  std::lock_guard lock(s.mutex);
-  return currentDir(s);
-}
-
-std::string Platform::deviceId() {
-  auto& s = state();
+// Reads the identifier, or makes one and writes it. `answered` runs once the
+// identifier is known and before it is written, so that those waiting for it
+// go on without waiting for the disk.
+std::string obtainDeviceId(PlatformState& s, const std::function<void()>& answered = nullptr) {
+  struct Answer {
+    const std::function<void()>& run;
+    bool done = false;
+    void operator()() {
+      if (!done && run) run();
+      done = true;
+    }
+    ~Answer() { (*this)(); }
+  } answer{answered};
   std::string dir;
   {
     std::lock_guard lock(s.mutex);
@@ -124,6 +119,7 @@ std::string Platform::deviceId() {
     if (currentDir(s) != dir) return id;
     s.deviceId = id;
   }
+  answer();
   if (keep) {
     file_io::makeDirs(dir);
     file_io::WriteOptions options;
@@ -132,6 +128,77 @@ std::string Platform::deviceId() {
       Log::error("device identifier could not be kept in " + dir + "; it lasts for this run only");
   }
   return id;
+}
+
+}  // namespace
+
+std::string Platform::defaultDataDir() {
+  // Only an absolute path that is a folder, or nothing yet, is taken, as the
+  // XDG rules say; anything else there is ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') {
+    struct stat st;
+    if (::stat(xdg, &st) != 0 ? errno == ENOENT : S_ISDIR(st.st_mode))
+      return std::string(xdg) + "/" + kAppFolder;
+  }
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env && env[0]) {
+    home = env;
+  } else {
+    // The account's home, as a login would set HOME.
+    std::vector<char> buffer(16384);
+    struct passwd entry, *found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+      home = found->pw_dir;
+  }
+  if (!home.empty()) return home + "/.local/share/" + kAppFolder;
+  return std::string("./") + kAppFolder + "-data";
+}
+
+void Platform::setDataDir(const std::string& path) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.dataDir = path;
+  while (s.dataDir.size() > 1 && s.dataDir.back() == '/') s.dataDir.pop_back();
+  s.deviceId.clear();
+  s.prefs.reset();
+  s.secrets.reset();
+  s.saves.reset();
+}
+
+std::string Platform::dataDir() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return currentDir(s);
+}
+
+std::string Platform::deviceId() {
+  auto& s = state();
+  {
+    // While the warm-up makes the identifier, its answer is awaited here:
+    // only the warm-up writes it.
+    std::unique_lock lock(s.mutex);
+    s.deviceIdAnswered.wait(lock, [&] { return !s.deviceIdWarming || !s.deviceId.empty(); });
+  }
+  return obtainDeviceId(s);
+}
+
+void Platform::expectDeviceIdWarmUp() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.deviceId.empty()) s.deviceIdWarming = true;
+}
+
+void Platform::warmDeviceId() {
+  auto& s = state();
+  obtainDeviceId(s, [&s] {
+    {
+      std::lock_guard lock(s.mutex);
+      s.deviceIdWarming = false;
+    }
+    s.deviceIdAnswered.notify_all();
+  });
 }
 
 int Platform::appVersion() { return glimmer_settings::kAppVersion; }
@@ -176,6 +243,18 @@ bool Platform::openUrl(const std::string& url) {
     return false;
   }
   return true;
+}
+
+bool Platform::showErrorBox(const std::string& title, const std::string& text) {
+  // X11's box draws its UTF-8 text with the font set of the user's locale;
+  // the game itself runs in the C locale.
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current ? current : "C";
+  std::setlocale(LC_CTYPE, "");
+  const bool shown =
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return shown;
 }
 
 void Platform::requestQuit(int exitStatus) {

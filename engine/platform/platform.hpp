@@ -21,7 +21,12 @@ class Platform {
 
   // A random UUID made on first need and kept in the data folder as
   // "device_id". Never write it to a log.
+  // While a warm-up announced by expectDeviceIdWarmUp runs, it alone reads,
+  // makes and writes the file: deviceId waits for its answer (not for its
+  // write). Announce on the asking thread before the warm-up starts.
   static std::string deviceId();
+  static void expectDeviceIdWarmUp();
+  static void warmDeviceId();
 
   // The build's whole-number application version, and as text.
   static int appVersion();
@@ -34,6 +39,10 @@ class Platform {
   // Replaces the system call (tests record addresses instead). Empty restores it.
   using UrlOpener = std::function<bool(const std::string&)>;
   static void setUrlOpener(UrlOpener opener);
+
+  // SDL's simple message box, which needs no window, until the player closes
+  // it; false when none could be shown (no display).
+  static bool showErrorBox(const std::string& title, const std::string& text);
 
   // Asks the frame loop to stop after the current frame; also posts the quit notice.
   // A non-zero exit status (kept over a later zero) is what the run ends with.

@@ -1,5 +1,6 @@
 #include "engine/platform/save_store.hpp"
 
+#include <fcntl.h>
 #include <simdjson.h>
 #include <unistd.h>
 
@@ -111,11 +112,19 @@ std::optional<std::string> SaveStore::setAside(std::string_view slot) {
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", d.year, d.month, d.day, d.hour, d.minute,
                 d.second);
   const std::string base = path + ".unreadable-" + stamp;
+  file_io::waitWhileStalled();
   for (int n = 0; n < 1000; ++n) {
     std::string target = n == 0 ? base : base + "-" + std::to_string(n);
-    // link() refuses an existing name, so nothing is ever overwritten.
+    // link() refuses an existing name, so nothing is ever overwritten; a
+    // folder, which has no links, is renamed the same careful way.
+    bool moved = false;
     if (::link(path.c_str(), target.c_str()) == 0) {
       ::unlink(path.c_str());
+      moved = true;
+    } else if (errno == EPERM) {
+      moved = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+    }
+    if (moved) {
       // The backup may be the last good save; keep a copy with the set-aside
       // file, since the next writes replace "<slot>.bak".
       const std::string bak = backupPath(slot);
@@ -124,7 +133,10 @@ std::optional<std::string> SaveStore::setAside(std::string_view slot) {
     }
     if (errno != EEXIST) break;
   }
-  Log::error("save store: could not set slot " + std::string(slot) + " aside");
+  const int failure = errno;
+  Log::error("save store: could not set slot " + std::string(slot) + " aside (" + std::strerror(failure) +
+             ")");
+  errno = failure;
   return std::nullopt;
 }
 

@@ -46,6 +46,9 @@
   X(Always, SDL_FALSE, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))          \
   X(Always, nullptr, const char*, SDL_GetHint, (const char* name), (name))                                   \
   X(Always, -1, int, SDL_OpenURL, (const char* url), (url))                                                  \
+  X(Always, -1, int, SDL_ShowSimpleMessageBox,                                                               \
+    (Uint32 flags, const char* title, const char* message, SDL_Window* window),                              \
+    (flags, title, message, window))                                                                         \
   X(Always, -1, int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))   \
   X(Always, -1, int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))         \
   X(Always, -1, int, SDL_GetNumVideoDisplays, (void), ())                                                    \

@@ -1,10 +1,14 @@
 #include "engine/testing/app_main.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <iostream>
@@ -36,6 +40,19 @@ namespace {
 // On a working disk the lock answers at once; a frozen one gets this long
 // before the game starts without the answer.
 constexpr double kFolderLockWaitSeconds = 0.5;
+
+// The one stderr line of a start that the data folder ends.
+std::string folderRefusalLine(const std::string& dataDir, file_io::ProcessLock answer,
+                              const std::string& reason) {
+  if (answer == file_io::ProcessLock::Busy)
+    return "glimmerfall: another game is running on the data folder " + dataDir +
+           "; this one does not start\n";
+  return "glimmerfall: the data folder " + dataDir + " cannot be read (" + reason +
+         "); the game does not start over a save it cannot see; name another with --data-dir\n";
+}
+
+// Where no box can be shown (no display) the line already written is all.
+void showFolderBox(const std::string& text) { Platform::showErrorBox("微光之境", text); }
 
 }  // namespace
 
@@ -216,24 +233,44 @@ int runApp(int argc, char** argv) {
   // the second one does not start. The lock goes with the process. It is
   // taken on a thread of its own, since a frozen disk must not keep the first
   // frame waiting; every write to the folder waits for its answer instead,
-  // and a game that learns late that the folder is taken ends there.
+  // and a game that learns late that the folder is taken ends there. A folder
+  // that cannot be made or read is no new game either: its save may be there,
+  // unseen, and the first save would go over it.
   std::string dataDir = a.dataDir.empty() ? Platform::defaultDataDir() : a.dataDir;
   while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
-  const std::string busyLine =
-      "glimmerfall: another game is running on the data folder " + dataDir + "; this one does not start\n";
-  folder_lock::onLateBusy([busyLine] {
-    std::fputs(busyLine.c_str(), stderr);
+  // A player's start has no other way to hear of it; a test run never waits
+  // on a box.
+  const bool boxes = !a.headless && !scripted;
+  folder_lock::onLateRefusal([dataDir](file_io::ProcessLock answer) {
+    const std::string line = folderRefusalLine(dataDir, answer, folder_lock::firstReason());
+    std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
-    std::_Exit(3);
+    std::_Exit(answer == file_io::ProcessLock::Busy ? 3 : 1);
   });
-  folder_lock::start(dataDir + "/glimmerfall.lock");
-  if (folder_lock::firstAnswer(kFolderLockWaitSeconds) == file_io::ProcessLock::Busy) {
-    std::cerr << busyLine;
-    return 3;
+  folder_lock::start(dataDir);
+  const auto answer = folder_lock::firstAnswer(kFolderLockWaitSeconds);
+  if (answer == file_io::ProcessLock::Busy || answer == file_io::ProcessLock::Unreadable) {
+    const std::string reason = folder_lock::firstReason();
+    std::cerr << folderRefusalLine(dataDir, *answer, reason);
+    std::cerr.flush();
+    if (boxes) {
+      showFolderBox(answer == file_io::ProcessLock::Busy
+                        ? "另一个游戏正在使用存档文件夹：\n" + dataDir + "\n请先关闭它，再启动本游戏。"
+                        : "无法读取存档文件夹：\n" + dataDir + "\n（" + reason +
+                              "）\n看不到存档时游戏不会开始，以免新游戏覆盖原有进度。");
+    }
+    return answer == file_io::ProcessLock::Busy ? 3 : 1;
   }
+  const bool writable = answer != file_io::ProcessLock::Held || ::access(dataDir.c_str(), W_OK) == 0;
+  const int unwritableCause = errno;
   // Opened by the log's writer thread; the lines logged until it is open are
   // kept for it.
   Log::openFileSink(dataDir + "/glimmerfall.log");
+  if (!writable) {
+    Log::error("data folder: " + dataDir + " cannot be written (" + std::strerror(unwritableCause) +
+               "); this run's progress is not saved");
+    if (boxes) showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n本次游戏的进度将无法保存。");
+  }
 
   TestHostOptions o;
   o.headless = a.headless;
@@ -254,8 +291,9 @@ int runApp(int argc, char** argv) {
   // the disk here, not in the first frames.
   auto warmed = std::make_shared<std::promise<void>>();
   std::future<void> deviceIdReady = warmed->get_future();
+  Platform::expectDeviceIdWarmUp();
   std::thread deviceIdWarmUp([warmed] {
-    Platform::deviceId();
+    Platform::warmDeviceId();
     warmed->set_value();
   });
   host.boot();
@@ -283,7 +321,8 @@ int runApp(int argc, char** argv) {
   // The exit's handlers tear down what the warm-up may still be using (the
   // random source's locks): a short run waits for it, a disk that stays frozen
   // past the log's own wait leaves it be.
-  if (deviceIdReady.wait_for(std::chrono::duration<double>(kLogExitWaitSeconds)) == std::future_status::ready) {
+  if (deviceIdReady.wait_for(std::chrono::duration<double>(kLogExitWaitSeconds)) ==
+      std::future_status::ready) {
     deviceIdWarmUp.join();
   } else {
     deviceIdWarmUp.detach();

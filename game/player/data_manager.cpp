@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -80,6 +82,11 @@ struct DataManager::SaveWriter {
     DBPlayer record;
     std::string folder;
     bool replaceBackup = true;
+    // The load this save follows, and whether it found the slot unreadable:
+    // such a slot is moved aside (here, never on the main thread) before the
+    // first write of that load would replace it.
+    uint64_t load = 0;
+    bool unreadableSlot = false;
   };
 
   SaveWriter() : owner(::getpid()), thread([this] { run(); }) {
@@ -146,6 +153,11 @@ struct DataManager::SaveWriter {
   // way: the line is written when saving starts failing and when it works
   // again, with the count, not for every attempt.
   bool write(const Request& r) {
+    if (r.load != seenLoad) {
+      seenLoad = r.load;
+      asidePending = r.unreadableSlot;
+    }
+    if (asidePending && !setAside(r.folder)) return false;
     auto value = encodeSaveJson(DBPlayerJson::write(r.record), true);
     if (!value) {
       if (failures.failed(kCipherSettingsLine)) eng::Log::error(kCipherSettingsLine);
@@ -164,9 +176,31 @@ struct DataManager::SaveWriter {
     return true;
   }
 
+  // False while the unreadable slot is still in the way: the save is then not
+  // written, so that it never replaces what may still be recovered by hand.
+  bool setAside(const std::string& folder) {
+    eng::SaveStore store(folder);
+    // Gone already (moved or removed by hand): nothing left to keep.
+    if (!store.exists(GameConst::SavePath)) {
+      asidePending = false;
+      return true;
+    }
+    if (auto moved = store.setAside(GameConst::SavePath)) {
+      eng::Log::error("unreadable save set aside as " + *moved);
+      asidePending = false;
+      return true;
+    }
+    const std::string why = std::string("the unreadable save cannot be set aside: ") + std::strerror(errno);
+    if (failures.failed(why))
+      eng::Log::error("save data error: " + why + "; the save is not written over it and is tried again");
+    return false;
+  }
+
   static inline std::atomic<SaveWriter*> live{nullptr};
   // The writer thread's alone.
   eng::FailureStreak failures;
+  uint64_t seenLoad = 0;
+  bool asidePending = false;
   const pid_t owner;
   std::mutex mutex;
   std::condition_variable wake;
@@ -225,6 +259,7 @@ std::unique_ptr<PlyPlayer> DataManager::playerFromRecord(const DBPlayer& record,
 void DataManager::load() {
   // The slot is read only once every requested save is on disk.
   flushSaves();
+  ++loads_;
   const SaveManager::Slot slot = SaveManager::Instance().ReadSlot(GameConst::SavePath);
   if (slot.status == SaveManager::SlotStatus::Missing) {
     eng::Log::error("load json error json is null");
@@ -287,17 +322,6 @@ void DataManager::load() {
   afterLoad();
 }
 
-void DataManager::setAsideUnreadableSlot() {
-  unreadableSlotPending_ = false;
-  // Gone already (moved or removed by hand): nothing left to keep.
-  if (!SaveManager::Instance().HasSlot(GameConst::SavePath)) return;
-  if (auto moved = SaveManager::Instance().SetAside(GameConst::SavePath)) {
-    eng::Log::error("unreadable save set aside as " + *moved);
-  } else {
-    eng::Log::error("unreadable save could not be set aside; saving goes on");
-  }
-}
-
 std::string DataManager::getSaveJson() {
   return player ? DBPlayerJson::write(player->saveToData()) : std::string();
 }
@@ -306,8 +330,8 @@ std::string DataManager::getSaveContent() { return encodeSaveJson(getSaveJson())
 
 bool DataManager::save() {
   if (!player) return false;
-  if (unreadableSlotPending_) setAsideUnreadableSlot();
-  writer().request({player->saveToData(), eng::Platform::saveStore().folder(), !backupKept_});
+  writer().request({player->saveToData(), eng::Platform::saveStore().folder(), !backupKept_, loads_,
+                    unreadableSlotPending_});
   return true;
 }
 

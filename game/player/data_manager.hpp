@@ -106,14 +106,15 @@ class DataManager : public Singleton<DataManager> {
   // Converts a decoded record onto a fresh new-game player; null when the
   // record cannot be taken (why says what).
   std::unique_ptr<PlyPlayer> playerFromRecord(const DBPlayer& record, std::string* why);
-  void setAsideUnreadableSlot();
   struct SaveWriter;
   SaveWriter& writer();
 
   LoadResult lastLoad_ = LoadResult::NotLoaded;
-  // The slot held a save that could not be read; it is moved aside before the
-  // first write replaces it.
+  // The slot held a save that could not be read; the save writer moves it
+  // aside before the first write of this load replaces it.
   bool unreadableSlotPending_ = false;
+  // Loads so far, so that the writer tells one load's slot from the next.
+  uint64_t loads_ = 0;
   // The slot was damaged at load: the backup is the last save known to be
   // good, and no write of this run replaces it.
   bool backupKept_ = false;

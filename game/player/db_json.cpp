@@ -8,6 +8,7 @@
 #include "engine/platform/json_text.hpp"
 #include "engine/resources/json_value.hpp"
 #include "game/player/db_fields.hpp"
+#include "game/player/db_json_read.hpp"
 #include "game/player/db_packed.hpp"
 
 namespace {
@@ -129,7 +130,7 @@ template <class T>
 void appendRecord(std::string& out, const T& record) {
   out += '{';
   bool first = true;
-  db_fields::visitFields(record, [&](const char* key, const auto& field) {
+  db_fields::visitFields(record, [&](const char* key, const auto& field, db_fields::Edition) {
     if (!first) out += ',';
     first = false;
     appendString(out, key);
@@ -162,70 +163,6 @@ void appendRecord(std::string& out, const T& record) {
   out += '}';
 }
 
-// Reading: any failure names the key path and stops the whole record.
-struct ReadError {
-  std::string what;
-};
-
-[[noreturn]] void fail(const std::string& path, const char* expected, const eng::JsonValue& value) {
-  throw ReadError{path + ": expected " + expected + ", found " + eng::jsonKindName(value.kind())};
-}
-
-template <class T>
-void readRecord(const eng::JsonValue& object, T& record, const std::string& path);
-
-template <class T>
-void readValue(const eng::JsonValue& value, T& out, const std::string& path) {
-  if constexpr (std::is_same_v<T, int32_t>) {
-    auto v = value.getInt32();
-    if (!v) fail(path, "a 32-bit integer", value);
-    out = *v;
-  } else if constexpr (std::is_same_v<T, int64_t>) {
-    auto v = value.getInt64();
-    if (!v) fail(path, "a 64-bit integer", value);
-    out = *v;
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    auto v = value.getString();
-    if (!v) fail(path, "a string", value);
-    out.assign(v->data(), v->size());
-  } else {
-    if (!value.isObject()) fail(path, "an object", value);
-    readRecord(value, out, path);
-  }
-}
-
-template <class T>
-void readRecord(const eng::JsonValue& object, T& record, const std::string& path) {
-  db_fields::visitFields(record, [&](const char* key, auto& field) {
-    using Field = std::decay_t<decltype(field)>;
-    auto found = object.find(key);
-    const std::string fieldPath = path.empty() ? std::string(key) : path + "." + key;
-    if constexpr (std::is_same_v<Field, int32_t> || std::is_same_v<Field, int64_t>) {
-      // A missing or null number reads 0.
-      if (found && !found->isNull()) readValue(*found, field, fieldPath);
-    } else {
-      // A missing or null text, list or nested record stays absent.
-      if (!found || found->isNull()) return;
-      using Inner = typename Field::value_type;
-      if constexpr (IsVector<Inner>::value) {
-        if (!found->isArray()) fail(fieldPath, "an array", *found);
-        Inner list;
-        list.reserve(found->size());
-        size_t index = 0;
-        for (eng::JsonValue element : found->elements()) {
-          list.emplace_back();
-          readValue(element, list.back(), fieldPath + "[" + std::to_string(index++) + "]");
-        }
-        field = std::move(list);
-      } else {
-        Inner value{};
-        readValue(*found, value, fieldPath);
-        field = std::move(value);
-      }
-    }
-  });
-}
-
 }  // namespace
 
 std::string DBPlayerJson::write(const DBPlayer& record) {
@@ -237,52 +174,5 @@ std::string DBPlayerJson::write(const DBPlayer& record) {
 }
 
 std::optional<DBPlayer> DBPlayerJson::read(std::string_view text, std::string* why, Fields fields) {
-  eng::JsonDocument doc;
-  if (!doc.parse(text)) {
-    if (why) *why = "not JSON: " + doc.error();
-    return std::nullopt;
-  }
-  const eng::JsonValue root = doc.root();
-  if (root.isNull()) {
-    if (why) *why = "the record is null";
-    return std::nullopt;
-  }
-  if (!root.isObject()) {
-    if (why) *why = std::string("expected an object, found ") + eng::jsonKindName(root.kind());
-    return std::nullopt;
-  }
-  DBPlayer record;
-  // A key with a null value is as good as absent. Missing fields read as
-  // their defaults, but a record with none of them at all (an empty object, or
-  // only keys of something else) is no save: taking it would start a new game
-  // over the player's progress.
-  bool anyKnown = false;
-  const char* firstMissing = nullptr;
-  db_fields::visitFields(record, [&](const char* key, const auto&) {
-    auto found = root.find(key);
-    if (found && !found->isNull()) {
-      anyKnown = true;
-    } else if (!firstMissing) {
-      firstMissing = key;
-    }
-  });
-  if (!anyKnown) {
-    if (why) *why = "the record holds none of the save's fields";
-    return std::nullopt;
-  }
-  // Every save this game has written carries every field of the table (none
-  // has been added since the first one): a save that lacks one is damaged.
-  // A field added later must be left out of this check, so that saves
-  // written before it still load.
-  if (fields == Fields::EverySaveField && firstMissing) {
-    if (why) *why = std::string("the record lacks the field ") + firstMissing + " that every save holds";
-    return std::nullopt;
-  }
-  try {
-    readRecord(root, record, "");
-  } catch (const ReadError& error) {
-    if (why) *why = error.what;
-    return std::nullopt;
-  }
-  return record;
+  return db_json_read::readSaveRecord<DBPlayer>(text, why, fields);
 }

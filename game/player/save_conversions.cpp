@@ -1,6 +1,7 @@
 // Conversions between the live player with its records and the save record.
 // Unpacking a text that does not parse throws SaveFormatError; the data hub
 // then drops the whole half-converted player.
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -313,7 +314,8 @@ void PlyEquip::LoadFromDB(const DBEquip& obj) {
       field = reachWide(field);
     } else if constexpr (std::is_same_v<Field, int>) {
       const std::string_view part = name;
-      const bool levelLike = part == "level" || part == "quality" || part == "is_lock" || part == "upgrade_level";
+      const bool levelLike =
+          part == "level" || part == "quality" || part == "is_lock" || part == "upgrade_level";
       field = reach(field, levelLike ? Reach::Level : Reach::Id);
     }
   });
@@ -573,6 +575,35 @@ void PlyPlayer::loadFromData(const DBPlayer& d) {
   for (auto& [id, weapon] : ancient_weapon_array)
     if (const MstAncientWeapon* row = master.getAncientWeapon(id))
       weapon.level = reachCap(weapon.level, row->level_limit);
+  // Levels raised one row at a time (the next level's row must be there)
+  // come in at most at their table's last row; a table that did not load
+  // bounds nothing.
+  const auto lastRow = [](const auto& table) {
+    int32_t last = 0;
+    for (const auto& entry : table) last = std::max(last, entry.first);
+    return last;
+  };
+  const auto clampTo = [](int& level, int32_t last) {
+    if (last > 0) level = reachCap(level, last);
+  };
+  clampTo(role_star_level, lastRow(master.MstRoleStarDict));
+  clampTo(tower_level, lastRow(master.MstTowerDict));
+  clampTo(time_system_level, lastRow(master.MstTimeSystemDict));
+  clampTo(advertise_property_level, lastRow(master.MstAdvertisePropertyDict));
+  clampTo(spirit_talent_level, lastRow(master.MstSpiritTalentPointDict));
+  for (int type : {1, 2}) {
+    int32_t last = 0;
+    if (const auto* rows = master.getCollectArray(type))
+      for (const auto& entry : *rows) last = std::max(last, entry.second->level);
+    clampTo(type == 1 ? collect_equip_level : collect_ring_level, last);
+  }
+  const int32_t propertyRows = lastRow(master.MstRolePropertyDict);
+  for (auto& entry : role_property_level_array) clampTo(entry.second, propertyRows);
+  for (auto& entry : bullet_array) clampTo(entry.second.level, lastRow(master.MstBulletDict));
+  for (auto& entry : sword_array) clampTo(entry.second.level, lastRow(master.MstSwordDict));
+  const int32_t chipRows = lastRow(master.MstChipUpgradeDict);
+  for (auto& entry : skill_array) clampTo(entry.second.level, chipRows);
+  for (auto& entry : ancient_cloth_array) clampTo(entry.second.level, chipRows);
   if (t_outOfReach > 0)
     eng::Log::error("save: " + std::to_string(t_outOfReach) +
                     " saved numbers lay beyond what the game can reach and were brought within it");

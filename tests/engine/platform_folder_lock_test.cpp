@@ -1,10 +1,13 @@
 // The data folder's lock against a second process: a lock that cannot be
-// taken is said once with its reason and taken before the next write, and a
-// disk that keeps the lock waiting keeps no caller waiting.
+// taken, or that another process holds, is said once and asked for again
+// before each write, and a disk that keeps the lock waiting keeps no caller
+// waiting.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -26,14 +29,13 @@ class FolderLock : public platform_test::DataDirTest {
     folder_lock::resetForTests();
     DataDirTest::TearDown();
   }
-  std::string lockPath() const { return dir + "/glimmerfall.lock"; }
   // What another process finds when it tries the lock (and lets go at once).
   file_io::ProcessLock otherProcessTries() const {
     const pid_t child = ::fork();
     if (child == 0) {
       // Another process has none of this one's injected faults.
       file_io::injectFault(file_io::Fault::None);
-      ::_exit(static_cast<int>(file_io::lockForProcess(lockPath())));
+      ::_exit(static_cast<int>(file_io::lockFolder(dir)));
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -50,9 +52,9 @@ class FolderLock : public platform_test::DataDirTest {
 TEST_F(FolderLock, ALockThatCannotBeTakenIsSaidOnceAndTakenBeforeTheNextWrite) {
   LogCapture logs;
   file_io::injectFault(file_io::Fault::ReadOnlyFolder);
-  folder_lock::start(lockPath());
+  folder_lock::start(dir);
   EXPECT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Unavailable);
-  const std::string said = "data folder lock: " + lockPath() +
+  const std::string said = "data folder lock: " + dir +
                            " cannot be locked (Read-only file system); the game goes on and tries again at "
                            "its next save";
   EXPECT_EQ(errors(logs), std::vector<std::string>{said});
@@ -66,7 +68,7 @@ TEST_F(FolderLock, ALockThatCannotBeTakenIsSaidOnceAndTakenBeforeTheNextWrite) {
   // second game finds the folder taken.
   file_io::injectFault(file_io::Fault::None);
   EXPECT_TRUE(SaveStore(dir).write("gwsshy08", "a save"));
-  EXPECT_TRUE(logs.contains("data folder lock: " + lockPath() + " is locked now"));
+  EXPECT_TRUE(logs.contains("data folder lock: " + dir + " is locked now"));
   EXPECT_EQ(otherProcessTries(), file_io::ProcessLock::Busy);
   EXPECT_EQ(errors(logs).size(), 1u);
 }
@@ -77,7 +79,7 @@ TEST_F(FolderLock, AFolderTakenByAnotherProcessIsAnsweredBusyAndNothingIsWritten
   ASSERT_EQ(::pipe(release), 0);
   const pid_t holder = ::fork();
   if (holder == 0) {
-    const char held = file_io::lockForProcess(lockPath()) == file_io::ProcessLock::Held ? 'y' : 'n';
+    const char held = file_io::lockFolder(dir) == file_io::ProcessLock::Held ? 'y' : 'n';
     (void)!::write(ready[1], &held, 1);
     char c;
     (void)!::read(release[0], &c, 1);
@@ -86,7 +88,7 @@ TEST_F(FolderLock, AFolderTakenByAnotherProcessIsAnsweredBusyAndNothingIsWritten
   char held = 0;
   ASSERT_EQ(::read(ready[0], &held, 1), 1);
   ASSERT_EQ(held, 'y');
-  folder_lock::start(lockPath());
+  folder_lock::start(dir);
   EXPECT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Busy);
   EXPECT_FALSE(folder_lock::beforeWrite(dir));
   std::string why;
@@ -98,10 +100,77 @@ TEST_F(FolderLock, AFolderTakenByAnotherProcessIsAnsweredBusyAndNothingIsWritten
   for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
 
+// A game whose first try could not lock the folder, and that then finds it
+// held by a game started meanwhile, writes nothing while that game runs and
+// saves again once it has quit.
+TEST_F(FolderLock, AFolderFoundTakenIsAskedForBeforeEachWriteAndWrittenOnceFree) {
+  LogCapture logs;
+  file_io::injectFault(file_io::Fault::ReadOnlyFolder);
+  folder_lock::start(dir);
+  EXPECT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Unavailable);
+  file_io::injectFault(file_io::Fault::None);
+
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    const char held = file_io::lockFolder(dir) == file_io::ProcessLock::Held ? 'y' : 'n';
+    (void)!::write(ready[1], &held, 1);
+    char c;
+    (void)!::read(release[0], &c, 1);
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y');
+  SaveStore store(dir);
+  for (int save = 0; save < 3; ++save) {
+    std::string why;
+    EXPECT_FALSE(store.write("gwsshy08", "save " + std::to_string(save), &why)) << save;
+    EXPECT_EQ(why, "another game holds the data folder");
+  }
+  EXPECT_FALSE(store.exists("gwsshy08"));
+  ASSERT_EQ(::write(release[1], "x", 1), 1);
+  ::waitpid(other, nullptr, 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+
+  EXPECT_TRUE(store.write("gwsshy08", "after the other game"));
+  EXPECT_EQ(store.read("gwsshy08"), "after the other game");
+  EXPECT_EQ(otherProcessTries(), file_io::ProcessLock::Busy) << "this game holds the folder now";
+  const std::vector<std::string> said = {
+      "data folder lock: " + dir +
+          " cannot be locked (Read-only file system); the game goes on and tries again at its next save",
+      "data folder lock: another game holds " + dir +
+          " now; this game's saves are not written until it lets go"};
+  EXPECT_EQ(errors(logs), said);
+  EXPECT_TRUE(logs.contains("data folder lock: " + dir + " is locked now"));
+}
+
+// Nothing inside the folder takes part in the lock: whatever stands at the
+// name a lock file once had, a second process finds the folder held.
+TEST_F(FolderLock, WhateverStandsInTheFolderTheLockHoldsAgainstASecondProcess) {
+  const std::string name = dir + "/glimmerfall.lock";
+  ASSERT_EQ(::mkfifo(name.c_str(), 0), 0);
+  folder_lock::start(dir);
+  EXPECT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Held);
+  EXPECT_EQ(otherProcessTries(), file_io::ProcessLock::Busy);
+}
+
+// A folder that cannot be made is answered as one whose save cannot be seen.
+TEST_F(FolderLock, AFolderThatCannotBeMadeIsAnsweredUnreadable) {
+  const std::string file = dir + "/a-file";
+  ASSERT_TRUE(file_io::writeAtomically(file, "x"));
+  EXPECT_EQ(file_io::lockFolder(file), file_io::ProcessLock::Unreadable);
+  EXPECT_EQ(errno, ENOTDIR);
+  EXPECT_EQ(file_io::lockFolder(file + "/data"), file_io::ProcessLock::Unreadable);
+  EXPECT_EQ(errno, ENOTDIR);
+}
+
 TEST_F(FolderLock, AFrozenDiskKeepsNoCallerWaitingAndTheWritesWaitForTheAnswer) {
   file_io::injectFault(file_io::Fault::Stall);
   StallWatchdog watchdog([](const std::function<bool()>&) { file_io::injectFault(file_io::Fault::None); });
-  folder_lock::start(lockPath());
+  folder_lock::start(dir);
   EXPECT_FALSE(folder_lock::firstAnswer(0.05).has_value()) << "the lock waits on the frozen disk";
   ASSERT_FALSE(watchdog.finish()) << "starting the lock waited on the disk";
   file_io::injectFault(file_io::Fault::None);

@@ -1,9 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <thread>
+#include <vector>
 
 #include "engine/log/log.hpp"
 #include "engine/platform/app_notices.hpp"
@@ -11,6 +15,7 @@
 #include "engine/platform/platform.hpp"
 #include "glimmer_settings.hpp"
 #include "platform_test_util.hpp"
+#include "support/stalled_pipe.hpp"
 
 using namespace eng;
 using platform_test::DataDirTest;
@@ -30,24 +35,43 @@ using PlatformServices = DataDirTest;
 TEST(PlatformDataDir, DefaultFollowsXdgDataHomeThenHome) {
   std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
   std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  // The account's home as the password database has it, for a run without HOME.
+  std::vector<char> buffer(16384);
+  struct passwd entry, *found = nullptr;
+  ASSERT_EQ(::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found), 0);
+  ASSERT_NE(found, nullptr);
+  const std::string accountData = std::string(found->pw_dir) + "/.local/share/glimmerfall";
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("glimmer-xdg-" + std::to_string(::getpid()))).string();
+  std::ofstream(file) << "not a folder";
   struct Case {
-    const char* xdg;  // nullptr: unset
-    const char* home;
-    const char* expected;
+    const char* xdg;   // nullptr: unset
+    const char* home;  // nullptr: unset
+    std::string expected;
   } cases[] = {
       {"/x/data", "/home/u", "/x/data/glimmerfall"},
       {nullptr, "/home/u", "/home/u/.local/share/glimmerfall"},
-      // A relative XDG_DATA_HOME is invalid and ignored.
+      // What is not an absolute folder path is invalid and ignored.
       {"rel/data", "/home/u", "/home/u/.local/share/glimmerfall"},
+      {"", "/home/u", "/home/u/.local/share/glimmerfall"},
+      {file.c_str(), "/home/u", "/home/u/.local/share/glimmerfall"},
+      {nullptr, nullptr, accountData},
+      {nullptr, "", accountData},
+      {file.c_str(), nullptr, accountData},
   };
   for (const auto& c : cases) {
     if (c.xdg)
       setenv("XDG_DATA_HOME", c.xdg, 1);
     else
       unsetenv("XDG_DATA_HOME");
-    setenv("HOME", c.home, 1);
-    EXPECT_EQ(Platform::defaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    if (c.home)
+      setenv("HOME", c.home, 1);
+    else
+      unsetenv("HOME");
+    EXPECT_EQ(Platform::defaultDataDir(), c.expected)
+        << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
   }
+  std::filesystem::remove(file);
   if (oldXdg.empty())
     unsetenv("XDG_DATA_HOME");
   else
@@ -85,6 +109,26 @@ TEST_F(PlatformServices, DeviceIdIsMadeOnceKeptPrivateAndNeverLogged) {
   EXPECT_TRUE(logMentions(log, "damaged"));
   EXPECT_FALSE(logMentions(log, id));
   EXPECT_FALSE(logMentions(log, fresh));
+}
+
+// While the start-up's warm-up makes the identifier, whoever else asks (the
+// title's login) waits for its answer and never writes the file: a frozen
+// disk holds the warm-up's write, never the asker.
+TEST_F(PlatformServices, TheDeviceIdIsWrittenByItsWarmUpAloneAndAskersGetItsAnswer) {
+  Platform::expectDeviceIdWarmUp();
+  file_io::injectFault(file_io::Fault::Stall);
+  StallWatchdog watchdog([](const std::function<bool()>&) { file_io::injectFault(file_io::Fault::None); });
+  std::string asked;
+  std::thread asker([&] { asked = Platform::deviceId(); });
+  std::thread warmUp([] { Platform::warmDeviceId(); });
+  asker.join();
+  ASSERT_FALSE(watchdog.finish()) << "the asker waited on the disk";
+  EXPECT_EQ(asked.size(), 36u);
+  EXPECT_FALSE(file_io::exists(dir + "/device_id")) << "the write waits on the frozen disk";
+  file_io::injectFault(file_io::Fault::None);
+  warmUp.join();
+  EXPECT_EQ(file_io::readAll(dir + "/device_id"), asked + "\n");
+  EXPECT_EQ(Platform::deviceId(), asked);
 }
 
 TEST_F(PlatformServices, AppVersionIsTheBuildSetting) {
@@ -154,14 +198,11 @@ TEST_F(PlatformServices, WindowEventsBecomeFocusPauseAndQuitNotices) {
   std::vector<SDL_Event> events = {
       windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
       windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),  // repeat dropped
-      windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
-      windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+      windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),   windowEvent(SDL_WINDOWEVENT_MINIMIZED),
       windowEvent(SDL_WINDOWEVENT_RESTORED),
       windowEvent(SDL_WINDOWEVENT_RESTORED),  // not paused: dropped
-      windowEvent(SDL_WINDOWEVENT_MOVED),
-      motion,
-      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
-      quit,
+      windowEvent(SDL_WINDOWEVENT_MOVED),        motion,
+      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), quit,
   };
   for (const auto& e : events) AppNotices::get().feedSdlEvent(e);
   std::vector<AppNotice> expected = {

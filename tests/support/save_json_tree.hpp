@@ -37,7 +37,7 @@ ordered_json valueToJson(const T& value) {
 template <class T>
 ordered_json recordToJson(const T& record) {
   ordered_json object = ordered_json::object();
-  db_fields::visitFields(record, [&](const char* key, const auto& field) {
+  db_fields::visitFields(record, [&](const char* key, const auto& field, db_fields::Edition) {
     using Field = std::decay_t<decltype(field)>;
     if constexpr (std::is_same_v<Field, int32_t> || std::is_same_v<Field, int64_t>) {
       object[key] = field;

@@ -76,7 +76,7 @@ std::string parts(const Edge& e, int n) {
 
 template <class R>
 void fillRecord(R& record, const Edge& e) {
-  db_fields::visitFields(record, [&](const char* key, auto& field) {
+  db_fields::visitFields(record, [&](const char* key, auto& field, db_fields::Edition) {
     using Field = std::decay_t<decltype(field)>;
     if constexpr (std::is_same_v<Field, int32_t> || std::is_same_v<Field, int64_t>) {
       if (!e.realIds || !isId(key)) fillValue(field, e);

@@ -112,11 +112,20 @@ TEST(GameBinary, PlayerLoadBeforeTheStartUpReadIsRefused) {
 // stderr together) read as it comes.
 class GameProcess {
  public:
-  explicit GameProcess(const std::vector<std::string>& args) {
+  // `env`: variables set for the game (an empty value unsets one).
+  explicit GameProcess(const std::vector<std::string>& args,
+                       const std::vector<std::pair<std::string, std::string>>& env = {}) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
+      for (const auto& [name, value] : env) {
+        if (value.empty()) {
+          ::unsetenv(name.c_str());
+        } else {
+          ::setenv(name.c_str(), value.c_str(), 1);
+        }
+      }
       ::dup2(fds[1], STDOUT_FILENO);
       ::dup2(fds[1], STDERR_FILENO);
       std::vector<char*> argv{const_cast<char*>(GLIMMER_BINARY_PATH)};
@@ -145,21 +154,25 @@ class GameProcess {
   pid_t pid() const { return pid_; }
   // Waits for the end of the process; its exit status, or -1 when killed.
   int wait() {
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    waited_ = true;
+    if (!ended_) ::waitpid(pid_, &status_, 0);
+    ended_ = waited_ = true;
     if (reader_.joinable()) reader_.join();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
-  bool running() const {
-    int status = 0;
-    return ::waitpid(pid_, &status, WNOHANG) == 0;
+  // A process found ended here is reaped: its status is kept for wait().
+  bool running() {
+    if (ended_) return false;
+    const pid_t answer = ::waitpid(pid_, &status_, WNOHANG);
+    ended_ = answer == pid_;
+    return answer == 0;
   }
   const std::string& output() const { return output_; }
 
  private:
   pid_t pid_ = -1;
   bool waited_ = false;
+  bool ended_ = false;
+  int status_ = 0;
   std::thread reader_;
   std::string output_;
 };
@@ -198,7 +211,7 @@ class SharedFolder : public ::testing::Test {
   }
   // Opens the script pipe once the game reads from it: by then the game has
   // started up on the folder. -1 when the game ended first.
-  int scriptPipe(const GameProcess& game) const {
+  int scriptPipe(GameProcess& game) const {
     while (game.running()) {
       const int fd = ::open(script_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd >= 0) return fd;
@@ -241,6 +254,11 @@ TEST_F(SharedFolder, ASecondGameOnTheFolderSaysSoInOneLineAndTouchesNoSave) {
     EXPECT_EQ(second.output(), "glimmerfall: another game is running on the data folder " + data_ +
                                    "; this one does not start\n");
   }
+  // Started from a desktop where no box can be shown: the line alone.
+  GameProcess desktop({"--data-dir", data_, "--frames", "3"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  EXPECT_EQ(desktop.wait(), 3);
+  EXPECT_EQ(desktop.output(), "glimmerfall: another game is running on the data folder " + data_ +
+                                  "; this one does not start\n");
   EXPECT_EQ(file(GameConst::SavePath), slot);
   EXPECT_EQ(file(std::string(GameConst::SavePath) + ".bak"), backup);
 
@@ -266,56 +284,165 @@ TEST_F(SharedFolder, TheFolderIsFreeAgainOnceTheGameHoldingItIsKilled) {
   EXPECT_EQ(next.wait(), 0) << next.output();
 }
 
-// Only a file is ever locked: a link, a folder or a named pipe at the lock's
-// name is moved out of the way (said once), never followed, and the game that
-// starts then holds the folder against a second one.
-TEST_F(SharedFolder, WhatIsNoFileAtTheLocksNameIsMovedAsideAndTheFolderIsStillLocked) {
+// The lock is the folder's own: a link, a folder, a named pipe or a file
+// nobody may open at the name a lock file once had is left as it is, and the
+// game that starts holds the folder against a second one, which saves
+// nothing.
+TEST_F(SharedFolder, WhateverStandsAtTheOldLockNameTheFolderIsStillLocked) {
   const fs::path lock = fs::path(data_) / "glimmerfall.lock";
   const fs::path victim = dir_ / "victim";
   const struct {
     const char* name;
-    const char* said;
     void (*plant)(const fs::path& lock, const fs::path& victim);
   } cases[] = {
-      {"a link to another file", "a link",
-       [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }},
-      {"a link to nothing", "a link",
+      {"a link to another file", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }},
+      {"a link to nothing",
        [](const fs::path& l, const fs::path& v) { fs::create_symlink(v.parent_path() / "nowhere", l); }},
-      {"a folder", "a folder",
-       [](const fs::path& l, const fs::path&) { fs::create_directories(l / "inside"); }},
-      {"a named pipe", "something that is not a file",
-       [](const fs::path& l, const fs::path&) { ASSERT_EQ(::mkfifo(l.c_str(), 0600), 0); }},
+      {"a folder", [](const fs::path& l, const fs::path&) { fs::create_directories(l / "inside"); }},
+      {"a named pipe", [](const fs::path& l, const fs::path&) { ASSERT_EQ(::mkfifo(l.c_str(), 0600), 0); }},
+      {"another user's file nobody may open",
+       [](const fs::path& l, const fs::path&) {
+         std::ofstream(l) << "theirs";
+         fs::permissions(l, fs::perms::none);
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(l.c_str(), 65534, 65534), 0);
+         }
+       }},
   };
+  const std::string slot = file(GameConst::SavePath);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(lock);
-    fs::remove_all(fs::path(data_) / "glimmerfall.lock.aside");
     std::ofstream(victim) << "keep me";
     c.plant(lock, victim);
     const fs::file_type planted = fs::symlink_status(lock).type();
     GameProcess first(scriptedRun());
     const int script = scriptPipe(first);
     ASSERT_GE(script, 0) << first.output();
-    EXPECT_EQ(fs::symlink_status(fs::path(data_) / "glimmerfall.lock.aside").type(), planted);
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
 
-    GameProcess second({"--headless", "--data-dir", data_, "--frames", "3"});
+    std::ofstream(dir_ / "level5.json") << "{\"level\":5}";
+    std::ofstream(dir_ / "second.txt")
+        << "frames 60\nplayer-load " << (dir_ / "level5.json").string() << "\nfocus 0\nframes 30\n";
+    GameProcess second({"--headless", "--data-dir", data_, "--script", (dir_ / "second.txt").string()});
     EXPECT_EQ(second.wait(), 3) << second.output();
+    EXPECT_EQ(file(GameConst::SavePath), slot) << "the second game wrote the slot";
     const std::string commands = "frames 3\n";
     ASSERT_EQ(::write(script, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
     ::close(script);
     EXPECT_EQ(first.wait(), 0);
-    const std::string said = std::string("data folder lock: ") + c.said + " stood at " + lock.string() +
-                             "; it was moved to " + lock.string() + ".aside";
-    size_t times = 0;
-    for (size_t at = first.output().find(said); at != std::string::npos;
-         at = first.output().find(said, at + 1))
-      ++times;
-    EXPECT_EQ(times, 1u) << first.output();
+    EXPECT_EQ(fs::symlink_status(lock).type(), planted);
+    EXPECT_EQ(first.output().find("data folder lock"), std::string::npos) << first.output();
     std::ifstream in(victim);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "keep me");
   }
+}
+
+// A data folder that cannot be made or read may hold a save the game cannot
+// see: the game says so in one line, starts no game, and writes nothing.
+TEST_F(SharedFolder, ADataFolderThatCannotBeReadIsNoNewGame) {
+  std::ofstream(dir_ / "a-file") << "not a folder";
+  const struct {
+    const char* name;
+    std::string folder;
+    const char* cause;
+  } cases[] = {
+      {"a file at the folder's name", (dir_ / "a-file").string(), "Not a directory"},
+      {"a file on the way to it", (dir_ / "a-file" / "data").string(), "Not a directory"},
+      {"a folder nobody may read", data_, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool locked = c.folder == data_;
+    if (locked && ::geteuid() == 0) continue;  // the superuser reads every folder
+    if (locked) fs::permissions(data_, fs::perms::none);
+    GameProcess game({"--headless", "--data-dir", c.folder, "--frames", "30"});
+    EXPECT_EQ(game.wait(), 1);
+    if (locked) fs::permissions(data_, fs::perms::owner_all);
+    EXPECT_EQ(game.output(), "glimmerfall: the data folder " + c.folder + " cannot be read (" + c.cause +
+                                 "); the game does not start over a save it cannot see; name another with "
+                                 "--data-dir\n");
+  }
+  std::ifstream in(dir_ / "a-file");
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "not a folder");
+}
+
+// What a shell command prints, for the X tools.
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// Started from a desktop, the second game also shows the player a box naming
+// the folder, and ends once the player has closed it.
+TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClosesIt) {
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  const std::string display = ":" + std::to_string(100 + ::getpid() % 800);
+  const pid_t server = ::fork();
+  if (server == 0) {
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, STDOUT_FILENO);
+    ::dup2(quiet, STDERR_FILENO);
+    ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  struct Stop {
+    pid_t server;
+    ~Stop() {
+      ::kill(server, SIGTERM);
+      ::waitpid(server, nullptr, 0);
+    }
+  } stop{server};
+  const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+  for (int i = 0; i < 200 && !fs::exists(socket); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  ASSERT_TRUE(fs::exists(socket));
+
+  GameProcess first(scriptedRun());
+  const int script = scriptPipe(first);
+  ASSERT_GE(script, 0) << first.output();
+  GameProcess second({"--data-dir", data_, "--frames", "3"}, {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}});
+  // The box: a top window of that title, "0x... "微光之境": ()  WxH+X+Y".
+  std::string id;
+  int width = 0, height = 0;
+  for (int i = 0; i < 400 && id.empty(); ++i) {
+    const std::string tree = commandOutput("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
+    const size_t title = tree.find("\"微光之境\": ()");
+    if (title != std::string::npos) {
+      const size_t line = tree.rfind('\n', title) + 1;
+      std::istringstream(tree.substr(line)) >> id;
+      std::sscanf(tree.c_str() + tree.find(')', title) + 1, " %dx%d", &width, &height);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  }
+  ASSERT_FALSE(id.empty()) << second.output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(second.running()) << "the box waits for the player";
+  // Its OK button, pressed as a player would.
+  for (int i = 0; i < 50 && second.running(); ++i) {
+    const std::string press = "DISPLAY=" + display + " xdotool mousemove --window " + id + " " +
+                              std::to_string(width / 2) + " " + std::to_string(height - 40) +
+                              " click 1 >/dev/null 2>&1";
+    EXPECT_EQ(std::system(press.c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (second.running()) ::kill(second.pid(), SIGKILL);
+  EXPECT_EQ(second.wait(), 3) << second.output();
+  EXPECT_EQ(second.output(), "glimmerfall: another game is running on the data folder " + data_ +
+                                 "; this one does not start\n");
+  const std::string commands = "frames 3\n";
+  ASSERT_EQ(::write(script, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+  ::close(script);
+  EXPECT_EQ(first.wait(), 0);
 }
 
 // A data folder that does not answer when the game starts (here the log file

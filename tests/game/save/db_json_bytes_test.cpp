@@ -135,7 +135,8 @@ void fillRandomly(T& value, std::mt19937& rng) {
     value.resize(rng() % 4);
     for (auto& element : value) fillRandomly(element, rng);
   } else {
-    db_fields::visitFields(value, [&](const char*, auto& field) { fillRandomly(field, rng); });
+    db_fields::visitFields(value,
+                           [&](const char*, auto& field, db_fields::Edition) { fillRandomly(field, rng); });
   }
 }
 
