@@ -95,6 +95,9 @@ TEST_F(SavePipeline, EverySlotOfTheCorpusLoadsWithEveryStoredFieldEqual) {
     // A save is stamped with the moment it is written.
     EXPECT_EQ(dm.player->last_save_time, stored["last_save_time"].get<int>());
     stored.erase("last_save_time");
+    // The battle point is derived again from the tables at every load, so a
+    // later data set gives it another value.
+    stored.erase("battle_point");
     expectStoredFieldsEqual(stored, json::parse(dm.getSaveJson()), "");
     EXPECT_EQ(readFile(slotPath()), bytes) << "loading wrote the slot";
   }
