@@ -1,5 +1,7 @@
 #pragma once
-// A check of how texts read on screen, for tests and review scripts. Every
+// A check of how texts read on screen, for tests and review scripts (one
+// snapshot of the frame in engine/ui/layout/frame.hpp, one file there per
+// kind of fault). Every
 // active, visible text of the current frame is checked for:
 //   overflow  its laid-out block does not fit its rectangle (wrapping texts
 //             in width and height, non-wrapping ones in height)
