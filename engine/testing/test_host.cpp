@@ -445,6 +445,9 @@ std::vector<std::string> TestHost::layoutFaults() {
         line += "CONTRAST " + pathOf(f.first) + " " + ratio;
         break;
       }
+      case LayoutFault::Kind::Split:
+        line += "SPLIT " + pathOf(f.first);
+        break;
       case LayoutFault::Kind::Overlap:
         line += "OVERLAP " + pathOf(f.first) + " " + pathOf(f.second);
         break;

@@ -21,6 +21,8 @@
 //             background, never a cover)
 //   contrast  its colour against the pixels drawn under it, under 3:1 (an
 //             outline that stands out from the fill counts as its ground)
+//   split     a number (its digits with their decimal point and unit) cut
+//             across two lines
 //   overlap   two texts whose glyph boxes intersect where both show (the
 //             same text drawn over itself in the same place reads as one)
 //
@@ -54,7 +56,7 @@ class SceneObject;
 class Text;
 
 struct LayoutFault {
-  enum class Kind { Overflow, Wide, Small, Outside, Clipped, Covered, Contrast, Overlap };
+  enum class Kind { Overflow, Wide, Small, Outside, Clipped, Covered, Contrast, Split, Overlap };
   Kind kind;
   SceneObject* first;
   SceneObject* second = nullptr;  // overlaps: the upper text; covers: the picture

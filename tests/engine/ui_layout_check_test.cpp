@@ -358,6 +358,19 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
        PLANT(t.show("@Over"); t.move("@Over/Title", {0, 560})), "layout OUTSIDE @Over/Title\n"},
       {"a row moved off the board together with its own plate",
        PLANT(t.show("@Over"); t.move("@Over/Board/Row", {0, 250})), "layout OUTSIDE @Over/Board/Row/Label\n"},
+      {"a count longer than its label's line, cut inside its digits",
+       PLANT(t.at("@Under/Panel/Name")->rectTransform()->setSizeDelta({200, 90});
+             t.text("@Under/Panel/Name", "获得1234567890123456")),
+       "layout SPLIT @Under/Panel/Name\n"},
+      {"a count and its unit that fit a line go down whole",
+       PLANT(t.at("@Under/Panel/Name")->rectTransform()->setSizeDelta({200, 90});
+             t.text("@Under/Panel/Name", "获得灵石12345万")),
+       ""},
+      {"a count that fits at a smaller size, fitted",
+       PLANT(t.at("@Under/Panel/Name")->rectTransform()->setSizeDelta({200, 90});
+             t.text("@Under/Panel/Name", "获得1234567890123456");
+             t.at("@Under/Panel/Name")->getComponent<Text>()->setBestFit(true)),
+       ""},
       {"a title over a mask that is the screen's opaque background",
        PLANT(t.show("@Over"); t.move("@Over/Title", {0, 560}); t.colour("@Over/Mask", "#203040")), ""},
   };
