@@ -11,7 +11,7 @@ RectF glyphBox(const PlacedGlyph& g, int fontSize) {
 
 std::vector<LayoutFault> checkLayout(Renderer& r, const std::vector<SceneObject*>& groups,
                                      const LayoutCheckOptions& options) {
-  layout::Frame frame(r, groups, {});
+  layout::Frame frame(r, groups, options.toasts);
   layout::TextFaults found;
   layout::findOverflow(frame, found);
   layout::findWide(frame, found);

@@ -18,7 +18,7 @@
 //             show its cell, some of its glyphs show and some are cut
 //   covered   a picture of its own screen layer, drawn after it, hides part
 //             of a glyph (its own node's and its ancestors' pictures are its
-//             background, never a cover)
+//             background, never a cover; one under its own node is)
 //   contrast  its colour against the pixels drawn under it, under 3:1 (an
 //             outline that stands out from the fill counts as its ground)
 //   split     a number (its digits with their decimal point and unit) cut
@@ -74,6 +74,10 @@ float contrastRatio(Color a, Color b);
 struct LayoutCheckOptions {
   // Draws the frame offscreen to measure contrast; off, no contrast faults.
   bool contrast = true;
+  // The toasts standing now (subtrees): a toast stands over every screen, and
+  // a text that shows under its strip or its words overlaps it, whatever the
+  // strip lets through.
+  std::vector<SceneObject*> toasts;
 };
 
 // groups: the subtrees that count as one screen each, innermost first when

@@ -95,7 +95,9 @@ std::string underPrefab() {
        "components": [{"type": "Image", "color": "#3A8A3A"}, {"type": "Button"}],
        "children": [{"name": "Text", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                      "components": [{"type": "Text", "text": "确定", "fontSize": 30, "color": "#FFFFFF",
-                                     "alignment": "MiddleCenter", "outlineColor": "#203010", "raycastTarget": false}]}]},
+                                     "alignment": "MiddleCenter", "outlineColor": "#203010", "raycastTarget": false}],
+                     "children": [{"name": "Stamp", "active": false, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                   "components": [{"type": "Image", "color": "#805020", "raycastTarget": false}]}]}]},
       {"name": "Window", "rect": {"anchoredPosition": [-200, -120], "sizeDelta": [160, 50]},
        "components": [{"type": "RectMask2D"}],
        "children": [)" +
@@ -195,6 +197,11 @@ class LayoutCheckTest : public ::testing::Test {
         for (size_t i = 0; i < layer->childCount(); ++i)
           if (SceneObject* s = layer->child(i); s->activeInHierarchy()) out.emplace_back(s->name(), s);
       return out;
+    };
+    // The toast screen's strip and words stand as one toast.
+    GameHooks::get().toasts = [] {
+      SceneObject* toast = Engine::get().scenes().findPath("UIRoot/Layer/Toast");
+      return toast && toast->activeInHierarchy() ? std::vector<SceneObject*>{toast} : std::vector<SceneObject*>{};
     };
     GameHooks::get().screenRoot = [](std::string_view name) -> SceneObject* {
       SceneObject* layer = Engine::get().scenes().findPath("UIRoot/Layer");
@@ -320,6 +327,8 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
        ""},
       {"a toast over the board's name", PLANT(t.show("@Toast")),
        "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
+      {"an opaque toast over the board's name", PLANT(t.show("@Toast"); t.colour("@Toast/Bg", "#101820")),
+       "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
       {"two texts of a cell scrolled out of view", PLANT(t.move(std::string(kCells) + "#6/Count", {-90, 0})),
        "layout OVERLAP @Under/List/Viewport/Content/Cell#6/Label "
        "@Under/List/Viewport/Content/Cell#6/Count\n"},
@@ -371,6 +380,8 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
              t.text("@Under/Panel/Name", "获得1234567890123456");
              t.at("@Under/Panel/Name")->getComponent<Text>()->setBestFit(true)),
        ""},
+      {"a stamp under a button's label drawn over it", PLANT(t.show("@Under/Panel/Btn/Text/Stamp")),
+       "layout COVERED @Under/Panel/Btn/Text @Under/Panel/Btn/Text/Stamp\n"},
       {"a title over a mask that is the screen's opaque background",
        PLANT(t.show("@Over"); t.move("@Over/Title", {0, 560}); t.colour("@Over/Mask", "#203040")), ""},
   };

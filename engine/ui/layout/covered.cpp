@@ -1,6 +1,6 @@
 // COVERED: a picture of the text's own screen layer, drawn after it, hides
 // part of a glyph (its own node's and its ancestors' pictures are its
-// background, never a cover).
+// background, never a cover; a picture under its own node is drawn over it).
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout/frame.hpp"
@@ -62,12 +62,13 @@ void findCovered(const Frame& f, TextFaults& out) {
       }
     }
     // A label its own cell draws over whole (a slot's name under the piece
-    // worn in it) shows nothing to misread.
+    // worn in it) shows nothing to misread; the text's own child is no cell.
     const bool hidden = !found.empty() && whollyHidden(f, t, found);
-    SceneObject* parent = t.text->sceneObject()->parent();
+    SceneObject* node = t.text->sceneObject();
+    SceneObject* parent = node->parent();
     for (size_t k : found) {
       SceneObject* pic = f.pictures[k].image->sceneObject();
-      if (hidden && parent && pic->isChildOf(parent)) continue;
+      if (hidden && parent && pic->isChildOf(parent) && !pic->isChildOf(node)) continue;
       addFault(out, f, i, LayoutFault::Kind::Covered, pic);
     }
   }

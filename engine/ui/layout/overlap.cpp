@@ -60,6 +60,8 @@ void findOverlaps(const Frame& f, std::vector<LayoutFault>& out) {
   for (size_t i = 0; i < f.texts.size(); ++i) {
     for (size_t j = i + 1; j < f.texts.size(); ++j) {
       const DrawnText &a = f.texts[i], &b = f.texts[j];
+      // Toasts pass over each other as they rise: neither is a screen's word.
+      if (a.toast >= 0 && b.toast >= 0) continue;
       if (b.toast >= 0 && a.toast < 0) {
         if (underToast(f, a, f.toasts[size_t(b.toast)], between))
           out.push_back({LayoutFault::Kind::Overlap, a.text->sceneObject(), b.text->sceneObject()});
