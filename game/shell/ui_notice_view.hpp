@@ -1,6 +1,6 @@
 #pragma once
-// The toast screen "UINotice": ordinary toasts rise from (0, 700) and go at
-// 1010; special toasts stand at (0, 760) for one second. That band lies over
+// The toast screen "UINotice": ordinary toasts rise from (0, 780) and go at
+// 1010; special toasts stand at (0, 840) for one second. That band lies over
 // the lobby's battle, between its top panel and its property board, so that
 // a toast never hides the lobby's words it reports on.
 #include <memory>
