@@ -19,8 +19,9 @@
 //   covered   a picture of its own screen layer, drawn after it, hides part
 //             of a glyph (its own node's and its ancestors' pictures are its
 //             background, never a cover; one under its own node is)
-//   contrast  its colour against the pixels drawn under it, under 3:1 (an
-//             outline that stands out from the fill counts as its ground)
+//   contrast  its colour against the pixels drawn under it, under 3:1 on the
+//             worst tenth of a glyph's samples (an outline that stands out
+//             from the fill counts as its ground)
 //   split     a number (its digits with their decimal point and unit) cut
 //             across two lines
 //   overlap   two texts whose glyph boxes intersect where both show (the

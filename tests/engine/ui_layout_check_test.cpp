@@ -76,6 +76,10 @@ std::string underPrefab() {
      "components": [{"type": "Image", "sprite": "Images/Test/sand"}],
      "children": [)" +
          label("Caption", 0, 0, 150, 44, "沙地") + R"(]},
+    {"name": "Art", "active": false, "rect": {"anchoredPosition": [260, 580], "sizeDelta": [160, 60]},
+     "components": [{"type": "Image", "sprite": "Images/Test/stripes"}],
+     "children": [)" +
+         label("ArtCaption", 0, 0, 150, 44, "月夜", R"(, "color": "#F0F0F0")") + R"(]},
     {"name": "Panel", "rect": {"anchoredPosition": [0, 300], "sizeDelta": [600, 400]},
      "components": [{"type": "Image", "color": "#F0E0C0"}],
      "children": [
@@ -171,6 +175,21 @@ void writeSolidPng(const fs::path& file, uint8_t r, uint8_t g, uint8_t b) {
   SDL_FreeSurface(s);
 }
 
+// Busy art: dark bands three times as tall as the light ones between them,
+// each light band thicker than a rule.
+void writeStripesPng(const fs::path& file) {
+  fs::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < 16; ++y) {
+    const SDL_Rect row{0, y, 16, 1};
+    const uint8_t v = y % 8 >= 6 ? 0xF0 : 0x20;  // bands of 7.5 and 22.5 canvas px
+    SDL_FillRect(s, &row, SDL_MapRGBA(s->format, v, v, v, 255));
+  }
+  ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
 using boot_scene::kScene;
 using boot_scene::writeFile;
 
@@ -184,6 +203,7 @@ class LayoutCheckTest : public ::testing::Test {
     writeFile(assets_ / "Prefabs/Over.json", kOverPrefab);
     writeFile(assets_ / "Prefabs/Toast.json", kToastPrefab);
     writeSolidPng(assets_ / "Images/Test/sand.png", 0xD8, 0xC8, 0xA0);
+    writeStripesPng(assets_ / "Images/Test/stripes.png");
   }
   static void TearDownTestSuite() { fs::remove_all(assets_); }
   void SetUp() override {
@@ -382,6 +402,12 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
        ""},
       {"a stamp under a button's label drawn over it", PLANT(t.show("@Under/Panel/Btn/Text/Stamp")),
        "layout COVERED @Under/Panel/Btn/Text @Under/Panel/Btn/Text/Stamp\n"},
+      {"pale ink on busy dark art with light stripes", PLANT(t.show("@Under/Art")),
+       "layout CONTRAST @Under/Art/ArtCaption 1.00\n"},
+      {"the same art under dark-outlined ink",
+       PLANT(t.show("@Under/Art");
+             t.at("@Under/Art/ArtCaption")->getComponent<Text>()->setOutline(*parseHexColor("#000000"))),
+       ""},
       {"a title over a mask that is the screen's opaque background",
        PLANT(t.show("@Over"); t.move("@Over/Title", {0, 560}); t.colour("@Over/Mask", "#203040")), ""},
   };

@@ -52,6 +52,10 @@ constexpr float kLeastContrast = 3.0f;
 constexpr float kOpaquePicture = 0.99f;
 // Sample spacing of the drawn backdrop in canvas pixels.
 constexpr float kBackdropStep = 4.0f;
+// The backdrop is drawn at a quarter of the canvas's width and height (see
+// UiRuntime::drawBackdrops), one of its pixels to 4 canvas pixels: a line one
+// of them thick (a rule, a seam between a plate's slices) is too thin to decide.
+constexpr float kBackdropPixel = 4.0f;
 // Cells of the canvas that hold glyphs: pictures elsewhere need no drawing.
 constexpr int kCell = 16;
 constexpr int kCellsX = kCanvasWidth / kCell, kCellsY = kCanvasHeight / kCell;
@@ -137,6 +141,20 @@ class Contrast {
       if (clip >= 0) out = out.intersect(list.clips[size_t(clip)]);
       return out.empty() ? RectF{} : out;
     };
+    // A glyph at a clip's edge is measured a backdrop pixel inside it: the
+    // pixel on the edge holds what lies outside the clip as well.
+    auto inset = [&](const RectF& r, int clip) {
+      const RectF out = showing(r, clip);
+      if (out.empty()) return out;
+      const RectF c = clip >= 0 ? list.clips[size_t(clip)].intersect(kCanvas) : kCanvas;
+      const float px = kBackdropPixel;
+      float l = out.x, t = out.y, rr = out.x + out.w, b = out.y + out.h;
+      if (c.x > r.x - px) l = std::max(l, c.x + px);
+      if (c.y > r.y - px) t = std::max(t, c.y + px);
+      if (c.x + c.w < r.x + r.w + px) rr = std::min(rr, c.x + c.w - px);
+      if (c.y + c.h < r.y + r.h + px) b = std::min(b, c.y + c.h - px);
+      return rr > l && b > t ? RectF{l, t, rr - l, b - t} : RectF{};
+    };
     bool any = false;
     for (size_t w = 0; w < which.size(); ++w) {
       const DrawnText& t = f_.texts[which[w]];
@@ -144,7 +162,7 @@ class Contrast {
       // The boxes where the glyphs lie now (a scrolled list's cell has moved).
       const RectF rect = t.text->canvasRect();
       const Vec2 by{rect.x - t.rect.x, rect.y - t.rect.y};
-      for (const RectF& box : t.boxes) shown[w].push_back(showing(moved(box, by), t.clip));
+      for (const RectF& box : t.boxes) shown[w].push_back(inset(moved(box, by), t.clip));
       for (const RectF& b : shown[w])
         if (!b.empty()) any = true, cells(b, [&](size_t c) { return glyphCells[c] = true, false; });
     }
@@ -172,17 +190,23 @@ class Contrast {
             const Color fill = t.colors[g];
             if (boxes[g].empty() || fill.a <= 0.01f) continue;
             ratios.clear();
-            sample(boxes[g], kBackdropStep, [&](Vec2 p, float) {
-              const Color ground = under.at(p.x, p.y);
+            auto ratioAt = [&](float x, float y) {
+              const Color ground = under.at(x, y);
               // Glyph strokes lie on their outline, which lies on the ground.
               const Color rim = outline.a > 0 ? over(outline, ground) : ground;
               const Color ink = over(fill, rim);
-              ratios.push_back(std::max(contrastRatio(ink, ground), contrastRatio(ink, rim)));
+              return std::max(contrastRatio(ink, ground), contrastRatio(ink, rim));
+            };
+            sample(boxes[g], kBackdropStep, [&](Vec2 p, float) {
+              // A thin line is bridged by the points just above and below it.
+              const float across = std::min(ratioAt(p.x, p.y - kBackdropPixel), ratioAt(p.x, p.y + kBackdropPixel));
+              ratios.push_back(std::max(ratioAt(p.x, p.y), across));
             });
-            // The middle sample of the glyph: thin lines of a picture do not decide.
-            auto mid = ratios.begin() + ptrdiff_t(ratios.size() / 2);
-            std::nth_element(ratios.begin(), mid, ratios.end());
-            worst = measured ? std::min(worst, *mid) : *mid;
+            // The worst tenth of the glyph's samples: a thin line of a picture
+            // does not decide, a busy picture's light stripes under light ink do.
+            auto low = ratios.begin() + ptrdiff_t(ratios.size() / 10);
+            std::nth_element(ratios.begin(), low, ratios.end());
+            worst = measured ? std::min(worst, *low) : *low;
             measured = true;
           }
           if (measured && worst < kLeastContrast)
