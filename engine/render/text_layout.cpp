@@ -22,16 +22,45 @@ bool isWide(char32_t cp) {
 // fall on either side of a wide glyph; Latin words stay whole when they fit a line. As Chinese text is set, a
 // closing mark never starts a line and an opening one never ends it: the break moves back before the
 // character the mark belongs to, which goes down with it.
-bool breakBefore(char32_t prev, char32_t cp) {
-  if (isClosingMark(cp) || isOpeningMark(prev)) return false;
-  return prev == U' ' || prev == U'/' || isWide(cp) || isWide(prev);
-}
-
 struct Glyph {
   char32_t cp;
   Color color;
 };
+
+bool breakBefore(const std::vector<Glyph>& glyphs, size_t i) {
+  const char32_t prev = glyphs[i - 1].cp, cp = glyphs[i].cp;
+  if (isClosingMark(cp) || isOpeningMark(prev)) return false;
+  if (insideNumber(i >= 2 ? glyphs[i - 2].cp : 0, prev, cp)) return false;
+  return prev == U' ' || prev == U'/' || isWide(cp) || isWide(prev);
+}
+
+bool isDigit(char32_t cp) { return (cp >= U'0' && cp <= U'9') || (cp >= 0xFF10 && cp <= 0xFF19); }
+
+// The units the game's counts end with.
+bool isNumberUnit(char32_t cp) {
+  switch (cp) {
+    case U'\u4E07':  // 万
+    case U'\u4EBF':  // 亿
+    case U'\u5146':  // 兆
+    case U'\u4EAC':  // 京
+    case U'\u5793':  // 垓
+    case U'\u79ED':  // 秭
+    case U'\u7A70':  // 穰
+    case U'%':
+    case U'\uFF05':  // ％
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
+
+bool insideNumber(char32_t before, char32_t prev, char32_t cp) {
+  if (isDigit(prev)) return isDigit(cp) || isNumberUnit(cp) || cp == U'.' || cp == U',';
+  if (prev == U'.' || prev == U',') return isDigit(before) && isDigit(cp);
+  // 万亿: a unit of units.
+  return isNumberUnit(prev) && isNumberUnit(cp) && isDigit(before);
+}
 
 bool isClosingMark(char32_t cp) {
   switch (cp) {
@@ -145,6 +174,7 @@ TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF
   struct Line {
     size_t begin, end;
     float width;
+    bool cutsNumber = false;
   };
   std::vector<Line> lines;
   std::vector<float> adv(glyphs.size());
@@ -164,17 +194,18 @@ TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF
       lastBreak = SIZE_MAX;
       continue;
     }
-    if (i > begin && breakBefore(glyphs[i - 1].cp, cp)) {
+    if (i > begin && breakBefore(glyphs, i)) {
       lastBreak = i;
       widthAtBreak = width;
     }
     if (style.wrap && i > begin && width + adv[i] > box.w + 0.01f) {
       size_t cut = lastBreak != SIZE_MAX && lastBreak > begin ? lastBreak : i;
       float cutWidth = cut == lastBreak ? widthAtBreak : width;
+      const bool cutsNumber = cut == i && insideNumber(i >= 2 ? glyphs[i - 2].cp : 0, glyphs[i - 1].cp, cp);
       size_t end = cut;
       // Spaces at the end of a wrapped line take no room.
       while (end > begin && glyphs[end - 1].cp == U' ') cutWidth -= adv[--end];
-      lines.push_back({begin, end, cutWidth});
+      lines.push_back({begin, end, cutWidth, cutsNumber});
       begin = cut;
       // A space at the start of a wrapped line is dropped.
       while (begin < glyphs.size() && glyphs[begin].cp == U' ' && begin < i) ++begin;
@@ -182,10 +213,10 @@ TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF
       width = 0;
       lastBreak = SIZE_MAX;
       for (size_t k = begin; k < i; ++k) {
-        if (k > begin && breakBefore(glyphs[k - 1].cp, glyphs[k].cp)) lastBreak = k, widthAtBreak = width;
+        if (k > begin && breakBefore(glyphs, k)) lastBreak = k, widthAtBreak = width;
         width += adv[k];
       }
-      if (i > begin && breakBefore(glyphs[i - 1].cp, cp)) lastBreak = i, widthAtBreak = width;
+      if (i > begin && breakBefore(glyphs, i)) lastBreak = i, widthAtBreak = width;
     }
     width += adv[i];
   }
@@ -204,7 +235,7 @@ TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF
     const size_t first = out.glyphs.size();
     for (size_t i = line.begin; i < line.end; ++i)
       if (glyphs[i].cp != U'\n') out.glyphs.push_back({glyphs[i].cp, 0, 0, adv[i], glyphs[i].color});
-    out.lines.push_back({first, out.glyphs.size(), line.width});
+    out.lines.push_back({first, out.glyphs.size(), line.width, line.cutsNumber});
   }
   placeText(out, box);
   return out;

@@ -59,6 +59,7 @@ struct PlacedGlyph {
 struct TextLine {
   size_t begin, end;
   float width;
+  bool cutsNumber = false;  // ends inside a number: no other place to break fitted
   bool operator==(const TextLine&) const = default;
 };
 
@@ -79,9 +80,15 @@ struct TextLayout {
 bool isClosingMark(char32_t cp);
 bool isOpeningMark(char32_t cp);
 
+// Whether a line broken between prev and cp would cut a number: a run of
+// digits with its decimal point, its thousands marks and its unit (12.5万,
+// 3万亿, 45%) reads as one word. before is the character ahead of prev (0: none).
+bool insideNumber(char32_t before, char32_t prev, char32_t cp);
+
 // Lines break at the box width (style.wrap) before a wide glyph, after one or
-// after a space or a slash, never before a closing mark or after an opening one; a run
-// with no such place in a line's width is cut where the width ends.
+// after a space or a slash, never before a closing mark or after an opening one
+// nor inside a number; a run with no such place in a line's width is cut where
+// the width ends.
 TextLayout layoutText(std::string_view text, const TextStyle& style, const RectF& box, GlyphMetrics& metrics);
 
 // Puts a layout's glyphs into a box of the width and height it was made for,

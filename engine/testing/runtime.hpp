@@ -34,6 +34,8 @@ struct GameHooks {
   // The open screens with their objects, bottom first: each counts as one
   // screen of its own for the layout check and names paths "@Name/...".
   std::function<std::vector<std::pair<std::string, SceneObject*>>()> openScreens;
+  // The toasts standing now, each over every screen for the layout check.
+  std::function<std::vector<SceneObject*>()> toasts;
   // Requests the game holds back in a queue of its own (not yet handed to
   // the HTTP client).
   std::function<size_t()> queuedRequests;

@@ -232,6 +232,23 @@ SceneObject* screenOf(const SceneObject* o,
   return best;
 }
 
+// Whether a is drawn after b: the UI draws in tree order.
+bool drawnAfter(const SceneObject* a, const SceneObject* b) {
+  std::vector<const SceneObject*> pa, pb;
+  for (const SceneObject* o = a; o; o = o->parent()) pa.push_back(o);
+  for (const SceneObject* o = b; o; o = o->parent()) pb.push_back(o);
+  if (pa.back() != pb.back()) return false;
+  size_t ia = pa.size(), ib = pb.size();
+  while (ia > 0 && ib > 0 && pa[ia - 1] == pb[ib - 1]) --ia, --ib;
+  if (ia == 0 || ib == 0) return false;  // one holds the other
+  return pa[ia - 1]->siblingIndex() > pb[ib - 1]->siblingIndex();
+}
+
+Component* pressTaker(SceneObject* o) {
+  Component* c = EventSystem::handlerFor(o, kPointerDown);
+  return c ? c : EventSystem::handlerFor(o, kPointerClick);
+}
+
 }  // namespace
 
 std::string TestHost::unreachable(std::string_view path) {
@@ -248,10 +265,16 @@ std::string TestHost::unreachable(std::string_view path) {
       if (RectTransform* view = list->viewport()) outside = outside || !view->worldRect().contains(p);
     if (outside) return "scrolled out of view";
   }
-  if (!GameHooks::get().openScreens) return "";
-  const auto screens = GameHooks::get().openScreens();
   SceneObject* hit = EventSystem::get().raycast(p);
-  if (hit && screenOf(hit, screens) != screenOf(o, screens)) return "covered by " + pathOf(hit);
+  if (!hit || hit == o || hit->isChildOf(o) || o->isChildOf(hit)) return "";
+  if (GameHooks::get().openScreens) {
+    const auto screens = GameHooks::get().openScreens();
+    if (screenOf(hit, screens) != screenOf(o, screens)) return "covered by " + pathOf(hit);
+  }
+  // Inside its own screen, what is drawn over it (a popup's panel) takes the
+  // press, unless it hands it on to the same button.
+  Component* taker = pressTaker(o);
+  if (drawnAfter(hit, o) && (!taker || pressTaker(hit) != taker)) return "covered by " + pathOf(hit);
   return "";
 }
 
@@ -417,7 +440,9 @@ std::vector<std::string> TestHost::layoutFaults() {
   if (GameHooks::get().openScreens)
     for (auto& [name, root] : GameHooks::get().openScreens())
       if (root && !root->isDestroyed()) groups.push_back(root);
-  for (const LayoutFault& f : checkLayout(*r, groups)) {
+  LayoutCheckOptions options;
+  if (GameHooks::get().toasts) options.toasts = GameHooks::get().toasts();
+  for (const LayoutFault& f : checkLayout(*r, groups, options)) {
     std::string line = "layout ";
     switch (f.kind) {
       case LayoutFault::Kind::Overflow:
@@ -445,6 +470,9 @@ std::vector<std::string> TestHost::layoutFaults() {
         line += "CONTRAST " + pathOf(f.first) + " " + ratio;
         break;
       }
+      case LayoutFault::Kind::Split:
+        line += "SPLIT " + pathOf(f.first);
+        break;
       case LayoutFault::Kind::Overlap:
         line += "OVERLAP " + pathOf(f.first) + " " + pathOf(f.second);
         break;

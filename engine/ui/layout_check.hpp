@@ -1,5 +1,7 @@
 #pragma once
-// A check of how texts read on screen, for tests and review scripts. Every
+// A check of how texts read on screen, for tests and review scripts (one
+// snapshot of the frame in engine/ui/layout/frame.hpp, one file there per
+// kind of fault). Every
 // active, visible text of the current frame is checked for:
 //   overflow  its laid-out block does not fit its rectangle (wrapping texts
 //             in width and height, non-wrapping ones in height)
@@ -16,9 +18,12 @@
 //             show its cell, some of its glyphs show and some are cut
 //   covered   a picture of its own screen layer, drawn after it, hides part
 //             of a glyph (its own node's and its ancestors' pictures are its
-//             background, never a cover)
-//   contrast  its colour against the pixels drawn under it, under 3:1 (an
-//             outline that stands out from the fill counts as its ground)
+//             background, never a cover; one under its own node is)
+//   contrast  its colour against the pixels drawn under it, under 3:1 on the
+//             worst tenth of a glyph's samples (an outline that stands out
+//             from the fill counts as its ground)
+//   split     a number (its digits with their decimal point and unit) cut
+//             across two lines
 //   overlap   two texts whose glyph boxes intersect where both show (the
 //             same text drawn over itself in the same place reads as one)
 //
@@ -52,7 +57,7 @@ class SceneObject;
 class Text;
 
 struct LayoutFault {
-  enum class Kind { Overflow, Wide, Small, Outside, Clipped, Covered, Contrast, Overlap };
+  enum class Kind { Overflow, Wide, Small, Outside, Clipped, Covered, Contrast, Split, Overlap };
   Kind kind;
   SceneObject* first;
   SceneObject* second = nullptr;  // overlaps: the upper text; covers: the picture
@@ -70,6 +75,10 @@ float contrastRatio(Color a, Color b);
 struct LayoutCheckOptions {
   // Draws the frame offscreen to measure contrast; off, no contrast faults.
   bool contrast = true;
+  // The toasts standing now (subtrees): a toast stands over every screen, and
+  // a text that shows under its strip or its words overlaps it, whatever the
+  // strip lets through.
+  std::vector<SceneObject*> toasts;
 };
 
 // groups: the subtrees that count as one screen each, innermost first when

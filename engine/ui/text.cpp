@@ -64,15 +64,21 @@ Color Text::drawnOutline() const {
 }
 
 // The largest size between the floor and the set one at which every glyph's
-// drawn box lies inside the rectangle (the layout check's measure). A smaller
-// font never needs more room, so halving the range finds it in a few layouts.
+// drawn box lies inside the rectangle (the layout check's measure) and no
+// number is cut across lines; where no size keeps the numbers whole, the
+// largest that fits. A smaller font never needs more room, so halving the
+// range finds it in a few layouts.
 int Text::fittedFontSize(Renderer& r, const TextStyle& scaled, const RectF& box) const {
-  auto fits = [&](int size) {
+  auto fits = [&](int size, bool wholeNumbers) {
     TextStyle s = scaled;
     s.fontSize = size;
     constexpr float kSlack = 1.0f;  // layouts land on fractional pixels
     float left = box.x + box.w, right = box.x;
-    for (const PlacedGlyph& g : r.layout(text_, s, box).glyphs) {
+    const TextLayout layout = r.layout(text_, s, box);
+    if (wholeNumbers)
+      for (const TextLine& line : layout.lines)
+        if (line.cutsNumber) return false;
+    for (const PlacedGlyph& g : layout.glyphs) {
       const RectF b = glyphBox(g, size);
       if (b.x < box.x - kSlack || b.y < box.y - kSlack || b.x + b.w > box.x + box.w + kSlack ||
           b.y + b.h > box.y + box.h + kSlack)
@@ -82,16 +88,20 @@ int Text::fittedFontSize(Renderer& r, const TextStyle& scaled, const RectF& box)
     // The slack is for rounding on each side, not for a line wider than its box.
     return right - left <= box.w + kSlack;
   };
-  int hi = scaled.fontSize;
-  if (fits(hi)) return hi;
-  int lo = std::min(minFontSize_, hi);
-  if (!fits(lo)) return lo;
-  // fits(lo) and !fits(hi)
-  while (hi - lo > 1) {
-    const int mid = (lo + hi) / 2;
-    (fits(mid) ? lo : hi) = mid;
+  const int top = scaled.fontSize, floor = std::min(minFontSize_, top);
+  for (const bool wholeNumbers : {true, false}) {
+    int hi = top;
+    if (fits(hi, wholeNumbers)) return hi;
+    int lo = floor;
+    if (!fits(lo, wholeNumbers)) continue;
+    // fits(lo) and !fits(hi)
+    while (hi - lo > 1) {
+      const int mid = (lo + hi) / 2;
+      (fits(mid, wholeNumbers) ? lo : hi) = mid;
+    }
+    return lo;
   }
-  return lo;
+  return floor;
 }
 
 const Text::KeptLayout& Text::keptLayout(Renderer& r) const {

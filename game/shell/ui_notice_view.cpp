@@ -49,12 +49,12 @@ eng::SceneObject* UINoticeView::place(const eng::LayoutTemplate& prefab, const s
 
 void UINoticeView::AddNotice(const std::string& text) {
   if (!noticePrefab) return;
-  if (eng::SceneObject* obj = place(*noticePrefab, text, 570.0f)) noticeArray.push_back(obj->handle());
+  if (eng::SceneObject* obj = place(*noticePrefab, text, 780.0f)) noticeArray.push_back(obj->handle());
 }
 
 void UINoticeView::AddSpecialNotice(const std::string& text) {
   if (!specialPrefab) return;
-  if (eng::SceneObject* obj = place(*specialPrefab, text, 670.0f))
+  if (eng::SceneObject* obj = place(*specialPrefab, text, 840.0f))
     specialNoticeArray.push_back({obj->handle(), IdValuePairFloat::Create(1, 1.0f)});
 }
 

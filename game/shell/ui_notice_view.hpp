@@ -1,6 +1,8 @@
 #pragma once
-// The toast screen "UINotice": ordinary toasts rise from (0, 570) and go at
-// 780; special toasts stand at (0, 670) for one second.
+// The toast screen "UINotice": ordinary toasts rise from (0, 780) and go at
+// 1010; special toasts stand at (0, 840) for one second. That band lies over
+// the lobby's battle, between its top panel and its property board, so that
+// a toast never hides the lobby's words it reports on.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ class UINoticeView : public UIBaseView {
   std::shared_ptr<const eng::LayoutTemplate> noticePrefab;
   std::vector<eng::ObjHandle> noticeArray;
   float moveSpeed = 150.0f;
-  float maxY = 780.0f;
+  float maxY = 1010.0f;
   std::shared_ptr<const eng::LayoutTemplate> specialPrefab;
   // Each special toast with its remaining seconds in `value` (`id` is 1).
   std::vector<std::pair<eng::ObjHandle, IdValuePairFloat>> specialNoticeArray;

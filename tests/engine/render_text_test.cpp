@@ -148,6 +148,35 @@ TEST(TextLayout, ClosingMarksNeverStartALineNorOpeningOnesEndIt) {
   EXPECT_FALSE(isOpeningMark(U'字'));
 }
 
+TEST(TextLayout, ANumberGoesDownWholeWithItsUnitAndIsCutOnlyWhereNothingElseBreaks) {
+  ApproxGlyphMetrics m;
+  TextStyle s;
+  s.fontSize = 20;  // wide glyph 20 px, narrow 11 px
+  struct Case {
+    const char* text;
+    float width;
+    const char* lines;
+    bool cut;  // a line ends inside a number
+  };
+  const std::vector<Case> cases = {
+      {"获得12345万", 100, "获得|12345万", false},
+      {"共3万亿灵石", 60, "共|3万亿|灵石", false},
+      {"第１２３４５名", 100, "第|１２３４５|名", false},
+      {"消耗12.5%", 60, "消耗|12.5%", false},
+      {"获得 123/456", 60, "获得|123/|456", false},
+      // Longer than a line: cut where the width ends, and said so.
+      {"1234567890", 100, "123456789|0", true},
+      {"１２３４５６", 100, "１２３４５|６", true},
+  };
+  for (const auto& c : cases) {
+    const TextLayout l = layoutText(c.text, s, {0, 0, c.width, 400}, m);
+    EXPECT_EQ(linesOf(l), c.lines) << c.text;
+    bool cut = false;
+    for (const TextLine& line : l.lines) cut = cut || line.cutsNumber;
+    EXPECT_EQ(cut, c.cut) << c.text;
+  }
+}
+
 TEST(TextLayout, FontSizesOutsideTheRangeAreClamped) {
   ApproxGlyphMetrics m;
   TextStyle s;

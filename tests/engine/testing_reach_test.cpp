@@ -227,6 +227,16 @@ TEST_F(ReachTest, PressHoldAndTypeRefuseWhatAPlayerCannotReach) {
             "error press @Reach/Popup: not active\n"
             "error type @Reach/Popup/Caption: not active\n"
             "error hold @Reach/Popup: not active\n");
+  // Under a panel of its own screen drawn over it, neither.
+  host_->find("@Reach/Popup")->setActive(true);
+  host_->runFrames(1);
+  EXPECT_EQ(run("press " + c + "/Cell#1\ntype @Reach/Board/Title 字\nlog\n"),
+            "error press " + c +
+                "/Cell#1: covered by @Reach/Popup/PopupMask\n"
+                "error type @Reach/Board/Title: covered by @Reach/Popup/PopupMask\n");
+  host_->find("@Reach/Popup")->setActive(false);
+  host_->runFrames(1);
+  EXPECT_EQ(run("press " + c + "/Cell#1\nlog\n"), "press " + c + "/Cell#1 = ok\nlog info pressed Cell@0\n");
   // Under another screen's mask, the board's cells take no press.
   ASSERT_NE(Resources::get().instantiate("Prefabs/Over", host_->find("UIRoot/Layer")), nullptr);
   host_->runFrames(1);

@@ -76,6 +76,10 @@ std::string underPrefab() {
      "components": [{"type": "Image", "sprite": "Images/Test/sand"}],
      "children": [)" +
          label("Caption", 0, 0, 150, 44, "沙地") + R"(]},
+    {"name": "Art", "active": false, "rect": {"anchoredPosition": [260, 580], "sizeDelta": [160, 60]},
+     "components": [{"type": "Image", "sprite": "Images/Test/stripes"}],
+     "children": [)" +
+         label("ArtCaption", 0, 0, 150, 44, "月夜", R"(, "color": "#F0F0F0")") + R"(]},
     {"name": "Panel", "rect": {"anchoredPosition": [0, 300], "sizeDelta": [600, 400]},
      "components": [{"type": "Image", "color": "#F0E0C0"}],
      "children": [
@@ -95,7 +99,9 @@ std::string underPrefab() {
        "components": [{"type": "Image", "color": "#3A8A3A"}, {"type": "Button"}],
        "children": [{"name": "Text", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                      "components": [{"type": "Text", "text": "确定", "fontSize": 30, "color": "#FFFFFF",
-                                     "alignment": "MiddleCenter", "outlineColor": "#203010", "raycastTarget": false}]}]},
+                                     "alignment": "MiddleCenter", "outlineColor": "#203010", "raycastTarget": false}],
+                     "children": [{"name": "Stamp", "active": false, "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                   "components": [{"type": "Image", "color": "#805020", "raycastTarget": false}]}]}]},
       {"name": "Window", "rect": {"anchoredPosition": [-200, -120], "sizeDelta": [160, 50]},
        "components": [{"type": "RectMask2D"}],
        "children": [)" +
@@ -169,6 +175,21 @@ void writeSolidPng(const fs::path& file, uint8_t r, uint8_t g, uint8_t b) {
   SDL_FreeSurface(s);
 }
 
+// Busy art: dark bands three times as tall as the light ones between them,
+// each light band thicker than a rule.
+void writeStripesPng(const fs::path& file) {
+  fs::create_directories(file.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < 16; ++y) {
+    const SDL_Rect row{0, y, 16, 1};
+    const uint8_t v = y % 8 >= 6 ? 0xF0 : 0x20;  // bands of 7.5 and 22.5 canvas px
+    SDL_FillRect(s, &row, SDL_MapRGBA(s->format, v, v, v, 255));
+  }
+  ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
 using boot_scene::kScene;
 using boot_scene::writeFile;
 
@@ -182,6 +203,7 @@ class LayoutCheckTest : public ::testing::Test {
     writeFile(assets_ / "Prefabs/Over.json", kOverPrefab);
     writeFile(assets_ / "Prefabs/Toast.json", kToastPrefab);
     writeSolidPng(assets_ / "Images/Test/sand.png", 0xD8, 0xC8, 0xA0);
+    writeStripesPng(assets_ / "Images/Test/stripes.png");
   }
   static void TearDownTestSuite() { fs::remove_all(assets_); }
   void SetUp() override {
@@ -195,6 +217,11 @@ class LayoutCheckTest : public ::testing::Test {
         for (size_t i = 0; i < layer->childCount(); ++i)
           if (SceneObject* s = layer->child(i); s->activeInHierarchy()) out.emplace_back(s->name(), s);
       return out;
+    };
+    // The toast screen's strip and words stand as one toast.
+    GameHooks::get().toasts = [] {
+      SceneObject* toast = Engine::get().scenes().findPath("UIRoot/Layer/Toast");
+      return toast && toast->activeInHierarchy() ? std::vector<SceneObject*>{toast} : std::vector<SceneObject*>{};
     };
     GameHooks::get().screenRoot = [](std::string_view name) -> SceneObject* {
       SceneObject* layer = Engine::get().scenes().findPath("UIRoot/Layer");
@@ -320,6 +347,8 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
        ""},
       {"a toast over the board's name", PLANT(t.show("@Toast")),
        "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
+      {"an opaque toast over the board's name", PLANT(t.show("@Toast"); t.colour("@Toast/Bg", "#101820")),
+       "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
       {"two texts of a cell scrolled out of view", PLANT(t.move(std::string(kCells) + "#6/Count", {-90, 0})),
        "layout OVERLAP @Under/List/Viewport/Content/Cell#6/Label "
        "@Under/List/Viewport/Content/Cell#6/Count\n"},
@@ -358,6 +387,27 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
        PLANT(t.show("@Over"); t.move("@Over/Title", {0, 560})), "layout OUTSIDE @Over/Title\n"},
       {"a row moved off the board together with its own plate",
        PLANT(t.show("@Over"); t.move("@Over/Board/Row", {0, 250})), "layout OUTSIDE @Over/Board/Row/Label\n"},
+      {"a count longer than its label's line, cut inside its digits",
+       PLANT(t.at("@Under/Panel/Name")->rectTransform()->setSizeDelta({200, 90});
+             t.text("@Under/Panel/Name", "获得1234567890123456")),
+       "layout SPLIT @Under/Panel/Name\n"},
+      {"a count and its unit that fit a line go down whole",
+       PLANT(t.at("@Under/Panel/Name")->rectTransform()->setSizeDelta({200, 90});
+             t.text("@Under/Panel/Name", "获得灵石12345万")),
+       ""},
+      {"a count that fits at a smaller size, fitted",
+       PLANT(t.at("@Under/Panel/Name")->rectTransform()->setSizeDelta({200, 90});
+             t.text("@Under/Panel/Name", "获得1234567890123456");
+             t.at("@Under/Panel/Name")->getComponent<Text>()->setBestFit(true)),
+       ""},
+      {"a stamp under a button's label drawn over it", PLANT(t.show("@Under/Panel/Btn/Text/Stamp")),
+       "layout COVERED @Under/Panel/Btn/Text @Under/Panel/Btn/Text/Stamp\n"},
+      {"pale ink on busy dark art with light stripes", PLANT(t.show("@Under/Art")),
+       "layout CONTRAST @Under/Art/ArtCaption 1.00\n"},
+      {"the same art under dark-outlined ink",
+       PLANT(t.show("@Under/Art");
+             t.at("@Under/Art/ArtCaption")->getComponent<Text>()->setOutline(*parseHexColor("#000000"))),
+       ""},
       {"a title over a mask that is the screen's opaque background",
        PLANT(t.show("@Over"); t.move("@Over/Title", {0, 560}); t.colour("@Over/Mask", "#203040")), ""},
   };

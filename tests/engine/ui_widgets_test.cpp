@@ -201,7 +201,7 @@ TEST_F(UiFixture, BestFitShrinksTheFontUntilTheTextFitsDownToTheFloor) {
       EXPECT_LE(drawnLayout.width, float(c.width) + 1);
     }
     // Too big for its rectangle; colours are not looked at here (black on the bare clear colour).
-    const auto faults = checkLayout(*renderer_, {root}, {.contrast = false});
+    const auto faults = checkLayout(*renderer_, {root}, {.contrast = false, .toasts = {}});
     EXPECT_EQ(std::count_if(faults.begin(), faults.end(),
                             [](const LayoutFault& f) {
                               return f.kind == LayoutFault::Kind::Overflow ||

@@ -52,7 +52,7 @@ detail = popup("EquipDetialPanel", [
         label("EquipDetialEquipName", at(70, 410, 360, 44), "", INK_32_LEFT),
         label("EquipDetialUpgradeLevel", at(270, 410, 90, 44), "", Text(28, '#B0209A', LEFT)),
         label("EquipDetialEquipLevel", at(70, 360, 360, 40), "", Text(28, SOFT, LEFT)),
-        *quality_tag("EquipDetialQualityName", -64, 312, Text(28, WHITE, outline=BUTTON_RIM), 92, 42),
+        *quality_tag("EquipDetialQualityName", -64, 312, WHITE_28_RIMMED, 92, 42),
         picture("WordsBg", at(0, 0, 580, 360), Look('Images/UI/panel')), *words,
         label("SellCoin", at(0, -220, 400, 36), "", SOFT_24),
         # each stock sits above its button, on one line between the two button rows

@@ -62,7 +62,7 @@ save('UIChallenge', screen('UIChallenge', [
             label('LevelLabel', at(-110, 35, 200, 44), '难度：', DUSK_28_RIGHT),
             # the level's name comes in a quality colour: it sits on a dark tag
             picture('LevelBg', at(58, 35, 96, 44), QUALITY_TAG_PLATE),
-            label('Level', at(58, 35, 96, 44), '', Text(28, WHITE)),
+            label('Level', at(58, 35, 96, 44), '', WHITE_28_RIMMED),
             label('CountLabel', at(-110, -15, 200, 44), '今日次数：', DUSK_28_RIGHT),
             label('Count', at(110, -15, 200, 44), '0/0', Text(28, '#B03A1E', LEFT)),
             label('DescLabel', at(0, -70, 520, 40), '挑战奖励', RUST_26),

@@ -156,6 +156,7 @@ WHITE_18_RIMMED_FIT = Text(18, WHITE, outline=BUTTON_RIM, fit=True)
 # a chip count over its bar: a count of 19 digits takes a second line after its "/"
 WHITE_18_RIMMED_FIT_WRAP = Text(18, WHITE, outline=BUTTON_RIM, fit=True, overflow="Wrap")
 WHITE_22_RIMMED = Text(22, WHITE, outline=BUTTON_RIM)
+WHITE_28_RIMMED = Text(28, WHITE, outline=BUTTON_RIM)
 WHITE_22_RIMMED_FIT = Text(22, WHITE, outline=BUTTON_RIM, fit=True)
 WHITE_24_FIT = Text(24, WHITE, fit=True)
 WHITE_24_LEFT_NOWRAP = Text(24, WHITE, LEFT, overflow='Overflow')

@@ -46,8 +46,8 @@ std::string readFile(const std::string& path) {
 
 // The layout kinds that fail the sweep: every kind, an overlap with the screen
 // showing through a mask as much as one inside the screen.
-const std::set<std::string> kFailingKinds = {"OVERFLOW", "WIDE",    "SMALL",    "OUTSIDE",
-                                             "CLIPPED",  "COVERED", "CONTRAST", "OVERLAP"};
+const std::set<std::string> kFailingKinds = {"OVERFLOW", "WIDE",     "SMALL", "OUTSIDE", "CLIPPED",
+                                             "COVERED",  "CONTRAST", "SPLIT", "OVERLAP"};
 
 bool failsSweep(const std::string& line) {
   std::istringstream words(line);

@@ -83,7 +83,7 @@ TEST(AllScreens, LayoutCheckNamesEachFaultPlantedInAShippedScreen) {
              ->getComponent<eng::Graphic>()
              ->setColor(*eng::parseHexColor("#24324E"));
        },
-       "layout CONTRAST " + taskCell(17) + "/Tips 1.49\n"},
+       "layout CONTRAST " + taskCell(17) + "/Tips 1.48\n"},
       {"the shop's title pushed off its banner and board", "UIShop",
        [](eng::TestHost& h) {
          moveBy(h, "@UIShop/ContentRoot/Title", {0, 95});

@@ -54,7 +54,9 @@ TEST(Offline, LobbyStartPaysAndShowsTheEarnings) {
   EXPECT_TRUE(offline()->OfflineRewardList.empty()) << "the rule hands over no drops";
   EXPECT_EQ(DataManager::Instance().viewCallBackParam->intParam1, 0) << "the hand-over is emptied";
 
-  ASSERT_TRUE(host->press("@UIOffline/ContentRoot/MaskBtn"));
+  // The board lies over the mask's middle: the mask is pressed above it.
+  EXPECT_EQ(host->unreachable("@UIOffline/ContentRoot/MaskBtn").rfind("covered by @UIOffline/", 0), 0u);
+  host->tap(360, 100);
   host->runFrames(1);
   EXPECT_NE(offline(), nullptr) << "the mask does not close the screen";
   ASSERT_TRUE(host->press("@UIOffline/ContentRoot/ConfirmBtn"));

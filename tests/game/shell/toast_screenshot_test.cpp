@@ -41,9 +41,9 @@ TEST(ToastScreenshot, ToastsRiseOverTheTitle) {
   std::filesystem::create_directories("screenshots");
   const std::string file = "screenshots/shell_toasts_rising.png";
   ASSERT_TRUE(eng::UiRuntime::screenshot(file));
-  // The toasts stand between 570 and 780 above the bottom of the 1280-high
+  // The toasts stand between 780 and 1010 above the bottom of the 1280-high
   // canvas: text and background there, the plain title background elsewhere.
-  EXPECT_GT(coloursInBand(file, 1280 - 800, 1280 - 560), 20);
+  EXPECT_GT(coloursInBand(file, 1280 - 1030, 1280 - 760), 20);
 }
 
 }  // namespace

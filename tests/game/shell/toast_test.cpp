@@ -86,8 +86,10 @@ TEST(Toasts, AToastRisesFromItsStartAndGoesAtTheTop) {
   float y0 = toast->localPosition().y;
   host->runFrames(8);  // 0.25 s at 150 a second
   EXPECT_NEAR(toast->localPosition().y - y0, 37.5f, 0.01f);
-  // (780 - 570) / 150 = 1.4 s, and gone in the frame that crosses.
-  host->runSeconds(1.2f);
+  // (1010 - 780) / 150 = 1.53 s, and gone in the frame that crosses.
+  host->runSeconds(1.1f);
+  EXPECT_EQ(noticeView().getNoticeCount(), 1);
+  host->runSeconds(0.3f);
   EXPECT_EQ(noticeView().getNoticeCount(), 0);
 }
 
@@ -100,13 +102,13 @@ TEST(Toasts, SpecialToastsStandOneSecondAndAreNotQueued) {
   auto& specials = noticeView().specialNoticeArray;
   ASSERT_EQ(specials.size(), 2u);  // at once, any number
   eng::SceneObject* tip = specials.front().first.get();
-  EXPECT_EQ(tip->localPosition(), (eng::Vec3{0, 670, 0}));
+  EXPECT_EQ(tip->localPosition(), (eng::Vec3{0, 840, 0}));
   EXPECT_EQ(toastText(tip), "战力提升");
   EXPECT_EQ(noticeView().getNoticeCount(), 0);
   EXPECT_TRUE(nm.noticeArray.empty());
   host->runSeconds(0.96f);
   EXPECT_EQ(specials.size(), 2u);
-  EXPECT_EQ(tip->localPosition(), (eng::Vec3{0, 670, 0}));
+  EXPECT_EQ(tip->localPosition(), (eng::Vec3{0, 840, 0}));
   host->runSeconds(0.1f);
   EXPECT_TRUE(specials.empty());
 }
