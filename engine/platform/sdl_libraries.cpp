@@ -40,6 +40,7 @@
   X(Always, SDL_FALSE, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))          \
   X(Always, nullptr, const char*, SDL_GetHint, (const char* name), (name))                                   \
   X(Always, -1, int, SDL_OpenURL, (const char* url), (url))                                                  \
+  X(OnlyIfLoaded, nullptr, const char*, SDL_GetCurrentVideoDriver, (void), ())                               \
   X(Always, -1, int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))   \
   X(Always, -1, int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))         \
   X(Always, -1, int, SDL_GetNumVideoDisplays, (void), ())                                                    \

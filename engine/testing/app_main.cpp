@@ -12,10 +12,13 @@
 #include <thread>
 
 #include "engine/core/device_clock.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/folder_lock.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/process_start.hpp"
+#include "engine/render/display_check.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
@@ -122,6 +125,7 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
 }
 
 int runApp(int argc, char** argv) {
+  process_start::ensureStandardDescriptors();
   std::vector<std::string> args(argv + 1, argv + argc);
   AppArgs a;
   std::string error;
@@ -149,6 +153,18 @@ int runApp(int argc, char** argv) {
   }
   bool scripted = !a.script.empty();
   Log::setBuiltApp(!scripted);
+  // The lock's lines come before the data folder's log file can open.
+  Log::holdLinesForFile();
+  process_start::catchQuitSignals();
+  // A window nobody can see would play on unseen and keep the folder's lock.
+  if (!a.headless) {
+    const std::string why = openWindowVideo();
+    if (!why.empty()) {
+      std::cerr << "glimmerfall: no window can be shown: " << why
+                << "; start with --headless to run without one\n";
+      return 1;
+    }
+  }
 
   // Two games on one data folder would each overwrite the other's progress:
   // the second one does not start. The lock goes with the process. It is
@@ -197,6 +213,18 @@ int runApp(int argc, char** argv) {
     warmed->set_value();
   });
   host.boot();
+  if (!a.headless) {
+    // Xlib would end the process in the middle of a frame, and the exit's
+    // handlers would tear down the scene under it: the game saves here and
+    // ends without them.
+    onDisplayConnectionLost([] {
+      Log::error("the connection to the display was lost; the game saves and ends");
+      Engine::get().deliverQuitNow();
+      if (GameHooks::get().finishWrites) GameHooks::get().finishWrites();
+      Log::flush(kLogExitWaitSeconds);
+      std::_Exit(1);
+    });
+  }
 
   int rc = 0;
   if (scripted) {
@@ -221,12 +249,14 @@ int runApp(int argc, char** argv) {
   // The exit's handlers tear down what the warm-up may still be using (the
   // random source's locks): a short run waits for it, a disk that stays frozen
   // past the log's own wait leaves it be.
-  if (deviceIdReady.wait_for(std::chrono::duration<double>(kLogExitWaitSeconds)) == std::future_status::ready) {
+  if (deviceIdReady.wait_for(std::chrono::duration<double>(kLogExitWaitSeconds)) ==
+      std::future_status::ready) {
     deviceIdWarmUp.join();
   } else {
     deviceIdWarmUp.detach();
   }
   Log::closeFileSink();
+  if (!a.headless) releaseWindowVideo();
   // A run that the game ended with a failure (a broken data set) says so.
   if (rc == 0) rc = Platform::exitStatus();
   return rc;
