@@ -25,6 +25,7 @@ class LookupMisses {
   static int addListener(std::function<void(const LookupMiss&)> fn);
   static void removeListener(int id);
   // Lookups made inside a Suppress scope are not recorded (probing code).
+  static bool suppressed();
   class Suppress {
    public:
     Suppress();

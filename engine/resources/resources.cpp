@@ -3,6 +3,8 @@
 #include <simdjson.h>
 
 #include <fstream>
+#include <mutex>
+#include <set>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/lookup_misses.hpp"
@@ -11,6 +13,20 @@
 
 namespace eng {
 namespace {
+
+// A template or picture the assets lack shows as a blank screen or a
+// placeholder: said once by name. Probing lookups (optional parts) are not.
+void sayMissing(const char* what, std::string_view path) {
+  if (path.empty() || LookupMisses::suppressed()) return;
+  // Never destroyed: a worker may still load while the process exits.
+  static auto* mutex = new std::mutex();
+  static auto* said = new std::set<std::string, std::less<>>();
+  {
+    std::lock_guard lock(*mutex);
+    if (!said->emplace(path).second) return;
+  }
+  Log::error(std::string("resources: the ") + what + " " + std::string(path) + " is missing from the assets");
+}
 
 // One read of the file's size: the configuration tables run to megabytes.
 std::optional<std::string> readFile(const std::filesystem::path& p) {
@@ -138,6 +154,7 @@ std::shared_ptr<const LayoutTemplate> Resources::loadTemplate(std::string_view p
   auto file = locate(path, {".json"});
   auto text = file ? readFile(*file) : std::nullopt;
   if (!text) {
+    sayMissing("template", path);
     LookupMisses::record("Resources", path, "Template");
     return nullptr;
   }
@@ -167,6 +184,7 @@ std::shared_ptr<Sprite> Resources::loadSprite(std::string_view path) {
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
   auto file = locate(path, {".png", ".jpg"});
   if (!file) {
+    sayMissing("picture", path);
     LookupMisses::record("Resources", path, "Sprite");
     return nullptr;
   }
