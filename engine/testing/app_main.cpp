@@ -19,9 +19,11 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/process_start.hpp"
 #include "engine/render/display_check.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
+#include "engine/ui/ui_runtime.hpp"
 #include "glimmer_settings.hpp"
 
 // Sanitized builds end the ordinary way: their leak check runs at exit.
@@ -39,6 +41,17 @@ namespace {
 // On a working disk the lock answers at once; a frozen one gets this long
 // before the game starts without the answer.
 constexpr double kFolderLockWaitSeconds = 0.5;
+
+// Xlib would end the process in the middle of a frame, and the exit's
+// handlers would tear down the scene under it: the game saves here and ends
+// without them.
+void saveAndEndOnLostDisplay() {
+  Log::error("the connection to the display was lost; the game saves and ends");
+  Engine::get().deliverQuitNow();
+  if (GameHooks::get().finishWrites) GameHooks::get().finishWrites();
+  Log::flush(kLogExitWaitSeconds);
+  std::_Exit(1);
+}
 
 }  // namespace
 
@@ -157,13 +170,15 @@ int runApp(int argc, char** argv) {
   Log::holdLinesForFile();
   process_start::catchQuitSignals();
   // A window nobody can see would play on unseen and keep the folder's lock.
+  auto noWindow = [](const std::string& why) {
+    std::cerr << "glimmerfall: no window can be shown: " << why
+              << "; start with --headless to run without one\n";
+    return 1;
+  };
   if (!a.headless) {
     const std::string why = openWindowVideo();
-    if (!why.empty()) {
-      std::cerr << "glimmerfall: no window can be shown: " << why
-                << "; start with --headless to run without one\n";
-      return 1;
-    }
+    if (!why.empty()) return noWindow(why);
+    onDisplayConnectionLost(saveAndEndOnLostDisplay);
   }
 
   // Two games on one data folder would each overwrite the other's progress:
@@ -213,34 +228,32 @@ int runApp(int argc, char** argv) {
     warmed->set_value();
   });
   host.boot();
-  if (!a.headless) {
-    // Xlib would end the process in the middle of a frame, and the exit's
-    // handlers would tear down the scene under it: the game saves here and
-    // ends without them.
-    onDisplayConnectionLost([] {
-      Log::error("the connection to the display was lost; the game saves and ends");
-      Engine::get().deliverQuitNow();
-      if (GameHooks::get().finishWrites) GameHooks::get().finishWrites();
-      Log::flush(kLogExitWaitSeconds);
-      std::_Exit(1);
-    });
-  }
-
   int rc = 0;
-  if (scripted) {
-    ScriptRunner runner(host);
-    if (!runner.runFile(a.script, std::cout)) {
-      std::cerr << "glimmerfall: cannot read script " << a.script << "\n";
-      rc = 1;
-    }
+  bool windowShown = true;
+  if (!a.headless) {
+    const Renderer* renderer = UiRuntime::renderer();
+    windowShown = renderer && renderer->kind() == RendererKind::Window;
+    // Once more, should opening the window have put SDL's own in its place.
+    if (windowShown) onDisplayConnectionLost(saveAndEndOnLostDisplay);
   }
-  if (a.frames) host.runFrames(static_cast<int>(*a.frames));
-  if (a.seconds) host.runSeconds(*a.seconds);
-  if (!scripted && !a.frames && !a.seconds) {
-    if (a.headless) {
-      host.runSeconds(1);
-    } else {
-      while (!host.quitRequested()) host.runFrames(1);
+  if (!windowShown) {
+    rc = noWindow("the window could not be opened on the display (the log says why)");
+  } else {
+    if (scripted) {
+      ScriptRunner runner(host);
+      if (!runner.runFile(a.script, std::cout)) {
+        std::cerr << "glimmerfall: cannot read script " << a.script << "\n";
+        rc = 1;
+      }
+    }
+    if (a.frames) host.runFrames(static_cast<int>(*a.frames));
+    if (a.seconds) host.runSeconds(*a.seconds);
+    if (!scripted && !a.frames && !a.seconds) {
+      if (a.headless) {
+        host.runSeconds(1);
+      } else {
+        while (!host.quitRequested()) host.runFrames(1);
+      }
     }
   }
   if (!a.screenshot.empty() && !Runtime::get().screenshot(a.screenshot)) {
