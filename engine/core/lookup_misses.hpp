@@ -1,6 +1,7 @@
 #pragma once
 // Every lookup that finds nothing (a node path, a component, a resource) is
-// recorded here for tests. It is never written to the game's log.
+// recorded here for tests. The recorder writes nothing to the game's log
+// (the resources say a missing template or picture once, themselves).
 #include <functional>
 #include <string>
 #include <string_view>

@@ -3,8 +3,6 @@
 #include <simdjson.h>
 
 #include <fstream>
-#include <mutex>
-#include <set>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/lookup_misses.hpp"
@@ -13,20 +11,6 @@
 
 namespace eng {
 namespace {
-
-// A template or picture the assets lack shows as a blank screen or a
-// placeholder: said once by name. Probing lookups (optional parts) are not.
-void sayMissing(const char* what, std::string_view path) {
-  if (path.empty() || LookupMisses::suppressed()) return;
-  // Never destroyed: a worker may still load while the process exits.
-  static auto* mutex = new std::mutex();
-  static auto* said = new std::set<std::string, std::less<>>();
-  {
-    std::lock_guard lock(*mutex);
-    if (!said->emplace(path).second) return;
-  }
-  Log::error(std::string("resources: the ") + what + " " + std::string(path) + " is missing from the assets");
-}
 
 // One read of the file's size: the configuration tables run to megabytes.
 std::optional<std::string> readFile(const std::filesystem::path& p) {
@@ -220,6 +204,12 @@ void Resources::clearCache() {
   templates_.clear();
   sprites_.clear();
   audio_.clear();
+  missingSaid_.clear();
+}
+
+void Resources::sayMissing(const char* what, std::string_view path) {
+  if (path.empty() || LookupMisses::suppressed() || !missingSaid_.emplace(path).second) return;
+  Log::error(std::string("resources: the ") + what + " " + std::string(path) + " is missing from the assets");
 }
 
 }  // namespace eng
