@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -153,7 +152,8 @@ bool waitForLobbySave(Game& game, const Scratch& s, double seconds) {
   return false;
 }
 
-// When the player the data folder's slot holds was saved, as the game reads it.
+// When the player the data folder's slot holds was saved, by the game's clock;
+// none when the game cannot read the slot.
 std::optional<int> savedAt(const std::string& data) {
   eng::Log::setStderrEnabled(false);
   eng::Platform::resetForTests();
@@ -189,17 +189,17 @@ TEST(RunEnd, AQuitSignalMakesTheQuitSaveAndEndsWithStatusZero) {
                {},
                (s / "stderr").string()});
     ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log();
-    // Into a second of its own, so that the saves before it hold an earlier one.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    const auto signalled = static_cast<int>(std::time(nullptr));
+    // Past the lobby's own first saves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto signalled = fs::file_time_type::clock::now();
     ASSERT_EQ(::kill(game.pid(), c.sig), 0);
     EXPECT_EQ(game.wait(30), 0);
     const std::string log = s.log();
     EXPECT_EQ(countOf(log, std::string(c.name) + ": the game saves and quits"), 1) << log;
     EXPECT_EQ(countOf(log, "OnApplicationQuit"), 1) << log;
-    const auto saved = savedAt(s.data());
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_GE(*saved, signalled) << "the slot holds the moment of the signal";
+    EXPECT_GT(fs::last_write_time(fs::path(s.data()) / GameConst::SavePath), signalled)
+        << "the slot was written after the signal";
+    EXPECT_TRUE(savedAt(s.data()).has_value()) << "and the game reads it";
     EXPECT_FALSE(sanitizerSpoke(readAll(s / "stderr")));
   }
 }
@@ -237,8 +237,8 @@ TEST(RunEnd, ALostDisplayMakesTheQuitSaveAndEndsWithStatusOne) {
              {},
              (s / "stderr").string()});
   const bool inLobby = waitForLobbySave(game, s, 60);
-  if (inLobby) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  const auto stopped = static_cast<int>(std::time(nullptr));
+  if (inLobby) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const auto stopped = fs::file_time_type::clock::now();
   ::kill(server, SIGKILL);
   ::waitpid(server, nullptr, 0);
   ASSERT_TRUE(inLobby) << s.log() << readAll(s / "stderr");
@@ -249,9 +249,9 @@ TEST(RunEnd, ALostDisplayMakesTheQuitSaveAndEndsWithStatusOne) {
   EXPECT_EQ(countOf(log, line), 1) << log;
   EXPECT_EQ(countOf(log, "OnApplicationQuit"), 1) << log;
   EXPECT_FALSE(sanitizerSpoke(err)) << err;
-  const auto saved = savedAt(s.data());
-  ASSERT_TRUE(saved.has_value());
-  EXPECT_GE(*saved, stopped) << "the slot holds the moment the display went";
+  EXPECT_GT(fs::last_write_time(fs::path(s.data()) / GameConst::SavePath), stopped)
+      << "the slot was written after the display went";
+  EXPECT_TRUE(savedAt(s.data()).has_value()) << "and the game reads it";
 }
 
 TEST(RunEnd, AWindowRunWithNoWindowToShowSaysSoAndLeavesTheFolderFree) {
