@@ -228,32 +228,32 @@ int runApp(int argc, char** argv) {
     warmed->set_value();
   });
   host.boot();
-  int rc = 0;
-  bool windowShown = true;
   if (!a.headless) {
     const Renderer* renderer = UiRuntime::renderer();
-    windowShown = renderer && renderer->kind() == RendererKind::Window;
-    // Once more, should opening the window have put SDL's own in its place.
-    if (windowShown) onDisplayConnectionLost(saveAndEndOnLostDisplay);
-  }
-  if (!windowShown) {
-    rc = noWindow("the window could not be opened on the display (the log says why)");
-  } else {
-    if (scripted) {
-      ScriptRunner runner(host);
-      if (!runner.runFile(a.script, std::cout)) {
-        std::cerr << "glimmerfall: cannot read script " << a.script << "\n";
-        rc = 1;
-      }
+    if (renderer && renderer->kind() == RendererKind::Window) {
+      // Once more, should opening the window have put SDL's own in its place.
+      onDisplayConnectionLost(saveAndEndOnLostDisplay);
+    } else {
+      noWindow("the window could not be opened on the display (the log says why)");
+      Platform::requestQuit(EXIT_FAILURE);
     }
-    if (a.frames) host.runFrames(static_cast<int>(*a.frames));
-    if (a.seconds) host.runSeconds(*a.seconds);
-    if (!scripted && !a.frames && !a.seconds) {
-      if (a.headless) {
-        host.runSeconds(1);
-      } else {
-        while (!host.quitRequested()) host.runFrames(1);
-      }
+  }
+
+  int rc = 0;
+  if (scripted) {
+    ScriptRunner runner(host);
+    if (!runner.runFile(a.script, std::cout)) {
+      std::cerr << "glimmerfall: cannot read script " << a.script << "\n";
+      rc = 1;
+    }
+  }
+  if (a.frames) host.runFrames(static_cast<int>(*a.frames));
+  if (a.seconds) host.runSeconds(*a.seconds);
+  if (!scripted && !a.frames && !a.seconds) {
+    if (a.headless) {
+      host.runSeconds(1);
+    } else {
+      while (!host.quitRequested()) host.runFrames(1);
     }
   }
   if (!a.screenshot.empty() && !Runtime::get().screenshot(a.screenshot)) {
@@ -262,8 +262,7 @@ int runApp(int argc, char** argv) {
   // The exit's handlers tear down what the warm-up may still be using (the
   // random source's locks): a short run waits for it, a disk that stays frozen
   // past the log's own wait leaves it be.
-  if (deviceIdReady.wait_for(std::chrono::duration<double>(kLogExitWaitSeconds)) ==
-      std::future_status::ready) {
+  if (deviceIdReady.wait_for(std::chrono::duration<double>(kLogExitWaitSeconds)) == std::future_status::ready) {
     deviceIdWarmUp.join();
   } else {
     deviceIdWarmUp.detach();
