@@ -170,6 +170,10 @@ std::optional<int> savedAt(const std::string& data) {
   return out;
 }
 
+// Now, as a file written now may be stamped: the kernel stamps files from a
+// clock that moves a tick at a time, a few milliseconds behind.
+fs::file_time_type fileClockNow() { return fs::file_time_type::clock::now() - std::chrono::milliseconds(50); }
+
 // What a sanitized build prints when it finds a fault.
 bool sanitizerSpoke(const std::string& text) {
   return text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos;
@@ -191,7 +195,7 @@ TEST(RunEnd, AQuitSignalMakesTheQuitSaveAndEndsWithStatusZero) {
     ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log();
     // Past the lobby's own first saves.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const auto signalled = fs::file_time_type::clock::now();
+    const auto signalled = fileClockNow();
     ASSERT_EQ(::kill(game.pid(), c.sig), 0);
     EXPECT_EQ(game.wait(30), 0);
     const std::string log = s.log();
@@ -238,7 +242,7 @@ TEST(RunEnd, ALostDisplayMakesTheQuitSaveAndEndsWithStatusOne) {
              (s / "stderr").string()});
   const bool inLobby = waitForLobbySave(game, s, 60);
   if (inLobby) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const auto stopped = fs::file_time_type::clock::now();
+  const auto stopped = fileClockNow();
   ::kill(server, SIGKILL);
   ::waitpid(server, nullptr, 0);
   ASSERT_TRUE(inLobby) << s.log() << readAll(s / "stderr");
