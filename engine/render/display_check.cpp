@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string_view>
 
 #include "engine/core/shared_library.hpp"
@@ -19,9 +18,10 @@ using XIoErrorHandler = int (*)(XDisplay*);
 // nobody can see.
 bool showsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
-// SDL_VIDEODRIVER names one driver or a comma-separated list of them.
+// SDL's video driver hint (SDL_VIDEODRIVER in the environment) names one
+// driver or a comma-separated list of them.
 bool askedFor(std::string_view driver) {
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   std::string_view list = asked ? asked : "";
   while (!list.empty()) {
     const size_t comma = list.find(',');
