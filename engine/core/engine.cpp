@@ -222,6 +222,11 @@ void Engine::postQuit() {
   quitRequested_ = true;
 }
 
+void Engine::deliverQuitNow() {
+  postQuit();
+  deliverNotices();
+}
+
 int Engine::addFramePoller(Hook fn) {
   int id = nextHookId_++;
   pollers_.emplace_back(id, std::move(fn));

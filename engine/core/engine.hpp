@@ -46,6 +46,9 @@ class Engine {
   void postFocus(bool focused);
   void postPause(bool paused);
   void postQuit();
+  // A quit that cannot wait for the next frame (the process ends inside the
+  // current call): the waiting notices and the quit are delivered now.
+  void deliverQuitNow();
   bool quitRequested() const { return quitRequested_; }
 
   // Hooks. Ids are for removal.

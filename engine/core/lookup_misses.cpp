@@ -72,6 +72,8 @@ void LookupMisses::removeListener(int id) {
   s.listeners.erase(id);
 }
 
+bool LookupMisses::suppressed() { return t_suppress > 0; }
+
 LookupMisses::Suppress::Suppress() { ++t_suppress; }
 LookupMisses::Suppress::~Suppress() { --t_suppress; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Every lookup that finds nothing (a node path, a component, a resource) is
-// recorded here for tests. It is never written to the game's log.
+// recorded here for tests. The recorder writes nothing to the game's log
+// (the resources say a missing template or picture once, themselves).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ class LookupMisses {
   static int addListener(std::function<void(const LookupMiss&)> fn);
   static void removeListener(int id);
   // Lookups made inside a Suppress scope are not recorded (probing code).
+  static bool suppressed();
   class Suppress {
    public:
     Suppress();

@@ -28,7 +28,8 @@ struct Entry {
   Kind kind = Kind::Line;
   std::string toStderr;
   std::string toFile;
-  // OpenFile: the file the writer opens (the disk may keep an open waiting).
+  // OpenFile: the file the writer opens (the disk may keep an open waiting),
+  // and in toFile the lines held for it.
   std::string path;
   size_t rotateBytes = 0;
 };
@@ -61,6 +62,10 @@ struct LogState {
   int nextId = 1;
   bool stderrEnabled = true;
   bool fileOpen = false;
+  // Lines logged before the file opens, kept for it (holdLinesForFile).
+  bool holding = false;
+  std::string held;
+  size_t heldDropped = 0;
 
   // The writer's queue: lines wait here, never on the disk.
   std::deque<Entry> queue;
@@ -185,6 +190,7 @@ void perform(FileState& f, Entry& e) {
       struct stat st;
       if (f.fd >= 0 && ::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode))
         f.bytes = static_cast<size_t>(st.st_size);
+      if (!e.toFile.empty()) toFile(f, e.toFile);
       if (f.fd < 0) {
         const std::string why = std::strerror(errno);
         LogState& s = state();
@@ -331,6 +337,14 @@ void Log::write(LogLevel level, std::string_view whole) {
       if (s.fileOpen) e.toFile = lineText(level == LogLevel::Error ? "E" : "I", line);
       handOver(s, std::move(e));
     }
+    if (s.holding && !s.fileOpen) {
+      std::string text = lineText(level == LogLevel::Error ? "E" : "I", line);
+      if (s.held.size() + text.size() > kLogQueueBytes / 4) {
+        ++s.heldDropped;
+      } else {
+        s.held += text;
+      }
+    }
     sinks.reserve(s.sinks.size());
     for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
   }
@@ -405,8 +419,23 @@ bool Log::openFileSink(const std::string& path, size_t rotateBytes) {
   std::lock_guard lock(s.mutex);
   // Lines from now on are kept for the file, which the writer opens first.
   s.fileOpen = true;
+  if (s.holding) {
+    e.toFile = std::move(s.held);
+    if (s.heldDropped > 0)
+      e.toFile +=
+          "E log: " + std::to_string(s.heldDropped) + " lines logged before this file opened were dropped\n";
+    s.holding = false;
+    s.held.clear();
+    s.heldDropped = 0;
+  }
   handOver(s, std::move(e));
   return true;
+}
+
+void Log::holdLinesForFile() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (!s.fileOpen) s.holding = true;
 }
 
 void Log::closeFileSink() {

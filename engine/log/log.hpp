@@ -59,6 +59,10 @@ class Log {
   // Once the file reaches rotateBytes it becomes "<path>.1" (replacing the
   // older one) and a new file starts, so the log never outgrows two files.
   static bool openFileSink(const std::string& path, size_t rotateBytes = kLogFileRotateBytes);
+  // Keeps the lines logged from now until openFileSink (a bounded amount),
+  // which writes them first: a process that finds its log file only after
+  // its first steps (the data folder's lock) still has them all there.
+  static void holdLinesForFile();
   // Waits (at most kLogExitWaitSeconds) for the lines before it, then closes.
   static void closeFileSink();
   // Waits at most maxSeconds until every line logged so far is written;

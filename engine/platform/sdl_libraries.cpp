@@ -49,6 +49,7 @@
   X(Always, -1, int, SDL_ShowSimpleMessageBox,                                                               \
     (Uint32 flags, const char* title, const char* message, SDL_Window* window),                              \
     (flags, title, message, window))                                                                         \
+  X(OnlyIfLoaded, nullptr, const char*, SDL_GetCurrentVideoDriver, (void), ())                               \
   X(Always, -1, int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))   \
   X(Always, -1, int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))         \
   X(Always, -1, int, SDL_GetNumVideoDisplays, (void), ())                                                    \

@@ -138,6 +138,7 @@ std::shared_ptr<const LayoutTemplate> Resources::loadTemplate(std::string_view p
   auto file = locate(path, {".json"});
   auto text = file ? readFile(*file) : std::nullopt;
   if (!text) {
+    sayMissing("template", path);
     LookupMisses::record("Resources", path, "Template");
     return nullptr;
   }
@@ -167,6 +168,7 @@ std::shared_ptr<Sprite> Resources::loadSprite(std::string_view path) {
   if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
   auto file = locate(path, {".png", ".jpg"});
   if (!file) {
+    sayMissing("picture", path);
     LookupMisses::record("Resources", path, "Sprite");
     return nullptr;
   }
@@ -202,6 +204,12 @@ void Resources::clearCache() {
   templates_.clear();
   sprites_.clear();
   audio_.clear();
+  missingSaid_.clear();
+}
+
+void Resources::sayMissing(const char* what, std::string_view path) {
+  if (path.empty() || LookupMisses::suppressed() || !missingSaid_.emplace(path).second) return;
+  Log::error(std::string("resources: the ") + what + " " + std::string(path) + " is missing from the assets");
 }
 
 }  // namespace eng

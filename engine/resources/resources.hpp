@@ -81,6 +81,11 @@ class Resources {
   std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
   std::unordered_map<std::string, std::shared_ptr<AudioClip>> audio_;
   std::set<std::string> standIns_;
+  // A template or picture the assets lack shows as a blank screen or a
+  // placeholder: said once by name (until the cache is cleared), outside
+  // probing scopes (optional parts).
+  void sayMissing(const char* what, std::string_view path);
+  std::set<std::string, std::less<>> missingSaid_;
   SpriteLoader spriteLoader_;
   AudioLoader audioLoader_;
 };

@@ -16,13 +16,18 @@
 #include <thread>
 
 #include "engine/core/device_clock.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/folder_lock.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/process_start.hpp"
+#include "engine/render/display_check.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
+#include "engine/ui/ui_runtime.hpp"
 #include "glimmer_settings.hpp"
 
 // Sanitized builds end the ordinary way: their leak check runs at exit.
@@ -53,6 +58,17 @@ std::string folderRefusalLine(const std::string& dataDir, file_io::ProcessLock a
 
 // Where no box can be shown (no display) the line already written is all.
 void showFolderBox(const std::string& text) { Platform::showErrorBox("微光之境", text); }
+
+// Xlib would end the process in the middle of a frame, and the exit's
+// handlers would tear down the scene under it: the game saves here and ends
+// without them.
+void saveAndEndOnLostDisplay() {
+  Log::error("the connection to the display was lost; the game saves and ends");
+  Engine::get().deliverQuitNow();
+  if (GameHooks::get().finishWrites) GameHooks::get().finishWrites();
+  Log::flush(kLogExitWaitSeconds);
+  std::_Exit(1);
+}
 
 }  // namespace
 
@@ -201,6 +217,7 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
 }
 
 int runApp(int argc, char** argv) {
+  process_start::ensureStandardDescriptors();
   std::vector<std::string> args(argv + 1, argv + argc);
   AppArgs a;
   std::string error;
@@ -228,6 +245,20 @@ int runApp(int argc, char** argv) {
   }
   bool scripted = !a.script.empty();
   Log::setBuiltApp(!scripted);
+  // The lock's lines come before the data folder's log file can open.
+  Log::holdLinesForFile();
+  process_start::catchQuitSignals();
+  // A window nobody can see would play on unseen and keep the folder's lock.
+  auto noWindow = [](const std::string& why) {
+    std::cerr << "glimmerfall: no window can be shown: " << why
+              << "; start with --headless to run without one\n";
+    return 1;
+  };
+  if (!a.headless) {
+    const std::string why = openWindowVideo();
+    if (!why.empty()) return noWindow(why);
+    onDisplayConnectionLost(saveAndEndOnLostDisplay);
+  }
 
   // Two games on one data folder would each overwrite the other's progress:
   // the second one does not start. The lock goes with the process. It is
@@ -297,6 +328,16 @@ int runApp(int argc, char** argv) {
     warmed->set_value();
   });
   host.boot();
+  if (!a.headless) {
+    const Renderer* renderer = UiRuntime::renderer();
+    if (renderer && renderer->kind() == RendererKind::Window) {
+      // Once more, should opening the window have put SDL's own in its place.
+      onDisplayConnectionLost(saveAndEndOnLostDisplay);
+    } else {
+      noWindow("the window could not be opened on the display (the log says why)");
+      Platform::requestQuit(EXIT_FAILURE);
+    }
+  }
 
   int rc = 0;
   if (scripted) {
@@ -328,6 +369,7 @@ int runApp(int argc, char** argv) {
     deviceIdWarmUp.detach();
   }
   Log::closeFileSink();
+  if (!a.headless) releaseWindowVideo();
   // A run that the game ended with a failure (a broken data set) says so.
   if (rc == 0) rc = Platform::exitStatus();
   return rc;

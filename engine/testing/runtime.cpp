@@ -1,5 +1,6 @@
 #include "engine/testing/runtime.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "engine/net/http_client.hpp"
 #include "engine/platform/app_notices.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/process_start.hpp"
 #include "engine/platform/sdks.hpp"
 #include "engine/resources/resources.hpp"
 #include "glimmer_settings.hpp"
@@ -158,6 +160,13 @@ bool Runtime::step(float dt) {
 #ifdef GLIMMER_HAVE_UI
   if (!options_.headless) UiRuntime::pumpWindow();
 #endif
+  if (const int sig = process_start::takeQuitSignal()) {
+    Log::info(std::string(sig == SIGTERM  ? "SIGTERM"
+                          : sig == SIGINT ? "SIGINT"
+                                          : "SIGHUP") +
+              ": the game saves and quits");
+    Platform::requestQuit();
+  }
   for (const AppNotice& n : AppNotices::get().drain()) {
     switch (n.kind) {
       case AppNoticeKind::Focus:

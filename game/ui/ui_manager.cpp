@@ -1,7 +1,10 @@
 #include "game/ui/ui_manager.hpp"
 
+#include <cstdlib>
+
 #include "engine/core/component_registry.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/resources/resources.hpp"
 #include "game/masterdata/master_manager.hpp"
 
@@ -50,7 +53,17 @@ void UIManager::OpenUI(const std::string& uiName) {
     return;
   }
   eng::SceneObject* obj = eng::Resources::get().instantiate(row->prefab_path, layer);
-  if (!obj) return;
+  if (!obj) {
+    // Without the first screen or the lobby there is nothing to play: a blank
+    // window for ever says nothing to the player.
+    if (row->name == "UIStart" || row->name == "UILobby") {
+      const auto file = eng::Resources::get().root() / (row->prefab_path + ".json");
+      eng::Log::error("the screen " + row->name + " cannot be shown: its template " + file.string() +
+                      " is missing or unreadable; the game ends");
+      eng::Platform::requestQuit(EXIT_FAILURE);
+    }
+    return;
+  }
   if (eng::RectTransform* rt = obj->rectTransform()) {
     rt->setOffsetMin({0, 0});
     rt->setOffsetMax({0, 0});

@@ -86,7 +86,7 @@ TEST_F(ResourcesTest, TemplatesInstantiateAsDeepCopiesWithAuthoredFields) {
             Resources::get().loadTemplate("Prefabs/UI/Cell"));
 }
 
-TEST_F(ResourcesTest, MissingOrUnsafeResourcesAnswerNoneSilently) {
+TEST_F(ResourcesTest, MissingOrUnsafeResourcesAnswerNoneAndOnlyAMissingTemplateOrPictureIsLogged) {
   LogCapture log;
   EXPECT_TRUE(Resources::get().loadText("Config/Table"));
   struct Case {
@@ -107,7 +107,18 @@ TEST_F(ResourcesTest, MissingOrUnsafeResourcesAnswerNoneSilently) {
     ASSERT_EQ(LookupMisses::count(), 1u) << c.path;
     EXPECT_EQ(LookupMisses::list()[0], (LookupMiss{"Resources", c.path, c.type}));
   }
-  EXPECT_TRUE(log.lines().empty());  // nothing in the game's log
+  // Asked for again, and once inside a probing scope: still one line each.
+  Resources::get().loadTemplate("Prefabs/UI/Nope");
+  Resources::get().loadSprite("Images/none");
+  {
+    LookupMisses::Suppress probing;
+    Resources::get().loadSprite("Images/probed");
+  }
+  std::vector<std::string> lines;
+  for (const auto& l : log.lines()) lines.push_back(l.text);
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"resources: the template Prefabs/UI/Nope is missing from the assets",
+                                      "resources: the picture Images/none is missing from the assets"}));
 }
 
 TEST_F(ResourcesTest, BrokenTemplateIsReportedAsAnEngineMessage) {

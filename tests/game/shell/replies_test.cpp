@@ -190,7 +190,8 @@ TEST(ScreenManager, RowsWithABadLayerTemplateOrClassLeaveTheNameClosed) {
   };
   const Case cases[] = {
       {"UIBadLayer", "InnerOpenUI uiName layer is nil UIBadLayer layer:BackgroundLayer", eng::LogLevel::Info},
-      {"UINoTemplate", nullptr, eng::LogLevel::Info},
+      {"UINoTemplate", "resources: the template Prefabs/UI/NoSuchTemplate is missing from the assets",
+       eng::LogLevel::Error},
       {"UINoClass", "OpenUI UINoClass: no screen class UINoClassView", eng::LogLevel::Error},
   };
   auto& ui = UIManager::Instance();

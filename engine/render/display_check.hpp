@@ -1,0 +1,25 @@
+#pragma once
+// Whether a window run has a display to show its window on, and what happens
+// when the connection to that display breaks.
+#include <functional>
+#include <string>
+
+namespace eng {
+
+// Opens SDL's video for a window run and says why no window could be seen:
+// SDL cannot be used (not there, or older than a function the engine binds),
+// it finds no video device, or it could only choose a driver that shows
+// nothing (offscreen, dummy) which SDL_VIDEODRIVER did not ask for. Empty when
+// a window can be shown; the video then stays open until releaseWindowVideo.
+std::string openWindowVideo();
+void releaseWindowVideo();
+
+// When the connection to the X server breaks, Xlib calls its I/O error
+// handler in the middle of whatever call found it broken, and ends the
+// process with exit() when the handler returns. `lost` runs there instead; it
+// must end the process itself (the process ends with status 1 if it
+// returns). Does nothing unless SDL's video runs on X11; call it after the
+// window has opened.
+void onDisplayConnectionLost(std::function<void()> lost);
+
+}  // namespace eng

@@ -1,0 +1,381 @@
+// How the game binary ends when it is told to or cannot go on: a quit signal
+// or a lost display make the quit save; a run that could show no window, or
+// lacks its first screens, says so and ends with status 1; a start with
+// closed standard descriptors writes its log lines nowhere but the log.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/log/log.hpp"
+#include "engine/platform/platform.hpp"
+#include "game/masterdata/game_const.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/player/ply_player.hpp"
+#include "game/shell/game_clock.hpp"
+#include "game/shell/singleton.hpp"
+#include "shell_test_support.hpp"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int countOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// A scratch folder of its own for each test.
+class Scratch {
+ public:
+  explicit Scratch(const std::string& name)
+      : dir_(fs::temp_directory_path() / ("glimmer-run-end-" + name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path operator/(const std::string& name) const { return dir_ / name; }
+  std::string data() const { return (dir_ / "data").string(); }
+  std::string log() const { return readAll(dir_ / "data" / "glimmerfall.log"); }
+  // A script that enters the lobby and then plays on for a long while.
+  std::string lobbyScript() const {
+    const fs::path p = dir_ / "lobby.txt";
+    std::ofstream(p) << "frames 60\npress @UIStart/ContentRoot/StartGameBtn\nseconds 100000\n";
+    return p.string();
+  }
+
+ private:
+  fs::path dir_;
+};
+
+struct Launch {
+  std::vector<std::string> args;
+  std::vector<std::pair<std::string, std::optional<std::string>>> env;  // nullopt: unset
+  std::vector<int> closed;                                              // descriptors the game starts without
+  std::string stderrFile;                                               // empty: /dev/null (unless closed)
+};
+
+// The game binary in a process of its own, ended (SIGKILL) if still running
+// when the test lets go of it.
+class Game {
+ public:
+  explicit Game(const Launch& l) {
+    started_ = Clock::now();
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    for (const auto& [name, value] : l.env) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+    const int out = ::open("/dev/null", O_WRONLY);
+    ::dup2(out, STDOUT_FILENO);
+    const int err =
+        l.stderrFile.empty() ? out : ::open(l.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(err, STDERR_FILENO);
+    for (int fd : l.closed) ::close(fd);
+    std::vector<char*> argv{const_cast<char*>(GLIMMER_BINARY_PATH)};
+    for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(GLIMMER_BINARY_PATH, argv.data());
+    ::_exit(127);
+  }
+  ~Game() {
+    if (!done_) {
+      ::kill(pid_, SIGKILL);
+      wait(60);
+    }
+  }
+  pid_t pid() const { return pid_; }
+  bool running() {
+    if (done_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    finish(status);
+    return false;
+  }
+  // The exit status; 128 + the signal for a process a signal ended; -1 when
+  // it still runs after `seconds`.
+  int wait(double seconds) {
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (running() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done_ ? status_ : -1;
+  }
+  double secondsTaken() const { return std::chrono::duration<double>(ended_ - started_).count(); }
+
+ private:
+  void finish(int status) {
+    done_ = true;
+    ended_ = Clock::now();
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  pid_t pid_ = -1;
+  bool done_ = false;
+  int status_ = -1;
+  Clock::time_point started_, ended_;
+};
+
+// Waits until the game has entered the lobby and saved there.
+bool waitForLobbySave(Game& game, const Scratch& s, double seconds) {
+  const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+  const fs::path slot = fs::path(s.data()) / GameConst::SavePath;
+  while (game.running() && Clock::now() < until) {
+    if (fs::exists(slot) && s.log().find("LobbyScene onEnter") != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// When the player the data folder's slot holds was saved, by the game's clock;
+// none when the game cannot read the slot.
+std::optional<int> savedAt(const std::string& data) {
+  eng::Log::setStderrEnabled(false);
+  eng::Platform::resetForTests();
+  eng::Platform::setDataDir(data);
+  ReleaseAllSingletons();
+  gameClockState().reset();
+  DataManager& dm = DataManager::Instance();
+  dm.Init();
+  std::optional<int> out;
+  if (dm.lastLoadResult() == DataManager::LoadResult::Loaded) out = dm.player->last_save_time;
+  ReleaseAllSingletons();
+  eng::Platform::resetForTests();
+  eng::Log::setStderrEnabled(true);
+  return out;
+}
+
+// Now, as a file written now may be stamped: the kernel stamps files from a
+// clock that moves a tick at a time, a few milliseconds behind.
+fs::file_time_type fileClockNow() { return fs::file_time_type::clock::now() - std::chrono::milliseconds(50); }
+
+// What a sanitized build prints when it finds a fault.
+bool sanitizerSpoke(const std::string& text) {
+  return text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos;
+}
+
+TEST(RunEnd, AQuitSignalMakesTheQuitSaveAndEndsWithStatusZero) {
+  REQUIRE_GAME_DATA();
+  const struct {
+    int sig;
+    const char* name;
+  } cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s(std::string("signal-") + c.name);
+    Game game({{"--headless", "--data-dir", s.data(), "--script", s.lobbyScript()},
+               {},
+               {},
+               (s / "stderr").string()});
+    ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log();
+    // Past the lobby's own first saves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto signalled = fileClockNow();
+    ASSERT_EQ(::kill(game.pid(), c.sig), 0);
+    EXPECT_EQ(game.wait(30), 0);
+    const std::string log = s.log();
+    EXPECT_EQ(countOf(log, std::string(c.name) + ": the game saves and quits"), 1) << log;
+    EXPECT_EQ(countOf(log, "OnApplicationQuit"), 1) << log;
+    EXPECT_GT(fs::last_write_time(fs::path(s.data()) / GameConst::SavePath), signalled)
+        << "the slot was written after the signal";
+    EXPECT_TRUE(savedAt(s.data()).has_value()) << "and the game reads it";
+    EXPECT_FALSE(sanitizerSpoke(readAll(s / "stderr")));
+  }
+}
+
+// The X server of the game's window stops while the game plays in the lobby.
+TEST(RunEnd, ALostDisplayMakesTheQuitSaveAndEndsWithStatusOne) {
+  REQUIRE_GAME_DATA();
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb on this machine";
+  Scratch s("display");
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t server = ::fork();
+  if (server == 0) {
+    ::close(fds[0]);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    const std::string fd = std::to_string(fds[1]);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+             static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  std::string number;
+  char ch;
+  while (::read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+  ::close(fds[0]);
+  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+
+  Game game({{"--data-dir", s.data(), "--script", s.lobbyScript()},
+             {{"DISPLAY", ":" + number},
+              {"WAYLAND_DISPLAY", std::nullopt},
+              {"SDL_VIDEODRIVER", std::nullopt},
+              {"SDL_AUDIODRIVER", "dummy"}},
+             {},
+             (s / "stderr").string()});
+  const bool inLobby = waitForLobbySave(game, s, 60);
+  if (inLobby) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const auto stopped = fileClockNow();
+  ::kill(server, SIGKILL);
+  ::waitpid(server, nullptr, 0);
+  ASSERT_TRUE(inLobby) << s.log() << readAll(s / "stderr");
+  EXPECT_EQ(game.wait(30), 1);
+  const std::string err = readAll(s / "stderr"), log = s.log();
+  const std::string line = "the connection to the display was lost; the game saves and ends";
+  EXPECT_EQ(countOf(err, line), 1) << err;
+  EXPECT_EQ(countOf(log, line), 1) << log;
+  EXPECT_EQ(countOf(log, "OnApplicationQuit"), 1) << log;
+  EXPECT_FALSE(sanitizerSpoke(err)) << err;
+  EXPECT_GT(fs::last_write_time(fs::path(s.data()) / GameConst::SavePath), stopped)
+      << "the slot was written after the display went";
+  EXPECT_TRUE(savedAt(s.data()).has_value()) << "and the game reads it";
+}
+
+TEST(RunEnd, AWindowRunWithNoWindowToShowSaysSoAndLeavesTheFolderFree) {
+  REQUIRE_GAME_DATA();
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+    std::string cause;
+  } cases[] = {
+      {"no display", {}, "SDL could only choose its offscreen video driver"},
+      {"an SDL that lacks a function",
+       {{"GLIMMER_SDL_LIBRARY", GLIMMER_TTF_STAND_IN}},
+       "has no function SDL_"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch s("no-window");
+    auto env = c.env;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+      env.emplace_back(name, std::nullopt);
+    // As in a desktop session: without it the Wayland library prints a line of its own.
+    env.emplace_back("XDG_RUNTIME_DIR", (s / "").string());
+    Game game({{"--data-dir", s.data(), "--frames", "600"}, env, {}, (s / "stderr").string()});
+    EXPECT_EQ(game.wait(10), 1);
+    EXPECT_LT(game.secondsTaken(), 2.0);
+    const std::string err = readAll(s / "stderr");
+    EXPECT_EQ(countOf(err, "\n"), 1) << err;
+    EXPECT_NE(err.find(c.cause), std::string::npos) << err;
+    EXPECT_NE(err.find("start with --headless"), std::string::npos) << err;
+    Game headless({{"--headless", "--data-dir", s.data(), "--frames", "5"}, {}, {}, {}});
+    EXPECT_EQ(headless.wait(30), 0) << "the folder is free for the next start";
+  }
+}
+
+// A driver that shows nothing is what a run asked for by name still gets.
+TEST(RunEnd, AWindowOnADriverAskedForByNameRuns) {
+  REQUIRE_GAME_DATA();
+  Scratch s("asked");
+  Game game({{"--data-dir", s.data(), "--frames", "5"},
+             {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}},
+             {},
+             (s / "stderr").string()});
+  EXPECT_EQ(game.wait(60), 0) << readAll(s / "stderr");
+}
+
+TEST(RunEnd, AMissingTemplateOfTheFirstScreensEndsTheRunNamingTheFile) {
+  REQUIRE_GAME_DATA();
+  const struct {
+    const char* file;
+    int status;
+    std::string line;
+  } cases[] = {
+      {"Prefabs/UI/UIStart.json", 1, "its template {assets}/Prefabs/UI/UIStart.json is missing"},
+      {"Prefabs/UI/UILobby.json", 1, "its template {assets}/Prefabs/UI/UILobby.json is missing"},
+      {"Prefabs/UI/NoticeCell.json", 0,
+       "resources: the template Prefabs/UI/NoticeCell is missing from the assets"},
+      {"Images/UI/panel.png", 0, "resources: the picture Images/UI/panel is missing from the assets"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Scratch s("template");
+    const fs::path assets = s / "assets";
+    fs::copy(fs::path(GLIMMER_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(assets / c.file));
+    std::ofstream(s / "script.txt") << "frames 60\npress @UIStart/ContentRoot/StartGameBtn\nseconds 10\n";
+    Game game({{"--headless", "--assets", assets.string(), "--data-dir", s.data(), "--script",
+                (s / "script.txt").string()},
+               {},
+               {},
+               {}});
+    EXPECT_EQ(game.wait(120), c.status);
+    std::string line = c.line;
+    if (const size_t at = line.find("{assets}"); at != std::string::npos)
+      line.replace(at, 8, assets.string());
+    EXPECT_EQ(countOf(s.log(), line), 1) << s.log();
+  }
+}
+
+// The game starts with descriptors closed, or with stderr a file it reads
+// back; something stands at the lock's name, so that the lock says so before
+// the log file is open.
+TEST(RunEnd, LogLinesReachTheLogFileAndNoOtherFile) {
+  REQUIRE_GAME_DATA();
+  const struct {
+    const char* what;
+    std::vector<int> closed;
+  } cases[] = {{"stderr closed", {2}}, {"all three closed", {0, 1, 2}}, {"stderr a file", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch s("descriptors");
+    fs::create_directories(fs::path(s.data()) / "glimmerfall.lock");
+    Game game({{"--headless", "--data-dir", s.data(), "--script", s.lobbyScript()},
+               {},
+               c.closed,
+               (s / "stderr").string()});
+    ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log();
+    ::kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(30), 0);
+    const std::string log = s.log();
+    EXPECT_NE(log.find("E data folder lock: a folder stood at"), std::string::npos) << log;
+    for (const auto& e : fs::recursive_directory_iterator(s.data())) {
+      if (!e.is_regular_file() || e.path().filename().string().rfind("glimmerfall.log", 0) == 0) continue;
+      const std::string text = readAll(e.path());
+      EXPECT_EQ(text.find("[info]"), std::string::npos) << e.path();
+      EXPECT_EQ(text.find("[error]"), std::string::npos) << e.path();
+    }
+    if (!c.closed.empty()) continue;
+    // Every line of the log on stderr is in the file too.
+    std::istringstream err(readAll(s / "stderr"));
+    int lines = 0;
+    for (std::string l; std::getline(err, l);) {
+      std::string asFiled;
+      if (l.rfind("[info]  ", 0) == 0) asFiled = "I " + l.substr(8);
+      if (l.rfind("[error] ", 0) == 0) asFiled = "E " + l.substr(8);
+      if (asFiled.empty()) continue;
+      ++lines;
+      EXPECT_NE(log.find(asFiled + "\n"), std::string::npos) << l;
+    }
+    EXPECT_GT(lines, 10);
+  }
+}
+
+}  // namespace
