@@ -57,6 +57,32 @@ TEST(LogLimits, ALongLineKeepsItsStartAndSaysHowMuchWasLeftOut) {
   Log::setStderrEnabled(true);
 }
 
+// A process finds its log file only after its first steps (the data
+// folder's lock): what those steps logged is written there first.
+TEST(LogLimits, LinesLoggedBeforeTheFileOpensAreWrittenToItFirst) {
+  const auto dir = std::filesystem::temp_directory_path() / ("glimmer-log-held-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const auto path = dir / "glimmerfall.log";
+  Log::setStderrEnabled(false);
+  Log::holdLinesForFile();
+  Log::error("before the file, first");
+  Log::info("before the file, second");
+  ASSERT_TRUE(Log::openFileSink(path.string()));
+  Log::info("after the file");
+  Log::closeFileSink();
+  Log::setStderrEnabled(true);
+  const std::string text = readAll(path);
+  const size_t first = text.find("E before the file, first");
+  const size_t second = text.find("I before the file, second");
+  const size_t after = text.find("I after the file");
+  ASSERT_NE(first, std::string::npos) << text;
+  ASSERT_NE(second, std::string::npos) << text;
+  ASSERT_NE(after, std::string::npos) << text;
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, after);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(LogLimits, TheFileRotatesKeepingOneOlderFile) {
   const auto dir = std::filesystem::temp_directory_path() / ("glimmer-log-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);

@@ -335,8 +335,7 @@ TEST(RunEnd, AMissingTemplateOfTheFirstScreensEndsTheRunNamingTheFile) {
 }
 
 // The game starts with descriptors closed, or with stderr a file it reads
-// back; something stands at the lock's name, so that the lock says so before
-// the log file is open.
+// back.
 TEST(RunEnd, LogLinesReachTheLogFileAndNoOtherFile) {
   REQUIRE_GAME_DATA();
   const struct {
@@ -346,7 +345,6 @@ TEST(RunEnd, LogLinesReachTheLogFileAndNoOtherFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Scratch s("descriptors");
-    fs::create_directories(fs::path(s.data()) / "glimmerfall.lock");
     Game game({{"--headless", "--data-dir", s.data(), "--script", s.lobbyScript()},
                {},
                c.closed,
@@ -355,7 +353,6 @@ TEST(RunEnd, LogLinesReachTheLogFileAndNoOtherFile) {
     ::kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(30), 0);
     const std::string log = s.log();
-    EXPECT_NE(log.find("E data folder lock: a folder stood at"), std::string::npos) << log;
     for (const auto& e : fs::recursive_directory_iterator(s.data())) {
       if (!e.is_regular_file() || e.path().filename().string().rfind("glimmerfall.log", 0) == 0) continue;
       const std::string text = readAll(e.path());
