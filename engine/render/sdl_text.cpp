@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/log/log.hpp"
 #include "engine/platform/sdl_libraries.hpp"
@@ -36,6 +37,10 @@ void SdlText::releaseLibrary() {
 }
 
 std::string findCjkFont() {
+  // Fontconfig's own state is shared by every config: two renderers starting
+  // at once would look up together.
+  static std::mutex lookup;
+  std::lock_guard hold(lookup);
   std::string file;
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return file;

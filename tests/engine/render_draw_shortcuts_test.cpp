@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/render/sdl_images.hpp"
 #include "engine/render/sdl_renderer.hpp"
 
@@ -90,7 +92,8 @@ Outcome compare(SdlRenderer& r, const Scene& scene) {
 class DrawShortcuts : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "glimmer_draw_shortcuts";
+    // One folder a process: other test runs may draw at the same time.
+    root_ = fs::path(testing::TempDir()) / ("glimmer_draw_shortcuts-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     for (float scale : {1.0f, 0.5f}) {
       RendererConfig cfg;
