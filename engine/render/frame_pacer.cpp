@@ -37,9 +37,14 @@ void FramePacer::checkVsync(bool presented, Clock::time_point now) {
 float FramePacer::endFrame(bool presented) {
   auto now = Clock::now();
   const double period = presented ? period_ : std::max(period_, undrawnPeriod_);
-  auto due = last_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
-  if (now < due) {
-    std::this_thread::sleep_until(due);
+  const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+  // Frames are due on a grid, so that waking a little late from one sleep
+  // does not make every frame late: 60 a second stays 60, not 57. A frame
+  // more than a period behind its point starts the grid again from now.
+  due_ += step;
+  if (due_ + step < now) due_ = now;
+  if (now < due_) {
+    std::this_thread::sleep_until(due_);
     now = Clock::now();
   }
   double elapsed = std::chrono::duration<double>(now - last_).count();

@@ -53,6 +53,7 @@ class FramePacer {
   // Updates of undrawn frames keep the pace of drawn ones on a 60 Hz display.
   double undrawnPeriod_ = 1.0 / 60;
   Clock::time_point last_ = Clock::now();
+  Clock::time_point due_ = last_;
 };
 
 }  // namespace eng

@@ -210,7 +210,7 @@ TEST(Renderer, AWindowWhoseOpenGlDrawsOnTheCpuUsesTheSoftwareRenderer) {
 }
 
 // The pacer's holds, seen from below: sleeping never ends early, so frames
-// that come back at once each take at least the period they are held to.
+// that come back at once take at least the periods they are held to.
 TEST(FramePacer, HoldsFramesToTheDisplayWhereVsyncDoesNotAndUndrawnOnesToTheUpdatePace) {
   struct Case {
     const char* name;
@@ -239,7 +239,9 @@ TEST(FramePacer, HoldsFramesToTheDisplayWhereVsyncDoesNotAndUndrawnOnesToTheUpda
     const auto start = std::chrono::steady_clock::now();
     for (int i = held; i < c.frames; ++i) pacer.endFrame(c.presented);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(took, (c.frames - held) / c.mostPerSecond);
+    // Frames are due on a grid: the first one timed may come late on its
+    // point, so one period is left out.
+    EXPECT_GE(took, (c.frames - held - 1) / c.mostPerSecond);
     EXPECT_EQ(pacer.vsyncHolds(), c.vsyncHoldsAfter);
   }
 }
