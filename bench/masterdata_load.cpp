@@ -4,9 +4,14 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/log/log.hpp"
 #include "engine/resources/json_value.hpp"
@@ -16,16 +21,28 @@
 namespace {
 
 // Reads every file once through the registry's own loader, remembering them.
+// The loader reads on several threads at once: each read takes a slot of its
+// own, and the map is made from the slots once the load is over.
 std::map<std::string, std::string>& dataSet() {
   static std::map<std::string, std::string> files = [] {
-    std::map<std::string, std::string> out;
+    constexpr size_t kMostFiles = 256;
+    std::vector<std::pair<std::string, std::string>> slots(kMostFiles);
+    std::atomic<size_t> taken{0};
     setConfigAssetsRoot(std::string(GLIMMER_SOURCE_DIR) + "/assets");
     MasterManager mm;
-    mm.load([&out](const std::string& path, std::string& text) {
+    const bool loaded = mm.load([&](const std::string& path, std::string& text) {
       if (!readConfigText(path, text)) return false;
-      out[path] = text;
+      const size_t slot = taken.fetch_add(1, std::memory_order_relaxed);
+      if (slot >= slots.size()) return false;
+      slots[slot] = {path, text};
       return true;
     });
+    if (!loaded || taken.load() > slots.size()) {
+      std::fprintf(stderr, "the data set does not load from %s/assets\n", GLIMMER_SOURCE_DIR);
+      std::exit(1);
+    }
+    std::map<std::string, std::string> out;
+    for (size_t i = 0; i < taken.load(); ++i) out.insert(std::move(slots[i]));
     return out;
   }();
   return files;

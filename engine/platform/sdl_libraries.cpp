@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -53,10 +54,15 @@
   X(Always, -1, int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))   \
   X(Always, -1, int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))         \
   X(Always, -1, int, SDL_GetNumVideoDisplays, (void), ())                                                    \
+  X(Always, -1, int, SDL_GetWindowDisplayIndex, (SDL_Window * window), (window))                             \
+  X(Always, -1, int, SDL_GetCurrentDisplayMode, (int displayIndex, SDL_DisplayMode* mode),                   \
+    (displayIndex, mode))                                                                                    \
+  X(Always, nullptr, void*, SDL_GL_GetProcAddress, (const char* proc), (proc))                               \
+  X(Always, nullptr, SDL_GLContext, SDL_GL_GetCurrentContext, (void), ())                                    \
   X(Always, void(), void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))          \
   X(Always, void(), void, SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y))      \
   X(Always, -1, int, SDL_GetWindowBordersSize,                                                               \
-    (SDL_Window * window, int* top, int* left, int* bottom, int* right), (window, top, left, bottom, right))  \
+    (SDL_Window * window, int* top, int* left, int* bottom, int* right), (window, top, left, bottom, right)) \
   X(Always, 0, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))                                  \
   X(Always, nullptr, SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id))                                    \
   X(Always, void(), void, SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h), (window, w, h))     \
@@ -259,7 +265,8 @@ class Binding {
   explicit Binding(const SdlLibraryTable& table)
       : library_(table.soname, table.envOverride),
         names_(table.functions),
-        functions_(table.functions.size()) {}
+        functions_(table.functions.size()),
+        calls_(std::make_unique<std::atomic<uint64_t>[]>(table.functions.size())) {}
 
   // The table's functions in its order; null when the library is absent (or,
   // with OnlyIfLoaded, not loaded by anyone yet).
@@ -278,6 +285,16 @@ class Binding {
   void preload() {
     std::lock_guard lock(mutex_);
     if (state_.load(std::memory_order_relaxed) == State::Unopened) library_.preload();
+  }
+
+  void countCall(size_t index) { calls_[index].fetch_add(1, std::memory_order_relaxed); }
+  uint64_t calls(std::string_view function) const {
+    for (size_t i = 0; i < names_.size(); ++i)
+      if (function == names_[i]) return calls_[i].load(std::memory_order_relaxed);
+    return 0;
+  }
+  void clearCalls() {
+    for (size_t i = 0; i < names_.size(); ++i) calls_[i].store(0, std::memory_order_relaxed);
   }
 
  private:
@@ -303,6 +320,7 @@ class Binding {
   SharedLibrary library_;
   std::span<const char* const> names_;
   std::vector<void*> functions_;
+  std::unique_ptr<std::atomic<uint64_t>[]> calls_;
   std::mutex mutex_;
   std::atomic<State> state_{State::Unopened};
   std::string error_;
@@ -318,6 +336,8 @@ Binding& binding(SdlLibrary library) {
   static_assert(std::size(bindings) == std::size(kTables));
   return *bindings[static_cast<size_t>(library)];
 }
+
+std::atomic<bool> g_countingCalls{false};
 
 Binding& sdl() { return binding(SdlLibrary::Sdl); }
 Binding& ttf() { return binding(SdlLibrary::Ttf); }
@@ -336,19 +356,35 @@ std::string sdlLibraryError(SdlLibrary library) { return binding(library).error(
 
 void preloadSdlLibrary(SdlLibrary library) { binding(library).preload(); }
 
+void countSdlCalls(bool on) {
+  g_countingCalls.store(false, std::memory_order_relaxed);
+  if (!on) return;
+  for (SdlLibrary library : {SdlLibrary::Sdl, SdlLibrary::Ttf, SdlLibrary::Fontconfig, SdlLibrary::Image,
+                             SdlLibrary::Mixer, SdlLibrary::Curl})
+    binding(library).clearCalls();
+  g_countingCalls.store(true, std::memory_order_relaxed);
+}
+
+uint64_t sdlCalls(SdlLibrary library, std::string_view function) { return binding(library).calls(function); }
+
 }  // namespace eng
 
 // A bound function of the table, called as itself.
 #define GLIMMER_BOUND(fns, lib, name) reinterpret_cast<decltype(&::name)>((fns)[eng::lib##_index::k##name])
 
+#define GLIMMER_COUNT_CALL(lib, name) \
+  if (eng::g_countingCalls.load(std::memory_order_relaxed)) eng::lib().countCall(eng::lib##_index::k##name)
+
 #define GLIMMER_FORWARD_Always(lib, failure, ret, name, params, args) \
   extern "C" ret name params {                                        \
+    GLIMMER_COUNT_CALL(lib, name);                                    \
     auto* fns = eng::lib().functions(eng::Load::Always);              \
     if (!fns) return failure;                                         \
     return GLIMMER_BOUND(fns, lib, name) args;                        \
   }
 #define GLIMMER_FORWARD_OnlyIfLoaded(lib, failure, ret, name, params, args) \
   extern "C" ret name params {                                              \
+    GLIMMER_COUNT_CALL(lib, name);                                          \
     auto* fns = eng::lib().functions(eng::Load::OnlyIfLoaded);              \
     if (!fns) return failure;                                               \
     return GLIMMER_BOUND(fns, lib, name) args;                              \

@@ -5,8 +5,10 @@
 // is absent as a whole, so its fallback runs (offscreen or no drawing, boxes
 // for text, placeholders for pictures, no sound, no network) instead of some
 // of its calls failing.
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -28,5 +30,11 @@ bool openSdlLibrary(SdlLibrary library);
 std::string sdlLibraryError(SdlLibrary library);
 // Starts loading the library on a thread of its own (see SharedLibrary).
 void preloadSdlLibrary(SdlLibrary library);
+
+// Tests: every call the engine makes into these libraries passes one
+// forwarder, so what reached a library (presents, copies) is counted there,
+// by function, while counting is on. Turning it on starts from zero.
+void countSdlCalls(bool on);
+uint64_t sdlCalls(SdlLibrary library, std::string_view function);
 
 }  // namespace eng

@@ -57,6 +57,9 @@ struct RenderStats {
 
 enum class RendererKind { Null, Window, Offscreen };
 
+// Frames a second assumed of a display that does not give its own.
+inline constexpr double kUnknownRefreshRate = 60;
+
 // The pixels an offscreen canvas holds so far, read at canvas points.
 struct CanvasPixels {
   const uint32_t* argb = nullptr;  // rows of ARGB8888
@@ -109,6 +112,12 @@ class Renderer {
   // renderer that nothing reads says no unless told otherwise.
   virtual bool drawsFrames() const { return true; }
   SizeI canvasSize() const { return {kCanvasWidth, kCanvasHeight}; }
+
+  // A window's display: whether presenting waits for its refresh (vsync
+  // that really holds), and its refresh rate (kUnknownRefreshRate when the
+  // display does not say). What presents nowhere never waits.
+  virtual bool hasVsync() const { return false; }
+  virtual double refreshRate() const { return kUnknownRefreshRate; }
 
   virtual void beginFrame(Color clearColor) = 0;
   virtual void endFrame() = 0;  // presents in a window

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/log/log.hpp"
+#include "engine/render/gl_probe.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/sdl_draw_queue.hpp"
 #include "engine/render/sdl_images.hpp"
@@ -51,6 +52,11 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
   auto softwareWindow = [&] { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, shortcuts_ ? "0" : "1"); };
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (kind_ == RendererKind::Window) {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    // A driver named in the environment is used as named; otherwise the
+    // OpenGL SDL would pick is asked about while the window opens.
+    std::unique_ptr<GlProbe> probe;
+    if (!driver || !*driver) probe = std::make_unique<GlProbe>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       Log::error(std::string("no video device, drawing offscreen: ") + SDL_GetError());
       kind_ = RendererKind::Offscreen;
@@ -58,9 +64,16 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
       window_ = openGameWindow(config);
       if (window_) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         if (driver && std::string_view(driver) == "software") softwareWindow();
-        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        const std::string gl = probe ? probe->answer() : std::string();
+        if (isCpuRasteriser(gl)) {
+          Log::info("OpenGL here is " + gl +
+                    ", which draws on the CPU: drawing with SDL's software renderer instead "
+                    "(SDL_RENDER_DRIVER=opengl keeps OpenGL)");
+          softwareWindow();
+          renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, flags);
         if (!renderer_) {
           softwareWindow();
           renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -76,9 +89,15 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         kind_ = RendererKind::Offscreen;
       } else {
+        // SDL's software renderer reports the vsync it was asked for, but its
+        // present never waits for the display.
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0)
-          vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+          vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+          refreshRate_ = mode.refresh_rate;
         // The canvas keeps its aspect: bars fill the rest of a resized window,
         // and pointer events arrive in canvas pixels.
         SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);

@@ -30,8 +30,8 @@ class SdlRenderer : public Renderer {
   bool ok() const { return renderer_ != nullptr; }
   RendererKind kind() const override { return kind_; }
   bool drawsPixels() const override { return true; }
-  // Presenting waits for the display refresh; otherwise the pacer caps the rate.
-  bool hasVsync() const { return vsync_; }
+  bool hasVsync() const override { return vsync_; }
+  double refreshRate() const override { return refreshRate_; }
   SDL_Window* window() const { return window_; }
   // The font file text is drawn with (empty: none was found); the first ask
   // waits for fontconfig's answer if it is still being looked up.
@@ -79,6 +79,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* canvas_ = nullptr;  // offscreen target
   bool vsync_ = false;
+  double refreshRate_ = kUnknownRefreshRate;
   float drawScale_ = 1;
   bool smooth_ = true;
   bool shortcuts_ = true;

@@ -56,6 +56,7 @@ struct Visibility {
   bool hidden = false;
   bool minimised = false;
   bool empty = false;
+  bool focused = true;
   bool shown() const { return !hidden && !minimised && !empty; }
 };
 Visibility g_visibility;
@@ -78,6 +79,12 @@ void noteVisibility(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
       g_visibility.minimised = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      g_visibility.focused = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      g_visibility.focused = false;
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
@@ -153,6 +160,8 @@ std::vector<WindowEvent> pumpWindowEvents() {
 }
 
 bool windowShown() { return g_visibility.shown(); }
+
+bool windowFocused() { return g_visibility.focused; }
 
 void resetWindowShown() { g_visibility = {}; }
 

@@ -26,7 +26,10 @@ std::vector<WindowEvent> pumpWindowEvents();
 // neither drawn nor presented; the game's updates go on as before. SDL 2
 // reports no covering by other windows, so a covered window still draws.
 bool windowShown();
-// Forgets what the events told (a new window starts shown).
+// Whether the window has the input focus, as its events last told (a new
+// window counts as focused until told otherwise).
+bool windowFocused();
+// Forgets what the events told (a new window starts shown and focused).
 void resetWindowShown();
 
 // Turns SDL's text input (and so the input method window) on or off. The

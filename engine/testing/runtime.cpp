@@ -128,7 +128,8 @@ bool Runtime::boot(const RunOptions& options) {
   cfg.keepWindowPlace = !options.headless;
   impl_->renderer = makeRenderer(cfg);
   UiRuntime::install(impl_->renderer.get());
-  if (!options.headless) impl_->pacer = std::make_unique<FramePacer>(cfg.vsync);
+  if (!options.headless)
+    impl_->pacer = std::make_unique<FramePacer>(impl_->renderer->hasVsync(), impl_->renderer->refreshRate());
 #endif
   // Sound only in a window: headless runs and tests record what would play.
   // The mixer opens after the first frame, which need not wait for it.

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_runtime.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
@@ -35,6 +36,21 @@ std::unique_ptr<SdlRenderer> gBackdrop;   // kept between layout checks
 uint64_t gDrawnFrames = 0;
 uint64_t gUndrawnFrames = 0;
 bool gLastDrawn = true;
+std::chrono::steady_clock::time_point gNextUnfocusedFrame;
+
+// Unfocused frames are drawn on a grid of kUnfocusedFramesPerSecond, each at
+// the first frame on or after its point, so that frames that come a little
+// late do not halve the rate.
+bool unfocusedFrameDue() {
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / kUnfocusedFramesPerSecond));
+  const auto now = Clock::now();
+  if (now < gNextUnfocusedFrame) return false;
+  gNextUnfocusedFrame += period;
+  if (gNextUnfocusedFrame <= now) gNextUnfocusedFrame = now + period;
+  return true;
+}
 
 // Marks the scene's input object; the event system itself is engine-wide.
 class EventSystemMarker : public Component {};
@@ -82,6 +98,7 @@ void UiRuntime::install(Renderer* renderer) {
   gRenderer = renderer;
   gDrawnFrames = gUndrawnFrames = 0;
   gLastDrawn = true;
+  gNextUnfocusedFrame = {};
   resetWindowShown();
   const char* layoutCache = std::getenv("GLIMMER_TEXT_LAYOUT_CACHE");
   Text::setLayoutCacheEnabled(!(layoutCache && std::string_view(layoutCache) == "0"));
@@ -96,10 +113,12 @@ void UiRuntime::install(Renderer* renderer) {
   gLayoutHook = e.addLayoutHook(&GridLayout::layoutDirtyGrids);
   e.setDrawHook([] {
     if (!gRenderer) return;
-    // A window nobody sees is neither drawn nor presented (a screenshot
-    // still is). The frame it shows again is drawn, since its event comes
-    // in at the start of that frame.
-    if (gRenderer->kind() == RendererKind::Window && !windowShown() && gPendingShot.empty()) {
+    // A window nobody sees is neither drawn nor presented, and one without
+    // the focus only at its own rate (a screenshot still is). The frame it
+    // shows again or gets the focus back is drawn, since its event comes in
+    // at the start of that frame.
+    if (gRenderer->kind() == RendererKind::Window && gPendingShot.empty() &&
+        (!windowShown() || (!windowFocused() && !unfocusedFrameDue()))) {
       gUndrawnFrames++;
       gLastDrawn = false;
       return;

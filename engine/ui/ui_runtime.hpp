@@ -17,12 +17,18 @@
 
 namespace eng {
 
+// A window without the input focus draws at most this many frames a second;
+// its updates keep their pace, and the first frame after the focus returns
+// is drawn at once.
+inline constexpr double kUnfocusedFramesPerSecond = 30;
+
 class UiRuntime {
  public:
   static void install(Renderer* renderer);
   static Renderer* renderer();
   // Frames the draw step drew (and presented) or left out because the
-  // window could not be seen, since install; and whether the last was drawn.
+  // window could not be seen or was past its unfocused rate, since install;
+  // and whether the last was drawn.
   static uint64_t framesDrawn();
   static uint64_t framesUndrawn();
   static bool lastFrameDrawn();

@@ -2,18 +2,23 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "engine/core/input.hpp"
+#include "engine/log/log.hpp"
 #include "engine/platform/app_notices.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/frame_pacer.hpp"
+#include "engine/render/gl_probe.hpp"
 #include "engine/render/keyboard_axes.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/render/window_events.hpp"
+#include "support/scoped_env.hpp"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -153,6 +158,92 @@ TEST(FrameTime, RealTimeIsCappedAtAThirdOfASecond) {
                         {0, 0},
                         {-1, 0}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(capFrameTime(c.real), c.expected) << c.real;
+}
+
+// Where OpenGL is one of Mesa's CPU rasterisers, a window named no driver
+// draws with SDL's software renderer and says so once; a driver named keeps
+// its word. Whether this machine's OpenGL is one is asked as the window asks.
+TEST(Renderer, AWindowWhoseOpenGlDrawsOnTheCpuUsesTheSoftwareRenderer) {
+  const struct {
+    const char* glRenderer;
+    bool cpu;
+  } names[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},   {"softpipe", true},
+      {"Software Rasterizer (swrast)", true},       {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false}, {"", false}};
+  for (const auto& n : names) EXPECT_EQ(isCpuRasteriser(n.glRenderer), n.cpu) << n.glRenderer;
+
+  ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+  const char* const kSaysSo = "which draws on the CPU: drawing with SDL's software renderer";
+  struct Case {
+    const char* driver;  // SDL_RENDER_DRIVER; null: none named
+    bool software;
+  };
+  std::optional<ScopedEnv> unnamed;
+  unnamed.emplace("SDL_RENDER_DRIVER", "");
+  const std::string glHere = GlProbe().answer();
+  unnamed.reset();
+  const bool cpuHere = isCpuRasteriser(glHere);
+  // Without OpenGL at all the named driver falls back to software too.
+  const Case cases[] = {{nullptr, cpuHere || glHere.empty()}, {"opengl", glHere.empty()}, {"software", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver ? c.driver : "no driver named");
+    std::optional<ScopedEnv> driver;
+    driver.emplace("SDL_RENDER_DRIVER", c.driver ? c.driver : "");
+    LogCapture log;
+    RendererConfig cfg;
+    cfg.kind = RendererKind::Window;
+    cfg.fitToDisplay = false;
+    SdlRenderer r(cfg);
+    ASSERT_EQ(r.kind(), RendererKind::Window);
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(r.window()), &info), 0);
+    EXPECT_EQ(std::string(info.name) == "software", c.software) << info.name;
+    int saying = 0;
+    for (const LogCapture::Line& l : log.lines()) saying += l.text.find(kSaysSo) != std::string::npos;
+    EXPECT_EQ(saying, !c.driver && cpuHere ? 1 : 0);
+    // The software renderer's present never waits for the display.
+    if (c.software) {
+      EXPECT_FALSE(r.hasVsync());
+    }
+  }
+}
+
+// The pacer's holds, seen from below: sleeping never ends early, so frames
+// that come back at once take at least the periods they are held to.
+TEST(FramePacer, HoldsFramesToTheDisplayWhereVsyncDoesNotAndUndrawnOnesToTheUpdatePace) {
+  struct Case {
+    const char* name;
+    bool vsync;
+    double refreshRate;
+    bool presented;
+    int frames;            // frames after the first
+    double mostPerSecond;  // the pace they may at most keep
+    bool vsyncHoldsAfter;
+  };
+  const int later = FramePacer::kVsyncCheckFrames + 1;
+  const Case cases[] = {
+      {"no vsync, 60 Hz", false, 60, true, 12, 60, false},
+      {"no vsync, 120 Hz", false, 120, true, 12, 120, false},
+      {"no vsync, the display says nothing", false, 0, true, 12, 60, false},
+      {"vsync, undrawn frames", true, 60, false, 12, 60, true},
+      // Presents that come back at once: the floor, then the display's rate.
+      {"vsync granted that does not hold", true, 60, true, later + 12, 60, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FramePacer pacer(c.vsync, c.refreshRate);
+    pacer.endFrame(c.presented);
+    const int held = c.presented && c.vsync ? later : 0;  // at the 1/240 s floor
+    for (int i = 0; i < held; ++i) pacer.endFrame(c.presented);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = held; i < c.frames; ++i) pacer.endFrame(c.presented);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Frames are due on a grid: the first one timed may come late on its
+    // point, so one period is left out.
+    EXPECT_GE(took, (c.frames - held - 1) / c.mostPerSecond);
+    EXPECT_EQ(pacer.vsyncHolds(), c.vsyncHoldsAfter);
+  }
 }
 
 TEST(InputAxes, ArrowsAndWasdGiveRawAxes) {
