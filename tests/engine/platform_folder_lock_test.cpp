@@ -22,6 +22,38 @@ using namespace eng;
 
 namespace {
 
+// Another game's process, holding the folder until it quits.
+class OtherGame {
+ public:
+  explicit OtherGame(const std::string& dir) {
+    if (::pipe(ready_) != 0 || ::pipe(release_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const char held = file_io::lockFolder(dir) == file_io::ProcessLock::Held ? 'y' : 'n';
+      (void)!::write(ready_[1], &held, 1);
+      char c;
+      (void)!::read(release_[0], &c, 1);
+      ::_exit(0);
+    }
+    char held = 0;
+    holds_ = pid_ > 0 && ::read(ready_[0], &held, 1) == 1 && held == 'y';
+  }
+  ~OtherGame() { quit(); }
+  bool holds() const { return holds_; }
+  void quit() {
+    if (pid_ <= 0) return;
+    (void)!::write(release_[1], "x", 1);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) ::close(fd);
+  }
+
+ private:
+  int ready_[2] = {-1, -1}, release_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool holds_ = false;
+};
+
 class FolderLock : public platform_test::DataDirTest {
  protected:
   void TearDown() override {
@@ -74,20 +106,8 @@ TEST_F(FolderLock, ALockThatCannotBeTakenIsSaidOnceAndTakenBeforeTheNextWrite) {
 }
 
 TEST_F(FolderLock, AFolderTakenByAnotherProcessIsAnsweredBusyAndNothingIsWritten) {
-  int ready[2], release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t holder = ::fork();
-  if (holder == 0) {
-    const char held = file_io::lockFolder(dir) == file_io::ProcessLock::Held ? 'y' : 'n';
-    (void)!::write(ready[1], &held, 1);
-    char c;
-    (void)!::read(release[0], &c, 1);
-    ::_exit(0);
-  }
-  char held = 0;
-  ASSERT_EQ(::read(ready[0], &held, 1), 1);
-  ASSERT_EQ(held, 'y');
+  OtherGame holder(dir);
+  ASSERT_TRUE(holder.holds());
   folder_lock::start(dir);
   EXPECT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Busy);
   EXPECT_FALSE(folder_lock::beforeWrite(dir));
@@ -95,9 +115,7 @@ TEST_F(FolderLock, AFolderTakenByAnotherProcessIsAnsweredBusyAndNothingIsWritten
   EXPECT_FALSE(SaveStore(dir).write("gwsshy08", "a save", &why));
   EXPECT_EQ(why, "another game holds the data folder");
   EXPECT_FALSE(SaveStore(dir).exists("gwsshy08"));
-  ASSERT_EQ(::write(release[1], "x", 1), 1);
-  ::waitpid(holder, nullptr, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  holder.quit();
 }
 
 // A game whose first try could not lock the folder, and that then finds it
@@ -110,20 +128,8 @@ TEST_F(FolderLock, AFolderFoundTakenIsAskedForBeforeEachWriteAndWrittenOnceFree)
   EXPECT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Unavailable);
   file_io::injectFault(file_io::Fault::None);
 
-  int ready[2], release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t other = ::fork();
-  if (other == 0) {
-    const char held = file_io::lockFolder(dir) == file_io::ProcessLock::Held ? 'y' : 'n';
-    (void)!::write(ready[1], &held, 1);
-    char c;
-    (void)!::read(release[0], &c, 1);
-    ::_exit(0);
-  }
-  char held = 0;
-  ASSERT_EQ(::read(ready[0], &held, 1), 1);
-  ASSERT_EQ(held, 'y');
+  OtherGame other(dir);
+  ASSERT_TRUE(other.holds());
   SaveStore store(dir);
   for (int save = 0; save < 3; ++save) {
     std::string why;
@@ -131,9 +137,7 @@ TEST_F(FolderLock, AFolderFoundTakenIsAskedForBeforeEachWriteAndWrittenOnceFree)
     EXPECT_EQ(why, "another game holds the data folder");
   }
   EXPECT_FALSE(store.exists("gwsshy08"));
-  ASSERT_EQ(::write(release[1], "x", 1), 1);
-  ::waitpid(other, nullptr, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  other.quit();
 
   EXPECT_TRUE(store.write("gwsshy08", "after the other game"));
   EXPECT_EQ(store.read("gwsshy08"), "after the other game");
