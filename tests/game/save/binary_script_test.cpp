@@ -254,11 +254,12 @@ TEST_F(SharedFolder, ASecondGameOnTheFolderSaysSoInOneLineAndTouchesNoSave) {
     EXPECT_EQ(second.output(), "glimmerfall: another game is running on the data folder " + data_ +
                                    "; this one does not start\n");
   }
-  // Started from a desktop where no box can be shown: the line alone.
+  // Started from a desktop with no display: that there is no window to show
+  // is said first, and the folder is not looked at.
   GameProcess desktop({"--data-dir", data_, "--frames", "3"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
-  EXPECT_EQ(desktop.wait(), 3);
-  EXPECT_EQ(desktop.output(), "glimmerfall: another game is running on the data folder " + data_ +
-                                  "; this one does not start\n");
+  EXPECT_EQ(desktop.wait(), 1);
+  EXPECT_NE(desktop.output().find("glimmerfall: no window can be shown: "), std::string::npos) << desktop.output();
+  EXPECT_EQ(desktop.output().find("another game"), std::string::npos) << desktop.output();
   EXPECT_EQ(file(GameConst::SavePath), slot);
   EXPECT_EQ(file(std::string(GameConst::SavePath) + ".bak"), backup);
 
