@@ -87,4 +87,10 @@ struct LayoutCheckOptions {
 std::vector<LayoutFault> checkLayout(Renderer& renderer, const std::vector<SceneObject*>& groups,
                                      const LayoutCheckOptions& options = {});
 
+// The glyph boxes of every text that shows now, as the check sees it (cut to
+// its clip, not under pictures drawn over it), the toasts' own left out: what
+// a toast standing over the screens must keep clear of.
+std::vector<RectF> shownGlyphBoxes(Renderer& renderer, const std::vector<SceneObject*>& groups,
+                                   const std::vector<SceneObject*>& toasts);
+
 }  // namespace eng

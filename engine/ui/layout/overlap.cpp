@@ -84,4 +84,17 @@ void findOverlaps(const Frame& f, std::vector<LayoutFault>& out) {
   }
 }
 
+std::vector<RectF> shownGlyphBoxes(const Frame& f) {
+  size_t firstToast = SIZE_MAX;
+  for (const Toast& t : f.toasts) firstToast = std::min(firstToast, t.firstItem);
+  std::vector<RectF> out;
+  std::vector<size_t> between;
+  for (const DrawnText& t : f.texts) {
+    if (t.toast >= 0 || t.parked) continue;
+    for (const RectF& box : t.shown)
+      if (!box.empty() && showsThrough(f, t, firstToast, box, between)) out.push_back(box);
+  }
+  return out;
+}
+
 }  // namespace eng::layout
