@@ -87,10 +87,15 @@ struct LayoutCheckOptions {
 std::vector<LayoutFault> checkLayout(Renderer& renderer, const std::vector<SceneObject*>& groups,
                                      const LayoutCheckOptions& options = {});
 
-// The glyph boxes of every text that shows now, as the check sees it (cut to
-// its clip, not under pictures drawn over it), the toasts' own left out: what
-// a toast standing over the screens must keep clear of.
-std::vector<RectF> shownGlyphBoxes(Renderer& renderer, const std::vector<SceneObject*>& groups,
-                                   const std::vector<SceneObject*>& toasts);
+// What a toast standing over the screens keeps clear of, as the check sees
+// the frame now (the toasts' own left out): the glyph boxes of the texts that
+// show, cut to their clips, a screen lying under another's mask left out; and
+// the pictures drawn over the last mask (the board of the popup on top).
+struct KeepClear {
+  std::vector<RectF> glyphs;
+  std::vector<RectF> overMask;
+};
+KeepClear toastKeepClear(Renderer& renderer, const std::vector<SceneObject*>& groups,
+                         const std::vector<SceneObject*>& toasts);
 
 }  // namespace eng

@@ -39,18 +39,16 @@ float fromBottom(float canvasY) { return float(eng::kCanvasHeight) - canvasY; }
 // The battle's band: what the toasts take as they rise from 780 to 1010.
 Band ownBand(float maxY) { return {fromBottom(maxY) - kCellHeight / 2, fromBottom(kRiseFrom) + kCellHeight / 2}; }
 
-// The band of the canvas the toasts keep to: their own when no shown text lies
-// in it, else the tallest stretch between shown texts (the one nearest their
-// own among equals), no taller than their own.
-Band clearBand(const std::vector<eng::RectF>& boxes, Band own) {
+// The tallest stretch of the canvas, across the strips' width, that none of
+// the boxes takes (the one nearest the toasts' own among equals), no taller
+// than their own; empty when the boxes take it all.
+Band tallestGap(const std::vector<eng::RectF>& boxes, Band own) {
   std::vector<std::pair<float, float>> taken;
   for (const eng::RectF& b : boxes)
     if (b.x < kStripRight && b.x + b.w > kStripLeft) taken.emplace_back(b.y - kMargin, b.y + b.h + kMargin);
-  if (std::none_of(taken.begin(), taken.end(),
-                   [&](const auto& t) { return t.first < own.bottom && t.second > own.top; }))
-    return own;
   std::sort(taken.begin(), taken.end());
   const float middle = (own.top + own.bottom) / 2;
+  const auto distance = [&](Band b) { return std::fabs((b.top + b.bottom) / 2 - middle); };
   Band best{0, 0};
   float at = 0;
   auto consider = [&](Band gap) {
@@ -59,7 +57,6 @@ Band clearBand(const std::vector<eng::RectF>& boxes, Band own) {
       const float top = std::clamp(own.top, gap.top, gap.bottom - own.height());
       gap = {top, top + own.height()};
     }
-    const auto distance = [&](Band b) { return std::fabs((b.top + b.bottom) / 2 - middle); };
     if (gap.height() > best.height() + 0.5f ||
         (gap.height() > best.height() - 0.5f && distance(gap) < distance(best)))
       best = gap;
@@ -69,7 +66,24 @@ Band clearBand(const std::vector<eng::RectF>& boxes, Band own) {
     at = std::max(at, bottom);
   }
   consider({at, float(eng::kCanvasHeight)});
-  return best.height() > 0 ? best : own;
+  return best;
+}
+
+// The band the toasts keep to: their own when no shown text lies in it; else
+// beside the popup's board, over its mask, when a strip fits there; else the
+// tallest stretch between shown texts.
+Band clearBand(const eng::KeepClear& clear, Band own) {
+  const auto inOwn = [&](const eng::RectF& b) {
+    return b.x < kStripRight && b.x + b.w > kStripLeft && b.y - kMargin < own.bottom && b.y + b.h + kMargin > own.top;
+  };
+  if (std::none_of(clear.glyphs.begin(), clear.glyphs.end(), inOwn)) return own;
+  if (!clear.overMask.empty()) {
+    std::vector<eng::RectF> all = clear.glyphs;
+    all.insert(all.end(), clear.overMask.begin(), clear.overMask.end());
+    if (const Band beside = tallestGap(all, own); beside.height() >= kSpecialHeight) return beside;
+  }
+  const Band between = tallestGap(clear.glyphs, own);
+  return between.height() > 0 ? between : own;
 }
 
 // Where a strip of that height stands in the band, centred at `want` if it can.
@@ -148,7 +162,7 @@ void UINoticeView::placeToasts() {
     if (eng::GameHooks::get().openScreens)
       for (auto& [name, root] : eng::GameHooks::get().openScreens())
         if (root && root != sceneObject()) screens.push_back(root);
-    band = clearBand(eng::shownGlyphBoxes(*renderer, screens, toasts()), own);
+    band = clearBand(eng::toastKeepClear(*renderer, screens, toasts()), own);
   }
   for (size_t i = 0; i < noticeArray.size() && i < noticeRise.size(); ++i) {
     eng::SceneObject* obj = noticeArray[i].get();
