@@ -37,7 +37,9 @@ struct Band {
 float fromBottom(float canvasY) { return float(eng::kCanvasHeight) - canvasY; }
 
 // The battle's band: what the toasts take as they rise from 780 to 1010.
-Band ownBand(float maxY) { return {fromBottom(maxY) - kCellHeight / 2, fromBottom(kRiseFrom) + kCellHeight / 2}; }
+Band ownBand(float maxY) {
+  return {fromBottom(maxY) - kCellHeight / 2, fromBottom(kRiseFrom) + kCellHeight / 2};
+}
 
 // The tallest stretch of the canvas, across the strips' width, that none of
 // the boxes takes (the one nearest the toasts' own among equals), no taller
@@ -74,7 +76,8 @@ Band tallestGap(const std::vector<eng::RectF>& boxes, Band own) {
 // tallest stretch between shown texts.
 Band clearBand(const eng::KeepClear& clear, Band own) {
   const auto inOwn = [&](const eng::RectF& b) {
-    return b.x < kStripRight && b.x + b.w > kStripLeft && b.y - kMargin < own.bottom && b.y + b.h + kMargin > own.top;
+    return b.x < kStripRight && b.x + b.w > kStripLeft && b.y - kMargin < own.bottom &&
+           b.y + b.h + kMargin > own.top;
   };
   if (std::none_of(clear.glyphs.begin(), clear.glyphs.end(), inOwn)) return own;
   if (!clear.overMask.empty()) {

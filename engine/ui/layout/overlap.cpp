@@ -3,8 +3,8 @@
 // screens where the pictures drawn between them let the lower one show. A
 // toast stands over a text that shows wherever its strip or its words lie on
 // the text's glyphs, whatever its strip lets through.
-#include "engine/ui/layout/frame.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout/frame.hpp"
 #include "engine/ui/text.hpp"
 
 namespace eng::layout {
