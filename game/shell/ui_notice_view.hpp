@@ -2,9 +2,9 @@
 // The toast screen "UINotice": ordinary toasts rise from (0, 780) and go at
 // 1010; special toasts stand at (0, 840) for one second. That band lies over
 // the lobby's battle, between its top panel and its property board. Where a
-// text shows in it (a popup's board), the toasts rise and stand in the
-// tallest stretch of the canvas free of shown text instead, taking as long,
-// so that a toast never hides the words it reports on.
+// text shows in it (a popup's board), the toasts rise and stand beside the
+// popup's board, over its mask, or else in the tallest stretch free of shown
+// text, taking as long, so that a toast never hides the words it reports on.
 #include <memory>
 #include <string>
 #include <vector>
