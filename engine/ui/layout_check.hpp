@@ -87,4 +87,15 @@ struct LayoutCheckOptions {
 std::vector<LayoutFault> checkLayout(Renderer& renderer, const std::vector<SceneObject*>& groups,
                                      const LayoutCheckOptions& options = {});
 
+// What a toast standing over the screens keeps clear of, as the check sees
+// the frame now (the toasts' own left out): the glyph boxes of the texts that
+// show, cut to their clips, a screen lying under another's mask left out; and
+// the pictures drawn over the last mask (the board of the popup on top).
+struct KeepClear {
+  std::vector<RectF> glyphs;
+  std::vector<RectF> overMask;
+};
+KeepClear toastKeepClear(Renderer& renderer, const std::vector<SceneObject*>& groups,
+                         const std::vector<SceneObject*>& toasts);
+
 }  // namespace eng

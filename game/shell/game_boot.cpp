@@ -94,6 +94,11 @@ void installGameHooks() {
         if (UIBaseView* v = view.get()) out.emplace_back(name, v->sceneObject());
     return out;
   };
+  hooks.toasts = [] {
+    UIManager* ui = UIManager::InstanceOrNull();
+    auto* view = ui ? ui->getUIView<UINoticeView>("UINotice") : nullptr;
+    return view ? view->toasts() : std::vector<eng::SceneObject*>{};
+  };
   hooks.finishWrites = [] {
     if (DataManager::HasInstance()) DataManager::Instance().flushSaves();
   };

@@ -1,8 +1,10 @@
 #pragma once
 // The toast screen "UINotice": ordinary toasts rise from (0, 780) and go at
 // 1010; special toasts stand at (0, 840) for one second. That band lies over
-// the lobby's battle, between its top panel and its property board, so that
-// a toast never hides the lobby's words it reports on.
+// the lobby's battle, between its top panel and its property board. Where a
+// text shows in it (a popup's board), the toasts rise and stand beside the
+// popup's board, over its mask, or else in the tallest stretch free of shown
+// text, taking as long, so that a toast never hides the words it reports on.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@ class UINoticeView : public UIBaseView {
   eng::SceneObject* NoticePanel = nullptr;
   std::shared_ptr<const eng::LayoutTemplate> noticePrefab;
   std::vector<eng::ObjHandle> noticeArray;
+  // How far each ordinary toast has risen, 780 to 1010, in step with noticeArray.
+  std::vector<float> noticeRise;
   float moveSpeed = 150.0f;
   float maxY = 1010.0f;
   std::shared_ptr<const eng::LayoutTemplate> specialPrefab;
@@ -28,6 +32,10 @@ class UINoticeView : public UIBaseView {
   // Ordinary toasts on screen.
   int getNoticeCount() const { return static_cast<int>(noticeArray.size()); }
   void clearAll();
+  // The toasts standing now.
+  std::vector<eng::SceneObject*> toasts() const;
+  // Puts every toast in the band of the canvas free of shown text.
+  void placeToasts();
 
   void onInit(const std::string& name) override { UIBaseView::onInit(name); }
   void onUpdateSecond() override {}

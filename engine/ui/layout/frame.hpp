@@ -119,6 +119,7 @@ void findCovered(const Frame& f, TextFaults& out);
 // Draws the frame offscreen (moving lists to show their cells, then back).
 void findContrast(Frame& f, TextFaults& out);
 void findSplit(const Frame& f, TextFaults& out);
+KeepClear toastKeepClear(const Frame& f, const std::vector<SceneObject*>& groups);
 void findOverlaps(const Frame& f, std::vector<LayoutFault>& out);
 
 // Shared measures.

@@ -3,6 +3,7 @@
 // screens where the pictures drawn between them let the lower one show. A
 // toast stands over a text that shows wherever its strip or its words lie on
 // the text's glyphs, whatever its strip lets through.
+#include "engine/ui/image.hpp"
 #include "engine/ui/layout/frame.hpp"
 #include "engine/ui/text.hpp"
 
@@ -82,6 +83,35 @@ void findOverlaps(const Frame& f, std::vector<LayoutFault>& out) {
       if (hit) out.push_back({LayoutFault::Kind::Overlap, a.text->sceneObject(), b.text->sceneObject()});
     }
   }
+}
+
+KeepClear toastKeepClear(const Frame& f, const std::vector<SceneObject*>& groups) {
+  const auto groupOf = [&](const SceneObject* o) {
+    for (size_t i = 0; i < groups.size(); ++i)
+      if (groups[i] && (o == groups[i] || o->isChildOf(groups[i]))) return i;
+    return groups.size();
+  };
+  size_t firstToast = SIZE_MAX;
+  for (const Toast& t : f.toasts) firstToast = std::min(firstToast, t.firstItem);
+  const Picture* mask = nullptr;
+  for (const Picture& p : f.pictures)
+    if (p.mask && p.toast < 0) mask = &p;
+  const size_t maskGroup = mask ? groupOf(mask->image->sceneObject()) : groups.size();
+  KeepClear out;
+  std::vector<size_t> between;
+  for (const DrawnText& t : f.texts) {
+    if (t.toast >= 0 || t.parked) continue;
+    // Dimmed behind another screen's popup, it is not what the player reads.
+    if (mask && t.item < mask->item && groupOf(t.text->sceneObject()) != maskGroup) continue;
+    for (const RectF& box : t.shown)
+      if (!box.empty() && showsThrough(f, t, firstToast, box, between)) out.glyphs.push_back(box);
+  }
+  if (mask)
+    for (const Picture& p : f.pictures)
+      if (p.item > mask->item && p.toast < 0 && !p.mask && !p.shown.empty() &&
+          p.image->drawColor().a >= kBoardOpacity)
+        out.overMask.push_back(p.shown);
+  return out;
 }
 
 }  // namespace eng::layout

@@ -4,7 +4,8 @@
 // player whose stacks have grown to 19 digits, with two checks each: the
 // layout check finds nothing of any kind (an overlap with the screen showing
 // through its mask included), and no picture the screen asks for is missing
-// or shown as a stand-in.
+// or shown as a stand-in. Every state is checked with toasts standing over
+// it: one at the start, the middle and the end of its rise and a special one.
 //
 // With GLIMMER_FAULTS_OUT set, every fault found is also written to that file,
 // every layout kind included;
@@ -69,6 +70,13 @@ class Sweep {
   // Runs both checks over what one screen shows now: every layout line that
   // names a node of the screen (an overlap with the screen under its mask too).
   void check(const std::string& context, const std::string& screen) {
+    const std::vector<eng::ObjHandle> shown = standToasts();
+    checkWithToasts(context, screen);
+    for (const eng::ObjHandle& h : shown)
+      if (eng::SceneObject* obj = h.get()) eng::SceneObject::destroy(obj);
+  }
+
+  void checkWithToasts(const std::string& context, const std::string& screen) {
     if (const char* dir = std::getenv("GLIMMER_SWEEP_SHOTS"); dir && *dir) {
       std::string file = who_ + "-" + context;
       std::replace(file.begin(), file.end(), ' ', '_');
@@ -144,6 +152,24 @@ class Sweep {
   }
 
  private:
+  // A gain toast at the start, the middle and the end of its rise, and a
+  // special one, put where the game puts them over what shows now.
+  static std::vector<eng::ObjHandle> standToasts() {
+    std::vector<eng::ObjHandle> out;
+    auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice");
+    if (!view) return out;
+    for (const float rise : {780.0f, 895.0f, view->maxY - 1.0f}) {
+      view->AddNotice("获得 怨灵碎片x1056");
+      if (view->noticeRise.size() != view->noticeArray.size() || view->noticeArray.empty()) continue;
+      view->noticeRise.back() = rise;
+      out.push_back(view->noticeArray.back());
+    }
+    view->AddSpecialNotice("战力提升");
+    if (!view->specialNoticeArray.empty()) out.push_back(view->specialNoticeArray.back().first);
+    view->placeToasts();
+    return out;
+  }
+
   // A screen a press brought up, or the screen itself when the press showed a
   // panel of its own, with the buttons that came up with it.
   struct Popup {

@@ -102,13 +102,14 @@ TEST(Toasts, SpecialToastsStandOneSecondAndAreNotQueued) {
   auto& specials = noticeView().specialNoticeArray;
   ASSERT_EQ(specials.size(), 2u);  // at once, any number
   eng::SceneObject* tip = specials.front().first.get();
-  EXPECT_EQ(tip->localPosition(), (eng::Vec3{0, 840, 0}));
+  // Beside the title's words, it stands still.
+  const eng::Vec3 at = tip->localPosition();
   EXPECT_EQ(toastText(tip), "战力提升");
   EXPECT_EQ(noticeView().getNoticeCount(), 0);
   EXPECT_TRUE(nm.noticeArray.empty());
   host->runSeconds(0.96f);
   EXPECT_EQ(specials.size(), 2u);
-  EXPECT_EQ(tip->localPosition(), (eng::Vec3{0, 840, 0}));
+  EXPECT_EQ(tip->localPosition(), at);
   host->runSeconds(0.1f);
   EXPECT_TRUE(specials.empty());
 }
