@@ -233,14 +233,16 @@ TEST(FramePacer, HoldsFramesToTheDisplayWhereVsyncDoesNotAndUndrawnOnesToTheUpda
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FramePacer pacer(c.vsync, c.refreshRate);
-    pacer.endFrame(c.presented);
     const int held = c.presented && c.vsync ? later : 0;  // at the 1/240 s floor
+    // The clock starts before the frame that sets the grid's point, so that a
+    // thread put off the processor before the timed frames shortens nothing.
     for (int i = 0; i < held; ++i) pacer.endFrame(c.presented);
     const auto start = std::chrono::steady_clock::now();
+    pacer.endFrame(c.presented);
     for (int i = held; i < c.frames; ++i) pacer.endFrame(c.presented);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // Frames are due on a grid: the first one timed may come late on its
-    // point, so one period is left out.
+    // Frames are due on a grid: the frame that sets its point may be a
+    // period behind it, so one period is left out.
     EXPECT_GE(took, (c.frames - held - 1) / c.mostPerSecond);
     EXPECT_EQ(pacer.vsyncHolds(), c.vsyncHoldsAfter);
   }
