@@ -173,6 +173,10 @@ TEST(Renderer, AWindowWhoseOpenGlDrawsOnTheCpuUsesTheSoftwareRenderer) {
       {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false}, {"", false}};
   for (const auto& n : names) EXPECT_EQ(isCpuRasteriser(n.glRenderer), n.cpu) << n.glRenderer;
 
+  // A run that names its renderer (the sanitizer build keeps Mesa out: its
+  // EGL leaks) tries no OpenGL window.
+  const char* forced = std::getenv("SDL_RENDER_DRIVER");
+  const bool glAllowed = !(forced && *forced && std::string_view(forced) != "opengl");
   ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
   const char* const kSaysSo = "which draws on the CPU: drawing with SDL's software renderer";
   struct Case {
@@ -188,6 +192,9 @@ TEST(Renderer, AWindowWhoseOpenGlDrawsOnTheCpuUsesTheSoftwareRenderer) {
   const Case cases[] = {{nullptr, cpuHere || glHere.empty()}, {"opengl", glHere.empty()}, {"software", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.driver ? c.driver : "no driver named");
+    // With no driver named, OpenGL is what a machine without a CPU rasteriser gets.
+    const bool opensGl = c.driver ? std::string_view(c.driver) == "opengl" && !glHere.empty() : !c.software;
+    if (opensGl && !glAllowed) continue;
     std::optional<ScopedEnv> driver;
     driver.emplace("SDL_RENDER_DRIVER", c.driver ? c.driver : "");
     LogCapture log;
