@@ -428,14 +428,17 @@ TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClos
   ASSERT_FALSE(id.empty()) << second.output();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(second.running()) << "the box waits for the player";
-  // Its OK button, pressed as a player would.
+  // Its OK button, pressed as a player would. A press may find the box gone
+  // already, its game still ending: only one has to land.
+  bool pressed = false;
   for (int i = 0; i < 50 && second.running(); ++i) {
     const std::string press = "DISPLAY=" + display + " xdotool mousemove --window " + id + " " +
                               std::to_string(width / 2) + " " + std::to_string(height - 40) +
                               " click 1 >/dev/null 2>&1";
-    EXPECT_EQ(std::system(press.c_str()), 0);
+    pressed = std::system(press.c_str()) == 0 || pressed;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  EXPECT_TRUE(pressed) << "no press reached the box";
   if (second.running()) ::kill(second.pid(), SIGKILL);
   EXPECT_EQ(second.wait(), 3) << second.output();
   EXPECT_EQ(second.output(), "glimmerfall: another game is running on the data folder " + data_ +
