@@ -105,6 +105,19 @@ bool isFolder(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Renames whatever stands at `path` (a folder, a link, anything) to the first
+// free name of "<path>.aside", "<path>.aside-1", ...; never follows, removes
+// or replaces anything. The new name, or nothing (errno tells) when it
+// cannot be moved.
+std::optional<std::string> moveAside(const std::string& path) {
+  for (int n = 0; n < 1000; ++n) {
+    std::string target = path + ".aside" + (n == 0 ? std::string() : "-" + std::to_string(n));
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // No write of ours makes a folder at a file's name; one there (made by hand,
 // or by another program) is moved aside, never removed, so that saving goes
 // on. A name that can be used again: true.
@@ -129,15 +142,6 @@ void clearName(const std::string& path) {
 }
 
 }  // namespace
-
-std::optional<std::string> moveAside(const std::string& path) {
-  for (int n = 0; n < 1000; ++n) {
-    std::string target = path + ".aside" + (n == 0 ? std::string() : "-" + std::to_string(n));
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
-    if (errno != EEXIST) return std::nullopt;
-  }
-  return std::nullopt;
-}
 
 bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options) {
   const std::string tmp = path + ".tmp";

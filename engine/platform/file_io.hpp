@@ -36,11 +36,6 @@ bool makeDirs(const std::string& path);
 enum class ProcessLock { Held, Busy, Unavailable, Unreadable };
 ProcessLock lockFolder(const std::string& folder);
 
-// Renames whatever stands at `path` (a folder, a link, anything) to the first
-// free name of "<path>.aside", "<path>.aside-1", ...; never follows, removes
-// or replaces anything. The new name, or nothing (errno tells) when it
-// cannot be moved.
-std::optional<std::string> moveAside(const std::string& path);
 
 // Test seam: makes the file layer's writes fail the way a full disk, a
 // read-only folder or a write that stops part-way does, until reset to None.

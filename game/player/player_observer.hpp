@@ -7,8 +7,6 @@
 class PlayerObserver {
  public:
   virtual ~PlayerObserver() = default;
-  // A rule asked for battle property `id` (PlyPlayer::getPropertyValue).
-  virtual void propertyRead(int /*id*/) {}
   // The derivation's source (a table's name, or the code's own) added to `id`.
   virtual void propertyApplied(const char* /*source*/, int /*id*/) {}
   // Added to property `id`'s derived value, before the battle point is made

@@ -316,10 +316,7 @@ void PlyPlayer::recalculate(bool needTips) {
   battle_point = fromSingle(part1) + fromSingle(part2);
 }
 
-eng::BigInt PlyPlayer::getPropertyValue(int id) const {
-  if (PlayerObserver* o = observer()) o->propertyRead(id);
-  return shownPropertyValue(id);
-}
+eng::BigInt PlyPlayer::getPropertyValue(int id) const { return shownPropertyValue(id); }
 
 eng::BigInt PlyPlayer::shownPropertyValue(int id) const {
   const PlyProperty* p = property_array.find(id);

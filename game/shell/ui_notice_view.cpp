@@ -132,6 +132,7 @@ eng::SceneObject* UINoticeView::place(const eng::LayoutTemplate& prefab, const s
 
 void UINoticeView::AddNotice(const std::string& text) {
   if (!noticePrefab) return;
+  bandStale = true;
   if (eng::SceneObject* obj = place(*noticePrefab, text, kRiseFrom)) {
     noticeArray.push_back(obj->handle());
     noticeRise.push_back(kRiseFrom);
@@ -141,6 +142,7 @@ void UINoticeView::AddNotice(const std::string& text) {
 
 void UINoticeView::AddSpecialNotice(const std::string& text) {
   if (!specialPrefab) return;
+  bandStale = true;
   if (eng::SceneObject* obj = place(*specialPrefab, text, kSpecialAt)) {
     specialNoticeArray.push_back({obj->handle(), IdValuePairFloat::Create(1, 1.0f)});
     placeToasts();
@@ -158,15 +160,19 @@ std::vector<eng::SceneObject*> UINoticeView::toasts() const {
 void UINoticeView::placeToasts() {
   if (noticeArray.empty() && specialNoticeArray.empty()) return;
   eng::Renderer* renderer = eng::UiRuntime::renderer();
-  const Band own = ownBand(maxY);
-  Band band = own;
-  if (renderer) {
-    std::vector<eng::SceneObject*> screens;
-    if (eng::GameHooks::get().openScreens)
-      for (auto& [name, root] : eng::GameHooks::get().openScreens())
-        if (root && root != sceneObject()) screens.push_back(root);
-    band = clearBand(eng::toastKeepClear(*renderer, screens, toasts()), own);
+  std::vector<eng::SceneObject*> screens;
+  if (renderer && eng::GameHooks::get().openScreens)
+    for (auto& [name, root] : eng::GameHooks::get().openScreens())
+      if (root && root != sceneObject()) screens.push_back(root);
+  if (bandStale || screens != bandScreens) {
+    const Band own = ownBand(maxY);
+    const Band found = renderer ? clearBand(eng::toastKeepClear(*renderer, screens, toasts()), own) : own;
+    bandTop = found.top;
+    bandBottom = found.bottom;
+    bandScreens = std::move(screens);
+    bandStale = false;
   }
+  const Band band{bandTop, bandBottom};
   for (size_t i = 0; i < noticeArray.size() && i < noticeRise.size(); ++i) {
     eng::SceneObject* obj = noticeArray[i].get();
     if (!obj) continue;

@@ -48,4 +48,11 @@ class UINoticeView : public UIBaseView {
 
  private:
   eng::SceneObject* place(const eng::LayoutTemplate& prefab, const std::string& text, float y);
+
+  // The band found for the toasts standing and the screens open when it was
+  // found: measuring every shown text is done again only when a toast comes
+  // or the open screens change, not every frame a toast rises.
+  float bandTop = 0, bandBottom = 0;
+  std::vector<eng::SceneObject*> bandScreens;
+  bool bandStale = true;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/masterdata/game_const.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
@@ -16,9 +17,6 @@
 
 using namespace growth_ui;
 
-namespace {
-constexpr int kDiamondItem = 6000;
-}  // namespace
 
 void UILotteryView::awake() {
   UIBaseView::awake();
@@ -61,7 +59,7 @@ void UILotteryView::awake() {
 void UILotteryView::refreshDrawButtons() {
   const PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
-  const eng::BigInt held = p->getItemCount(kDiamondItem);
+  const eng::BigInt held = p->getItemCount(ItemConfigId::diamond);
   ShowRefusalLook(LotteryTenBtn, held < PlyPlayer::getLotteryPrice(1));
   ShowRefusalLook(LotteryThreeBtn, held < PlyPlayer::getLotteryPrice(10));
 }
