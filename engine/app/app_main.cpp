@@ -1,0 +1,310 @@
+#include "engine/app/app_main.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "engine/core/device_clock.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/log/log.hpp"
+#include "engine/platform/file_io.hpp"
+#include "engine/platform/folder_lock.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/process_start.hpp"
+#include "engine/render/display_check.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/testing/runtime.hpp"
+#include "engine/testing/script_runner.hpp"
+#include "engine/testing/test_host.hpp"
+#include "engine/ui/ui_runtime.hpp"
+#include "glimmer_settings.hpp"
+
+// Sanitized builds end the ordinary way: their leak check runs at exit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define GLIMMER_EXIT_WITH_DESTRUCTORS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define GLIMMER_EXIT_WITH_DESTRUCTORS 1
+#endif
+#endif
+
+namespace eng {
+namespace {
+
+// On a working disk the lock answers at once; a frozen one gets this long
+// before the game starts without the answer.
+constexpr double kFolderLockWaitSeconds = 0.5;
+
+// What one phase hands on to the next.
+struct AppRun {
+  AppArgs args;
+  bool scripted = false;
+  // A player's start has no other way to hear of a refusal; a test run never
+  // waits on a box.
+  bool boxes = false;
+  std::string dataDir;
+};
+
+// A phase's answer: nothing to go on, or the status the run ends with.
+using Outcome = std::optional<int>;
+
+// The one stderr line of a start that the data folder ends.
+std::string folderRefusalLine(const std::string& dataDir, file_io::ProcessLock answer,
+                              const std::string& reason) {
+  if (answer == file_io::ProcessLock::Busy)
+    return "glimmerfall: another game is running on the data folder " + dataDir +
+           "; this one does not start\n";
+  return "glimmerfall: the data folder " + dataDir + " cannot be read (" + reason +
+         "); the game does not start over a save it cannot see; name another with --data-dir\n";
+}
+
+// Where no box can be shown (no display) the line already written is all.
+void showFolderBox(const std::string& text) { Platform::showErrorBox("微光之境", text); }
+
+// A window nobody can see would play on unseen and keep the folder's lock.
+int noWindow(const std::string& why) {
+  std::cerr << "glimmerfall: no window can be shown: " << why
+            << "; start with --headless to run without one\n";
+  return 1;
+}
+
+// Xlib would end the process in the middle of a frame, and the exit's
+// handlers would tear down the scene under it: the game saves here and ends
+// without them.
+void endOnLostDisplay() {
+  Log::error("the connection to the display was lost; the game saves and ends");
+  Engine::get().deliverQuitNow();
+  endApp(1, EndPoint::MidFrame);
+}
+
+// Made and written on first use when there is none yet: that write waits on
+// the disk on a thread of its own, not in the first frames.
+class DeviceIdWarmUp {
+ public:
+  void start() {
+    auto warmed = std::make_shared<std::promise<void>>();
+    ready_ = warmed->get_future();
+    Platform::expectDeviceIdWarmUp();
+    thread_ = std::thread([warmed] {
+      Platform::warmDeviceId();
+      warmed->set_value();
+    });
+  }
+  // The exit's handlers tear down what the warm-up may still be using (the
+  // random source's locks): a short run waits for it, a disk that stays
+  // frozen past the log's own wait leaves it be.
+  void finish() {
+    if (!thread_.joinable()) return;
+    if (ready_.wait_for(std::chrono::duration<double>(kLogExitWaitSeconds)) == std::future_status::ready) {
+      thread_.join();
+    } else {
+      thread_.detach();
+    }
+  }
+
+ private:
+  std::future<void> ready_;
+  std::thread thread_;
+};
+
+// Set up the process: descriptors 0-2 exist.
+void setUpProcess() { process_start::ensureStandardDescriptors(); }
+
+// Read the options, and what they leave to find (the assets folder, the data
+// folder); --help and --version answer here.
+Outcome readOptions(int argc, char** argv, AppRun& run) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  AppArgs& a = run.args;
+  if (!parseAppArgs(args, a, error)) {
+    std::cerr << "glimmerfall: " << error << "\nTry 'glimmerfall --help' for more information.\n";
+    return 2;
+  }
+  if (a.help) {
+    std::cout << appUsage();
+    return 0;
+  }
+  if (a.version) {
+    std::cout << "glimmerfall " << glimmer_settings::kVersion << "\n";
+    return 0;
+  }
+  if (a.assetsDir.empty()) {
+    a.assetsDir = findAssetsDir();
+    if (a.assetsDir.empty()) {
+      std::string looked;
+      for (const std::string& dir : assetsDirCandidates()) looked += (looked.empty() ? "" : ", ") + dir;
+      std::cerr << "glimmerfall: no assets folder (with Scenes/) in " << looked
+                << "; name one with --assets DIR\n";
+      return 1;
+    }
+  }
+  run.scripted = !a.script.empty();
+  run.boxes = !a.headless && !run.scripted;
+  run.dataDir = a.dataDir.empty() ? Platform::defaultDataDir() : a.dataDir;
+  while (run.dataDir.size() > 1 && run.dataDir.back() == '/') run.dataDir.pop_back();
+  Log::setBuiltApp(!run.scripted);
+  // The lock's lines come before the data folder's log file can open.
+  Log::holdLinesForFile();
+  process_start::catchQuitSignals();
+  return std::nullopt;
+}
+
+// Open the display, or not: a headless run has none.
+Outcome openDisplay(const AppRun& run) {
+  if (run.args.headless) return std::nullopt;
+  const std::string why = openWindowVideo();
+  if (!why.empty()) return noWindow(why);
+  onDisplayConnectionLost(endOnLostDisplay);
+  return std::nullopt;
+}
+
+// Take the data folder. Two games on one data folder would each overwrite the
+// other's progress: the second one does not start. The lock goes with the
+// process. It is taken on a thread of its own, since a frozen disk must not
+// keep the first frame waiting; every write to the folder waits for its
+// answer instead, and a game that learns late that the folder is taken ends
+// there. A folder that cannot be made or read is no new game either: its save
+// may be there, unseen, and the first save would go over it.
+Outcome takeDataFolder(const AppRun& run) {
+  const std::string& dataDir = run.dataDir;
+  folder_lock::onLateRefusal([dataDir](file_io::ProcessLock answer) {
+    const std::string line = folderRefusalLine(dataDir, answer, folder_lock::firstReason());
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(answer == file_io::ProcessLock::Busy ? 3 : 1);
+  });
+  folder_lock::start(dataDir);
+  const auto answer = folder_lock::firstAnswer(kFolderLockWaitSeconds);
+  if (answer == file_io::ProcessLock::Busy || answer == file_io::ProcessLock::Unreadable) {
+    const std::string reason = folder_lock::firstReason();
+    std::cerr << folderRefusalLine(dataDir, *answer, reason);
+    std::cerr.flush();
+    if (run.boxes) {
+      showFolderBox(answer == file_io::ProcessLock::Busy
+                        ? "另一个游戏正在使用存档文件夹：\n" + dataDir + "\n请先关闭它，再启动本游戏。"
+                        : "无法读取存档文件夹：\n" + dataDir + "\n（" + reason +
+                              "）\n看不到存档时游戏不会开始，以免新游戏覆盖原有进度。");
+    }
+    return answer == file_io::ProcessLock::Busy ? 3 : 1;
+  }
+  const bool writable = answer != file_io::ProcessLock::Held || ::access(dataDir.c_str(), W_OK) == 0;
+  const int unwritableCause = errno;
+  // Opened by the log's writer thread; the lines logged until it is open are
+  // kept for it.
+  Log::openFileSink(dataDir + "/glimmerfall.log");
+  if (!writable) {
+    Log::error("data folder: " + dataDir + " cannot be written (" + std::strerror(unwritableCause) +
+               "); this run's progress is not saved");
+    if (run.boxes) showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n本次游戏的进度将无法保存。");
+  }
+  return std::nullopt;
+}
+
+TestHostOptions hostOptions(const AppArgs& a, bool scripted) {
+  TestHostOptions o;
+  o.headless = a.headless;
+  o.assetsDir = a.assetsDir;
+  o.dataDir = a.dataDir;
+  o.tempDataDir = false;
+  o.server = a.server;
+  o.dt = a.dt;
+  // Without --seed the run still has one seed, taken from the clock once.
+  o.seed = a.seed ? *a.seed : static_cast<uint64_t>(DeviceClock::utcMillis());
+  o.fakeClock = false;
+  o.scriptedHttp = false;
+  o.quietStderr = false;
+  o.captureLogs = scripted;
+  o.boot = false;
+  return o;
+}
+
+// Boot: the engine and the game's first scene, with the identifier warming
+// up beside it. A window run whose window did not open ends.
+void boot(const AppRun& run, TestHost& host, DeviceIdWarmUp& warmUp) {
+  warmUp.start();
+  host.boot();
+  if (run.args.headless) return;
+  const Renderer* renderer = UiRuntime::renderer();
+  if (renderer && renderer->kind() == RendererKind::Window) {
+    // Once more, should opening the window have put SDL's own in its place.
+    onDisplayConnectionLost(endOnLostDisplay);
+  } else {
+    noWindow("the window could not be opened on the display (the log says why)");
+    Platform::requestQuit(EXIT_FAILURE);
+  }
+}
+
+// Run: the script, the frames or seconds asked for, or play until the quit.
+int play(const AppRun& run, TestHost& host) {
+  const AppArgs& a = run.args;
+  int rc = 0;
+  if (run.scripted) {
+    ScriptRunner runner(host);
+    if (!runner.runFile(a.script, std::cout)) {
+      std::cerr << "glimmerfall: cannot read script " << a.script << "\n";
+      rc = 1;
+    }
+  }
+  if (a.frames) host.runFrames(static_cast<int>(*a.frames));
+  if (a.seconds) host.runSeconds(*a.seconds);
+  if (!run.scripted && !a.frames && !a.seconds) {
+    if (a.headless) {
+      host.runSeconds(1);
+    } else {
+      while (!host.quitRequested()) host.runFrames(1);
+    }
+  }
+  if (!a.screenshot.empty() && !Runtime::get().screenshot(a.screenshot)) {
+    std::cerr << "glimmerfall: screenshot not written: " << a.screenshot << "\n";
+  }
+  return rc;
+}
+
+// What the run leaves open closes; the status is the run's, or the game's
+// own failure (a broken data set).
+int closeRun(const AppRun& run, DeviceIdWarmUp& warmUp, int rc) {
+  warmUp.finish();
+  Log::closeFileSink();
+  if (!run.args.headless) releaseWindowVideo();
+  return rc == 0 ? Platform::exitStatus() : rc;
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+  setUpProcess();
+  AppRun run;
+  if (const Outcome end = readOptions(argc, argv, run)) return *end;
+  if (const Outcome end = openDisplay(run)) return *end;
+  if (const Outcome end = takeDataFolder(run)) return *end;
+  TestHost host(hostOptions(run.args, run.scripted));
+  DeviceIdWarmUp warmUp;
+  boot(run, host, warmUp);
+  const int rc = play(run, host);
+  return closeRun(run, warmUp, rc);
+}
+
+[[noreturn]] void endApp(int status, EndPoint from) {
+  if (GameHooks::get().finishWrites) GameHooks::get().finishWrites();
+  Log::flush(kLogExitWaitSeconds);
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+#ifdef GLIMMER_EXIT_WITH_DESTRUCTORS
+  if (from == EndPoint::AfterRun) std::exit(status);
+#else
+  (void)from;
+#endif
+  std::_Exit(status);
+}
+
+}  // namespace eng
