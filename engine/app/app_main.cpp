@@ -1,5 +1,6 @@
 #include "engine/app/app_main.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -67,6 +69,18 @@ std::string folderRefusalLine(const std::string& dataDir, file_io::ProcessLock a
          "); the game does not start over a save it cannot see; name another with --data-dir\n";
 }
 
+// Nothing at all at the folder's name, and every folder above it readable: a
+// folder that cannot be made there hides no save.
+bool nothingAt(const std::string& dataDir) {
+  struct stat st;
+  return ::lstat(dataDir.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+std::string cannotBeMadeLine(const std::string& dataDir, const std::string& reason) {
+  return "data folder: " + dataDir + " cannot be made (" + reason +
+         "); nothing was there, and this run's progress is not saved";
+}
+
 // Where no box can be shown (no display) the line already written is all.
 void showFolderBox(const std::string& text) { Platform::showErrorBox("微光之境", text); }
 
@@ -80,14 +94,16 @@ int noWindow(const std::string& why) {
 // Xlib would end the process in the middle of a frame, and the exit's
 // handlers would tear down the scene under it: the game saves here and ends
 // without them.
-void endOnLostDisplay() {
-  Log::error("the connection to the display was lost; the game saves and ends");
+void endOnLostDisplay(const std::string& what) {
+  Log::error(what + "; the game saves and ends");
   Engine::get().deliverQuitNow();
   endApp(1, EndPoint::MidFrame);
 }
 
 // Made and written on first use when there is none yet: that write waits on
-// the disk on a thread of its own, not in the first frames.
+// the disk on a thread of its own, not in the first frames. It starts once the
+// platform state is reset and the data folder set, so that no reset drops its
+// answer and leaves the first screens to make the identifier themselves.
 class DeviceIdWarmUp {
  public:
   void start() {
@@ -116,8 +132,17 @@ class DeviceIdWarmUp {
   std::thread thread_;
 };
 
-// Set up the process: descriptors 0-2 exist.
-void setUpProcess() { process_start::ensureStandardDescriptors(); }
+DeviceIdWarmUp& deviceIdWarmUp() {
+  static DeviceIdWarmUp warmUp;
+  return warmUp;
+}
+
+// Set up the process: descriptors 0-2 exist, and a reader of the output
+// that goes away ends nothing.
+void setUpProcess() {
+  process_start::ensureStandardDescriptors();
+  process_start::ignoreBrokenPipes();
+}
 
 // Read the options, and what they leave to find (the assets folder, the data
 // folder); --help and --version answer here.
@@ -146,6 +171,12 @@ Outcome readOptions(int argc, char** argv, AppRun& run) {
                 << "; name one with --assets DIR\n";
       return 1;
     }
+  } else if (std::error_code ec;
+             !std::filesystem::is_directory(std::filesystem::path(a.assetsDir) / "Scenes", ec)) {
+    // Without its scenes the game would run on in a blank window.
+    std::cerr << "glimmerfall: the assets folder " << a.assetsDir
+              << " named by --assets has no Scenes/ folder; name the folder of the game's data\n";
+    return 1;
   }
   run.scripted = !a.script.empty();
   run.boxes = !a.headless && !run.scripted;
@@ -177,6 +208,10 @@ Outcome openDisplay(const AppRun& run) {
 Outcome takeDataFolder(const AppRun& run) {
   const std::string& dataDir = run.dataDir;
   folder_lock::onLateRefusal([dataDir](file_io::ProcessLock answer) {
+    if (answer == file_io::ProcessLock::Unreadable && nothingAt(dataDir)) {
+      Log::error(cannotBeMadeLine(dataDir, folder_lock::firstReason()));
+      return;
+    }
     const std::string line = folderRefusalLine(dataDir, answer, folder_lock::firstReason());
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
@@ -184,8 +219,9 @@ Outcome takeDataFolder(const AppRun& run) {
   });
   folder_lock::start(dataDir);
   const auto answer = folder_lock::firstAnswer(kFolderLockWaitSeconds);
-  if (answer == file_io::ProcessLock::Busy || answer == file_io::ProcessLock::Unreadable) {
-    const std::string reason = folder_lock::firstReason();
+  const std::string reason = folder_lock::firstReason();
+  const bool cannotBeMade = answer == file_io::ProcessLock::Unreadable && nothingAt(dataDir);
+  if (answer == file_io::ProcessLock::Busy || (answer == file_io::ProcessLock::Unreadable && !cannotBeMade)) {
     std::cerr << folderRefusalLine(dataDir, *answer, reason);
     std::cerr.flush();
     if (run.boxes) {
@@ -201,7 +237,11 @@ Outcome takeDataFolder(const AppRun& run) {
   // Opened by the log's writer thread; the lines logged until it is open are
   // kept for it.
   Log::openFileSink(dataDir + "/glimmerfall.log");
-  if (!writable) {
+  if (cannotBeMade) {
+    Log::error(cannotBeMadeLine(dataDir, reason));
+    if (run.boxes)
+      showFolderBox("无法创建存档文件夹：\n" + dataDir + "\n（" + reason + "）\n本次游戏的进度将无法保存。");
+  } else if (!writable) {
     Log::error("data folder: " + dataDir + " cannot be written (" + std::strerror(unwritableCause) +
                "); this run's progress is not saved");
     if (run.boxes) showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n本次游戏的进度将无法保存。");
@@ -224,13 +264,13 @@ TestHostOptions hostOptions(const AppArgs& a, bool scripted) {
   o.quietStderr = false;
   o.captureLogs = scripted;
   o.boot = false;
+  o.platformReady = [] { deviceIdWarmUp().start(); };
   return o;
 }
 
 // Boot: the engine and the game's first scene, with the identifier warming
 // up beside it. A window run whose window did not open ends.
-void boot(const AppRun& run, TestHost& host, DeviceIdWarmUp& warmUp) {
-  warmUp.start();
+void boot(const AppRun& run, TestHost& host) {
   host.boot();
   if (run.args.headless) return;
   const Renderer* renderer = UiRuntime::renderer();
@@ -271,8 +311,8 @@ int play(const AppRun& run, TestHost& host) {
 
 // What the run leaves open closes; the status is the run's, or the game's
 // own failure (a broken data set).
-int closeRun(const AppRun& run, DeviceIdWarmUp& warmUp, int rc) {
-  warmUp.finish();
+int closeRun(const AppRun& run, int rc) {
+  deviceIdWarmUp().finish();
   Log::closeFileSink();
   if (!run.args.headless) releaseWindowVideo();
   return rc == 0 ? Platform::exitStatus() : rc;
@@ -287,13 +327,14 @@ int runApp(int argc, char** argv) {
   if (const Outcome end = openDisplay(run)) return *end;
   if (const Outcome end = takeDataFolder(run)) return *end;
   TestHost host(hostOptions(run.args, run.scripted));
-  DeviceIdWarmUp warmUp;
-  boot(run, host, warmUp);
+  boot(run, host);
   const int rc = play(run, host);
-  return closeRun(run, warmUp, rc);
+  return closeRun(run, rc);
 }
 
 [[noreturn]] void endApp(int status, EndPoint from) {
+  // An identifier half written would leave its temporary file behind.
+  deviceIdWarmUp().finish();
   if (GameHooks::get().finishWrites) GameHooks::get().finishWrites();
   Log::flush(kLogExitWaitSeconds);
   std::cout.flush();

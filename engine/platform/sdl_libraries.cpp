@@ -33,6 +33,10 @@
 
 #include "engine/core/shared_library.hpp"
 
+// Defined by SDL_syswm.h, which brings Xlib's macros along; only a pointer to
+// it passes through here.
+struct SDL_SysWMinfo;
+
 // Each row: how the library is opened for the call, what the call answers
 // without the library, and the function. `Always` opens the library;
 // `OnlyIfLoaded` (queries and shutdowns: without the library nothing was
@@ -65,6 +69,8 @@
     (SDL_Window * window, int* top, int* left, int* bottom, int* right), (window, top, left, bottom, right)) \
   X(Always, 0, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))                                  \
   X(Always, nullptr, SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id))                                    \
+  X(OnlyIfLoaded, SDL_FALSE, SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo * info),     \
+    (window, info))                                                                                          \
   X(Always, void(), void, SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h), (window, w, h))     \
   X(Always, -1, int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))          \
   X(Always, void(), void, SDL_SetWindowIcon, (SDL_Window * window, SDL_Surface * icon), (window, icon))      \

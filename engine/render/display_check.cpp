@@ -1,18 +1,31 @@
 #include "engine/render/display_check.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <set>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/shared_library.hpp"
+#include "engine/log/log.hpp"
 #include "engine/platform/sdl_libraries.hpp"
 
 namespace eng {
 namespace {
 
-struct XDisplay;
-using XIoErrorHandler = int (*)(XDisplay*);
+using XIoErrorHandler = int (*)(Display*);
+using XErrorHandler = int (*)(Display*, XErrorEvent*);
+
+// The core protocol's error codes that say a window or a drawable is not
+// there (any more).
+constexpr unsigned char kBadWindow = 3, kBadDrawable = 9;
+// Codes from here on are an extension's (GLX, MIT-SHM, Present, ...).
+constexpr unsigned char kFirstExtensionError = 128;
 
 // Drivers SDL falls back to when it finds no display: they open windows that
 // nobody can see.
@@ -32,19 +45,72 @@ bool askedFor(std::string_view driver) {
   return false;
 }
 
-std::function<void()>& lostHandler() {
-  static auto* h = new std::function<void()>();
+std::function<void(const std::string&)>& lostHandler() {
+  static auto* h = new std::function<void(const std::string&)>();
   return *h;
 }
 
-int onXIoError(XDisplay*) {
-  static bool inside = false;
-  // The handler's own work touched the display again.
-  if (!inside) {
-    inside = true;
-    if (lostHandler()) lostHandler()();
+[[noreturn]] void endLost(const std::string& what) {
+  static std::atomic<bool> inside{false};
+  // The handler's own work touched the display again, or another thread's
+  // call found the same fault: the first one ends the process.
+  if (!inside.exchange(true)) {
+    if (lostHandler()) lostHandler()(what);
+    ::_exit(1);
   }
-  ::_exit(1);
+  for (;;) ::pause();
+}
+
+int onXIoError(Display*) { endLost("the connection to the display was lost"); }
+
+// The X windows of the process's SDL windows.
+std::array<std::atomic<unsigned long>, 8> g_ownWindows{};
+
+bool ownWindow(unsigned long id) {
+  if (id == 0) return false;
+  for (const auto& w : g_ownWindows)
+    if (w.load() == id) return true;
+  return false;
+}
+
+void noteOwnWindows() {
+  size_t at = 0;
+  // SDL numbers its windows from 1; a game opens one or two.
+  for (Uint32 sdlId = 1; sdlId <= 64 && at < g_ownWindows.size(); ++sdlId) {
+    SDL_Window* window = SDL_GetWindowFromID(sdlId);
+    if (!window) continue;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+      g_ownWindows[at++].store(info.info.x11.window);
+  }
+  while (at < g_ownWindows.size()) g_ownWindows[at++].store(0);
+}
+
+std::string errorName(unsigned char code) {
+  static constexpr const char* kCore[] = {
+      "",          "BadRequest", "BadValue",    "BadWindow",   "BadPixmap", "BadAtom",
+      "BadCursor", "BadFont",    "BadMatch",    "BadDrawable", "BadAccess", "BadAlloc",
+      "BadColor",  "BadGC",      "BadIDChoice", "BadName",     "BadLength", "BadImplementation"};
+  if (code > 0 && code < std::size(kCore)) return kCore[code];
+  return "error " + std::to_string(code);
+}
+
+int onXError(Display*, XErrorEvent* e) {
+  const unsigned char code = e->error_code;
+  const std::string what = errorName(code) + ", request " + std::to_string(e->request_code);
+  if (ownWindow(e->resourceid) &&
+      (code == kBadWindow || code == kBadDrawable || code >= kFirstExtensionError))
+    endLost("the game's window is gone from the display (" + what + ")");
+  static std::mutex mutex;
+  static std::set<std::pair<unsigned char, unsigned char>> told;
+  bool first = false;
+  {
+    std::lock_guard lock(mutex);
+    first = told.emplace(code, e->request_code).second;
+  }
+  if (first) Log::error("the X server reported an error (" + what + "); play goes on");
+  return 0;
 }
 
 }  // namespace
@@ -68,16 +134,19 @@ std::string openWindowVideo() {
 
 void releaseWindowVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-void onDisplayConnectionLost(std::function<void()> lost) {
+void onDisplayConnectionLost(std::function<void(const std::string& what)> lost) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::string_view(driver) != "x11") return;
   // SDL has it loaded already: asking never loads it.
   static SharedLibrary x11("libX11.so.6", "");
   if (!x11.openIfLoaded()) return;
-  auto* setHandler = x11.function<XIoErrorHandler(XIoErrorHandler)>("XSetIOErrorHandler");
-  if (!setHandler) return;
+  auto* setIoHandler = x11.function<XIoErrorHandler(XIoErrorHandler)>("XSetIOErrorHandler");
+  auto* setHandler = x11.function<XErrorHandler(XErrorHandler)>("XSetErrorHandler");
+  if (!setIoHandler || !setHandler) return;
+  noteOwnWindows();
   lostHandler() = std::move(lost);
-  setHandler(onXIoError);
+  setIoHandler(onXIoError);
+  setHandler(onXError);
 }
 
 }  // namespace eng

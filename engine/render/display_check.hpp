@@ -16,10 +16,14 @@ void releaseWindowVideo();
 
 // When the connection to the X server breaks, Xlib calls its I/O error
 // handler in the middle of whatever call found it broken, and ends the
-// process with exit() when the handler returns. `lost` runs there instead; it
-// must end the process itself (the process ends with status 1 if it
-// returns). Does nothing unless SDL's video runs on X11; call it after the
-// window has opened.
-void onDisplayConnectionLost(std::function<void()> lost);
+// process with exit() when the handler returns; its default handler for a
+// protocol error does the same. `lost` runs there instead, with what was lost
+// in a few words: for a broken connection, and for a protocol error about one
+// of the process's windows (gone, destroyed by another program: BadWindow,
+// BadDrawable). It must end the process itself (the process ends with status
+// 1 if it returns). Any other protocol error is logged once for its kind and
+// play goes on. Does nothing unless SDL's video runs on X11; call it again
+// after a window has opened, so that its X window is known.
+void onDisplayConnectionLost(std::function<void(const std::string& what)> lost);
 
 }  // namespace eng

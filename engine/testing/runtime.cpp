@@ -111,6 +111,7 @@ bool Runtime::boot(const RunOptions& options) {
   DeviceClock::setFixedZoneOffset(options.zoneOffsetSeconds);
   Platform::resetForTests();
   if (!options.dataDir.empty()) Platform::setDataDir(options.dataDir);
+  if (options.platformReady) options.platformReady();
   g_server = options.server.empty() ? std::string(glimmer_settings::kServerHost) + ":" +
                                           std::to_string(glimmer_settings::kServerPort)
                                     : options.server;
@@ -193,7 +194,11 @@ bool Runtime::step(float dt) {
 #ifdef GLIMMER_HAVE_UI
   if (impl_->pacer) impl_->nextDt = impl_->pacer->endFrame(UiRuntime::lastFrameDrawn());
 #endif
-  return !(Engine::get().quitRequested() || Platform::quitRequested());
+  if (Engine::get().quitRequested() || Platform::quitRequested()) {
+    process_start::quitBegun();
+    return false;
+  }
+  return true;
 }
 
 bool Runtime::screenshot(const std::string& pngPath) {

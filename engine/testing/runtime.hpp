@@ -57,6 +57,9 @@ struct RunOptions {
   std::optional<int64_t> fakeClockMillis;
   std::optional<int64_t> zoneOffsetSeconds;
   int sceneIndex = 0;  // the scene to boot into
+  // Runs once the platform state is reset and the data folder set, before the
+  // scene loads: what may start on that folder from then on (a warm-up).
+  std::function<void()> platformReady;
 };
 
 class Runtime {

@@ -78,6 +78,7 @@ bool TestHost::boot() {
     ro.zoneOffsetSeconds = options_.zoneOffsetSeconds;
   }
   ro.sceneIndex = options_.sceneIndex;
+  ro.platformReady = options_.platformReady;
   http_ = nullptr;
   // The transport goes in before the scene loads: start-up may send requests.
   if (options_.scriptedHttp) http_ = &HttpClient::get().useScripted();

@@ -55,6 +55,7 @@ struct TestHostOptions {
   bool quietStderr = true;
   bool captureLogs = true;  // keep every log line for logs() (a long window run does not)
   std::string server;
+  std::function<void()> platformReady;  // as RunOptions::platformReady
 };
 
 class TestHost {

@@ -18,6 +18,7 @@
 #include "engine/core/failure_streak.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/platform/process_start.hpp"
 #include "engine/platform/save_store.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
@@ -87,6 +88,7 @@ struct DataManager::SaveWriter {
     // first write of that load would replace it.
     uint64_t load = 0;
     bool unreadableSlot = false;
+    bool quit = false;
   };
 
   SaveWriter() : owner(::getpid()), thread([this] { run(); }) {
@@ -119,6 +121,7 @@ struct DataManager::SaveWriter {
   void request(Request r) {
     {
       std::lock_guard lock(mutex);
+      r.quit = r.quit || (waiting && waiting->quit);
       waiting = std::move(r);
       ++requested;
     }
@@ -141,7 +144,13 @@ struct DataManager::SaveWriter {
       waiting.reset();
       const uint64_t upTo = requested;
       lock.unlock();
-      const bool ok = write(r);
+      bool ok = false;
+      {
+        // A second quit signal meanwhile is told that the save waits for the disk.
+        eng::process_start::DiskWait diskWait;
+        ok = write(r);
+      }
+      if (ok && r.quit) eng::Log::info("save data: the quit save is written");
       lock.lock();
       lastOk = ok;
       finished = upTo;
@@ -328,10 +337,10 @@ std::string DataManager::getSaveJson() {
 
 std::string DataManager::getSaveContent() { return encodeSaveJson(getSaveJson()).value_or(std::string()); }
 
-bool DataManager::save() {
+bool DataManager::save(SaveCause cause) {
   if (!player) return false;
   writer().request({player->saveToData(), eng::Platform::saveStore().folder(), !backupKept_, loads_,
-                    unreadableSlotPending_});
+                    unreadableSlotPending_, cause == SaveCause::Quit});
   return true;
 }
 

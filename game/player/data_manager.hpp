@@ -57,8 +57,11 @@ class DataManager : public Singleton<DataManager> {
   // save writer thread, which writes the requests in order, the newest
   // waiting one replacing an older one not yet begun. False when no save
   // could be requested. A failed write is logged there; the old slot stays
-  // and the next request tries again.
-  bool save();
+  // and the next request tries again. The quit's save, once written, says so
+  // in the log (a later request that replaces it before it begins carries
+  // that on).
+  enum class SaveCause { Play, Quit };
+  bool save(SaveCause cause = SaveCause::Play);
   // Waits until every requested save is written (quitting does); false when
   // the last write failed.
   bool flushSaves();

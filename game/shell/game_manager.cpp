@@ -84,7 +84,7 @@ void GameManager::onApplicationQuit() {
     quitSaved_ = true;
     saveFlag = false;
     ++savesDone_;
-    DataManager::Instance().save();
+    DataManager::Instance().save(DataManager::SaveCause::Quit);
     // The write runs on the save thread; the process must not end before it.
     DataManager::Instance().flushSaves();
   }

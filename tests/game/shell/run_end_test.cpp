@@ -77,6 +77,7 @@ struct Launch {
   std::vector<std::pair<std::string, std::optional<std::string>>> env;  // nullopt: unset
   std::vector<int> closed;                                              // descriptors the game starts without
   std::string stderrFile;                                               // empty: /dev/null (unless closed)
+  int outputFd = -1;  // stdout and stderr both, as `2>&1 |` gives them
 };
 
 // The game binary in a process of its own, ended (SIGKILL) if still running
@@ -99,6 +100,10 @@ class Game {
     const int err =
         l.stderrFile.empty() ? out : ::open(l.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(err, STDERR_FILENO);
+    if (l.outputFd >= 0) {
+      ::dup2(l.outputFd, STDOUT_FILENO);
+      ::dup2(l.outputFd, STDERR_FILENO);
+    }
     for (int fd : l.closed) ::close(fd);
     std::vector<char*> argv{const_cast<char*>(GLIMMER_BINARY_PATH)};
     for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -179,6 +184,77 @@ bool sanitizerSpoke(const std::string& text) {
   return text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos;
 }
 
+// The line the save writer logs once the save that the quit asked for is on
+// the disk.
+constexpr const char* kQuitSaveWritten = "save data: the quit save is written";
+
+// The log says the quit save was written, once, after `after` (the line that
+// began the quit).
+void expectQuitSaveAfter(const std::string& log, const std::string& after) {
+  EXPECT_EQ(countOf(log, kQuitSaveWritten), 1) << log;
+  const size_t began = log.find(after);
+  ASSERT_NE(began, std::string::npos) << log;
+  EXPECT_GT(log.find(kQuitSaveWritten), began) << log;
+}
+
+// An X server of its own, on a display it chose (-displayfd).
+class XServer {
+ public:
+  XServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    char ch;
+    while (::read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    ::close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~XServer() { stop(); }
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  // Empty when the server did not start.
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// What a shell command printed.
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  return out;
+}
+
+// A window run of the game on that X server.
+std::vector<std::pair<std::string, std::optional<std::string>>> onDisplay(const std::string& display) {
+  return {{"DISPLAY", display},
+          {"WAYLAND_DISPLAY", std::nullopt},
+          {"SDL_VIDEODRIVER", std::nullopt},
+          {"SDL_AUDIODRIVER", "dummy"}};
+}
+
 TEST(RunEnd, AQuitSignalMakesTheQuitSaveAndEndsWithStatusZero) {
   REQUIRE_GAME_DATA();
   const struct {
@@ -193,14 +269,15 @@ TEST(RunEnd, AQuitSignalMakesTheQuitSaveAndEndsWithStatusZero) {
                {},
                (s / "stderr").string()});
     ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log();
-    // Past the lobby's own first saves.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const auto signalled = fileClockNow();
     ASSERT_EQ(::kill(game.pid(), c.sig), 0);
     EXPECT_EQ(game.wait(30), 0);
     const std::string log = s.log();
     EXPECT_EQ(countOf(log, std::string(c.name) + ": the game saves and quits"), 1) << log;
     EXPECT_EQ(countOf(log, "OnApplicationQuit"), 1) << log;
+    // A headless run saves every few milliseconds as it plays: only the
+    // writer's word tells the quit's own save from those.
+    expectQuitSaveAfter(log, std::string(c.name) + ": the game saves and quits");
     EXPECT_GT(fs::last_write_time(fs::path(s.data()) / GameConst::SavePath), signalled)
         << "the slot was written after the signal";
     EXPECT_TRUE(savedAt(s.data()).has_value()) << "and the game reads it";
@@ -213,38 +290,16 @@ TEST(RunEnd, ALostDisplayMakesTheQuitSaveAndEndsWithStatusOne) {
   REQUIRE_GAME_DATA();
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb on this machine";
   Scratch s("display");
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const pid_t server = ::fork();
-  if (server == 0) {
-    ::close(fds[0]);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-    const std::string fd = std::to_string(fds[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-             static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  std::string number;
-  char ch;
-  while (::read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-  ::close(fds[0]);
-  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+  XServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
 
   Game game({{"--data-dir", s.data(), "--script", s.lobbyScript()},
-             {{"DISPLAY", ":" + number},
-              {"WAYLAND_DISPLAY", std::nullopt},
-              {"SDL_VIDEODRIVER", std::nullopt},
-              {"SDL_AUDIODRIVER", "dummy"}},
+             onDisplay(server.display()),
              {},
              (s / "stderr").string()});
   const bool inLobby = waitForLobbySave(game, s, 60);
-  if (inLobby) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const auto stopped = fileClockNow();
-  ::kill(server, SIGKILL);
-  ::waitpid(server, nullptr, 0);
+  server.stop();
   ASSERT_TRUE(inLobby) << s.log() << readAll(s / "stderr");
   EXPECT_EQ(game.wait(30), 1);
   const std::string err = readAll(s / "stderr"), log = s.log();
@@ -252,10 +307,108 @@ TEST(RunEnd, ALostDisplayMakesTheQuitSaveAndEndsWithStatusOne) {
   EXPECT_EQ(countOf(err, line), 1) << err;
   EXPECT_EQ(countOf(log, line), 1) << log;
   EXPECT_EQ(countOf(log, "OnApplicationQuit"), 1) << log;
+  expectQuitSaveAfter(log, line);
   EXPECT_FALSE(sanitizerSpoke(err)) << err;
   EXPECT_GT(fs::last_write_time(fs::path(s.data()) / GameConst::SavePath), stopped)
       << "the slot was written after the display went";
   EXPECT_TRUE(savedAt(s.data()).has_value()) << "and the game reads it";
+}
+
+// Another X client destroys the game's window while it plays in the lobby:
+// the game's next request on it fails with BadWindow or BadDrawable.
+TEST(RunEnd, AWindowDestroyedByAnotherProgramMakesTheQuitSaveAndEndsWithStatusOne) {
+  REQUIRE_GAME_DATA();
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  Scratch s("destroyed");
+  XServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  Game game({{"--data-dir", s.data(), "--script", s.lobbyScript()},
+             onDisplay(server.display()),
+             {},
+             (s / "stderr").string()});
+  ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log() << readAll(s / "stderr");
+  const std::string xdotool = "DISPLAY=" + server.display() + " xdotool ";
+  std::istringstream ids(
+      commandOutput(xdotool + "search --pid " + std::to_string(game.pid()) + " 2>/dev/null"));
+  std::string window;
+  ASSERT_TRUE(ids >> window) << "no window of the game on the display";
+  const auto destroyed = fileClockNow();
+  ASSERT_EQ(std::system((xdotool + "windowclose " + window + " >/dev/null 2>&1").c_str()), 0);
+  EXPECT_EQ(game.wait(30), 1);
+  const std::string err = readAll(s / "stderr"), log = s.log();
+  const std::string line = "the game's window is gone from the display (";
+  EXPECT_EQ(countOf(err, line), 1) << err;
+  EXPECT_EQ(countOf(log, line), 1) << log;
+  EXPECT_NE(log.find("); the game saves and ends"), std::string::npos) << log;
+  EXPECT_EQ(countOf(log, "OnApplicationQuit"), 1) << log;
+  expectQuitSaveAfter(log, line);
+  EXPECT_FALSE(sanitizerSpoke(err)) << err;
+  EXPECT_GT(fs::last_write_time(fs::path(s.data()) / GameConst::SavePath), destroyed)
+      << "the slot was written after the window went";
+  EXPECT_TRUE(savedAt(s.data()).has_value()) << "and the game reads it";
+}
+
+// A closing terminal sends SIGHUP twice with a SIGCONT between (bash forwards
+// one, the kernel sends one); a session that stops sends SIGTERM, then
+// SIGHUP. Each pair is one request to quit: one quit save, status 0.
+TEST(RunEnd, SignalsSentTogetherAreOneRequestToQuit) {
+  REQUIRE_GAME_DATA();
+  const struct {
+    const char* what;
+    std::vector<int> signals;
+    const char* first;
+  } cases[] = {
+      {"HUP CONT HUP", {SIGHUP, SIGCONT, SIGHUP}, "SIGHUP"},
+      {"TERM HUP", {SIGTERM, SIGHUP}, "SIGTERM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch s("pair");
+    // A window run (on the driver asked for by name, so that no display is
+    // needed), paced as a player's.
+    Game game({{"--data-dir", s.data(), "--script", s.lobbyScript()},
+               {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}},
+               {},
+               (s / "stderr").string()});
+    ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log() << readAll(s / "stderr");
+    for (size_t i = 0; i < c.signals.size(); ++i) {
+      if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_EQ(::kill(game.pid(), c.signals[i]), 0);
+    }
+    EXPECT_EQ(game.wait(30), 0) << readAll(s / "stderr");
+    const std::string log = s.log();
+    const std::string began = std::string(c.first) + ": the game saves and quits";
+    EXPECT_EQ(countOf(log, ": the game saves and quits"), 1) << log;
+    EXPECT_EQ(countOf(log, "OnApplicationQuit"), 1) << log;
+    expectQuitSaveAfter(log, began);
+    EXPECT_TRUE(savedAt(s.data()).has_value());
+  }
+}
+
+// `glimmerfall 2>&1 | head -1`: the reader takes one line and goes; the game
+// plays on to its quit, saves and ends with status 0.
+TEST(RunEnd, AReaderOfTheOutputThatGoesAwayEndsNothing) {
+  REQUIRE_GAME_DATA();
+  Scratch s("reader-gone");
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  Launch launch{{"--headless", "--data-dir", s.data(), "--script", s.lobbyScript()}, {}, {}, {}};
+  launch.outputFd = fds[1];
+  // The game keeps no reading end of its own.
+  launch.closed = {fds[0]};
+  Game game(launch);
+  ::close(fds[1]);
+  std::string first;
+  char ch;
+  while (::read(fds[0], &ch, 1) == 1 && ch != '\n') first += ch;
+  ::close(fds[0]);
+  EXPECT_FALSE(first.empty());
+  ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log();
+  ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+  EXPECT_EQ(game.wait(30), 0);
+  expectQuitSaveAfter(s.log(), "SIGTERM: the game saves and quits");
+  EXPECT_TRUE(savedAt(s.data()).has_value());
 }
 
 TEST(RunEnd, AWindowRunWithNoWindowToShowSaysSoAndLeavesTheFolderFree) {
@@ -299,6 +452,71 @@ TEST(RunEnd, AWindowOnADriverAskedForByNameRuns) {
              {},
              (s / "stderr").string()});
   EXPECT_EQ(game.wait(60), 0) << readAll(s / "stderr");
+}
+
+// An assets folder a user names that holds no scenes would give a blank
+// window: the start ends as when none is found, naming the folder.
+TEST(RunEnd, AnAssetsFolderNamedWithoutScenesEndsTheStartNamingIt) {
+  Scratch s("no-scenes");
+  fs::create_directories(s / "assets" / "Images");
+  const std::string assets = (s / "assets").string();
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+    std::string line;
+  } cases[] = {
+      {"--assets",
+       {"--headless", "--assets", assets, "--data-dir", s.data(), "--frames", "5"},
+       {},
+       "glimmerfall: the assets folder " + assets +
+           " named by --assets has no Scenes/ folder; name the folder of the game's data\n"},
+      {"GLIMMER_ASSETS",
+       {"--headless", "--data-dir", s.data(), "--frames", "5"},
+       {{"GLIMMER_ASSETS", assets}},
+       "glimmerfall: no assets folder (with Scenes/) in " + assets + "; name one with --assets DIR\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game game({c.args, c.env, {}, (s / "stderr").string()});
+    EXPECT_EQ(game.wait(30), 1);
+    EXPECT_EQ(readAll(s / "stderr"), c.line);
+    EXPECT_FALSE(fs::exists(s.data())) << "the data folder is not touched";
+  }
+}
+
+// A data folder that does not exist and cannot be made hides no save (a HOME
+// a guest may not write in): the run plays on unsaved and says so.
+TEST(RunEnd, ADataFolderThatCannotBeMadeWhereNothingWasPlaysOnUnsaved) {
+  REQUIRE_GAME_DATA();
+  Scratch s("cannot-make");
+  // The superuser may make a folder anywhere but under /sys.
+  const bool root = ::geteuid() == 0;
+  const fs::path parent = root ? fs::path("/sys") : s / "locked";
+  if (!root) {
+    fs::create_directories(parent);
+    fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  const std::string data = (parent / ("glimmer-" + std::to_string(::getpid())) / "data").string();
+  Game game(
+      {{"--headless", "--data-dir", data, "--script", s.lobbyScript()}, {}, {}, (s / "stderr").string()});
+  // The lobby reached, with its saves failing.
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (game.running() && Clock::now() < until &&
+         readAll(s / "stderr").find("save data error") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(game.running()) << readAll(s / "stderr");
+  ::kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.wait(30), 0);
+  if (!root) fs::permissions(parent, fs::perms::owner_all);
+  const std::string err = readAll(s / "stderr");
+  EXPECT_EQ(countOf(err, "data folder: " + data + " cannot be made (" +
+                             (root ? "Operation not permitted" : "Permission denied") +
+                             "); nothing was there, and this run's progress is not saved"),
+            1)
+      << err;
+  EXPECT_EQ(err.find("cannot be read"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(data));
 }
 
 TEST(RunEnd, AMissingTemplateOfTheFirstScreensEndsTheRunNamingTheFile) {
