@@ -16,8 +16,6 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/games/glimmerfal
 
 configure_file(${CMAKE_SOURCE_DIR}/dist/${GLIMMER_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/dist/${GLIMMER_APP_ID}.metainfo.xml @ONLY)
-# The Debian package's changelog (scripts/package compresses it there).
-configure_file(${CMAKE_SOURCE_DIR}/dist/changelog.in ${CMAKE_BINARY_DIR}/dist/changelog @ONLY)
 
 # The menu entry starts this install's own binary by its full path, not
 # whatever `glimmerfall` PATH finds first (another install, or none when the
@@ -34,4 +32,5 @@ install(FILES ${CMAKE_BINARY_DIR}/dist/${GLIMMER_APP_ID}.desktop DESTINATION ${C
 install(FILES ${CMAKE_BINARY_DIR}/dist/${GLIMMER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/dist/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/glimmerfall.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The Debian package's copyright file, machine-readable, serves every install.
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

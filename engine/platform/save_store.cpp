@@ -128,7 +128,9 @@ std::optional<std::string> SaveStore::setAside(std::string_view slot) {
       // The backup may be the last good save; keep a copy with the set-aside
       // file, since the next writes replace "<slot>.bak".
       const std::string bak = backupPath(slot);
-      if (file_io::exists(bak)) ::link(bak.c_str(), (target + ".bak").c_str());
+      if (file_io::exists(bak) && ::link(bak.c_str(), (target + ".bak").c_str()) != 0)
+        Log::error("save store: the backup was not kept beside " + target + " (" + std::strerror(errno) +
+                   ")");
       return target;
     }
     if (errno != EEXIST) break;
