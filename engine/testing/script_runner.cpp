@@ -148,6 +148,19 @@ void ScriptRunner::registerBuiltins() {
       out << "text " << a[0] << " = " << oneLine(*t);
     }
   });
+  registerCommand("look", [needPath](TestHost& h, auto& a, auto&, std::ostream& out) {
+    if (!needPath("look", a, out)) return;
+    if (!h.exists(a[0])) {
+      out << "error look " << a[0] << ": not found";
+      return;
+    }
+    auto l = h.look(a[0]);
+    if (!l) {
+      out << "error look " << a[0] << ": no button";
+    } else {
+      out << "look " << a[0] << " = " << *l;
+    }
+  });
   registerCommand("exists", [needPath](TestHost& h, auto& a, auto&, std::ostream& out) {
     if (!needPath("exists", a, out)) return;
     out << "exists " << a[0] << " = " << (h.exists(a[0]) ? "true" : "false");

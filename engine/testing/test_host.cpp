@@ -348,7 +348,9 @@ bool TestHost::drag(std::string_view path, float dx, float dy) {
   return true;
 }
 
-void TestHost::dragFrom(float x, float y, float dx, float dy) { stroke({x, float(kCanvasHeight) - y}, dx, dy); }
+void TestHost::dragFrom(float x, float y, float dx, float dy) {
+  stroke({x, float(kCanvasHeight) - y}, dx, dy);
+}
 
 void TestHost::stroke(Vec2 from, float dx, float dy) {
   // Canvas points run upward; dy runs down the screen.
@@ -531,6 +533,17 @@ std::optional<bool> TestHost::interactable(std::string_view path) {
   auto v = property(path, "interactable");
   if (!v) return std::nullopt;
   return v->asBool();
+}
+
+std::optional<std::string> TestHost::look(std::string_view path) {
+  const auto on = interactable(path);
+  if (!on) return std::nullopt;
+  const auto dimmed = property(path, "dimmed");
+  const auto drawn = property(path, "drawnSprite");
+  std::string out = !*on ? "disabled" : dimmed && dimmed->asBool() ? "dim" : "bright";
+  const std::string sprite = drawn ? drawn->asString() : std::string();
+  out += " " + (sprite.empty() ? std::string("none") : sprite);
+  return out;
 }
 
 void TestHost::setStrict(std::function<void(const LookupMiss&)> fn) {

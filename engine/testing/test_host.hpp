@@ -136,6 +136,10 @@ class TestHost {
   std::optional<float> sliderValue(std::string_view path);
   std::optional<float> fillAmount(std::string_view path);
   std::optional<bool> interactable(std::string_view path);
+  // How a button reads: "bright", "dim" (takes presses, drawn as refused) or
+  // "disabled" (takes none), then the picture its image draws ("none"
+  // without one). Nothing for a node without a button.
+  std::optional<std::string> look(std::string_view path);
 
   // Logs since boot; take() gives the lines since the previous take().
   LogCapture& logs();

@@ -27,10 +27,16 @@ void Button::setDimmed(bool v) {
 void Button::refreshTint() {
   Image* img = sceneObject() ? sceneObject()->getComponent<Image>() : nullptr;
   if (!img) return;
-  const bool swap = looksDisabled() && !disabledSprite_.empty();
-  img->setStateSprite(swap ? disabledSprite_ : std::string());
+  // A sprite the owner set for a state is that state's look: the disabled
+  // picture goes only over the template's sprite, and a button not
+  // interactable by rule keeps the owner's picture untinted. A dimmed one
+  // still takes the tint, so that a refusal never reads bright.
+  const bool own = img->spriteSetByCode();
+  const bool swap = looksDisabled() && !disabledSprite_.empty() && !own;
+  img->setStateSprite(looksDisabled() && !disabledSprite_.empty() ? disabledSprite_ : std::string());
   Color tint{1, 1, 1, 1};
-  if (tint_) tint = pressed_ ? pressedColor_ : looksDisabled() && !swap ? disabledColor_ : tint;
+  const bool tintDisabled = looksDisabled() && !swap && (dimmed_ || disabledSprite_.empty());
+  if (tint_) tint = pressed_ ? pressedColor_ : tintDisabled ? disabledColor_ : tint;
   img->setStateTint(tint);
 }
 

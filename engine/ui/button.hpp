@@ -11,8 +11,11 @@
 //   "pressedColor"   colour, default "#C8C8C8FF"
 //   "disabledColor"  colour, default "#C8C8C880"
 //   "disabledSprite" resource path, default none: drawn on the own image in
-//                    place of its sprite while not interactable or dimmed,
-//                    untinted (the pressed tint still shows while pressed)
+//                    place of the template's sprite while not interactable or
+//                    dimmed, untinted (the pressed tint still shows while
+//                    pressed). A sprite code set on the image is never drawn
+//                    over: not interactable it shows as it is, dimmed it takes
+//                    "disabledColor".
 #include <string>
 
 #include "engine/core/scene_object.hpp"

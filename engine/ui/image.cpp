@@ -23,12 +23,14 @@ void Image::setSprite(std::shared_ptr<Sprite> sprite) {
   sprite_ = std::move(sprite);
   alphaRead_ = false;
   spritePath_ = sprite_ ? sprite_->path : std::string();
+  spriteSetByCode_ = true;
 }
 
 void Image::setSpritePath(const std::string& path) {
   spritePath_ = path;
   alphaRead_ = false;
   sprite_ = path.empty() ? nullptr : Resources::get().loadSprite(path);
+  spriteSetByCode_ = true;
 }
 
 void Image::setStateSprite(const std::string& path) {
@@ -154,7 +156,10 @@ float Image::opacityAt(Vec2 p) const {
 
 void Image::configure(const PropertyBag& f) {
   Graphic::configure(f);
-  if (f.has("sprite")) setSpritePath(f.getString("sprite"));
+  if (f.has("sprite")) {
+    setSpritePath(f.getString("sprite"));
+    spriteSetByCode_ = false;
+  }
   const std::string type = f.getString("imageType", "Simple");
   if (type == "Filled") fillMethod_ = FillMethod::Radial360;
   sliced_ = type == "Sliced";

@@ -33,10 +33,17 @@ class Image : public Graphic {
   const std::string& spritePath() const { return spritePath_; }
   void setSpritePath(const std::string& path);
   // A picture a button sets for its disabled look: drawn in place of the
-  // sprite while set ("" draws the sprite again), the sprite itself kept.
+  // template's sprite while set ("" draws the sprite again), the sprite itself
+  // kept. A sprite that code set after the template (setSprite,
+  // setSpritePath) is the look its owner chose and is never drawn over.
   void setStateSprite(const std::string& path);
-  // What is drawn now: the state picture while one is set, else the sprite.
-  const std::string& drawnSpritePath() const { return stateSprite_.empty() ? spritePath_ : stateSprite_; }
+  // Whether code set the sprite after the template did.
+  bool spriteSetByCode() const { return spriteSetByCode_; }
+  // What is drawn now: the state picture while one is set and the sprite is
+  // still the template's, else the sprite.
+  const std::string& drawnSpritePath() const {
+    return stateSprite_.empty() || spriteSetByCode_ ? spritePath_ : stateSprite_;
+  }
 
   float fillAmount() const { return fillAmount_; }
   void setFillAmount(float v);
@@ -67,6 +74,7 @@ class Image : public Graphic {
   std::shared_ptr<Sprite> sprite_;
   std::string spritePath_;
   std::string stateSprite_;
+  bool spriteSetByCode_ = false;
   std::string standInRecorded_;  // the stand-in picture last recorded as missing art
   float fillAmount_ = 1;
   FillMethod fillMethod_ = FillMethod::None;

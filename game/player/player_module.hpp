@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/big_int.hpp"
+#include "game/shell/refusal.hpp"
 #include "game/shell/singleton.hpp"
 
 class PlayerModule : public Singleton<PlayerModule> {
@@ -31,6 +32,9 @@ class PlayerModule : public Singleton<PlayerModule> {
   static void doTask(int type, const eng::BigInt& param1, const eng::BigInt& param2);
 
   // ---- rewarded actions (ad_rules.cpp; videos through game/player/ad_bridge.hpp) ----
+  // Why a video of the kind would not play or pay now: the reward's own
+  // refusal, then videos being closed (which says nothing).
+  Refusal PlayAdRefusal(int adType) const;
   void PlayAd(int adType, bool isFree);
   void WatchAdSuccess(bool isFree, const std::string& adExtraInfo, int adType);
 };

@@ -31,6 +31,7 @@
 #include "game/player/ply_sword.hpp"
 #include "game/player/ply_talent.hpp"
 #include "game/player/ply_task.hpp"
+#include "game/shell/refusal.hpp"
 
 class DBPlayer;
 class MstMap;
@@ -193,6 +194,8 @@ class PlyPlayer {
   bool upgradeMonsterRecord(int id);
 
   // ---- stage progress and battle hand-over (stage_rules.cpp) ----
+  Refusal addMapRefusal(int count) const;
+  Refusal reduceMapRefusal(int count) const;
   bool addMap(int count);
   bool reduceMap(int count);
   int getMapIndex() const;
@@ -201,7 +204,9 @@ class PlyPlayer {
   // lies below it; map 1 when none does.
   static const MstMap* mapOfIndex(int64_t index);
   bool startChallenge(int id);
+  Refusal startTowerRefusal() const;
   bool startTower();
+  Refusal challengeEquipLevelRefusal() const;
   bool challengeEquipLevel();
   void onMonsterDead(bool isWin, const MapInfo& mapInfo, bool hasRefreshBoss, int monsterConfigId);
   void checkMonsterDeadEvent(int count, int monsterConfigId);
@@ -237,6 +242,14 @@ class PlyPlayer {
 
   // ---- swords, skills, artifacts and ancient relics (sword_rules.cpp) ----
   bool unlockSword(int id);
+  Refusal upgradeSwordRefusal(int id) const;
+  Refusal upgradeSwordStarRefusal(int id) const;
+  Refusal skillUpgradeRefusal(int id) const;
+  Refusal skillUpgradeAllRefusal() const;
+  Refusal upgradeArtifactRefusal(int id) const;
+  Refusal ancientWeaponUpgradeRefusal(int id) const;
+  Refusal ancientClothUpgradeRefusal(int id) const;
+  Refusal ancientClothUpgradeAllRefusal() const;
   bool upgradeSword(int id, int count);
   bool upgradeSwordStar(int id);
   bool skillUpgrade(int id, bool needSync);
@@ -255,6 +268,16 @@ class PlyPlayer {
   void checkSkillItemReward();
 
   // ---- role training and upgrade tracks (role_rules.cpp) ----
+  Refusal upgradeRolePropertyRefusal(int type) const;
+  Refusal unlockRoleFormRefusal(int id) const;
+  Refusal upgradeRoleStarRefusal() const;
+  Refusal upgradeBloodRefusal(int id) const;
+  Refusal resetBloodRefusal() const;
+  Refusal upgradeBloodStarRefusal(int id) const;
+  Refusal upgradeBulletRefusal(int id) const;
+  Refusal upgradeTimeSystemRefusal(int id) const;
+  Refusal upgradeAdvertiseProeprtyRefusal(int id) const;
+  Refusal buyCollectRefusal(int type, int level) const;
   bool upgradeRoleProperty(int type, int count);
   bool unlockRoleForm(int id);
   bool useRoleForm(int id);
@@ -285,6 +308,11 @@ class PlyPlayer {
   int getRemainTalentPoint() const;
   int getTalentStudyPointByGroup(int group) const;
   eng::OrderedMap<int, int> getTalentStudyPointByGroupAndFloor(int group) const;
+  Refusal studyTalentRefusal(int id) const;
+  Refusal resetTalentRefusal() const;
+  Refusal upgradeSpiritTalentRefusal() const;
+  Refusal resetSpiritTalentRefusal() const;
+  Refusal studySpiritTalentRefusal(int id) const;
   bool studyTalent(int id);
   bool resetTalent();
   bool refreshRoleTalent();
@@ -298,6 +326,11 @@ class PlyPlayer {
 
   // ---- shops, lottery, gold finger and gamble (shop_rules.cpp; the stock in property_shop_rules.cpp) ----
   void refreshProeprtyShopItem();
+  Refusal buyShopItemRefusal(int id, int count) const;
+  Refusal buyPropertyShopItemRefusal(int id, int count) const;
+  Refusal beginLotteryRefusal(int count) const;
+  Refusal buyGoldFingerRewardRefusal(int id, int count) const;
+  Refusal startGambleRefusal() const;
   bool buyShopItem(int id, int count);
   bool buyPropertyShopItem(int id, int count);
   // Appends the drawn elements to rewardArray.
@@ -317,6 +350,14 @@ class PlyPlayer {
   bool getAutoBoxReward(int rewardRate);
   void checkHookReward();
   void checkAutoBoxReward();
+  Refusal getFirstRewardRefusal() const;
+  Refusal getAccumulativeAdvertiseRewardRefusal(int id) const;
+  Refusal signRewardRefusal() const;
+  Refusal getOnlineRewardRefusal(int id) const;
+  Refusal getEnergyBuffRefusal() const;
+  Refusal getAutoBoxRewardRefusal() const;
+  Refusal getLevelUpgradeRewardRefusal() const;
+  Refusal getTapRewardRefusal() const;
   bool getFirstReward();
   bool getAccumulativeAdvertiseReward(int id);
   bool signReward();

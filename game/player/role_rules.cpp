@@ -44,7 +44,19 @@ void changed(PlyPlayer& player) {
 
 }  // namespace
 
+// The first level decides: a press that buys at least one acts.
+Refusal PlyPlayer::upgradeRolePropertyRefusal(int type) const {
+  const int* from = role_property_level_array.find(type);
+  const MstRoleProperty* row = MasterManager::Instance().getRoleProperty((from ? *from : 0) + 1);
+  if (!row) return Refusal::silently();
+  const eng::BigInt cost = row->getCoin(type);
+  if (cost == 0 || row->getValue(type) == 0) return Refusal::silently();
+  if (coin < cost) return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
 bool PlyPlayer::upgradeRoleProperty(int type, int count) {
+  if (refuse(upgradeRolePropertyRefusal(type))) return false;
   // A count below 1 buys one level, and the task counts what was asked for,
   // so it is read as 1 throughout: a negative count must not undo task progress.
   const int requested = std::max(count, 1);
@@ -73,25 +85,19 @@ bool PlyPlayer::upgradeRoleProperty(int type, int count) {
   return true;
 }
 
-bool PlyPlayer::unlockRoleForm(int id) {
-  if (role_form_array.contains(id)) return false;
+Refusal PlyPlayer::unlockRoleFormRefusal(int id) const {
+  if (role_form_array.contains(id)) return Refusal::silently();
   const MstRoleForm* row = MasterManager::Instance().getRoleForm(id);
-  if (!row) {
-    toast("已达最大等级");
-    return false;
-  }
-  if (level < row->need_level) {
-    toast("境界不足");
-    return false;
-  }
-  if (coin < row->cost_coin) {
-    toast("货币不足");
-    return false;
-  }
-  if (getItemCount(kFormItem) < row->cost_item) {
-    toast("材料不足");
-    return false;
-  }
+  if (!row) return Refusal::because("已达最大等级");
+  if (level < row->need_level) return Refusal::because("境界不足");
+  if (coin < row->cost_coin) return Refusal::because("货币不足");
+  if (getItemCount(kFormItem) < row->cost_item) return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::unlockRoleForm(int id) {
+  if (refuse(unlockRoleFormRefusal(id))) return false;
+  const MstRoleForm* row = MasterManager::Instance().getRoleForm(id);
   if (!payChecked(*this, {{kCoin, row->cost_coin, "货币不足"}, {kFormItem, row->cost_item, "材料不足"}})) {
     return false;
   }
@@ -113,21 +119,18 @@ bool PlyPlayer::removeRoleForm() {
   return true;
 }
 
-bool PlyPlayer::upgradeRoleStar() {
+Refusal PlyPlayer::upgradeRoleStarRefusal() const {
   const MstRoleStar* row = MasterManager::Instance().getRoleStar(role_star_level + 1);
-  if (!row) return false;
-  if (level < row->need_level) {
-    toast("条件不满足");
-    return false;
-  }
-  if (getItemCount(kFormItem) < row->cost_item_count) {
-    toast("材料不足");
-    return false;
-  }
-  if (coin < eng::bigFromInt64(row->cost_coin)) {
-    toast("货币不足");
-    return false;
-  }
+  if (!row) return Refusal::silently();
+  if (level < row->need_level) return Refusal::because("条件不满足");
+  if (getItemCount(kFormItem) < row->cost_item_count) return Refusal::because("材料不足");
+  if (coin < eng::bigFromInt64(row->cost_coin)) return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::upgradeRoleStar() {
+  if (refuse(upgradeRoleStarRefusal())) return false;
+  const MstRoleStar* row = MasterManager::Instance().getRoleStar(role_star_level + 1);
   if (!payChecked(*this, {{kFormItem, row->cost_item_count, "材料不足"},
                           {kCoin, eng::bigFromInt64(row->cost_coin), "货币不足"}})) {
     return false;
@@ -145,32 +148,30 @@ int PlyPlayer::getBloodUseLevel() const {
   return eng::saturateToInt32(eng::bigFromInt64(sum));
 }
 
-bool PlyPlayer::upgradeBlood(int id) {
-  if (getBloodUseLevel() >= getBloodTotalLevel()) {
-    toast("天赋点不够");
-    return false;
-  }
+Refusal PlyPlayer::upgradeBloodRefusal(int id) const {
+  if (getBloodUseLevel() >= getBloodTotalLevel()) return Refusal::because("天赋点不够");
   const PlyBlood* blood = blood_array.find(id);
-  if (blood && blood->level >= bloodLevelCap(id)) {
-    toast("已达最大等级");
-    return false;
-  }
+  if (blood && blood->level >= bloodLevelCap(id)) return Refusal::because("已达最大等级");
+  return Refusal::none();
+}
+
+bool PlyPlayer::upgradeBlood(int id) {
+  if (refuse(upgradeBloodRefusal(id))) return false;
+  const PlyBlood* blood = blood_array.find(id);
   if (!blood) blood_array.set(id, PlyBlood::Create(id));
   blood_array.at(id).level += 1;
   changed(*this);
   return true;
 }
 
+Refusal PlyPlayer::resetBloodRefusal() const {
+  if (getBloodUseLevel() <= 0) return Refusal::because("暂未学习任何天赋点，无法遗忘");
+  if (diamond < kBloodResetPrice) return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
 bool PlyPlayer::resetBlood() {
-  const int spent = getBloodUseLevel();
-  if (spent <= 0) {
-    toast("暂未学习任何天赋点，无法遗忘");
-    return false;
-  }
-  if (diamond < kBloodResetPrice) {
-    toast("货币不足");
-    return false;
-  }
+  if (refuse(resetBloodRefusal())) return false;
   if (!payChecked(*this, {{kDiamond, kBloodResetPrice, "货币不足"}})) return false;
   int64_t reset = 0;
   for (auto& [kind, blood] : blood_array) {
@@ -184,23 +185,23 @@ bool PlyPlayer::resetBlood() {
 
 eng::BigInt PlyPlayer::getBloodStarCostCoin(int /*nextStar*/) const { return 0; }
 
-bool PlyPlayer::upgradeBloodStar(int id) {
+Refusal PlyPlayer::upgradeBloodStarRefusal(int id) const {
   const PlyBlood* blood = blood_array.find(id);
-  if (blood && blood->star >= kBloodStarCap) {
-    toast("已达最大等级");
-    return false;
-  }
+  if (blood && blood->star >= kBloodStarCap) return Refusal::because("已达最大等级");
   const int star = blood ? blood->star : 0;
   const eng::BigInt itemCost = 10 * star + 10;
-  if (getItemCount(kBloodStarItem) < itemCost) {
-    toast("材料不足");
-    return false;
-  }
+  if (getItemCount(kBloodStarItem) < itemCost) return Refusal::because("材料不足");
   const eng::BigInt coinCost = getBloodStarCostCoin(star + 1);
-  if (coin < coinCost) {
-    toast("货币不足");
-    return false;
-  }
+  if (coin < coinCost) return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::upgradeBloodStar(int id) {
+  if (refuse(upgradeBloodStarRefusal(id))) return false;
+  const PlyBlood* blood = blood_array.find(id);
+  const int star = blood ? blood->star : 0;
+  const eng::BigInt itemCost = 10 * star + 10;
+  const eng::BigInt coinCost = getBloodStarCostCoin(star + 1);
   if (!payChecked(*this, {{kBloodStarItem, itemCost, "材料不足"}, {kCoin, coinCost, "货币不足"}}))
     return false;
   if (!blood_array.contains(id)) blood_array.set(id, PlyBlood::Create(id));
@@ -215,19 +216,22 @@ int PlyPlayer::getBulletValue(int id) const {
   return row ? row->getParam(id) : 0;
 }
 
-bool PlyPlayer::upgradeBullet(int id) {
+Refusal PlyPlayer::upgradeBulletRefusal(int id) const {
   const PlyBullet* bullet = bullet_array.find(id);
   const int from = bullet ? bullet->level : 0;
   const MstBullet* row = MasterManager::Instance().getBullet(from + 1);
   const int cost = row ? row->getCost(id) : 0;
-  if (cost == 0) {
-    toast("已达最大等级");
-    return false;
-  }
-  if (getItemCount(id) < cost) {
-    toast("材料不足");
-    return false;
-  }
+  if (cost == 0) return Refusal::because("已达最大等级");
+  if (getItemCount(id) < cost) return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::upgradeBullet(int id) {
+  if (refuse(upgradeBulletRefusal(id))) return false;
+  const PlyBullet* bullet = bullet_array.find(id);
+  const int from = bullet ? bullet->level : 0;
+  const MstBullet* row = MasterManager::Instance().getBullet(from + 1);
+  const int cost = row ? row->getCost(id) : 0;
   if (!payChecked(*this, {{id, cost, "材料不足"}})) return false;
   if (!bullet_array.contains(id)) bullet_array.set(id, PlyBullet::Create(id));
   bullet_array.at(id).level = from + 1;
@@ -235,21 +239,18 @@ bool PlyPlayer::upgradeBullet(int id) {
   return true;
 }
 
-bool PlyPlayer::upgradeTimeSystem(int id) {
-  if (id != time_system_level + 1) {
-    toast("请先解锁上一级");
-    return false;
-  }
+Refusal PlyPlayer::upgradeTimeSystemRefusal(int id) const {
+  if (id != time_system_level + 1) return Refusal::because("请先解锁上一级");
   const MstTimeSystem* row = MasterManager::Instance().getTimeSystem(id);
-  if (!row) return false;
-  if (time_system_energy < row->need_time) {
-    toast("条件不满足");
-    return false;
-  }
-  if (coin < row->cost_coin) {
-    toast("货币不足");
-    return false;
-  }
+  if (!row) return Refusal::silently();
+  if (time_system_energy < row->need_time) return Refusal::because("条件不满足");
+  if (coin < row->cost_coin) return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::upgradeTimeSystem(int id) {
+  if (refuse(upgradeTimeSystemRefusal(id))) return false;
+  const MstTimeSystem* row = MasterManager::Instance().getTimeSystem(id);
   if (!payChecked(*this, {{kCoin, row->cost_coin, "货币不足"}})) return false;
   time_system_energy -= row->need_time;
   time_system_level = id;
@@ -257,22 +258,21 @@ bool PlyPlayer::upgradeTimeSystem(int id) {
   return true;
 }
 
-bool PlyPlayer::upgradeAdvertiseProeprty(int id) {
-  if (id != advertise_property_level + 1) {
-    toast("请先解锁上一级");
-    return false;
-  }
+Refusal PlyPlayer::upgradeAdvertiseProeprtyRefusal(int id) const {
+  if (id != advertise_property_level + 1) return Refusal::because("请先解锁上一级");
   const MstAdvertiseProperty* row = MasterManager::Instance().getAdvertiseProperty(id);
-  if (!row) return false;
-  if (advertise_info.total_watch_count < row->need_count) {
-    toast("条件不满足");
-    return false;
-  }
+  if (!row) return Refusal::silently();
+  if (advertise_info.total_watch_count < row->need_count) return Refusal::because("条件不满足");
   // Both shortfalls show the currency text.
-  if (coin < row->cost_coin || getItemCount(kAdTrackItem) < row->cost_item) {
-    toast("货币不足");
-    return false;
-  }
+  if (coin < row->cost_coin || getItemCount(kAdTrackItem) < row->cost_item)
+    return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::upgradeAdvertiseProeprty(int id) {
+  if (refuse(upgradeAdvertiseProeprtyRefusal(id))) return false;
+  const MstAdvertiseProperty* row = MasterManager::Instance().getAdvertiseProperty(id);
+  // Both shortfalls show the currency text.
   if (!payChecked(*this, {{kCoin, row->cost_coin, "货币不足"}, {kAdTrackItem, row->cost_item, "货币不足"}})) {
     return false;
   }
@@ -281,18 +281,19 @@ bool PlyPlayer::upgradeAdvertiseProeprty(int id) {
   return true;
 }
 
-bool PlyPlayer::buyCollect(int type, int level) {
-  int& current = type == 1 ? collect_equip_level : collect_ring_level;
-  if (level != current + 1) {
-    toast("请先购买上一件");
-    return false;
-  }
+Refusal PlyPlayer::buyCollectRefusal(int type, int level) const {
+  const int& current = type == 1 ? collect_equip_level : collect_ring_level;
+  if (level != current + 1) return Refusal::because("请先购买上一件");
   const MstCollect* row = MasterManager::Instance().getCollect(type, level);
-  if (!row) return false;
-  if (coin < row->need_coin) {
-    toast("货币不足");
-    return false;
-  }
+  if (!row) return Refusal::silently();
+  if (coin < row->need_coin) return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::buyCollect(int type, int level) {
+  if (refuse(buyCollectRefusal(type, level))) return false;
+  int& current = type == 1 ? collect_equip_level : collect_ring_level;
+  const MstCollect* row = MasterManager::Instance().getCollect(type, level);
   if (!payChecked(*this, {{kCoin, row->need_coin, "货币不足"}})) return false;
   current = level;
   changed(*this);

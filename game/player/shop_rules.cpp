@@ -73,18 +73,32 @@ static_assert(kGambleBands.back().maxRoll == 10000, "the bands cover every roll"
 
 // ---- shop ----
 
-bool PlyPlayer::buyShopItem(int id, int count) {
+namespace {
+
+// What a shop purchase buys: the count asked for, down to what today leaves.
+int shopCount(const PlyPlayer& player, const MstShop& row, int id, int count) {
+  if (row.buy_limit <= 0) return count;
+  const PlyShopItem* today = player.shop_item_array.find(id);
+  return std::min(count, std::max(0, row.buy_limit - (today ? today->count : 0)));
+}
+
+}  // namespace
+
+Refusal PlyPlayer::buyShopItemRefusal(int id, int count) const {
   const MstShop* row = MasterManager::Instance().getShop(id);
-  if (!row) return false;
-  if (row->buy_limit > 0) {
-    const PlyShopItem* today = shop_item_array.find(id);
-    const int left = std::max(0, row->buy_limit - (today ? today->count : 0));
-    count = std::min(count, left);
-  }
-  if (count <= 0) {
-    toast("次数不足");
-    return false;
-  }
+  if (!row) return Refusal::silently();
+  count = shopCount(*this, *row, id, count);
+  if (count <= 0) return Refusal::because("次数不足");
+  const eng::BigInt cost = eng::bigFromInt64(row->cost_count) * count;
+  if (!ConsumeModule::preConsume(*this, {DropConfigElement(row->cost_type, row->cost_id, cost)}))
+    return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::buyShopItem(int id, int count) {
+  if (refuse(buyShopItemRefusal(id, count))) return false;
+  const MstShop* row = MasterManager::Instance().getShop(id);
+  count = shopCount(*this, *row, id, count);
   const eng::BigInt cost = eng::bigFromInt64(row->cost_count) * count;
   if (!ConsumeModule::consumeOne(*this, row->cost_type, row->cost_id, cost)) {
     toast("货币不足");
@@ -138,16 +152,24 @@ void payIdleHours(PlyPlayer& player, int hours) {
 
 }  // namespace
 
-bool PlyPlayer::buyPropertyShopItem(int id, int count) {
+Refusal PlyPlayer::buyPropertyShopItemRefusal(int id, int count) const {
   const PlyPropertyShopItem* offer = property_shop_item_array.find(id);
-  if (!offer) return false;
+  if (!offer) return Refusal::silently();
   const MstPropertyShop* row = MasterManager::Instance().getPropertyShop(offer->shop_id);
-  if (!row) return false;
+  if (!row) return Refusal::silently();
   if (row->buy_limit > 0) count = std::min(count, std::max(0, row->buy_limit - offer->count));
-  if (count <= 0) {
-    toast("次数不足");
-    return false;
-  }
+  if (count <= 0) return Refusal::because("次数不足");
+  const eng::BigInt cost = eng::bigFromInt64(row->cost_count) * count;
+  if (!ConsumeModule::preConsume(*this, {DropConfigElement(row->cost_type, row->cost_id, cost)}))
+    return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::buyPropertyShopItem(int id, int count) {
+  if (refuse(buyPropertyShopItemRefusal(id, count))) return false;
+  const PlyPropertyShopItem* offer = property_shop_item_array.find(id);
+  const MstPropertyShop* row = MasterManager::Instance().getPropertyShop(offer->shop_id);
+  if (row->buy_limit > 0) count = std::min(count, std::max(0, row->buy_limit - offer->count));
   const eng::BigInt cost = eng::bigFromInt64(row->cost_count) * count;
   if (!ConsumeModule::consumeOne(*this, row->cost_type, row->cost_id, cost)) {
     toast("货币不足");
@@ -169,14 +191,16 @@ bool PlyPlayer::buyPropertyShopItem(int id, int count) {
 
 // ---- lottery ----
 
-bool PlyPlayer::beginLottery(int group, int count, std::vector<DropConfigElement>& rewardArray) {
+Refusal PlyPlayer::beginLotteryRefusal(int count) const {
   // The screen draws 1 or 10; a count below 1 would pay for no draw.
-  if (count < 1) return false;
+  if (count < 1) return Refusal::silently();
+  if (getItemCount(kDiamond) < getLotteryPrice(count)) return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::beginLottery(int group, int count, std::vector<DropConfigElement>& rewardArray) {
+  if (refuse(beginLotteryRefusal(count))) return false;
   const int price = getLotteryPrice(count);
-  if (getItemCount(kDiamond) < price) {
-    toast("材料不足");
-    return false;
-  }
   const MasterManager& master = MasterManager::Instance();
   const int* levelEntry = lottery_level_array.find(group);
   // A group without a lottery level of its own draws with the first column.
@@ -256,21 +280,22 @@ eng::OrderedMap<int, int> PlyPlayer::getLotteryWeightArray(int group, int libId,
 
 // ---- gold finger ----
 
-bool PlyPlayer::buyGoldFingerReward(int id, int count) {
+Refusal PlyPlayer::buyGoldFingerRewardRefusal(int id, int count) const {
   const MstGoldFinger* row = MasterManager::Instance().getGoldFinger(id);
-  if (!row) return false;
+  if (!row) return Refusal::silently();
   // The screen buys one at a time; a count below 1 would buy nothing.
-  if (count < 1) return false;
+  if (count < 1) return Refusal::silently();
+  if (getItemCount(row->cost_item_id) < eng::BigInt(row->cost_count) * count)
+    return Refusal::because("材料不足");
+  if (getItemCount(kCoin) < eng::BigInt(row->cost_coin) * count) return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::buyGoldFingerReward(int id, int count) {
+  if (refuse(buyGoldFingerRewardRefusal(id, count))) return false;
+  const MstGoldFinger* row = MasterManager::Instance().getGoldFinger(id);
   const eng::BigInt items = eng::BigInt(row->cost_count) * count;
   const eng::BigInt coins = eng::BigInt(row->cost_coin) * count;
-  if (getItemCount(row->cost_item_id) < items) {
-    toast("材料不足");
-    return false;
-  }
-  if (getItemCount(kCoin) < coins) {
-    toast("货币不足");
-    return false;
-  }
   std::vector<ConsumeModule::Cost> costs;
   if (items > 0) costs.push_back({row->cost_item_id, items, "材料不足"});
   if (coins > 0) costs.push_back({kCoin, coins, "货币不足"});
@@ -300,11 +325,14 @@ bool PlyPlayer::buyGoldFingerReward(int id, int count) {
 
 int PlyPlayer::getMaxGambleCount() const { return level / 1000 + 5; }
 
+Refusal PlyPlayer::startGambleRefusal() const {
+  if (gamble_count >= getMaxGambleCount()) return Refusal::because("次数不足");
+  if (getItemCount(kDiamond) < kGamblePrice) return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
 std::string PlyPlayer::startGamble() {
-  if (gamble_count >= getMaxGambleCount()) {
-    toast("次数不足");
-    return "";
-  }
+  if (refuse(startGambleRefusal())) return "";
   if (!ConsumeModule::payCost(*this, kDiamond, kGamblePrice, "货币不足")) return "";
   const int roll = CommonUtil::Random();
   const GambleBand* band = &kGambleBands.back();

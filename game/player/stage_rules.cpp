@@ -47,17 +47,28 @@ int PlyPlayer::getMaxMapIndex() const {
 
 namespace {
 
-// Steps 3 and 5 to 8 of a map step, shared by both directions.
-bool moveToStage(PlyPlayer& player, int64_t target, bool capAbove) {
+// The stage a step lands on, after the ends of the table cap it; 0 without a
+// map to land on. capAbove: the toast the cap shows, else none.
+int64_t landingStage(int64_t target, bool capAbove, const char** capped) {
   const MstMap* map = PlyPlayer::mapOfIndex(target);
-  if (!map) return false;  // not even map 1: nowhere to go
+  if (!map) return 0;
   if (capAbove) {
     const int64_t cap = static_cast<int64_t>(map->total_level) + map->level_range;
     if (cap < target) {
-      toast("已达最大地图等级");
-      target = cap;
+      *capped = "已达最大地图等级";
+      return cap;
     }
   }
+  return target;
+}
+
+// Steps 3 and 5 to 8 of a map step, shared by both directions.
+bool moveToStage(PlyPlayer& player, int64_t target, bool capAbove) {
+  const char* capped = nullptr;
+  target = landingStage(target, capAbove, &capped);
+  if (capped) toast(capped);
+  const MstMap* map = PlyPlayer::mapOfIndex(target);
+  if (!map) return false;  // not even map 1: nowhere to go
   player.choose_map_id = map->id;
   player.choose_map_level = static_cast<int>(target - map->total_level);
   player.choose_map_time = 0;
@@ -82,18 +93,44 @@ void addSaturated(int& counter, int count) {
 
 }  // namespace
 
-bool PlyPlayer::addMap(int count) {
-  const MstMap* row = MasterManager::Instance().getMap(choose_map_id);
-  if (!row) return false;
+namespace {
+
+int64_t stepTarget(const PlyPlayer& player, const MstMap& row, int count) {
   // 64-bit so that a huge step cannot wrap around.
-  const int64_t target = static_cast<int64_t>(row->total_level) + choose_map_level + count;
-  return moveToStage(*this, target, true);
+  return static_cast<int64_t>(row.total_level) + player.choose_map_level + count;
+}
+
+}  // namespace
+
+// A step that would land on the stage already fought (the table's last stage
+// going up, stage 1 going down) only restarts it: refused.
+Refusal PlyPlayer::addMapRefusal(int count) const {
+  const MstMap* row = MasterManager::Instance().getMap(choose_map_id);
+  if (!row) return Refusal::silently();
+  const char* capped = nullptr;
+  const int64_t landing = landingStage(stepTarget(*this, *row, count), true, &capped);
+  if (landing == 0) return Refusal::silently();
+  if (capped && landing <= getMapIndex()) return Refusal::because(capped);
+  return Refusal::none();
+}
+
+Refusal PlyPlayer::reduceMapRefusal(int count) const {
+  const MstMap* row = MasterManager::Instance().getMap(choose_map_id);
+  if (!row) return Refusal::silently();
+  if (stepTarget(*this, *row, -count) <= 0 && getMapIndex() <= 1) return Refusal::because("已达最低地图等级");
+  return Refusal::none();
+}
+
+bool PlyPlayer::addMap(int count) {
+  if (refuse(addMapRefusal(count))) return false;
+  const MstMap* row = MasterManager::Instance().getMap(choose_map_id);
+  return moveToStage(*this, stepTarget(*this, *row, count), true);
 }
 
 bool PlyPlayer::reduceMap(int count) {
+  if (refuse(reduceMapRefusal(count))) return false;
   const MstMap* row = MasterManager::Instance().getMap(choose_map_id);
-  if (!row) return false;
-  int64_t target = static_cast<int64_t>(row->total_level) + choose_map_level - count;
+  int64_t target = stepTarget(*this, *row, -count);
   if (target <= 0) {
     toast("已达最低地图等级");
     target = 1;
@@ -114,25 +151,26 @@ bool PlyPlayer::startChallenge(int id) {
   return false;
 }
 
+Refusal PlyPlayer::startTowerRefusal() const {
+  if (!MasterManager::Instance().getTower(tower_level + 1)) return Refusal::because("已达最大等级");
+  return Refusal::none();
+}
+
 bool PlyPlayer::startTower() {
-  if (!MasterManager::Instance().getTower(tower_level + 1)) {
-    toast("已达最大等级");
-    return false;
-  }
+  if (refuse(startTowerRefusal())) return false;
   BattleModule::Instance().changeMap(3, tower_level + 1, 1);
   return true;
 }
 
-bool PlyPlayer::challengeEquipLevel() {
+Refusal PlyPlayer::challengeEquipLevelRefusal() const {
   const MstEquipLevel* row = MasterManager::Instance().getEquipLevel(equip_level);
-  if (!row) {
-    toast("已达最大等级");
-    return false;
-  }
-  if (getMaxMapIndex() < row->need_max_map_id) {
-    toast("条件不满足");
-    return false;
-  }
+  if (!row) return Refusal::because("已达最大等级");
+  if (getMaxMapIndex() < row->need_max_map_id) return Refusal::because("条件不满足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::challengeEquipLevel() {
+  if (refuse(challengeEquipLevelRefusal())) return false;
   BattleModule::Instance().changeMap(4, equip_level, 1);
   return true;
 }

@@ -75,9 +75,20 @@ bool PlyPlayer::unlockSword(int id) {
   return true;
 }
 
+// The first level decides: a press that buys at least one acts.
+Refusal PlyPlayer::upgradeSwordRefusal(int id) const {
+  const PlySword* sword = sword_array.find(id);
+  if (!sword) return Refusal::silently();
+  const MstSword* row = MasterManager::Instance().getSword(sword->level + 1);
+  if (!row) return Refusal::silently();
+  if (coin < row->cost_coin) return Refusal::because("货币不足");
+  if (getItemCount(kSwordItem) < row->cost_item) return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
 bool PlyPlayer::upgradeSword(int id, int count) {
+  if (refuse(upgradeSwordRefusal(id))) return false;
   PlySword* sword = sword_array.find(id);
-  if (!sword) return false;
   const MasterManager& master = MasterManager::Instance();
   const int from = sword->level;
   eng::BigInt coinTotal = 0;
@@ -106,9 +117,16 @@ bool PlyPlayer::upgradeSword(int id, int count) {
   return true;
 }
 
-bool PlyPlayer::upgradeSwordStar(int id) {
+Refusal PlyPlayer::upgradeSwordStarRefusal(int id) const {
   const PlySword* sword = sword_array.find(id);
-  if (!sword || sword->star >= kStarCap) return false;
+  if (!sword || sword->star >= kStarCap) return Refusal::silently();
+  if (getItemCount(kStarItem) < sword->star + 1) return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::upgradeSwordStar(int id) {
+  if (refuse(upgradeSwordStarRefusal(id))) return false;
+  const PlySword* sword = sword_array.find(id);
   const int cost = sword->star + 1;
   if (!ConsumeModule::payCost(*this, kStarItem, cost, "材料不足")) return false;
   sword_array.at(id).star += 1;
@@ -117,12 +135,25 @@ bool PlyPlayer::upgradeSwordStar(int id) {
   return true;
 }
 
+// Chip tracks show no toast: without the chips for a level a press does nothing.
+Refusal PlyPlayer::skillUpgradeRefusal(int id) const {
+  if (!MasterManager::Instance().getSkill(id)) return Refusal::silently();
+  const PlySkill* owned = skill_array.find(id);
+  if (chipLevels(*this, id, owned ? owned->level : 0).first == 0) return Refusal::silently();
+  return Refusal::none();
+}
+
+Refusal PlyPlayer::skillUpgradeAllRefusal() const {
+  for (const auto& [id, row] : MasterManager::Instance().MstSkillDict)
+    if (!skillUpgradeRefusal(id)) return Refusal::none();
+  return Refusal::silently();
+}
+
 bool PlyPlayer::skillUpgrade(int id, bool needSync) {
-  if (!MasterManager::Instance().getSkill(id)) return false;
+  if (refuse(skillUpgradeRefusal(id))) return false;
   const PlySkill* owned = skill_array.find(id);
   const int from = owned ? owned->level : 0;
   const auto [k, chips] = chipLevels(*this, id, from);
-  if (k == 0) return false;
   if (!payChecked(*this, {{id, chips, "材料不足"}})) return false;
   if (!skill_array.contains(id)) skill_array.set(id, PlySkill::Create(id));
   skill_array.at(id).level = from + k;
@@ -152,16 +183,28 @@ bool PlyPlayer::skillWear(int pos, int id) {
   return true;
 }
 
-bool PlyPlayer::upgradeArtifact(int id) {
+namespace {
+
+// 64-bit: a chip price times a level can pass 32 bits.
+int64_t levelChipCost(int upgradeChip, int level) { return static_cast<int64_t>(upgradeChip) * (level + 1); }
+
+}  // namespace
+
+Refusal PlyPlayer::upgradeArtifactRefusal(int id) const {
   const MstArtifact* row = MasterManager::Instance().getArtifact(id);
-  if (!row) return false;
+  if (!row) return Refusal::silently();
+  const PlyArtifact* owned = artifact_array.find(id);
+  const int64_t cost = levelChipCost(row->upgrade_chip, owned ? owned->level : 0);
+  if (getItemCount(id) < eng::bigFromInt64(cost)) return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::upgradeArtifact(int id) {
+  if (refuse(upgradeArtifactRefusal(id))) return false;
+  const MstArtifact* row = MasterManager::Instance().getArtifact(id);
   const PlyArtifact* owned = artifact_array.find(id);
   const int level = owned ? owned->level : 0;
-  const int64_t cost = static_cast<int64_t>(row->upgrade_chip) * (level + 1);
-  if (getItemCount(id) < eng::bigFromInt64(cost)) {
-    toast("材料不足");
-    return false;
-  }
+  const int64_t cost = levelChipCost(row->upgrade_chip, level);
   if (!payChecked(*this, {{id, eng::bigFromInt64(cost), "材料不足"}})) return false;
   artifact_array.set(id, PlyArtifact::Create(id, level + 1));
   recalculate(true);
@@ -170,21 +213,25 @@ bool PlyPlayer::upgradeArtifact(int id) {
   return true;
 }
 
+Refusal PlyPlayer::ancientWeaponUpgradeRefusal(int id) const {
+  const MstAncientWeapon* row = MasterManager::Instance().getAncientWeapon(id);
+  if (!row) return Refusal::silently();
+  const PlyAncientWeapon* owned = ancient_weapon_array.find(id);
+  const int level = owned ? owned->level : PlyAncientWeapon::Create(id).level;
+  if (level >= row->level_limit) return Refusal::because("已达最大等级");
+  if (getItemCount(id) < eng::bigFromInt64(levelChipCost(row->upgrade_chip, level)))
+    return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
 bool PlyPlayer::ancientWeaponUpgrade(int id) {
   const MstAncientWeapon* row = MasterManager::Instance().getAncientWeapon(id);
   if (!row) return false;
   // The record comes with the first attempt and stays even when refused.
   if (!ancient_weapon_array.contains(id)) ancient_weapon_array.set(id, PlyAncientWeapon::Create(id));
+  if (refuse(ancientWeaponUpgradeRefusal(id))) return false;
   const int level = ancient_weapon_array.at(id).level;
-  if (level >= row->level_limit) {
-    toast("已达最大等级");
-    return false;
-  }
-  const int64_t cost = static_cast<int64_t>(row->upgrade_chip) * (level + 1);
-  if (getItemCount(id) < eng::bigFromInt64(cost)) {
-    toast("材料不足");
-    return false;
-  }
+  const int64_t cost = levelChipCost(row->upgrade_chip, level);
   if (!payChecked(*this, {{id, eng::bigFromInt64(cost), "材料不足"}})) return false;
   ancient_weapon_array.at(id).level = level + 1;
   recalculate(true);
@@ -203,12 +250,24 @@ bool PlyPlayer::ancientWeaponWear(int id) {
   return true;
 }
 
+Refusal PlyPlayer::ancientClothUpgradeRefusal(int id) const {
+  if (!MasterManager::Instance().getAncientCloth(id)) return Refusal::silently();
+  const PlyAncientCloth* owned = ancient_cloth_array.find(id);
+  if (chipLevels(*this, id, owned ? owned->level : 0).first == 0) return Refusal::silently();
+  return Refusal::none();
+}
+
+Refusal PlyPlayer::ancientClothUpgradeAllRefusal() const {
+  for (const auto& [id, row] : MasterManager::Instance().MstAncientClothDict)
+    if (!ancientClothUpgradeRefusal(id)) return Refusal::none();
+  return Refusal::silently();
+}
+
 bool PlyPlayer::ancientClothUpgrade(int id) {
-  if (!MasterManager::Instance().getAncientCloth(id)) return false;
+  if (refuse(ancientClothUpgradeRefusal(id))) return false;
   const PlyAncientCloth* owned = ancient_cloth_array.find(id);
   const int from = owned ? owned->level : 0;
   const auto [k, chips] = chipLevels(*this, id, from);
-  if (k == 0) return false;
   if (!payChecked(*this, {{id, chips, "材料不足"}})) return false;
   if (!ancient_cloth_array.contains(id)) ancient_cloth_array.set(id, PlyAncientCloth::Create(id));
   ancient_cloth_array.at(id).level = from + k;

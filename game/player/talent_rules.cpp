@@ -76,22 +76,18 @@ eng::OrderedMap<int, int> PlyPlayer::getTalentStudyPointByGroupAndFloor(int grou
   return byFloor;
 }
 
-bool PlyPlayer::studyTalent(int id) {
+Refusal PlyPlayer::studyTalentRefusal(int id) const {
   const MstTalent* row = MasterManager::Instance().getTalent(id);
-  if (!row) return false;
-  if (getRemainTalentPoint() <= 0) {
-    toast("操作失败");
-    return false;
-  }
-  if (getTalentStudyPointByGroup(row->group) < row->need_point) {
-    toast("条件不满足");
-    return false;
-  }
+  if (!row) return Refusal::silently();
+  if (getRemainTalentPoint() <= 0) return Refusal::because("操作失败");
+  if (getTalentStudyPointByGroup(row->group) < row->need_point) return Refusal::because("条件不满足");
   const PlyTalent* owned = talent_array.find(id);
-  if (owned && owned->level >= row->level_limit) {
-    toast("已达最大等级");
-    return false;
-  }
+  if (owned && owned->level >= row->level_limit) return Refusal::because("已达最大等级");
+  return Refusal::none();
+}
+
+bool PlyPlayer::studyTalent(int id) {
+  if (refuse(studyTalentRefusal(id))) return false;
   PlyTalent* talent = talent_array.find(id);
   if (!talent) talent = &talent_array.set(id, PlyTalent::Create(id, 0));
   talent->level += 1;
@@ -100,15 +96,14 @@ bool PlyPlayer::studyTalent(int id) {
   return true;
 }
 
+Refusal PlyPlayer::resetTalentRefusal() const {
+  if (talent_array.empty()) return Refusal::because("无法遗忘，请选研习");
+  if (getItemCount(kTalentItem) < 1) return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
 bool PlyPlayer::resetTalent() {
-  if (talent_array.empty()) {
-    toast("无法遗忘，请选研习");
-    return false;
-  }
-  if (getItemCount(kTalentItem) < 1) {
-    toast("材料不足");
-    return false;
-  }
+  if (refuse(resetTalentRefusal())) return false;
   if (!ConsumeModule::payCost(*this, kTalentItem, 1, "材料不足")) return false;
   talent_array.clear();
   recalculate(true);
@@ -194,16 +189,16 @@ bool PlyPlayer::removeRoleTalentByPos(int pos) {
 
 // ---- spirit talents ----
 
-bool PlyPlayer::upgradeSpiritTalent() {
+Refusal PlyPlayer::upgradeSpiritTalentRefusal() const {
   const MstSpiritTalentPoint* row = MasterManager::Instance().getSpiritTalentPoint(spirit_talent_level + 1);
-  if (!row) {
-    toast("已达最多天赋点");
-    return false;
-  }
-  if (coin < row->cost_coin) {
-    toast("货币不足");
-    return false;
-  }
+  if (!row) return Refusal::because("已达最多天赋点");
+  if (coin < row->cost_coin) return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::upgradeSpiritTalent() {
+  if (refuse(upgradeSpiritTalentRefusal())) return false;
+  const MstSpiritTalentPoint* row = MasterManager::Instance().getSpiritTalentPoint(spirit_talent_level + 1);
   if (!ConsumeModule::payCost(*this, 6001, row->cost_coin, "货币不足")) return false;
   spirit_talent_level += 1;
   save();
@@ -216,19 +211,19 @@ int PlyPlayer::getSpiritTalentTotalPoint() const {
   return sum;
 }
 
-bool PlyPlayer::studySpiritTalent(int id) {
-  if (getSpiritTalentTotalPoint() >= spirit_talent_level) {
-    toast("天赋点不够");
-    return false;
-  }
+Refusal PlyPlayer::studySpiritTalentRefusal(int id) const {
+  if (getSpiritTalentTotalPoint() >= spirit_talent_level) return Refusal::because("天赋点不够");
   const MstSpiritTalent* row = MasterManager::Instance().getSpiritTalent(id);
-  if (!row) return false;
+  if (!row) return Refusal::silently();
+  const PlySpiritTalent* talent = spirit_talent_array.find(id);
+  if ((talent ? talent->level : 0) >= row->level_limit) return Refusal::because("已达最大等级");
+  return Refusal::none();
+}
+
+bool PlyPlayer::studySpiritTalent(int id) {
+  if (refuse(studySpiritTalentRefusal(id))) return false;
   PlySpiritTalent* talent = spirit_talent_array.find(id);
   const int current = talent ? talent->level : 0;
-  if (current >= row->level_limit) {
-    toast("已达最大等级");
-    return false;
-  }
   if (!talent) talent = &spirit_talent_array.set(id, PlySpiritTalent::Create(id));
   talent->level = current + 1;
   recalculate(true);
@@ -237,15 +232,14 @@ bool PlyPlayer::studySpiritTalent(int id) {
   return true;
 }
 
+Refusal PlyPlayer::resetSpiritTalentRefusal() const {
+  if (getSpiritTalentTotalPoint() == 0) return Refusal::because("暂未学习任何天赋点，无法遗忘");
+  if (diamond < kSpiritResetDiamonds) return Refusal::because("货币不足");
+  return Refusal::none();
+}
+
 bool PlyPlayer::resetSpiritTalent() {
-  if (getSpiritTalentTotalPoint() == 0) {
-    toast("暂未学习任何天赋点，无法遗忘");
-    return false;
-  }
-  if (diamond < kSpiritResetDiamonds) {
-    toast("货币不足");
-    return false;
-  }
+  if (refuse(resetSpiritTalentRefusal())) return false;
   if (!ConsumeModule::payCost(*this, 6000, kSpiritResetDiamonds, "货币不足")) return false;
   spirit_talent_array.clear();
   recalculate(true);

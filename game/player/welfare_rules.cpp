@@ -27,7 +27,6 @@ constexpr int kHookMaxMinutes = 1440;
 constexpr int kAutoBoxPeriod = 600;
 constexpr int kSignCycle = 30;
 
-void toast(const char* text) { NoticeManager::Instance().addMessage(text); }
 void save() { eng::EventBus::get().broadcast("OnSavePlayerData"); }
 int now() { return CommonUtil::GetCurrentTime(); }
 
@@ -97,8 +96,14 @@ bool PlyPlayer::getAdvertiseReward(bool isFree) {
   return true;
 }
 
+Refusal PlyPlayer::getEnergyBuffRefusal() const {
+  if (advertise_info.energy_buff_watch_flag == 1) return Refusal::because("今日已看过");
+  return Refusal::none();
+}
+
+// Reached after a video, whose press has shown the refusal already.
 bool PlyPlayer::getEnergyBuff() {
-  if (advertise_info.energy_buff_watch_flag == 1) return false;
+  if (getEnergyBuffRefusal()) return false;
   const int t = now();
   const int from =
       advertise_info.energy_buff_end_time == 0 ? t : std::max(advertise_info.energy_buff_end_time, t);
@@ -110,8 +115,13 @@ bool PlyPlayer::getEnergyBuff() {
   return true;
 }
 
+Refusal PlyPlayer::getAutoBoxRewardRefusal() const {
+  if (auto_box_coin <= 0) return Refusal::because("暂无灵石可领取");
+  return Refusal::none();
+}
+
 bool PlyPlayer::getAutoBoxReward(int rewardRate) {
-  if (auto_box_coin <= 0) return false;
+  if (refuse(getAutoBoxRewardRefusal())) return false;
   DropModule::dropOne(*this, 1, kCoin, auto_box_coin * rewardRate);
   auto_box_coin = 0;
   save();
@@ -191,16 +201,15 @@ void PlyPlayer::checkAutoBoxReward() {
 
 // ---- daily habits ----
 
+Refusal PlyPlayer::getFirstRewardRefusal() const {
+  if (first_reward_flag == 2) return Refusal::because("今日已领取");
+  if (first_reward_flag == 0) return Refusal::because("今日还未观看广告");
+  if (!MasterManager::Instance().getParam()) return Refusal::silently();
+  return Refusal::none();
+}
+
 bool PlyPlayer::getFirstReward() {
-  if (first_reward_flag == 2) {
-    toast("今日已领取");
-    return false;
-  }
-  if (first_reward_flag == 0) {
-    toast("今日还未观看广告");
-    return false;
-  }
-  if (!MasterManager::Instance().getParam()) return false;
+  if (refuse(getFirstRewardRefusal())) return false;
   DropModule::dropOne(*this, 1, kDiamond, 500 + 50 * eng::bigFromInt64(history_daily_reward_count));
   first_reward_flag = 2;
   history_daily_reward_count += 1;
@@ -208,24 +217,33 @@ bool PlyPlayer::getFirstReward() {
   return true;
 }
 
-bool PlyPlayer::getAccumulativeAdvertiseReward(int id) {
-  if (contains(accumulative_advertise_array, id)) return false;
+Refusal PlyPlayer::getAccumulativeAdvertiseRewardRefusal(int id) const {
+  if (contains(accumulative_advertise_array, id)) return Refusal::silently();
   const MstAccumulativeAdvertise* row = MasterManager::Instance().getAccumulativeAdvertise(id);
-  if (!row) return false;
-  if (advertise_info.watch_count < row->need_count) {
-    toast("条件不满足");
-    return false;
-  }
+  if (!row) return Refusal::silently();
+  if (advertise_info.watch_count < row->need_count) return Refusal::because("条件不满足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::getAccumulativeAdvertiseReward(int id) {
+  if (refuse(getAccumulativeAdvertiseRewardRefusal(id))) return false;
+  const MstAccumulativeAdvertise* row = MasterManager::Instance().getAccumulativeAdvertise(id);
   accumulative_advertise_array.push_back(id);
   DropModule::doDrop(*this, row->rewardArray, nullptr, false);
   save();
   return true;
 }
 
-bool PlyPlayer::signReward() {
-  if (sign_reward_flag > 0) return false;
+Refusal PlyPlayer::signRewardRefusal() const {
+  if (sign_reward_flag > 0) return Refusal::silently();
   const MstSign* row = MasterManager::Instance().getSign(sign_reward_count % kSignCycle + 1);
-  if (!row) return false;
+  if (!row) return Refusal::silently();
+  return Refusal::none();
+}
+
+bool PlyPlayer::signReward() {
+  if (refuse(signRewardRefusal())) return false;
+  const MstSign* row = MasterManager::Instance().getSign(sign_reward_count % kSignCycle + 1);
   DropModule::doDrop(*this, row->rewardArray, nullptr, false);
   sign_reward_count += 1;
   sign_reward_flag = 1;
@@ -234,14 +252,17 @@ bool PlyPlayer::signReward() {
   return true;
 }
 
-bool PlyPlayer::getOnlineReward(int id) {
-  if (contains(online_reward_array, id)) return false;
+Refusal PlyPlayer::getOnlineRewardRefusal(int id) const {
+  if (contains(online_reward_array, id)) return Refusal::silently();
   const MstOnlineReward* row = MasterManager::Instance().getOnlineReward(id);
-  if (!row) return false;
-  if (daily_online_time < row->time) {
-    toast("条件不满足");
-    return false;
-  }
+  if (!row) return Refusal::silently();
+  if (daily_online_time < row->time) return Refusal::because("条件不满足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::getOnlineReward(int id) {
+  if (refuse(getOnlineRewardRefusal(id))) return false;
+  const MstOnlineReward* row = MasterManager::Instance().getOnlineReward(id);
   online_reward_array.push_back(id);
   DropModule::doDrop(*this, row->rewardArray, nullptr, false);
   doTask(6, 1);
@@ -249,8 +270,13 @@ bool PlyPlayer::getOnlineReward(int id) {
   return true;
 }
 
+Refusal PlyPlayer::getTapRewardRefusal() const {
+  if (tap_reward_flag == 2) return Refusal::silently();
+  return Refusal::none();
+}
+
 bool PlyPlayer::getTapReward() {
-  if (tap_reward_flag == 2) return false;
+  if (refuse(getTapRewardRefusal())) return false;
   DropModule::dropOne(*this, 1, kDiamond, 3000);
   tap_reward_flag = 2;
   save();
@@ -266,8 +292,13 @@ void PlyPlayer::useActiveCode(const std::string& code) {
   save();
 }
 
+Refusal PlyPlayer::getLevelUpgradeRewardRefusal() const {
+  if (level_upgrade_reward >= level) return Refusal::silently();
+  return Refusal::none();
+}
+
 bool PlyPlayer::getLevelUpgradeReward() {
-  if (level_upgrade_reward >= level) return false;
+  if (refuse(getLevelUpgradeRewardRefusal())) return false;
   DropModule::dropOne(*this, 1, kDiamond,
                       eng::bigFromInt64(static_cast<int64_t>(level) - level_upgrade_reward) * 10);
   level_upgrade_reward = level;

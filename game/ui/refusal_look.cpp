@@ -2,6 +2,6 @@
 
 #include "engine/ui/button.hpp"
 
-void ShowRefusalLook(eng::Button* button, bool refusedNow) {
-  if (button) button->setDimmed(refusedNow);
+void ShowRefusalLook(eng::Button* button, const Refusal& refusal) {
+  if (button) button->setDimmed(static_cast<bool>(refusal));
 }

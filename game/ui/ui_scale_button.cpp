@@ -71,5 +71,7 @@ void UIScaleButton::setImageColor(const eng::Color& color) {
 }
 
 void UIScaleButton::setImage(std::shared_ptr<eng::Sprite> sprite) {
-  if (btnImage) btnImage->setSprite(std::move(sprite));
+  if (!btnImage) return;
+  btnImage->setSprite(std::move(sprite));
+  refreshTint();
 }

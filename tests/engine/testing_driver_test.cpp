@@ -20,6 +20,7 @@
 #include "engine/testing/strict_lookups.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "glimmer_settings.hpp"
 #include "testing_boot_scene.hpp"
@@ -76,6 +77,8 @@ const char* kPanel = R"({
      "components": [{"type": "Image"}, {"type": "Button"}]},
     {"name": "Close", "rect": {"anchoredPosition": [0, -200], "sizeDelta": [200, 80]},
      "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"name": "Buy", "rect": {"anchoredPosition": [0, -400], "sizeDelta": [200, 80]},
+     "components": [{"type": "Image"}, {"type": "Button", "disabledSprite": "Images/UI/button_disabled"}]},
     {"name": "Hidden", "active": false, "rect": {}},
     {"name": "Name", "rect": {"anchoredPosition": [0, -400], "sizeDelta": [300, 80]},
      "components": [{"type": "Image"}, {"type": "InputField", "characterLimit": 4}],
@@ -229,6 +232,32 @@ TEST_F(DriverTest, ScriptHoldsAndTypesAndReadsWidgets) {
   EXPECT_EQ(Engine::get().frameCount(), 20u);
   EXPECT_EQ(host.interactable("@Panel/Add"), true);
   EXPECT_EQ(host.sliderValue("@Panel/Add"), std::nullopt);
+}
+
+TEST_F(DriverTest, ScriptReadsHowAButtonLooks) {
+  TestHost host(opts());
+  ScriptRunner runner(host);
+  host.runFrames(1);
+  auto* buy = host.find("@Panel/Buy")->getComponent<Button>();
+  auto lookNow = [&] {
+    std::ostringstream out;
+    runner.runText("look @Panel/Buy\n", out);
+    return out.str();
+  };
+  EXPECT_EQ(lookNow(), "look @Panel/Buy = bright none\n");
+  buy->setDimmed(true);
+  EXPECT_EQ(lookNow(), "look @Panel/Buy = dim Images/UI/button_disabled\n");
+  buy->setInteractable(false);
+  EXPECT_EQ(lookNow(), "look @Panel/Buy = disabled Images/UI/button_disabled\n");
+  host.find("@Panel/Buy")->getComponent<Image>()->setSpritePath("Images/UI/button_dark");
+  EXPECT_EQ(lookNow(), "look @Panel/Buy = disabled Images/UI/button_dark\n");
+  std::ostringstream out;
+  runner.runText("look @Panel/Add\nlook @Panel/Count\nlook @Panel/Nope\nlook\n", out);
+  EXPECT_EQ(out.str(),
+            "look @Panel/Add = bright none\n"
+            "error look @Panel/Count: no button\n"
+            "error look @Panel/Nope: not found\n"
+            "error look: missing path\n");
 }
 
 TEST_F(DriverTest, BinaryRunsAScriptHeadless) {

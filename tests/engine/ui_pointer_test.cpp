@@ -213,14 +213,13 @@ TEST_F(UiFixture, AButtonThatCannotBePressedOrIsDimmedDrawsItsDisabledPicture) {
     int clicks;  // after one more tap
   };
   const Case cases[] = {
-      {true, false, "Images/UI/button_green", 1},
-      {true, true, "Images/UI/button_disabled", 2},
-      {false, false, "Images/UI/button_disabled", 2},
-      {false, true, "Images/UI/button_disabled", 2},
+      {true, false, "Images/UI/button_green", 1},     {true, true, "Images/UI/button_disabled", 2},
+      {false, false, "Images/UI/button_disabled", 2}, {false, true, "Images/UI/button_disabled", 2},
       {true, false, "Images/UI/button_green", 3},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.interactable ? "interactable" : "not interactable") + (c.dimmed ? ", dimmed" : ""));
+    SCOPED_TRACE(std::string(c.interactable ? "interactable" : "not interactable") +
+                 (c.dimmed ? ", dimmed" : ""));
     buy->setInteractable(c.interactable);
     buy->setDimmed(c.dimmed);
     plain->setInteractable(c.interactable);
@@ -241,6 +240,34 @@ TEST_F(UiFixture, AButtonThatCannotBePressedOrIsDimmedDrawsItsDisabledPicture) {
   EXPECT_EQ(image->drawColor(), colorFromBytes(200, 200, 200, 255));
   up(360, 640);
   EXPECT_EQ(clicks, 4);
+}
+
+// A picture the owner set for a state is that state's look: neither the order
+// of the calls nor the button's state puts the disabled picture over it, and
+// a dimmed button with one still draws as refused (the disabled tint).
+TEST_F(UiFixture, AButtonNeverDrawsItsDisabledPictureOverASpriteItsOwnerSet) {
+  SceneObject* root = build(R"({"name": "R", "rect": {"sizeDelta": [720, 1280]}, "children": [
+    {"name": "Claim", "rect": {"sizeDelta": [200, 100]}, "components": [
+      {"type": "Image", "sprite": "Images/UI/button_green"},
+      {"type": "Button", "disabledSprite": "Images/UI/button_disabled"}]}]})");
+  ASSERT_NE(root, nullptr);
+  auto* button = root->findComponent<Button>("Claim");
+  auto* image = root->findComponent<Image>("Claim");
+  const Color white{1, 1, 1, 1}, disabledTint = colorFromBytes(200, 200, 200, 128);
+  button->setInteractable(false);
+  EXPECT_EQ(image->drawnSpritePath(), "Images/UI/button_disabled");
+  image->setSpritePath("Images/UI/button_dark");  // set after the state
+  EXPECT_EQ(image->drawnSpritePath(), "Images/UI/button_dark");
+  button->setInteractable(true);
+  button->setInteractable(false);  // and before it
+  EXPECT_EQ(image->drawnSpritePath(), "Images/UI/button_dark");
+  EXPECT_EQ(image->drawColor(), white);
+  button->setInteractable(true);
+  button->setDimmed(true);
+  EXPECT_EQ(image->drawnSpritePath(), "Images/UI/button_dark");
+  EXPECT_EQ(image->drawColor(), disabledTint);
+  button->setDimmed(false);
+  EXPECT_EQ(image->drawColor(), white);
 }
 
 TEST_F(UiFixture, AClickHandlerMayDestroyItsOwnScreen) {

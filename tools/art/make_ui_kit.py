@@ -44,6 +44,26 @@ def box(w, h, r, top, bottom, rim, rim_w=3, highlight=True, inner=None):
     return p
 
 
+def hatched(w, h, r, top, bottom, rim, stripe, rim_w=3, step=14):
+    """A flat box crossed by diagonal stripes: the kit's one look for a press
+    that cannot act now. Neutral grey and striped, it reads apart from every
+    button that always acts, the blue-grey ones included."""
+    p = box(w, h, r, top, bottom, rim, rim_w=rim_w, highlight=False)
+    cr = p.cr
+    cr.save()
+    p.rrect(rim_w, rim_w, w - 2 * rim_w, h - 2 * rim_w, max(1, r - rim_w))
+    cr.clip()
+    cr.set_source_rgba(*rgb(stripe))
+    cr.set_line_width(step * 0.4)
+    cr.set_line_cap(artkit.cairo.LINE_CAP_BUTT)
+    for x in range(-h, w + h, step):
+        cr.move_to(x, h)
+        cr.line_to(x + h, 0)
+    cr.stroke()
+    cr.restore()
+    return p
+
+
 def frame(size, r, colour, width=6):
     """A quality frame: a coloured rim with a dark inner field."""
     p = Pic(size)
@@ -160,6 +180,8 @@ GREEN = ("7FD66B", "3E9B3A", "1F4F1D")
 RED = ("F07A62", "C23A2E", "5E1712")
 BLUEGRAY = ("98A8C0", "64738C", "2E3645")
 DARK = ("5A5E69", "3B3E47", "1C1E23")
+# top, bottom, rim and stripe of the disabled look
+DISABLED = ("CDCCC7", "B4B3AE", "66655F", "999893")
 QUALITY = ["C9CED6", "5FD25A", "4C9CF0", "B36BF2", "F5A23A", "EF4B4B", "FFD94A"]
 
 
@@ -170,7 +192,7 @@ def kit():
         "popup_title": box(192, 56, 14, "C7503B", "8F2F22", "4E160E", rim_w=3),
         "button_normal": box(128, 64, 16, *GOLD),
         "button_pressed": box(128, 64, 16, GOLD[1], "A86F14", GOLD[2], highlight=False),
-        "button_disabled": box(128, 64, 16, "A5A8AF", "7D8088", "45474C", highlight=False),
+        "button_disabled": hatched(128, 64, 16, *DISABLED),
         "button_green": box(128, 64, 16, *GREEN),
         "button_red": box(128, 64, 16, *RED),
         "button_bluegray": box(128, 64, 16, *BLUEGRAY),

@@ -106,6 +106,52 @@ class TablePictures(unittest.TestCase):
                         self.assertLess(abs(got - exp * 255), 40, "%s rim %r, expected #%s" % (path, (r, g, b), colour))
 
 
+KIT_STYLES = os.path.join(HERE, "..", "..", "assets", "Prefabs", "UI", "kit_styles.py")
+
+
+def opaque_pixels(pic):
+    pic.surface.flush()
+    data, stride = bytes(pic.surface.get_data()), pic.surface.get_stride()
+    for y in range(pic.h):
+        for x in range(pic.w):
+            i = y * stride + x * 4
+            if data[i + 3] == 255:
+                yield data[i + 2], data[i + 1], data[i]  # cairo stores BGRA
+
+
+def mean_colour(pic):
+    px = list(opaque_pixels(pic))
+    return tuple(sum(p[k] for p in px) / len(px) for k in range(3))
+
+
+class DisabledLook(unittest.TestCase):
+    """The disabled look reads as a press that cannot act, and no button that
+    always acts looks like it."""
+
+    def test_it_stands_apart_from_every_button_look(self):
+        import make_ui_kit
+        kit = make_ui_kit.kit()
+        with open(KIT_STYLES, encoding="utf-8") as f:
+            looks = sorted(set(re.findall(r"Button\('Images/UI/([^']+)'", f.read())))
+        self.assertIn("button_bluegray", looks)
+        disabled = mean_colour(kit["button_disabled"])
+        for name in looks:
+            with self.subTest(name):
+                other = mean_colour(kit[name])
+                distance = sum((a - b) ** 2 for a, b in zip(disabled, other)) ** 0.5
+                self.assertGreater(distance, 40, "%s %r against the disabled look's %r" % (name, other, disabled))
+
+    def test_it_is_neutral_and_striped(self):
+        import make_ui_kit
+        pic = make_ui_kit.kit()["button_disabled"]
+        r, g, b = mean_colour(pic)
+        self.assertLess(max(r, g, b) - min(r, g, b), 12, "a tint of its own would read as a colour")
+        pic.surface.flush()
+        data, stride = bytes(pic.surface.get_data()), pic.surface.get_stride()
+        row = [data[pic.h // 2 * stride + x * 4 + 1] for x in range(16, pic.w - 16)]
+        self.assertGreater(max(row) - min(row), 20, "the stripes across its middle")
+
+
 if __name__ == "__main__":
     if artkit.cairo is None:
         print("SKIPPED: pycairo is missing (Debian package python3-cairo)")

@@ -85,6 +85,12 @@ class Button(_Style):
     raycast: bool = True
 
 
+# the look of a press that cannot act now (refused, or not interactable), which
+# the engine's button draws over a button's own art: neutral grey crossed by
+# stripes, apart from every button look above that always acts
+DISABLED_BUTTON = "Images/UI/button_disabled"
+
+
 @dataclass(frozen=True)
 class Mask(_Style):
     """The dimmed layer that closes its screen or popup; still=True: a press on

@@ -108,10 +108,6 @@ def quality_tag(name, x, y, style, w=84, h=40):
             label(name, at(x, y, w, h), "", style)]
 
 
-# the kit's look of a button that cannot be pressed now, drawn by the engine's button
-DISABLED_BUTTON = "Images/UI/button_disabled"
-
-
 def clickable(disabled=None):
     c = {"type": "UIScaleButton", "interactable": True}
     if disabled: c["disabledSprite"] = disabled

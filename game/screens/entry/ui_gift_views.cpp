@@ -153,7 +153,7 @@ void UITapRewardView::onRefresh() {
   } else {
     GetRewardBtn->setString(player->tap_reward_flag != 0 ? "领取" : "前往");
   }
-  ShowRefusalLook(GetRewardBtn, player->tap_reward_flag == 2);
+  ShowRefusalLook(GetRewardBtn, player->getTapRewardRefusal());
 }
 
 void UITapRewardView::onMaskBtnClick() { UIManager::Instance().CloseUI("UITapReward"); }

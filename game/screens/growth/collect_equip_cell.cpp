@@ -54,7 +54,7 @@ void CollectEquipCell::onRefresh() {
   setShown(Cost, !bought);
   setShown(BuyBtn, !bought);
   if (!bought) setText(Cost, "花费灵石" + CommonUtil::FormatNumber(row->need_coin));
-  ShowRefusalLook(BuyBtn, level != owned + 1 || p->coin < row->need_coin);
+  ShowRefusalLook(BuyBtn, p->buyCollectRefusal(type, level));
   setText(Property1, propertyLine(row->base_property_1));
   setText(Property2, propertyLine(row->base_property_2));
   setText(Property3, propertyLine(row->base_property_3));

@@ -56,8 +56,7 @@ void PropertyShopItemCell::onRefresh() {
     if (entry->count >= row->buy_limit && BuyBtn) BuyBtn->setInteractable(false);
   }
   setShown(Special, row->quality > 3);
-  ShowRefusalLook(BuyBtn, !ConsumeModule::preConsume(*p, {DropConfigElement(row->cost_type, row->cost_id,
-                                                                             eng::bigFromInt64(row->cost_count))}));
+  ShowRefusalLook(BuyBtn, p->buyPropertyShopItemRefusal(itemId, 1));
 }
 
 void PropertyShopItemCell::onBuyBtnClick() {

@@ -11,6 +11,7 @@
 #include "game/screens/growth/ui_role_star_view.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -47,19 +48,23 @@ void RoleStarCell::onRefresh() {
   setText(CoinCount, "灵石 x" + CommonUtil::FormatNumber(eng::bigFromInt64(row->cost_coin)));
   const bool ahead = p->role_star_level < id;
   setShown(UpgradeBtn, ahead);
+  ShowRefusalLook(UpgradeBtn, upgradeRefusal());
   setShown(FinishState, !ahead);
   if (Bg) Bg->setColor(CommonUtil::GetColor(ahead ? "#7E7E7E" : "#FFFFFF"));
 }
 
 void RoleStarCell::onUpgradeBtnClick() {
   PlyPlayer* p = DataManager::Instance().player.get();
-  if (!p) return;
-  if (id != p->role_star_level + 1) {
-    NoticeManager::Instance().addMessage("请先解锁上一级");
-    return;
-  }
+  if (!p || refuse(upgradeRefusal())) return;
   p->upgradeRoleStar();
   onRefresh();
+}
+
+Refusal RoleStarCell::upgradeRefusal() const {
+  const PlyPlayer* p = DataManager::Instance().player.get();
+  if (!p) return Refusal::silently();
+  if (id != p->role_star_level + 1) return Refusal::because("请先解锁上一级");
+  return p->upgradeRoleStarRefusal();
 }
 
 int RoleStarCell::RealCompareTo(const WrapGroupCell& other) const {

@@ -2,6 +2,7 @@
 // A star level of the role-star list: property, needs, and either the
 // upgrade button (grey, still ahead) or the reached mark (white).
 #include "game/screens/growth/eng_fwd_growth.hpp"
+#include "game/shell/refusal.hpp"
 #include "game/ui/wrap_group_cell.hpp"
 
 class UIRoleStarView;
@@ -25,5 +26,7 @@ class RoleStarCell : public WrapGroupCell {
   void OnCreateComplete() override;
   void onRefresh() override;
   void onUpgradeBtnClick();
+  // The level after the reached one only; then the rule's own refusal.
+  Refusal upgradeRefusal() const;
   int RealCompareTo(const WrapGroupCell& other) const override;
 };

@@ -9,6 +9,7 @@
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/ui_shop_view.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -59,6 +60,7 @@ void ShopItemCell::onRefresh() {
   }
   setText(Cost,
           mst.getItemName(row->cost_id) + " x" + CommonUtil::FormatNumber(eng::BigInt(row->cost_count)));
+  ShowRefusalLook(BuyBtn, p->buyShopItemRefusal(id, 1));
 }
 
 void ShopItemCell::onBuyBtnClick() {

@@ -7,6 +7,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/ui_spirit_talent_view.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -35,8 +36,15 @@ void SpiritTalentCell::onRefresh() {
   const PlySpiritTalent* studied = p->spirit_talent_array.find(id);
   setSprite(Img, row->path);
   setText(Name, row->name);
-  setText(Level, "技能等级：" + std::to_string(studied ? studied->level : 0) + "/" + std::to_string(row->level_limit));
+  setText(Level, "技能等级：" + std::to_string(studied ? studied->level : 0) + "/" +
+                     std::to_string(row->level_limit));
   setText(Desc, row->desc);
+  refreshLook();
+}
+
+void SpiritTalentCell::refreshLook() {
+  const PlyPlayer* p = DataManager::Instance().player.get();
+  if (p) ShowRefusalLook(StudyBtn, p->studySpiritTalentRefusal(id));
 }
 
 void SpiritTalentCell::onStudyBtnClick() {

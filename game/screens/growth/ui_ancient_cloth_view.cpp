@@ -12,6 +12,7 @@
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -108,6 +109,8 @@ void UIAncientClothView::onRefresh() {
   }
   setText(TotalRate,
           "总效果：生命值 +" + CommonUtil::FormatNumberPercent(eng::BigInt(static_cast<long>(total)), 2));
+  ShowRefusalLook(UpgradeAllBtn, p->ancientClothUpgradeAllRefusal());
+  ShowRefusalLook(UpgradeBtn, p->ancientClothUpgradeRefusal(choose_id));
 
   const MstAncientCloth* row = mst.getAncientCloth(choose_id);
   if (!row) return;

@@ -97,7 +97,7 @@ void UIArtifactView::onDetialPanelRefresh() {
   setText(Level, "Lv" + std::to_string(level));
   const int64_t need = artifactChipsNeeded(row->upgrade_chip, level);
   setText(ChipCount, p->getItemCount(row->id).get_str() + "/" + std::to_string(need));
-  ShowRefusalLook(UpgradeBtn, p->getItemCount(row->id) < eng::bigFromInt64(need));
+  ShowRefusalLook(UpgradeBtn, p->upgradeArtifactRefusal(row->id));
   eng::BigInt shown = row->property.value;
   if (level <= 0) {
     if (UpgradeBtn) UpgradeBtn->setString("激活");

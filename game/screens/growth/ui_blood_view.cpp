@@ -56,17 +56,17 @@ void UIBloodView::onRefresh() {
   if (!p) return;
   const int free = std::max(0, p->level - p->getBloodUseLevel());
   setText(TotalPoint, "可用天赋点：" + std::to_string(free));
-  const bool noPoint = p->getBloodUseLevel() >= p->getBloodTotalLevel();
-  ShowRefusalLook(ResetBtn, p->getBloodUseLevel() <= 0 || p->diamond < kBloodResetPrice);
+  ShowRefusalLook(ResetBtn, p->resetBloodRefusal());
   for (int k = 0; k < 6; ++k) {
     const BloodKind& kind = kBloodKinds[k];
     const PlyBlood* blood = p->blood_array.find(kind.id);
     const int level = blood ? blood->level : 0;
-    ShowRefusalLook(UpgradeBtn[k], noPoint || level >= bloodLevelCap(kind.id));
+    ShowRefusalLook(UpgradeBtn[k], p->upgradeBloodRefusal(kind.id));
     const std::string prop = StringManager::GetPropertyString(kind.propertyId);
     setText(Name[k], kind.name + fmt::format("(Lv{0})", level));
     setText(Value[k], fmt::format("{0} {1}", prop,
-                                  StringManager::GetPropertyValueStr(Property(1, kind.propertyId, eng::BigInt(kind.perLevel)))));
+                                  StringManager::GetPropertyValueStr(
+                                      Property(1, kind.propertyId, eng::BigInt(kind.perLevel)))));
     setText(TotalValue[k],
             fmt::format("{0} {1}", prop,
                         StringManager::GetPropertyValueStr(

@@ -5,6 +5,7 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -33,6 +34,7 @@ void UIGambleView::onRefresh() {
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
   setText(Count, std::to_string(p->gamble_count) + "/" + std::to_string(p->getMaxGambleCount()));
+  ShowRefusalLook(StartBtn, p->startGambleRefusal());
 }
 
 void UIGambleView::onStartBtnClick() {

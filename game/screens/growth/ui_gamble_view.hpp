@@ -10,6 +10,7 @@ class UIGambleView : public UIBaseView {
  public:
   void onMaskBtnClick();
   void onRefresh();
+  void onUpdateSecond() override { onRefresh(); }
   void onStartBtnClick();
 
  protected:

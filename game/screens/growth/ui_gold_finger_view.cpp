@@ -7,6 +7,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -53,6 +54,13 @@ void UIGoldFingerView::onRefresh() {
     setTextColor(NeedCoin[i], p->coin >= price ? "#3EFF00" : "#FFFFFF");
     setText(RewardDesc[i], row->reward_desc);
   }
+  refreshLooks();
+}
+
+void UIGoldFingerView::refreshLooks() {
+  const PlyPlayer* p = DataManager::Instance().player.get();
+  if (!p) return;
+  for (int n = 1; n <= kOfferCount; ++n) ShowRefusalLook(BuyBtn[n - 1], p->buyGoldFingerRewardRefusal(n, 1));
 }
 
 void UIGoldFingerView::onBuyBtnClick(int id) {

@@ -22,6 +22,7 @@ class UIGoldFingerView : public UIBaseView {
   void onMaskBtnClick();
   void onRefresh();
   void onBuyBtnClick(int id);
+  void onUpdateSecond() override { refreshLooks(); }
 
  protected:
   void awake() override;
@@ -29,5 +30,7 @@ class UIGoldFingerView : public UIBaseView {
   void update(float dt) override { UIBaseView::update(dt); }
 
  private:
+  void refreshLooks();
+
   UIScaleButton* MaskBtn = nullptr;
 };

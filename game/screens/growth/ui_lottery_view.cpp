@@ -17,7 +17,6 @@
 
 using namespace growth_ui;
 
-
 void UILotteryView::awake() {
   UIBaseView::awake();
   eng::SceneObject* root = sceneObject();
@@ -29,7 +28,8 @@ void UILotteryView::awake() {
   if (LotteryThreeBtn) LotteryThreeBtn->onClick.addListener([this] { onLotteryBtnClick(1, 10); });
   // The layout's odds button shows group 1, the group both draw buttons use.
   OpenGroupDetialPanelBtn = UIUtil::FindScaleButton(root, "ContentRoot/Panel1/OpenGroupDetialPanelBtn");
-  if (OpenGroupDetialPanelBtn) OpenGroupDetialPanelBtn->onClick.addListener([this] { onOpenGroupDetialPanelBtnClick(1); });
+  if (OpenGroupDetialPanelBtn)
+    OpenGroupDetialPanelBtn->onClick.addListener([this] { onOpenGroupDetialPanelBtnClick(1); });
 
   RewardPanel = UIUtil::FindObj(root, "ContentRoot/RewardPanel");
   CloseHint = UIUtil::FindObj(root, "ContentRoot/CloseHint");
@@ -44,24 +44,26 @@ void UILotteryView::awake() {
 
   const std::string g = "ContentRoot/GroupDetialPanel/GroupDetialPanelContent/";
   GroupDetialPanel = UIUtil::FindObj(root, "ContentRoot/GroupDetialPanel");
-  GroupDetialPanelMaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/GroupDetialPanel/GroupDetialPanelMaskBtn");
-  if (GroupDetialPanelMaskBtn) GroupDetialPanelMaskBtn->onClick.addListener([this] { setShown(GroupDetialPanel, false); });
+  GroupDetialPanelMaskBtn =
+      UIUtil::FindScaleButton(root, "ContentRoot/GroupDetialPanel/GroupDetialPanelMaskBtn");
+  if (GroupDetialPanelMaskBtn)
+    GroupDetialPanelMaskBtn->onClick.addListener([this] { setShown(GroupDetialPanel, false); });
   setShown(GroupDetialPanel, false);
   ReduceGroupLevelBtn = UIUtil::FindScaleButton(root, g + "ReduceGroupLevelBtn");
   if (ReduceGroupLevelBtn) ReduceGroupLevelBtn->onClick.addListener([this] { onReduceGroupLevelBtnClick(); });
   AddGroupLevelBtn = UIUtil::FindScaleButton(root, g + "AddGroupLevelBtn");
   if (AddGroupLevelBtn) AddGroupLevelBtn->onClick.addListener([this] { onAddGroupLevelBtnClick(); });
   GroupLevel = UIUtil::FindText(root, g + "GroupLevel");
-  for (int q = 1; q <= kQualityCount; ++q) QualityRate[q - 1] = UIUtil::FindText(root, g + "QualityRate" + std::to_string(q));
+  for (int q = 1; q <= kQualityCount; ++q)
+    QualityRate[q - 1] = UIUtil::FindText(root, g + "QualityRate" + std::to_string(q));
   refreshDrawButtons();
 }
 
 void UILotteryView::refreshDrawButtons() {
   const PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
-  const eng::BigInt held = p->getItemCount(ItemConfigId::diamond);
-  ShowRefusalLook(LotteryTenBtn, held < PlyPlayer::getLotteryPrice(1));
-  ShowRefusalLook(LotteryThreeBtn, held < PlyPlayer::getLotteryPrice(10));
+  ShowRefusalLook(LotteryTenBtn, p->beginLotteryRefusal(1));
+  ShowRefusalLook(LotteryThreeBtn, p->beginLotteryRefusal(10));
 }
 
 void UILotteryView::onMaskBtnClick() { UIManager::Instance().CloseUI("UILottery"); }
@@ -102,8 +104,8 @@ void UILotteryView::onOpenGroupDetialPanelBtnClick(int group) {
 
 void UILotteryView::onGroupDetialPanelRefresh() {
   setText(GroupLevel, "等级 " + std::to_string(choose_group_level));
-  ShowRefusalLook(ReduceGroupLevelBtn, choose_group_level <= 1);
-  ShowRefusalLook(AddGroupLevelBtn, !MasterManager::Instance().getLotteryLevel(choose_group_level));
+  ShowRefusalLook(ReduceGroupLevelBtn, reduceGroupLevelRefusal());
+  ShowRefusalLook(AddGroupLevelBtn, addGroupLevelRefusal());
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
   const auto weights = p->getLotteryWeightArray(choose_group_type, 1, choose_group_level);
@@ -113,22 +115,24 @@ void UILotteryView::onGroupDetialPanelRefresh() {
   }
 }
 
+Refusal UILotteryView::reduceGroupLevelRefusal() const {
+  if (choose_group_level <= 1) return Refusal::because("已达最低等级");
+  return Refusal::none();
+}
+
+Refusal UILotteryView::addGroupLevelRefusal() const {
+  if (!MasterManager::Instance().getLotteryLevel(choose_group_level)) return Refusal::because("已达最大等级");
+  return Refusal::none();
+}
+
 void UILotteryView::onReduceGroupLevelBtnClick() {
+  if (refuse(reduceGroupLevelRefusal())) return;
   choose_group_level -= 1;
-  if (choose_group_level <= 0) {
-    choose_group_level = 1;
-    NoticeManager::Instance().addMessage("已达最低等级");
-    return;
-  }
   onGroupDetialPanelRefresh();
 }
 
 void UILotteryView::onAddGroupLevelBtnClick() {
+  if (refuse(addGroupLevelRefusal())) return;
   choose_group_level += 1;
-  if (MasterManager::Instance().getLotteryLevel(choose_group_level - 1)) {
-    onGroupDetialPanelRefresh();
-    return;
-  }
-  choose_group_level -= 1;
-  NoticeManager::Instance().addMessage("已达最大等级");
+  onGroupDetialPanelRefresh();
 }

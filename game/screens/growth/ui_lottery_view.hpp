@@ -8,6 +8,7 @@
 
 #include "game/masterdata/shared_records.hpp"
 #include "game/screens/growth/eng_fwd_growth.hpp"
+#include "game/shell/refusal.hpp"
 #include "game/ui/ui_base_view.hpp"
 #include "game/ui/ui_wrap_group.hpp"
 
@@ -25,6 +26,9 @@ class UILotteryView : public UIBaseView {
 
   void onMaskBtnClick();
   void onLotteryBtnClick(int group, int count);
+  // The level browser's steps: refused at either end of the level table.
+  Refusal reduceGroupLevelRefusal() const;
+  Refusal addGroupLevelRefusal() const;
   void showLotteryReward();
   void onOpenGroupDetialPanelBtnClick(int group);
   void onGroupDetialPanelRefresh();

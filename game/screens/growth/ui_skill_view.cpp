@@ -15,6 +15,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -61,7 +62,8 @@ void SkillCell::OnCreateComplete() {
   Chip = UIUtil::FindText(obj, "Chip");
   Progress = UIUtil::FindSlider(obj, "Progress");
   ClickBtn = UIUtil::FindScaleButton(obj, "ClickBtn");
-  if (ClickBtn) ClickBtn->onClick.addListener([this] {
+  if (ClickBtn)
+    ClickBtn->onClick.addListener([this] {
       if (mainView) mainView->onClickItemBtn(id);
     });
   onRefresh();
@@ -189,8 +191,11 @@ void UISkillView::onRefresh() {
   eng::BigInt total(0);
   for (const auto& [id, skill] : p->skill_array)
     if (const MstSkill* row = mm.getSkill(id))
-      total += eng::BigInt(row->normal_rate) + eng::BigInt(skill.level - 1) * eng::BigInt(row->normal_level_rate);
+      total +=
+          eng::BigInt(row->normal_rate) + eng::BigInt(skill.level - 1) * eng::BigInt(row->normal_level_rate);
   setText(TotalRate, "总效果：攻击力 +" + CommonUtil::FormatNumberPercent(total, 2));
+  ShowRefusalLook(UpgradeAllBtn, p->skillUpgradeAllRefusal());
+  ShowRefusalLook(UpgradeBtn, p->skillUpgradeRefusal(choose_id));
 
   const MstSkill* row = mm.getSkill(choose_id);
   if (!row) return;

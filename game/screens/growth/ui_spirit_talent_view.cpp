@@ -9,6 +9,7 @@
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/spirit_talent_cell.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -59,8 +60,13 @@ void UISpiritTalentView::onRefresh() {
   const int free = std::max(0, p->spirit_talent_level - spent);
   setText(RemainPoint, std::to_string(free));
   setText(UsePoint, std::to_string(spent));
-  const MstSpiritTalentPoint* next = MasterManager::Instance().getSpiritTalentPoint(p->spirit_talent_level + 1);
+  const MstSpiritTalentPoint* next =
+      MasterManager::Instance().getSpiritTalentPoint(p->spirit_talent_level + 1);
   setText(CostCoin, next ? CommonUtil::FormatNumber(next->cost_coin) : std::string("已达最多天赋点"));
+  ShowRefusalLook(UpgradeBtn, p->upgradeSpiritTalentRefusal());
+  ShowRefusalLook(ResetBtn, p->resetSpiritTalentRefusal());
+  // A point spent or gained decides every talent's study.
+  for (auto& cell : SpiritTalentList) static_cast<SpiritTalentCell&>(*cell).refreshLook();
 }
 
 void UISpiritTalentView::clearSpiritTalentList() {

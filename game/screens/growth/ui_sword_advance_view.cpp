@@ -12,6 +12,7 @@
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -43,13 +44,15 @@ void SwordAdvanceCell::onRefresh() {
   setText(Level, "化圣" + std::to_string(id) + "级");
   const MstSwordAdvance* row = MasterManager::Instance().getSwordAdvance(id);
   if (!row) return;
-  setText(Property, "获得属性：" + fmt::format("[{0}] {1}", StringManager::GetPropertyString(row->property.id),
-                                                StringManager::GetPropertyValueStr(::Property(row->property))));
+  setText(Property,
+          "获得属性：" + fmt::format("[{0}] {1}", StringManager::GetPropertyString(row->property.id),
+                                     StringManager::GetPropertyValueStr(::Property(row->property))));
   setText(SwordLevel, "剑灵 Lv" + std::to_string(row->need_sword_level));
   setText(ItemCount, "圣灵草 x" + std::to_string(row->cost_item_count));
   setText(CoinCount, "灵石 x" + CommonUtil::FormatNumber(eng::BigInt(row->cost_coin)));
   const bool ahead = p->sword_advance_level < id;
   setShown(UpgradeBtn, ahead);
+  ShowRefusalLook(UpgradeBtn, upgradeRefusal());
   setShown(FinishState, !ahead);
   if (Bg) Bg->setColor(CommonUtil::GetColor(ahead ? "#7E7E7E" : "#FFFFFF"));
 }
@@ -58,12 +61,16 @@ int SwordAdvanceCell::RealCompareTo(const WrapGroupCell& other) const {
   return id < static_cast<const SwordAdvanceCell&>(other).id ? -1 : 1;
 }
 
+Refusal SwordAdvanceCell::upgradeRefusal() const {
+  const PlyPlayer* p = DataManager::Instance().player.get();
+  if (!p || p->sword_advance_level + 1 != id) return Refusal::because("请先解锁上一级");
+  // No rule advances the level: the next level's press only redraws its cell.
+  return Refusal::silently();
+}
+
 void SwordAdvanceCell::onUpgradeBtnClick() {
-  PlyPlayer* p = DataManager::Instance().player.get();
-  if (p && p->sword_advance_level + 1 == id)
-    onRefresh();
-  else
-    NoticeManager::Instance().addMessage("请先解锁上一级");
+  refuse(upgradeRefusal());
+  onRefresh();
 }
 
 void UISwordAdvanceView::awake() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/screens/growth/eng_fwd_growth.hpp"
+#include "game/shell/refusal.hpp"
 #include "game/ui/ui_base_view.hpp"
 #include "game/ui/ui_wrap_group.hpp"
 #include "game/ui/wrap_group_cell.hpp"
@@ -30,6 +31,7 @@ class SwordAdvanceCell : public WrapGroupCell {
   void onRefresh() override;
   int RealCompareTo(const WrapGroupCell& other) const override;
   void onUpgradeBtnClick();
+  Refusal upgradeRefusal() const;
 };
 
 class UISwordAdvanceView : public UIBaseView {

@@ -33,8 +33,8 @@ std::string statLine(int id, const eng::BigInt& value, int star) {
   std::string line = propertyLine(id, value);
   if (star >= 1) {
     const float factor = static_cast<float>(star * 100) / 10000.0f;
-    line += fmt::format("<color=#FF2F74>({0})</color>",
-                        StringManager::GetPropertyValueStr(Property(1, id, CommonUtil::EnhanceMult(value, factor))));
+    line += fmt::format("<color=#FF2F74>({0})</color>", StringManager::GetPropertyValueStr(Property(
+                                                            1, id, CommonUtil::EnhanceMult(value, factor))));
   }
   return line;
 }
@@ -93,7 +93,8 @@ void SwordCell::onRefresh() {
     setText(StarLevel, fmt::format("强化等级 {0}/200", star));
     const MstSword* next = mm.getSword(level + 1);
     if (next) {
-      setText(CostItem, fmt::format("消耗灵魂石 {0}/{1}", p->getItemCount(kSwordItem).get_str(), next->cost_item));
+      setText(CostItem,
+              fmt::format("消耗灵魂石 {0}/{1}", p->getItemCount(kSwordItem).get_str(), next->cost_item));
       setText(CostCoin, fmt::format("消耗灵石 {0}/{1}", CommonUtil::FormatNumber(p->coin),
                                     CommonUtil::FormatNumber(next->cost_coin)));
     } else {
@@ -101,8 +102,7 @@ void SwordCell::onRefresh() {
       setText(CostCoin, "");
     }
     // Both buttons buy as many levels as are paid for: refused together.
-    const bool refused =
-        !next || p->coin < next->cost_coin || p->getItemCount(kSwordItem) < eng::BigInt(next->cost_item);
+    const Refusal refused = p->upgradeSwordRefusal(id);
     ShowRefusalLook(UpgradeBtn1, refused);
     ShowRefusalLook(UpgradeBtn2, refused);
   } else {
@@ -158,17 +158,19 @@ void AncientWeaponCell::onRefresh() {
   const int level = owned ? owned->level : 0;
   setText(Name, fmt::format("{0}(Lv{1})", row->name, level));
   eng::BigInt value = row->property.value * level;
-  setText(Value, fmt::format("{0} {1}", StringManager::GetPropertyString(row->property.id),
-                             StringManager::GetPropertyValueStr(Property(row->property.type, row->property.id, value))));
+  setText(
+      Value,
+      fmt::format("{0} {1}", StringManager::GetPropertyString(row->property.id),
+                  StringManager::GetPropertyValueStr(Property(row->property.type, row->property.id, value))));
   setSprite(Img, MasterManager::Instance().getItemPath(id));
   if (level < row->level_limit) {
-    const auto need = static_cast<int32_t>(static_cast<uint32_t>(row->upgrade_chip) * static_cast<uint32_t>(level + 1));
+    const auto need =
+        static_cast<int32_t>(static_cast<uint32_t>(row->upgrade_chip) * static_cast<uint32_t>(level + 1));
     setText(Cost, fmt::format("消耗灵符碎片 {0}/{1}", p->getItemCount(id).get_str(), need));
-    ShowRefusalLook(UpgradeBtn, p->getItemCount(id) < need);
   } else {
     setText(Cost, "已达最高等级");
-    ShowRefusalLook(UpgradeBtn, true);
   }
+  ShowRefusalLook(UpgradeBtn, p->ancientWeaponUpgradeRefusal(id));
 }
 
 int AncientWeaponCell::RealCompareTo(const WrapGroupCell& other) const {
@@ -195,7 +197,8 @@ void UISwordView::awake() {
   if (SwordStarPanelMaskBtn) SwordStarPanelMaskBtn->onClick.addListener([this] { closeSwordStarPanel(); });
   SwordStarLevel = UIUtil::FindText(root, "ContentRoot/SwordStarPanel/SwordStarContent/SwordStarLevel");
   SwordStarCost = UIUtil::FindText(root, "ContentRoot/SwordStarPanel/SwordStarContent/SwordStarCost");
-  UpgradeSwordStarBtn = UIUtil::FindScaleButton(root, "ContentRoot/SwordStarPanel/SwordStarContent/UpgradeSwordStarBtn");
+  UpgradeSwordStarBtn =
+      UIUtil::FindScaleButton(root, "ContentRoot/SwordStarPanel/SwordStarContent/UpgradeSwordStarBtn");
   if (UpgradeSwordStarBtn) UpgradeSwordStarBtn->onClick.addListener([this] { onUpgradeSwordStarBtnClick(); });
   setShown(SwordStarPanel, false);
 }
@@ -265,7 +268,9 @@ void UISwordView::onSwordStarPanelRefresh() {
   if (star >= kMaxSwordStar)
     setText(SwordStarCost, "已达最大等级");
   else
-    setText(SwordStarCost, fmt::format("消耗 玄天石 {0}/{1}", p->getItemCount(kSwordStarItem).get_str(), star + 1));
+    setText(SwordStarCost,
+            fmt::format("消耗 玄天石 {0}/{1}", p->getItemCount(kSwordStarItem).get_str(), star + 1));
+  ShowRefusalLook(UpgradeSwordStarBtn, p->upgradeSwordStarRefusal(choose_sword_id));
 }
 
 void UISwordView::closeSwordStarPanel() {

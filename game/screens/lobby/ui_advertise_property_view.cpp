@@ -8,6 +8,7 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -54,6 +55,7 @@ void AdvertisePropertyCell::onRefresh() {
   show(UpgradeNeedCoin, !owned);
   show(UpgradeNeedItem, !owned);
   if (UpgradeBtn) UpgradeBtn->sceneObject()->setActive(!owned);
+  ShowRefusalLook(UpgradeBtn, player->upgradeAdvertiseProeprtyRefusal(id));
   if (owned) return;
   if (UpgradeNeedCount)
     UpgradeNeedCount->setText("观想总次数 " + std::to_string(player->advertise_info.total_watch_count) + "/" +

@@ -65,28 +65,23 @@ void UIAdvertiseView::onRefresh() {
     const int left = std::max(0, cap - player->advertise_info.watch_count);
     AdvertiseCount->setText("今日剩余次数 " + std::to_string(left) + "/" + std::to_string(cap));
   }
+  ShowRefusalLook(WatchAdvertiseBtn, watchRefusal());
+}
+
+Refusal UIAdvertiseView::watchRefusal() {
+  DataManager& hub = DataManager::Instance();
+  const PlyPlayer* player = hub.player.get();
+  if (!player) return Refusal::silently();
+  const int now = CommonUtil::GetCurrentTime();
   const PlyAdvertiseInfo& ad = player->advertise_info;
-  ShowRefusalLook(WatchAdvertiseBtn, CommonUtil::GetCurrentTime() < ad.cd_time || ad.watch_count >= cap ||
-                                         !DataManager::Instance().isOpenAd());
+  if (now < ad.cd_time) return Refusal::because("广告冷却中 " + std::to_string(ad.cd_time - now) + "秒");
+  if (ad.watch_count >= dailyCap()) return Refusal::because("次数不足");
+  if (!hub.isOpenAd()) return Refusal::because("广告暂未开放");
+  return Refusal::none();
 }
 
 void UIAdvertiseView::onWatchAdvertiseBtnClick() {
-  DataManager& hub = DataManager::Instance();
-  const PlyPlayer* player = hub.player.get();
-  if (!player) return;
-  const int now = CommonUtil::GetCurrentTime();
-  const PlyAdvertiseInfo& ad = player->advertise_info;
-  if (now < ad.cd_time) {
-    NoticeManager::Instance().addMessage("广告冷却中 " + std::to_string(ad.cd_time - now) + "秒");
-    return;
-  }
-  if (ad.watch_count >= dailyCap()) {
-    NoticeManager::Instance().addMessage("次数不足");
-    return;
-  }
-  if (!hub.isOpenAd()) {
-    NoticeManager::Instance().addMessage("广告暂未开放");
-    return;
-  }
-  PlayerModule::Instance().PlayAd(kWatchAd, ad.watch_count >= kFreeFromWatch);
+  if (refuse(watchRefusal())) return;
+  const PlyPlayer* player = DataManager::Instance().player.get();
+  PlayerModule::Instance().PlayAd(kWatchAd, player->advertise_info.watch_count >= kFreeFromWatch);
 }

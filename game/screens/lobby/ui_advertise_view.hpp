@@ -3,6 +3,7 @@
 // The cooldown, the cap and the server's ad switch are checked here before the
 // ad is requested; the reward rule's broadcast redraws the count.
 #include "engine/core/event_bus.hpp"
+#include "game/shell/refusal.hpp"
 #include "game/ui/ui_base_view.hpp"
 
 namespace eng {
@@ -18,6 +19,8 @@ class UIAdvertiseView : public UIBaseView {
 
   // 50 plus the ad bonus (battle property 14) of the current player.
   static int dailyCap();
+  // Why a press would play no video now (cool-down, today's cap, videos closed).
+  static Refusal watchRefusal();
 
  protected:
   void awake() override;

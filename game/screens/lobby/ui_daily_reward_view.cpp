@@ -5,6 +5,7 @@
 #include "engine/ui/text.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -30,6 +31,7 @@ void UIDailyRewardView::onRefresh() {
   const PlyPlayer* player = DataManager::Instance().player.get();
   if (!player) return;
   if (GetFirstRewardBtn) GetFirstRewardBtn->setString(player->first_reward_flag == 2 ? "已领取" : "领取");
+  ShowRefusalLook(GetFirstRewardBtn, player->getFirstRewardRefusal());
   if (ExtraCount)
     ExtraCount->setText("<color=#FFFFFF>2、</color>额外深渊石x" +
                         std::to_string(static_cast<int64_t>(player->history_daily_reward_count) * 50) +

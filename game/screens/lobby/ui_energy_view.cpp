@@ -38,16 +38,10 @@ void UIEnergyView::onRefresh() {
   const int now = CommonUtil::GetCurrentTime();
   const int end = player->advertise_info.energy_buff_end_time;
   if (EndTime) EndTime->setText(end < now ? "未激活" : CommonUtil::FormatTime(end - now));
-  ShowRefusalLook(GetRewardBtn,
-                  player->advertise_info.energy_buff_watch_flag == 1 || !DataManager::Instance().isOpenAd());
+  ShowRefusalLook(GetRewardBtn, PlayerModule::Instance().PlayAdRefusal(kEnergyAd));
 }
 
 void UIEnergyView::onGetRewardBtnClick() {
-  const PlyPlayer* player = DataManager::Instance().player.get();
-  if (!player) return;
-  if (player->advertise_info.energy_buff_watch_flag == 1) {
-    NoticeManager::Instance().addMessage("今日已看过");
-    return;
-  }
+  if (!DataManager::Instance().player) return;
   PlayerModule::Instance().PlayAd(kEnergyAd, false);
 }

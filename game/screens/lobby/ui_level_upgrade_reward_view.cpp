@@ -32,12 +32,13 @@ void UILevelUpgradeRewardView::onRefresh() {
   const PlyPlayer* player = DataManager::Instance().player.get();
   if (!player) return;
   if (Level)
-    Level->setText("当前奖励进度：" + std::to_string(player->level_upgrade_reward) + "/" + std::to_string(player->level));
+    Level->setText("当前奖励进度：" + std::to_string(player->level_upgrade_reward) + "/" +
+                   std::to_string(player->level));
   const int64_t gained = player->level_upgrade_reward < player->level
                              ? static_cast<int64_t>(player->level) - player->level_upgrade_reward
                              : 0;
   if (TotalDiamond) TotalDiamond->setText("可领取钻石 " + std::to_string(gained * 10));
-  ShowRefusalLook(GetRewardBtn, gained == 0);
+  ShowRefusalLook(GetRewardBtn, player->getLevelUpgradeRewardRefusal());
 }
 
 void UILevelUpgradeRewardView::onGetRewardBtnClick() {

@@ -16,6 +16,7 @@
 #include "game/shell/audio_manager.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -203,6 +204,16 @@ void UILobbyView::redraw() {
     for (int i = 0; i < 5; ++i)
       if (UIScaleButton* b = ChooseMapTypeBtn[static_cast<size_t>(i)])
         b->setStringColor(CommonUtil::GetColor(i + 1 == type ? "#20F300" : "#FFFFFF"));
+  ShowRefusalLook(ReduceMapBtn, mapStepRefusal(player, false));
+  ShowRefusalLook(AddMapBtn, mapStepRefusal(player, true));
+}
+
+// A step of the chosen size; with no size chosen a press does nothing.
+Refusal UILobbyView::mapStepRefusal(const PlyPlayer& player, bool up) {
+  const int type = player.addMapType;
+  if (type < 1 || type > 5) return Refusal::silently();
+  const int count = kMapSteps[type - 1];
+  return up ? player.addMapRefusal(count) : player.reduceMapRefusal(count);
 }
 
 void UILobbyView::onOpenSystemBtnClick(const std::string& name) {

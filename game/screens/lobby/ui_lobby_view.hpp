@@ -13,7 +13,10 @@
 
 #include "engine/core/event_bus.hpp"
 #include "engine/core/handle.hpp"
+#include "game/shell/refusal.hpp"
 #include "game/ui/ui_base_view.hpp"
+
+class PlyPlayer;
 
 namespace eng {
 class Text;
@@ -94,6 +97,7 @@ class UILobbyView : public UIBaseView {
   void onOpenSystemBtnClick(const std::string& name);
   void onChooseMapTypeBtnClick(int type);
   void onReduceMapBtnClick();
+  static Refusal mapStepRefusal(const PlyPlayer& player, bool up);
   void onAddMapBtnClick();
   void onOpenQQBtnClick();
   void showMapChoosePanel(bool show);

@@ -18,12 +18,6 @@ namespace {
 constexpr int kBoxPeriodSeconds = 600;
 constexpr int kBoxAdType = 4;
 
-// False (with the toast) when the box holds nothing to pay.
-bool boxHasCoin(const PlyPlayer& player) {
-  if (player.auto_box_coin != 0) return true;
-  NoticeManager::Instance().addMessage("暂无灵石可领取");
-  return false;
-}
 }  // namespace
 
 void UIMapRewardView::awake() {
@@ -63,21 +57,19 @@ void UIMapRewardView::onRefresh() {
       RewardTime->setText(CommonUtil::FormatTime(secondsLeft(player->auto_box_time, now)));
   }
   if (RewardCoin) RewardCoin->setText(CommonUtil::FormatNumber(player->auto_box_coin));
-  ShowRefusalLook(GetRewardBtn, player->auto_box_coin == 0);
-  ShowRefusalLook(WatchAdvertiseBtn, player->auto_box_coin == 0 || !DataManager::Instance().isOpenAd());
+  ShowRefusalLook(GetRewardBtn, player->getAutoBoxRewardRefusal());
+  ShowRefusalLook(WatchAdvertiseBtn, PlayerModule::Instance().PlayAdRefusal(kBoxAdType));
 }
 
 void UIMapRewardView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIMapReward"); }
 
 void UIMapRewardView::onGetRewardBtnClick() {
   PlyPlayer* player = DataManager::Instance().player.get();
-  if (!player || !boxHasCoin(*player)) return;
-  player->getAutoBoxReward(1);
+  if (!player || !player->getAutoBoxReward(1)) return;
   onRefresh();
 }
 
 void UIMapRewardView::onWatchAdvertiseBtnClick() {
-  PlyPlayer* player = DataManager::Instance().player.get();
-  if (!player || !boxHasCoin(*player)) return;
+  if (!DataManager::Instance().player) return;
   PlayerModule::Instance().PlayAd(kBoxAdType, false);
 }

@@ -16,6 +16,7 @@
 #include "game/screens/lobby/ui_tower_view.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -84,6 +85,11 @@ void UIMapView::onRefresh() {
   const MstEquipLevel* trial = MasterManager::Instance().getEquipLevel(player->equip_level);
   setText(EquipChallengeNeedLevel,
           trial ? "通关" + std::to_string(trial->need_max_map_id) + "关解锁" : "已达最大等级");
+  for (size_t i = 0; i < kMoveSteps.size(); ++i) {
+    ShowRefusalLook(ReduceMapBtn[i], player->reduceMapRefusal(kMoveSteps[i]));
+    ShowRefusalLook(AddMapBtn[i], player->addMapRefusal(kMoveSteps[i]));
+  }
+  ShowRefusalLook(EquipChallengeBtn, player->challengeEquipLevelRefusal());
 }
 
 void UIMapView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIMap"); }

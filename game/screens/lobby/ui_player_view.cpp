@@ -61,14 +61,22 @@ RolePropertyCell::RolePropertyCell(int id, UIPlayerView* view) : id(id), mainVie
 
 const char* RolePropertyCell::namePrefix(int id) {
   switch (id) {
-    case 1: return "暴击值(Lv";
-    case 2: return "生命(Lv";
-    case 3: return "攻速提高(Lv";
-    case 4: return "经验增多(Lv";
-    case 5: return "灵石增多(Lv";
-    case 6: return "连击(Lv";
-    case 7: return "三连击(Lv";
-    default: return "";
+    case 1:
+      return "暴击值(Lv";
+    case 2:
+      return "生命(Lv";
+    case 3:
+      return "攻速提高(Lv";
+    case 4:
+      return "经验增多(Lv";
+    case 5:
+      return "灵石增多(Lv";
+    case 6:
+      return "连击(Lv";
+    case 7:
+      return "三连击(Lv";
+    default:
+      return "";
   }
 }
 
@@ -97,11 +105,13 @@ void RolePropertyCell::onRefresh() {
   if (const MstRoleProperty* row = mst.getRoleProperty(level)) value = rowValue(row->valueArray, id);
   if (PropertyName) PropertyName->setText(std::string(namePrefix(id)) + std::to_string(level) + ")");
   if (PropertyValue)
-    PropertyValue->setText("+" + (id <= 2 ? CommonUtil::FormatNumber(value) : CommonUtil::FormatNumberPercent(value, 2)));
+    PropertyValue->setText(
+        "+" + (id <= 2 ? CommonUtil::FormatNumber(value) : CommonUtil::FormatNumberPercent(value, 2)));
 
   const MstRoleProperty* next = mst.getRoleProperty(level + 1);
   const eng::BigInt nextPrice = next ? rowValue(next->coinArray, id) : eng::BigInt(0);
-  if (UpgradeCost1) UpgradeCost1->setText(nextPrice > 0 ? "灵石" + CommonUtil::FormatNumber(nextPrice) : "已达最大等级");
+  if (UpgradeCost1)
+    UpgradeCost1->setText(nextPrice > 0 ? "灵石" + CommonUtil::FormatNumber(nextPrice) : "已达最大等级");
 
   eng::BigInt tenPrice(0);
   for (int k = 1; k <= 10; ++k) {
@@ -117,12 +127,9 @@ void RolePropertyCell::onRefresh() {
 void RolePropertyCell::refreshButtons() {
   const PlyPlayer* player = DataManager::Instance().player.get();
   if (!player) return;
-  const int* owned = player->role_property_level_array.find(id);
-  const MstRoleProperty* next = MasterManager::Instance().getRoleProperty((owned ? *owned : 0) + 1);
   // Both buttons buy as many levels as are paid for, so both are refused
   // exactly when the next level is not for sale or not paid for.
-  const eng::BigInt price = next ? rowValue(next->coinArray, id) : eng::BigInt(0);
-  const bool refused = price == 0 || rowValue(next->valueArray, id) == 0 || player->coin < price;
+  const Refusal refused = player->upgradeRolePropertyRefusal(id);
   ShowRefusalLook(UpgradeBtn1, refused);
   ShowRefusalLook(UpgradeBtn2, refused);
 }

@@ -8,6 +8,7 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -50,9 +51,11 @@ void TimeSystemCell::onRefresh() {
   show(UpgradeNeedCount, !owned);
   show(UpgradeNeedCoin, !owned);
   if (UpgradeBtn) UpgradeBtn->sceneObject()->setActive(!owned);
+  ShowRefusalLook(UpgradeBtn, player->upgradeTimeSystemRefusal(id));
   if (owned) return;
   if (UpgradeNeedCount)
-    UpgradeNeedCount->setText("消耗魂魄 " + CommonUtil::FormatNumber(eng::BigInt(player->time_system_energy)) + "/" +
+    UpgradeNeedCount->setText("消耗魂魄 " +
+                              CommonUtil::FormatNumber(eng::BigInt(player->time_system_energy)) + "/" +
                               CommonUtil::FormatNumber(eng::BigInt(row->need_time)));
   if (UpgradeNeedCoin)
     UpgradeNeedCoin->setText("灵石 " + CommonUtil::FormatNumber(player->coin) + "/" +
@@ -77,8 +80,9 @@ void UITimeSystemView::awake() {
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([] { UIManager::Instance().CloseUI("UITimeSystem"); });
   TimeSystemList.clear();
-  TimeSystemGroup = std::make_unique<UIWrapGroup>(root, "ContentRoot/TimeSystemList/TimeSystemListView/TimeSystemListContent",
-                                                  "Prefabs/UI/WrapGroup/TimeSystemCell");
+  TimeSystemGroup = std::make_unique<UIWrapGroup>(
+      root, "ContentRoot/TimeSystemList/TimeSystemListView/TimeSystemListContent",
+      "Prefabs/UI/WrapGroup/TimeSystemCell");
 }
 
 void UITimeSystemView::start() {

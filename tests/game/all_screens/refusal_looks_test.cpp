@@ -24,8 +24,9 @@ struct Look {
   std::function<void(PlyPlayer&)> before;  // the player's state before the screen opens
   std::string button;
   bool dim;
-  const char* toast = nullptr;  // a press's toast, when the case presses
-  std::string pressFirst = "";  // a press that shows the button (a detail panel)
+  const char* toast = nullptr;    // a press's toast, when the case presses
+  std::string pressFirst = "";    // a press that shows the button (a detail panel)
+  const char* ownLook = nullptr;  // the picture the screen sets for the state, drawn in place of the kit's
 };
 
 const MstAncientWeapon& firstAncientWeapon() {
@@ -42,9 +43,11 @@ const std::string kAncient =
     "@UISword/ContentRoot/AncientWeaponList/AncientWeaponListView/AncientWeaponListContent|UpgradeBtn";
 const std::string kSword = "@UISword/ContentRoot/SwordList/SwordListView/SwordListContent|UpgradeBtn1";
 const std::string kTask = "@UITask/ContentRoot/TaskList/TaskListView/TaskListContent|GetRewardBtn";
-const std::string kCollect = "@UICollect/ContentRoot/CollectEquipList/CollectEquipListView/CollectEquipListContent|BuyBtn";
+const std::string kCollect =
+    "@UICollect/ContentRoot/CollectEquipList/CollectEquipListView/CollectEquipListContent|BuyBtn";
 const std::string kOffer =
-    "@UIPropertyShop/ContentRoot/PropertyShopItemList/PropertyShopItemListView/PropertyShopItemListContent|BuyBtn";
+    "@UIPropertyShop/ContentRoot/PropertyShopItemList/PropertyShopItemListView/"
+    "PropertyShopItemListContent|BuyBtn";
 
 std::string pathIn(eng::TestHost& host, const std::string& spec) {
   const size_t bar = spec.find('|');
@@ -76,7 +79,9 @@ std::vector<Look> looks() {
        },
        kAncient, true, "已达最大等级"},
       {"ancient weapon with its chips", "UISword",
-       [](PlyPlayer& p) { p.addItem(firstAncientWeapon().id, eng::BigInt(firstAncientWeapon().upgrade_chip)); },
+       [](PlyPlayer& p) {
+         p.addItem(firstAncientWeapon().id, eng::BigInt(firstAncientWeapon().upgrade_chip));
+       },
        kAncient, false},
       {"flying sword at the end of its table", "UISword",
        [](PlyPlayer& p) {
@@ -95,7 +100,8 @@ std::vector<Look> looks() {
          p.addItem(1001, eng::BigInt("1000000000000000"));
        },
        kSword, false},
-      {"task not done", "UITask", nullptr, kTask, true},
+      {"task not done", "UITask", nullptr, kTask, true, nullptr, "",
+       "Images/glimmer_fall/ui/common_btn_big_gold"},
       {"one draw paid for", "UILottery", [](PlyPlayer& p) { p.diamond = 100; },
        "@UILottery/ContentRoot/Panel1/LotteryTenBtn", false},
       {"ten draws not paid for", "UILottery", [](PlyPlayer& p) { p.diamond = 899; },
@@ -144,7 +150,10 @@ TEST(RefusalLooks, AButtonThatCannotGoThroughNowLooksDisabledAndStillSaysWhy) {
     const std::string button = pathIn(*host, c.button);
     const auto drawn = host->property(button, "drawnSprite");
     ASSERT_TRUE(drawn.has_value());
-    EXPECT_EQ(drawn->asString() == kDisabled, c.dim) << drawn->asString();
+    if (c.ownLook)
+      EXPECT_EQ(drawn->asString(), c.ownLook);
+    else
+      EXPECT_EQ(drawn->asString() == kDisabled, c.dim) << drawn->asString();
     if (c.toast) {
       clearToasts();
       ASSERT_TRUE(host->press(button));

@@ -1,0 +1,488 @@
+// Each button's look, played in pairs: in the state its rule just refuses the
+// button reads dim and a press shows the rule's toast (or nothing); one step
+// further, where the rule just lets it act, it reads bright and a press
+// changes the save. Every pair is played for a new, a mid-game and a
+// late-game player, whose own holdings each state overrides.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/event_bus.hpp"
+#include "game/masterdata/master_manager.hpp"
+#include "game/player/ply_ancient_weapon.hpp"
+#include "game/player/ply_spirit_talent.hpp"
+#include "support/screen_support.hpp"
+
+using namespace screen_support;
+
+namespace {
+
+using Setup = std::function<void(PlyPlayer&)>;
+
+struct Pair {
+  const char* name;
+  const char* screen;
+  std::string button;  // "<list content>|<cell>#<n>|<button>" reaches a list's n-th cell
+  Setup refused;
+  const char* toast;  // the refused press's toast; nullptr: it shows none
+  Setup allowed;      // empty: no state lets this press act
+  std::string pressFirst = "";
+};
+
+constexpr int kDiamond = 6000;
+constexpr int kCoin = 6001;
+
+// Holds exactly n of an item (6000 diamonds, 6001 spirit stones).
+void hold(PlyPlayer& p, int id, const eng::BigInt& n) {
+  if (id == kDiamond) {
+    p.diamond = n;
+  } else if (id == kCoin) {
+    p.coin = n;
+  } else {
+    const eng::BigInt held = p.getItemCount(id);
+    if (held > 0) p.removeItem(id, held);
+    if (n > 0) p.addItem(id, n);
+  }
+}
+
+const MasterManager& mst() { return MasterManager::Instance(); }
+
+template <class Dict>
+int firstId(const Dict& dict) {
+  int first = 0;
+  for (const auto& [id, row] : dict)
+    if (row && (first == 0 || id < first)) first = id;
+  return first;
+}
+
+const MstShop& firstShop() {
+  const MstShop* first = nullptr;
+  for (const MstShop* row : mst().getShopArrayByType(1))
+    if (!first || row->id < first->id) first = row;
+  return *first;
+}
+
+eng::BigInt firstChipLevel() { return eng::BigInt(mst().getChipUpgrade(1)->need_chip_count); }
+
+void atStage(PlyPlayer& p, int index) {
+  const MstMap* map = PlyPlayer::mapOfIndex(index);
+  p.choose_map_id = map->id;
+  p.choose_map_level = index - map->total_level;
+}
+
+std::string pathIn(eng::TestHost& host, const std::string& spec) {
+  const size_t bar = spec.find('|');
+  if (bar == std::string::npos) return spec;
+  const size_t hash = spec.find('#', bar);
+  const int n = hash == std::string::npos ? 1 : std::stoi(spec.substr(hash + 1));
+  const std::string button = spec.substr(spec.rfind('|') + 1);
+  return cellPath(host, spec.substr(0, bar), n) + "/" + button;
+}
+
+const std::string kCollect =
+    "@UICollect/ContentRoot/CollectEquipList/CollectEquipListView/CollectEquipListContent";
+const std::string kShop = "@UIShop/ContentRoot/ShopItemList/ShopItemListView/ShopItemListContent";
+const std::string kAdTrack =
+    "@UIAdvertiseProperty/ContentRoot/AdvertisePropertyList/AdvertisePropertyListView/"
+    "AdvertisePropertyListContent";
+const std::string kTimeTrack =
+    "@UITimeSystem/ContentRoot/TimeSystemList/TimeSystemListView/TimeSystemListContent";
+const std::string kAdvance =
+    "@UISwordAdvance/ContentRoot/SwordAdvanceList/SwordAdvanceListView/SwordAdvanceListContent";
+const std::string kRoleStar = "@UIRoleStar/ContentRoot/RoleStarList/RoleStarListView/RoleStarListContent";
+const std::string kSpirit =
+    "@UISpiritTalent/ContentRoot/SpiritTalentList/SpiritTalentListView/SpiritTalentListContent";
+const std::string kAncient =
+    "@UISword/ContentRoot/AncientWeaponList/AncientWeaponListView/AncientWeaponListContent";
+
+std::vector<Pair> pairs() {
+  return {
+      {"a collection volume", "UICollect", kCollect + "|#1|BuyBtn",
+       [](PlyPlayer& p) {
+         p.collect_equip_level = 0;
+         hold(p, kCoin, mst().getCollect(1, 1)->need_coin - 1);
+       },
+       "货币不足",
+       [](PlyPlayer& p) {
+         p.collect_equip_level = 0;
+         hold(p, kCoin, mst().getCollect(1, 1)->need_coin);
+       }},
+      {"the next collection volume only", "UICollect", kCollect + "|#2|BuyBtn",
+       [](PlyPlayer& p) {
+         p.collect_equip_level = 0;
+         hold(p, kCoin, eng::BigInt("1000000000000000000"));
+       },
+       "请先购买上一件",
+       [](PlyPlayer& p) {
+         p.collect_equip_level = 1;
+         hold(p, kCoin, eng::BigInt("1000000000000000000"));
+       }},
+      {"a shop offer", "UIShop", kShop + "|#1|BuyBtn",
+       [](PlyPlayer& p) {
+         p.shop_item_array.clear();
+         hold(p, firstShop().cost_id, eng::bigFromInt64(firstShop().cost_count) - 1);
+       },
+       "货币不足",
+       [](PlyPlayer& p) {
+         p.shop_item_array.clear();
+         hold(p, firstShop().cost_id, eng::bigFromInt64(firstShop().cost_count));
+       }},
+      {"a gold finger offer", "UIGoldFinger", "@UIGoldFinger/ContentRoot/GoldFinger1/BuyBtn",
+       [](PlyPlayer& p) {
+         const MstGoldFinger& row = *mst().getGoldFinger(1);
+         hold(p, row.cost_item_id, eng::BigInt(row.cost_count) - 1);
+         hold(p, kCoin, eng::BigInt(row.cost_coin));
+       },
+       "材料不足",
+       [](PlyPlayer& p) {
+         const MstGoldFinger& row = *mst().getGoldFinger(1);
+         hold(p, row.cost_item_id, eng::BigInt(row.cost_count));
+         hold(p, kCoin, eng::BigInt(row.cost_coin));
+       }},
+      {"a gamble's price", "UIGamble", "@UIGamble/ContentRoot/StartBtn",
+       [](PlyPlayer& p) {
+         p.gamble_count = 0;
+         hold(p, kDiamond, 99);
+       },
+       "货币不足",
+       [](PlyPlayer& p) {
+         p.gamble_count = 0;
+         hold(p, kDiamond, 100);
+       }},
+      {"today's gambles", "UIGamble", "@UIGamble/ContentRoot/StartBtn",
+       [](PlyPlayer& p) {
+         p.gamble_count = p.getMaxGambleCount();
+         hold(p, kDiamond, 100000);
+       },
+       "次数不足",
+       [](PlyPlayer& p) {
+         p.gamble_count = p.getMaxGambleCount() - 1;
+         hold(p, kDiamond, 100000);
+       }},
+      {"the daily welfare", "UIDailyReward", "@UIDailyReward/ContentRoot/GetFirstRewardBtn",
+       [](PlyPlayer& p) { p.first_reward_flag = 0; }, "今日还未观看广告",
+       [](PlyPlayer& p) { p.first_reward_flag = 1; }},
+      {"a phantom track level", "UIAdvertiseProperty", kAdTrack + "|#1|UpgradeBtn",
+       [](PlyPlayer& p) {
+         const MstAdvertiseProperty& row = *mst().getAdvertiseProperty(1);
+         p.advertise_property_level = 0;
+         p.advertise_info.total_watch_count = row.need_count - 1;
+         hold(p, kCoin, row.cost_coin);
+         hold(p, 1006, eng::BigInt(row.cost_item));
+       },
+       "条件不满足",
+       [](PlyPlayer& p) {
+         const MstAdvertiseProperty& row = *mst().getAdvertiseProperty(1);
+         p.advertise_property_level = 0;
+         p.advertise_info.total_watch_count = row.need_count;
+         hold(p, kCoin, row.cost_coin);
+         hold(p, 1006, eng::BigInt(row.cost_item));
+       }},
+      {"the phantom track's next level only", "UIAdvertiseProperty", kAdTrack + "|#2|UpgradeBtn",
+       [](PlyPlayer& p) { p.advertise_property_level = 0; }, "请先解锁上一级",
+       [](PlyPlayer& p) {
+         const MstAdvertiseProperty& row = *mst().getAdvertiseProperty(2);
+         p.advertise_property_level = 1;
+         p.advertise_info.total_watch_count = row.need_count;
+         hold(p, kCoin, row.cost_coin);
+         hold(p, 1006, eng::BigInt(row.cost_item));
+       }},
+      {"a sword art level", "UITimeSystem", kTimeTrack + "|#1|UpgradeBtn",
+       [](PlyPlayer& p) {
+         const MstTimeSystem& row = *mst().getTimeSystem(1);
+         p.time_system_level = 0;
+         p.time_system_energy = row.need_time;
+         hold(p, kCoin, row.cost_coin - 1);
+       },
+       "货币不足",
+       [](PlyPlayer& p) {
+         const MstTimeSystem& row = *mst().getTimeSystem(1);
+         p.time_system_level = 0;
+         p.time_system_energy = row.need_time;
+         hold(p, kCoin, row.cost_coin);
+       }},
+      {"the sword art's next level only", "UITimeSystem", kTimeTrack + "|#2|UpgradeBtn",
+       [](PlyPlayer& p) { p.time_system_level = 0; }, "请先解锁上一级", nullptr},
+      {"a sainthood level ahead", "UISwordAdvance", kAdvance + "|#2|UpgradeBtn",
+       [](PlyPlayer& p) { p.sword_advance_level = 0; }, "请先解锁上一级", nullptr},
+      {"the next sainthood level, which no rule raises", "UISwordAdvance", kAdvance + "|#1|UpgradeBtn",
+       [](PlyPlayer& p) { p.sword_advance_level = 0; }, nullptr, nullptr},
+      {"a divine origin level", "UIRoleStar", kRoleStar + "|#1|UpgradeBtn",
+       [](PlyPlayer& p) {
+         const MstRoleStar& row = *mst().getRoleStar(1);
+         p.role_star_level = 0;
+         p.level = std::max(p.level, row.need_level);
+         hold(p, 1, eng::BigInt(row.cost_item_count) - 1);
+         hold(p, kCoin, eng::bigFromInt64(row.cost_coin));
+       },
+       "材料不足",
+       [](PlyPlayer& p) {
+         const MstRoleStar& row = *mst().getRoleStar(1);
+         p.role_star_level = 0;
+         p.level = std::max(p.level, row.need_level);
+         hold(p, 1, eng::BigInt(row.cost_item_count));
+         hold(p, kCoin, eng::bigFromInt64(row.cost_coin));
+       }},
+      {"the divine origin's next level only", "UIRoleStar", kRoleStar + "|#2|UpgradeBtn",
+       [](PlyPlayer& p) { p.role_star_level = 0; }, "请先解锁上一级", nullptr},
+      {"a spirit root point", "UISpiritTalent", "@UISpiritTalent/ContentRoot/UpgradeBtn",
+       [](PlyPlayer& p) {
+         p.spirit_talent_level = 0;
+         hold(p, kCoin, mst().getSpiritTalentPoint(1)->cost_coin - 1);
+       },
+       "货币不足",
+       [](PlyPlayer& p) {
+         p.spirit_talent_level = 0;
+         hold(p, kCoin, mst().getSpiritTalentPoint(1)->cost_coin);
+       }},
+      {"forgetting the spirit roots", "UISpiritTalent", "@UISpiritTalent/ContentRoot/ResetBtn",
+       [](PlyPlayer& p) {
+         p.spirit_talent_array.clear();
+         hold(p, kDiamond, 100000);
+       },
+       "暂未学习任何天赋点，无法遗忘",
+       [](PlyPlayer& p) {
+         const int id = firstId(mst().MstSpiritTalentDict);
+         p.spirit_talent_array.clear();
+         PlySpiritTalent t = PlySpiritTalent::Create(id);
+         t.level = 1;
+         p.spirit_talent_array.set(id, t);
+         p.spirit_talent_level = 1;
+         hold(p, kDiamond, 500);
+       }},
+      {"studying a spirit root", "UISpiritTalent", kSpirit + "|#1|StudyBtn",
+       [](PlyPlayer& p) {
+         p.spirit_talent_array.clear();
+         p.spirit_talent_level = 0;
+       },
+       "天赋点不够",
+       [](PlyPlayer& p) {
+         p.spirit_talent_array.clear();
+         p.spirit_talent_level = 1;
+       }},
+      {"an ancient robe level", "UIAncientCloth", "@UIAncientCloth/ContentRoot/UpgradeBtn",
+       [](PlyPlayer& p) {
+         p.ancient_cloth_array.clear();
+         for (const auto& [id, row] : mst().MstAncientClothDict) hold(p, id, 0);
+         hold(p, 201001, firstChipLevel() - 1);
+       },
+       nullptr,
+       [](PlyPlayer& p) {
+         p.ancient_cloth_array.clear();
+         for (const auto& [id, row] : mst().MstAncientClothDict) hold(p, id, 0);
+         hold(p, 201001, firstChipLevel());
+       }},
+      {"every ancient robe at once", "UIAncientCloth", "@UIAncientCloth/ContentRoot/UpgradeAllBtn",
+       [](PlyPlayer& p) {
+         p.ancient_cloth_array.clear();
+         for (const auto& [id, row] : mst().MstAncientClothDict) hold(p, id, firstChipLevel() - 1);
+       },
+       nullptr,
+       [](PlyPlayer& p) {
+         p.ancient_cloth_array.clear();
+         for (const auto& [id, row] : mst().MstAncientClothDict) hold(p, id, 0);
+         hold(p, firstId(mst().MstAncientClothDict), firstChipLevel());
+       }},
+      {"a technique level", "UISkill", "@UISkill/ContentRoot/UpgradeBtn",
+       [](PlyPlayer& p) {
+         p.skill_array.clear();
+         hold(p, 301001, firstChipLevel() - 1);
+       },
+       nullptr,
+       [](PlyPlayer& p) {
+         p.skill_array.clear();
+         hold(p, 301001, firstChipLevel());
+       }},
+      {"every technique at once", "UISkill", "@UISkill/ContentRoot/UpgradeAllBtn",
+       [](PlyPlayer& p) {
+         p.skill_array.clear();
+         for (const auto& [id, row] : mst().MstSkillDict) hold(p, id, firstChipLevel() - 1);
+       },
+       nullptr,
+       [](PlyPlayer& p) {
+         p.skill_array.clear();
+         for (const auto& [id, row] : mst().MstSkillDict) hold(p, id, 0);
+         hold(p, firstId(mst().MstSkillDict), firstChipLevel());
+       }},
+      {"an ancient weapon's chips", "UISword", kAncient + "|#1|UpgradeBtn",
+       [](PlyPlayer& p) {
+         const int id = firstId(mst().MstAncientWeaponDict);
+         p.ancient_weapon_array.clear();
+         hold(p, id, eng::BigInt(mst().getAncientWeapon(id)->upgrade_chip) - 1);
+       },
+       "材料不足",
+       [](PlyPlayer& p) {
+         const int id = firstId(mst().MstAncientWeaponDict);
+         p.ancient_weapon_array.clear();
+         hold(p, id, eng::BigInt(mst().getAncientWeapon(id)->upgrade_chip));
+       }},
+      {"an ancient weapon priced past 32 bits", "UISword", kAncient + "|#1|UpgradeBtn",
+       [](PlyPlayer& p) {
+         const int id = firstId(mst().MstAncientWeaponDict);
+         const MstAncientWeapon& row = *mst().getAncientWeapon(id);
+         // The level whose price first passes 2^31; the weapon's cap permitting.
+         const int level = static_cast<int>(2147483648LL / row.upgrade_chip);
+         PlyAncientWeapon w = PlyAncientWeapon::Create(id);
+         w.level = std::min(level, row.level_limit - 1);
+         p.ancient_weapon_array.clear();
+         p.ancient_weapon_array.set(id, w);
+         hold(p, id, eng::BigInt(row.upgrade_chip) * (w.level + 1) - 1);
+       },
+       "材料不足",
+       [](PlyPlayer& p) {
+         const int id = firstId(mst().MstAncientWeaponDict);
+         const MstAncientWeapon& row = *mst().getAncientWeapon(id);
+         const int level = static_cast<int>(2147483648LL / row.upgrade_chip);
+         PlyAncientWeapon w = PlyAncientWeapon::Create(id);
+         w.level = std::min(level, row.level_limit - 1);
+         p.ancient_weapon_array.clear();
+         p.ancient_weapon_array.set(id, w);
+         hold(p, id, eng::BigInt(row.upgrade_chip) * (w.level + 1));
+       }},
+      {"the spirit stone chest", "UIMapReward", "@UIMapReward/ContentRoot/GetRewardBtn",
+       [](PlyPlayer& p) { p.auto_box_coin = 0; }, "暂无灵石可领取",
+       [](PlyPlayer& p) { p.auto_box_coin = 1; }},
+      {"the spirit stone chest below nothing", "UIMapReward", "@UIMapReward/ContentRoot/GetRewardBtn",
+       [](PlyPlayer& p) { p.auto_box_coin = -1; }, "暂无灵石可领取",
+       [](PlyPlayer& p) { p.auto_box_coin = 1; }},
+      {"one draw", "UILottery", "@UILottery/ContentRoot/Panel1/LotteryTenBtn",
+       [](PlyPlayer& p) { hold(p, kDiamond, PlyPlayer::getLotteryPrice(1) - 1); }, "材料不足",
+       [](PlyPlayer& p) { hold(p, kDiamond, PlyPlayer::getLotteryPrice(1)); }},
+      {"a bloodline point", "UIBlood", "@UIBlood/ContentRoot/Blood1/UpgradeBtn",
+       [](PlyPlayer& p) {
+         p.blood_array.clear();
+         p.level = 0;
+       },
+       "天赋点不够",
+       [](PlyPlayer& p) {
+         p.blood_array.clear();
+         p.level = 1;
+       }},
+      {"the level-up reward", "UILevelUpgradeReward", "@UILevelUpgradeReward/ContentRoot/GetRewardBtn",
+       [](PlyPlayer& p) { p.level_upgrade_reward = p.level; }, nullptr,
+       [](PlyPlayer& p) { p.level_upgrade_reward = p.level - 1; }},
+      {"an artifact's chips", "UIArtifact",
+       "@UIArtifact/ContentRoot/ArtifactDetialPanel/ArtifactDetialContent/UpgradeBtn",
+       [](PlyPlayer& p) {
+         const int id = firstId(mst().MstArtifactDict);
+         p.artifact_array.clear();
+         hold(p, id, eng::BigInt(mst().getArtifact(id)->upgrade_chip) - 1);
+       },
+       "材料不足",
+       [](PlyPlayer& p) {
+         const int id = firstId(mst().MstArtifactDict);
+         p.artifact_array.clear();
+         hold(p, id, eng::BigInt(mst().getArtifact(id)->upgrade_chip));
+       },
+       "@UIArtifact/ContentRoot/ArtifactList/ArtifactListView/ArtifactListContent|#1|ClickBtn"},
+  };
+}
+
+// The pairs of the lobby and the map screen, whose steps restart the fight.
+std::vector<Pair> stagePairs() {
+  return {
+      {"the lobby's step down", "UILobby", "@UILobby/ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn",
+       [](PlyPlayer& p) {
+         p.addMapType = 1;
+         atStage(p, 1);
+       },
+       "已达最低地图等级",
+       [](PlyPlayer& p) {
+         p.addMapType = 1;
+         atStage(p, 2);
+       }},
+      {"the lobby's step down with no size chosen", "UILobby",
+       "@UILobby/ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn",
+       [](PlyPlayer& p) {
+         p.addMapType = 0;
+         atStage(p, 5);
+       },
+       nullptr,
+       [](PlyPlayer& p) {
+         p.addMapType = 1;
+         atStage(p, 5);
+       }},
+      {"the map's step down by one", "UIMap", "@UIMap/ContentRoot/ContentPanel/ReduceMapBtn1",
+       [](PlyPlayer& p) { atStage(p, 1); }, "已达最低地图等级", [](PlyPlayer& p) { atStage(p, 2); }},
+      {"the map's step down by 100000", "UIMap", "@UIMap/ContentRoot/ContentPanel/ReduceMapBtn5",
+       [](PlyPlayer& p) { atStage(p, 1); }, "已达最低地图等级", [](PlyPlayer& p) { atStage(p, 2); }},
+  };
+}
+
+std::string lookOf(eng::TestHost& host, const std::string& path) {
+  const auto look = host.look(path);
+  return look ? look->substr(0, look->find(' ')) : std::string("none");
+}
+
+// Plays every pair on the host, from the saved state `base` each time.
+void playPairs(eng::TestHost& host, const std::string& base, const std::vector<Pair>& all, bool inLobby) {
+  for (const Pair& c : all) {
+    for (const bool allowed : {false, true}) {
+      const Setup& setup = allowed ? c.allowed : c.refused;
+      if (!setup) continue;
+      SCOPED_TRACE(std::string(c.name) + (allowed ? ", just allowed" : ", just refused"));
+      ASSERT_TRUE(DataManager::Instance().loadFromJson(base));
+      setup(player());
+      if (inLobby) {
+        eng::EventBus::get().broadcast("OnUILobbyRefresh");
+        host.runFrames(1);
+      }
+      const bool lobby = std::string(c.screen) == "UILobby";
+      if (!lobby) {
+        ASSERT_TRUE(open(host, c.screen));
+      }
+      if (!c.pressFirst.empty()) {
+        ASSERT_TRUE(host.press(pathIn(host, c.pressFirst)));
+        host.runFrames(1);
+      }
+      const std::string button = pathIn(host, c.button);
+      EXPECT_EQ(lookOf(host, button), allowed ? "bright" : "dim") << host.look(button).value_or("no button");
+      clearToasts();
+      const std::string before = DataManager::Instance().getSaveJson();
+      ASSERT_TRUE(host.press(button));
+      host.runFrames(1);
+      if (allowed) {
+        EXPECT_NE(DataManager::Instance().getSaveJson(), before) << "the press changed nothing";
+      } else {
+        EXPECT_EQ(toasts(), c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
+      }
+      if (!lobby) close(host, c.screen);
+    }
+  }
+}
+
+struct Player {
+  const char* name;
+  const char* save;  // nullptr: the new player the game starts with
+};
+constexpr Player kPlayers[] = {{"a new player", nullptr},
+                               {"a mid-game player", "mid_game.json"},
+                               {"a late-game player", "late_game.json"}};
+
+TEST(LookPairs, EachButtonIsDimJustWhereItsRuleRefusesAndBrightOneStepOn) {
+  if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  for (const Player& who : kPlayers) {
+    SCOPED_TRACE(who.name);
+    auto host = bootToTitle();
+    if (who.save) {
+      ASSERT_TRUE(loadSave(who.save));
+    }
+    playPairs(*host, DataManager::Instance().getSaveJson(), pairs(), false);
+  }
+}
+
+TEST(LookPairs, TheStageStepsAreDimJustWhereTheyWouldOnlyRestartTheStage) {
+  if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  for (const Player& who : kPlayers) {
+    SCOPED_TRACE(who.name);
+    auto host = bootToTitle();
+    ASSERT_TRUE(enterLobby(*host, [&](eng::TestHost&) {
+      if (who.save) {
+        ASSERT_TRUE(loadSave(who.save));
+      }
+    }));
+    playPairs(*host, DataManager::Instance().getSaveJson(), stagePairs(), true);
+  }
+}
+
+}  // namespace
