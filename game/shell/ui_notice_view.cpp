@@ -5,7 +5,6 @@
 
 #include "engine/render/geometry.hpp"
 #include "engine/resources/resources.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/ui/shown_rects.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "game/shell/notice_manager.hpp"
@@ -26,9 +25,10 @@ constexpr float kGap = 4.0f;             // between two toasts standing one abov
 // The widest strip, centred: texts beside it are not under it.
 constexpr float kStripLeft = (eng::kCanvasWidth - 600.0f) / 2, kStripRight = eng::kCanvasWidth - kStripLeft;
 constexpr float kMargin = 2.0f;
-// How fast a toast moves to a new place when the stretch it stands in moves
-// (a popup opens or closes): swift, but seen to move.
-constexpr float kGlideSpeed = 2400.0f;
+// How fast a toast moves to a new place when a text comes under the stretch
+// it stands in (a popup opens or closes): swift, about a fifth of a second
+// across the canvas, but seen to move.
+constexpr float kGlideSpeed = 4800.0f;
 
 // A stretch of the canvas, top down.
 struct Band {
@@ -72,12 +72,16 @@ Band tallestGap(const std::vector<eng::RectF>& boxes, Band own) {
 // The stretch the toasts keep to: their own when no shown text lies in it;
 // else beside the popup's board, over its mask, when a strip fits there; else
 // the tallest stretch between shown texts.
+// Whether no box lies in the stretch, across the strips' width.
+bool clearOf(const std::vector<eng::RectF>& boxes, Band band) {
+  return std::none_of(boxes.begin(), boxes.end(), [&](const eng::RectF& b) {
+    return b.x < kStripRight && b.x + b.w > kStripLeft && b.y - kMargin < band.bottom &&
+           b.y + b.h + kMargin > band.top;
+  });
+}
+
 Band clearBand(const eng::ShownRects& shown, Band own) {
-  const auto inOwn = [&](const eng::RectF& b) {
-    return b.x < kStripRight && b.x + b.w > kStripLeft && b.y - kMargin < own.bottom &&
-           b.y + b.h + kMargin > own.top;
-  };
-  if (std::none_of(shown.glyphs.begin(), shown.glyphs.end(), inOwn)) return own;
+  if (clearOf(shown.glyphs, own)) return own;
   if (!shown.overMask.empty()) {
     std::vector<eng::RectF> all = shown.glyphs;
     all.insert(all.end(), shown.overMask.begin(), shown.overMask.end());
@@ -139,7 +143,6 @@ eng::SceneObject* UINoticeView::place(const eng::LayoutTemplate& prefab, const s
 void UINoticeView::AddNotice(const std::string& text) {
   if (!noticePrefab) return;
   if (eng::SceneObject* obj = place(*noticePrefab, text, kRiseFrom)) {
-    bandStale = true;
     noticeArray.push_back(obj->handle());
     noticeRise.push_back(kRiseFrom);
     noticeAt.push_back(-1);
@@ -150,7 +153,6 @@ void UINoticeView::AddNotice(const std::string& text) {
 void UINoticeView::AddSpecialNotice(const std::string& text) {
   if (!specialPrefab) return;
   if (eng::SceneObject* obj = place(*specialPrefab, text, kSpecialAt)) {
-    bandStale = true;
     specialNoticeArray.push_back({obj->handle(), IdValuePairFloat::Create(1, 1.0f)});
     specialAt.push_back(-1);
     placeToasts(0);
@@ -169,24 +171,35 @@ void UINoticeView::placeToasts(float dt) {
   noticeRise.resize(noticeArray.size(), kRiseFrom);
   noticeAt.resize(noticeArray.size(), -1);
   specialAt.resize(specialNoticeArray.size(), -1);
-  if (noticeArray.empty() && specialNoticeArray.empty()) return;
-  eng::Renderer* renderer = eng::UiRuntime::renderer();
-  std::vector<eng::SceneObject*> screens;
-  if (eng::GameHooks::get().openScreens)
-    for (auto& [name, root] : eng::GameHooks::get().openScreens())
-      if (root && root != sceneObject()) screens.push_back(root);
-  if (bandStale || screens != bandScreens) {
-    const Band found = renderer ? clearBand(eng::shownRects(*renderer, {sceneObject()}), kOwnBand) : kOwnBand;
-    bandTop = found.top;
-    bandBottom = found.bottom;
-    bandScreens = std::move(screens);
-    bandStale = false;
+  if (noticeArray.empty() && specialNoticeArray.empty()) {
+    // The next toast looks for its stretch afresh.
+    bandFound = false;
+    moving_ = false;
+    return;
   }
+  eng::Renderer* renderer = eng::UiRuntime::renderer();
+  if (renderer) {
+    const eng::ShownRects shown = eng::shownRects(*renderer, {sceneObject()});
+    // The stretch the toasts stand in is kept while no shown text comes into
+    // it, whatever opens or closes.
+    if (!bandFound || !clearOf(shown.glyphs, {bandTop, bandBottom})) {
+      const Band found = clearBand(shown, kOwnBand);
+      bandTop = found.top;
+      bandBottom = found.bottom;
+      bandFound = true;
+    }
+  } else if (!bandFound) {
+    bandTop = kOwnBand.top;
+    bandBottom = kOwnBand.bottom;
+    bandFound = true;
+  }
+  moving_ = false;
   // Special toasts stand at the top of the stretch, one under the other; the
   // ordinary ones rise in the rest of it.
   float top = bandTop;
   for (size_t i = 0; i < specialNoticeArray.size(); ++i) {
     specialAt[i] = glide(specialAt[i], top + kSpecialHeight / 2, dt);
+    moving_ = moving_ || specialAt[i] != top + kSpecialHeight / 2;
     top += kSpecialHeight + kGap;
     if (eng::SceneObject* obj = specialNoticeArray[i].first.get())
       obj->setLocalPosition({0, canvasY(specialAt[i]), 0});
@@ -207,6 +220,7 @@ void UINoticeView::placeToasts(float dt) {
   for (size_t i = 0; i < target.size(); ++i) {
     target[i] = std::max(target[i], i == 0 ? top + kCellHeight / 2 : target[i - 1] + step);
     noticeAt[i] = glide(noticeAt[i], target[i], dt);
+    moving_ = moving_ || noticeAt[i] != target[i];
     if (eng::SceneObject* obj = noticeArray[i].get()) obj->setLocalPosition({0, canvasY(noticeAt[i]), 0});
   }
 }

@@ -41,6 +41,9 @@ class UINoticeView : public UIBaseView {
   // one at its place at once, one already up moving at most its glide over
   // `dt` seconds.
   void placeToasts(float dt);
+  // Whether a toast is on its way to a new place (it then passes over what
+  // lies between).
+  bool moving() const { return moving_; }
 
   void onInit(const std::string& name) override { UIBaseView::onInit(name); }
   void onUpdateSecond() override {}
@@ -54,12 +57,11 @@ class UINoticeView : public UIBaseView {
  private:
   eng::SceneObject* place(const eng::LayoutTemplate& prefab, const std::string& text, float y);
 
-  // The stretch found for the toasts standing and the screens open when it
-  // was found: every shown text is measured again only when a toast comes
-  // or the open screens change, not every frame a toast rises.
+  // The stretch the toasts stand in, found when the first of them came and
+  // kept while no shown text lies in it.
   float bandTop = 0, bandBottom = 0;
-  std::vector<eng::SceneObject*> bandScreens;
-  bool bandStale = true;
+  bool bandFound = false;
+  bool moving_ = false;
   // Where each toast's middle stands on the canvas (from the top), in step
   // with noticeArray and specialNoticeArray; below zero before its first place.
   std::vector<float> noticeAt;
