@@ -32,9 +32,4 @@ std::vector<LayoutFault> checkLayout(Renderer& r, const std::vector<SceneObject*
   return out;
 }
 
-KeepClear toastKeepClear(Renderer& r, const std::vector<SceneObject*>& groups,
-                         const std::vector<SceneObject*>& toasts) {
-  return layout::toastKeepClear(layout::Frame(r, groups, toasts), groups);
-}
-
 }  // namespace eng

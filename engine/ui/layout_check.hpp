@@ -77,7 +77,7 @@ struct LayoutCheckOptions {
   bool contrast = true;
   // The toasts standing now (subtrees): a toast stands over every screen, and
   // a text that shows under its strip or its words overlaps it, whatever the
-  // strip lets through.
+  // strip lets through; so does another toast's text.
   std::vector<SceneObject*> toasts;
 };
 
@@ -86,16 +86,5 @@ struct LayoutCheckOptions {
 // faults in the order of the kinds above), overlaps last.
 std::vector<LayoutFault> checkLayout(Renderer& renderer, const std::vector<SceneObject*>& groups,
                                      const LayoutCheckOptions& options = {});
-
-// What a toast standing over the screens keeps clear of, as the check sees
-// the frame now (the toasts' own left out): the glyph boxes of the texts that
-// show, cut to their clips, a screen lying under another's mask left out; and
-// the pictures drawn over the last mask (the board of the popup on top).
-struct KeepClear {
-  std::vector<RectF> glyphs;
-  std::vector<RectF> overMask;
-};
-KeepClear toastKeepClear(Renderer& renderer, const std::vector<SceneObject*>& groups,
-                         const std::vector<SceneObject*>& toasts);
 
 }  // namespace eng

@@ -25,11 +25,26 @@ bool FloatingText::place() {
     rt->setAnchoredPosition({bornPos.x, bornPos.y});
   else
     obj->setLocalPosition({bornPos.x, bornPos.y, 0});
+  keepInPanel();
   return true;
 }
 
+// The panel ends at the battle's top edge: a mark lifted past it ends there
+// instead of standing over the lobby's top bar.
+void FloatingText::keepInPanel() {
+  eng::SceneObject* n = sceneNode.get();
+  eng::SceneObject* panel = parent.get();
+  eng::RectTransform* rt = n ? n->rectTransform() : nullptr;
+  eng::RectTransform* area = panel ? panel->rectTransform() : nullptr;
+  if (!rt || !area) return;
+  const float highest = area->size().y - rt->size().y * (1 - rt->pivot().y);
+  const eng::Vec2 p = rt->anchoredPosition();
+  if (p.y > highest) rt->setAnchoredPosition({p.x, highest});
+}
+
 void FloatingText::Clear() {
-  if (eng::SceneObject* obj = sceneObject.get()) ObjectPoolManager::Instance().recycleGameObject(templatePath, obj);
+  if (eng::SceneObject* obj = sceneObject.get())
+    ObjectPoolManager::Instance().recycleGameObject(templatePath, obj);
   sceneObject.reset();
   sceneNode.reset();
 }
@@ -69,6 +84,7 @@ void RisingText::onUpdate(float delta) {
       rt->setAnchoredPosition({p.x, p.y + moveSpeed * delta});
     }
   }
+  keepInPanel();
 }
 
 namespace {
@@ -136,7 +152,8 @@ void DeathEffect::onUpdate(float delta) {
 }
 
 void DeathEffect::Clear() {
-  if (eng::SceneObject* obj = sceneObject.get()) ObjectPoolManager::Instance().recycleGameObject(skillPath, obj);
+  if (eng::SceneObject* obj = sceneObject.get())
+    ObjectPoolManager::Instance().recycleGameObject(skillPath, obj);
   sceneObject.reset();
   sceneNode.reset();
 }

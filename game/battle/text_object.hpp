@@ -47,6 +47,8 @@ class FloatingText : public TextObject {
  protected:
   // Takes the scene object from the pool and puts it at bornPos on the panel.
   bool place();
+  // Lowers the mark so that its top stays inside the panel.
+  void keepInPanel();
 };
 
 // The hit mark on a monster: shows its template, from a random delay on.
@@ -69,7 +71,8 @@ class RisingText : public FloatingText {
 // The damage number the hero takes.
 class PlayerDamageTextObject : public RisingText {
  public:
-  PlayerDamageTextObject(eng::SceneObject* parent, eng::Vec3 targetPos, const eng::BigInt& damage, bool isCritical);
+  PlayerDamageTextObject(eng::SceneObject* parent, eng::Vec3 targetPos, const eng::BigInt& damage,
+                         bool isCritical);
   eng::BigInt damage;
   bool isCritical = false;
 };

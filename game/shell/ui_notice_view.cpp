@@ -5,8 +5,7 @@
 
 #include "engine/render/geometry.hpp"
 #include "engine/resources/resources.hpp"
-#include "engine/testing/runtime.hpp"
-#include "engine/ui/layout_check.hpp"
+#include "engine/ui/shown_rects.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "game/shell/notice_manager.hpp"
 
@@ -20,13 +19,16 @@ bool writeFirstText(eng::SceneObject* obj, const std::string& text) {
   return false;
 }
 
-constexpr float kRiseFrom = 780.0f;
 constexpr float kCellHeight = 60.0f;     // NoticeCell's strip
 constexpr float kSpecialHeight = 68.0f;  // SpecialTips' strip
-constexpr float kSpecialAt = 840.0f;
+constexpr float kGap = 4.0f;             // between two toasts standing one above the other
 // The widest strip, centred: texts beside it are not under it.
 constexpr float kStripLeft = (eng::kCanvasWidth - 600.0f) / 2, kStripRight = eng::kCanvasWidth - kStripLeft;
 constexpr float kMargin = 2.0f;
+// How fast a toast moves to a new place when a text comes under the stretch
+// it stands in (a popup opens or closes): swift, about a fifth of a second
+// across the canvas, but seen to move.
+constexpr float kGlideSpeed = 4800.0f;
 
 // A stretch of the canvas, top down.
 struct Band {
@@ -34,12 +36,8 @@ struct Band {
   float height() const { return bottom - top; }
 };
 
-float fromBottom(float canvasY) { return float(eng::kCanvasHeight) - canvasY; }
-
-// The battle's band: what the toasts take as they rise from 780 to 1010.
-Band ownBand(float maxY) {
-  return {fromBottom(maxY) - kCellHeight / 2, fromBottom(kRiseFrom) + kCellHeight / 2};
-}
+// The lobby's battle, between its top panel and its property board.
+constexpr Band kOwnBand{220.0f + kMargin, 600.0f - kMargin};
 
 // The tallest stretch of the canvas, across the strips' width, that none of
 // the boxes takes (the one nearest the toasts' own among equals), no taller
@@ -71,28 +69,38 @@ Band tallestGap(const std::vector<eng::RectF>& boxes, Band own) {
   return best;
 }
 
-// The band the toasts keep to: their own when no shown text lies in it; else
-// beside the popup's board, over its mask, when a strip fits there; else the
-// tallest stretch between shown texts.
-Band clearBand(const eng::KeepClear& clear, Band own) {
-  const auto inOwn = [&](const eng::RectF& b) {
-    return b.x < kStripRight && b.x + b.w > kStripLeft && b.y - kMargin < own.bottom &&
-           b.y + b.h + kMargin > own.top;
-  };
-  if (std::none_of(clear.glyphs.begin(), clear.glyphs.end(), inOwn)) return own;
-  if (!clear.overMask.empty()) {
-    std::vector<eng::RectF> all = clear.glyphs;
-    all.insert(all.end(), clear.overMask.begin(), clear.overMask.end());
-    if (const Band beside = tallestGap(all, own); beside.height() >= kSpecialHeight) return beside;
+// The stretch the toasts keep to: their own when no shown text lies in it;
+// else beside the popup's board, over its mask, when a strip fits there; else
+// the tallest stretch between shown texts.
+// Whether no box lies in the stretch, across the strips' width.
+bool clearOf(const std::vector<eng::RectF>& boxes, Band band) {
+  return std::none_of(boxes.begin(), boxes.end(), [&](const eng::RectF& b) {
+    return b.x < kStripRight && b.x + b.w > kStripLeft && b.y - kMargin < band.bottom &&
+           b.y + b.h + kMargin > band.top;
+  });
+}
+
+Band clearBand(const eng::ShownRects& shown, Band own) {
+  if (clearOf(shown.glyphs, own)) return own;
+  if (!shown.overMask.empty()) {
+    std::vector<eng::RectF> all = shown.glyphs;
+    all.insert(all.end(), shown.overMask.begin(), shown.overMask.end());
+    if (const Band beside = tallestGap(all, own); beside.height() >= kCellHeight + kSpecialHeight + kGap)
+      return beside;
   }
-  const Band between = tallestGap(clear.glyphs, own);
+  const Band between = tallestGap(shown.glyphs, own);
   return between.height() > 0 ? between : own;
 }
 
-// Where a strip of that height stands in the band, centred at `want` if it can.
-float standIn(Band band, float height, float want) {
-  if (band.height() <= height) return (band.top + band.bottom) / 2;
-  return std::clamp(want, band.top + height / 2, band.bottom - height / 2);
+// The canvas height of a local one (the panel spans the canvas, local heights
+// count up from its foot).
+float canvasY(float localY) { return float(eng::kCanvasHeight) - localY; }
+
+// One step of a toast towards where it belongs; a toast not yet placed goes there at once.
+float glide(float at, float target, float dt) {
+  if (at < 0) return target;
+  const float step = kGlideSpeed * std::max(0.0f, dt);
+  return std::clamp(target, at - step, at + step);
 }
 }  // namespace
 
@@ -102,7 +110,9 @@ void UINoticeView::awake() {
   specialPrefab = eng::Resources::get().loadTemplate("Prefabs/UI/WrapGroup/SpecialTips");
   noticeArray.clear();
   noticeRise.clear();
+  noticeAt.clear();
   specialNoticeArray.clear();
+  specialAt.clear();
 }
 
 void UINoticeView::start() {
@@ -132,20 +142,20 @@ eng::SceneObject* UINoticeView::place(const eng::LayoutTemplate& prefab, const s
 
 void UINoticeView::AddNotice(const std::string& text) {
   if (!noticePrefab) return;
-  bandStale = true;
   if (eng::SceneObject* obj = place(*noticePrefab, text, kRiseFrom)) {
     noticeArray.push_back(obj->handle());
     noticeRise.push_back(kRiseFrom);
-    placeToasts();
+    noticeAt.push_back(-1);
+    placeToasts(0);
   }
 }
 
 void UINoticeView::AddSpecialNotice(const std::string& text) {
   if (!specialPrefab) return;
-  bandStale = true;
   if (eng::SceneObject* obj = place(*specialPrefab, text, kSpecialAt)) {
     specialNoticeArray.push_back({obj->handle(), IdValuePairFloat::Create(1, 1.0f)});
-    placeToasts();
+    specialAt.push_back(-1);
+    placeToasts(0);
   }
 }
 
@@ -157,35 +167,62 @@ std::vector<eng::SceneObject*> UINoticeView::toasts() const {
   return out;
 }
 
-void UINoticeView::placeToasts() {
-  if (noticeArray.empty() && specialNoticeArray.empty()) return;
+void UINoticeView::placeToasts(float dt) {
+  noticeRise.resize(noticeArray.size(), kRiseFrom);
+  noticeAt.resize(noticeArray.size(), -1);
+  specialAt.resize(specialNoticeArray.size(), -1);
+  if (noticeArray.empty() && specialNoticeArray.empty()) {
+    // The next toast looks for its stretch afresh.
+    bandFound = false;
+    moving_ = false;
+    return;
+  }
   eng::Renderer* renderer = eng::UiRuntime::renderer();
-  std::vector<eng::SceneObject*> screens;
-  if (renderer && eng::GameHooks::get().openScreens)
-    for (auto& [name, root] : eng::GameHooks::get().openScreens())
-      if (root && root != sceneObject()) screens.push_back(root);
-  if (bandStale || screens != bandScreens) {
-    const Band own = ownBand(maxY);
-    const Band found = renderer ? clearBand(eng::toastKeepClear(*renderer, screens, toasts()), own) : own;
-    bandTop = found.top;
-    bandBottom = found.bottom;
-    bandScreens = std::move(screens);
-    bandStale = false;
+  if (renderer) {
+    const eng::ShownRects shown = eng::shownRects(*renderer, {sceneObject()});
+    // The stretch the toasts stand in is kept while no shown text comes into
+    // it, whatever opens or closes.
+    if (!bandFound || !clearOf(shown.glyphs, {bandTop, bandBottom})) {
+      const Band found = clearBand(shown, kOwnBand);
+      bandTop = found.top;
+      bandBottom = found.bottom;
+      bandFound = true;
+    }
+  } else if (!bandFound) {
+    bandTop = kOwnBand.top;
+    bandBottom = kOwnBand.bottom;
+    bandFound = true;
   }
-  const Band band{bandTop, bandBottom};
-  for (size_t i = 0; i < noticeArray.size() && i < noticeRise.size(); ++i) {
-    eng::SceneObject* obj = noticeArray[i].get();
-    if (!obj) continue;
-    // As far up the band as the toast has risen in its own.
-    const float share = std::clamp((noticeRise[i] - kRiseFrom) / (maxY - kRiseFrom), 0.0f, 1.0f);
-    const float travel = std::max(0.0f, band.height() - kCellHeight);
-    const float centre = band.height() <= kCellHeight ? (band.top + band.bottom) / 2
-                                                      : band.bottom - kCellHeight / 2 - share * travel;
-    obj->setLocalPosition({0, fromBottom(centre), 0});
+  moving_ = false;
+  // Special toasts stand at the top of the stretch, one under the other; the
+  // ordinary ones rise in the rest of it.
+  float top = bandTop;
+  for (size_t i = 0; i < specialNoticeArray.size(); ++i) {
+    specialAt[i] = glide(specialAt[i], top + kSpecialHeight / 2, dt);
+    moving_ = moving_ || specialAt[i] != top + kSpecialHeight / 2;
+    top += kSpecialHeight + kGap;
+    if (eng::SceneObject* obj = specialNoticeArray[i].first.get())
+      obj->setLocalPosition({0, canvasY(specialAt[i]), 0});
   }
-  for (auto& [handle, remaining] : specialNoticeArray)
-    if (eng::SceneObject* obj = handle.get())
-      obj->setLocalPosition({0, fromBottom(standIn(band, kSpecialHeight, fromBottom(kSpecialAt))), 0});
+  const float travel = maxY - kRiseFrom;
+  const float room = std::max(0.0f, bandBottom - top - kCellHeight);
+  const float step = kCellHeight + kGap;
+  std::vector<float> target(noticeArray.size());
+  for (size_t i = 0; i < noticeArray.size(); ++i) {
+    // As far up as it has risen: a unit a unit where the stretch is tall
+    // enough, in step where it is not.
+    const float risen = std::clamp(noticeRise[i] - kRiseFrom, 0.0f, travel);
+    target[i] = bandBottom - kCellHeight / 2 - (room >= travel ? risen : risen / travel * room);
+  }
+  // One above the other, the newest lowest: an older one keeps above the one
+  // after it, inside the stretch while they fit in it.
+  for (size_t i = target.size(); i-- > 1;) target[i - 1] = std::min(target[i - 1], target[i] - step);
+  for (size_t i = 0; i < target.size(); ++i) {
+    target[i] = std::max(target[i], i == 0 ? top + kCellHeight / 2 : target[i - 1] + step);
+    noticeAt[i] = glide(noticeAt[i], target[i], dt);
+    moving_ = moving_ || noticeAt[i] != target[i];
+    if (eng::SceneObject* obj = noticeArray[i].get()) obj->setLocalPosition({0, canvasY(noticeAt[i]), 0});
+  }
 }
 
 void UINoticeView::clearAll() {
@@ -193,17 +230,22 @@ void UINoticeView::clearAll() {
     if (eng::SceneObject* obj = h.get()) eng::SceneObject::destroy(obj);
   noticeArray.clear();
   noticeRise.clear();
+  noticeAt.clear();
 }
 
 void UINoticeView::update(float dt) {
   UIBaseView::update(dt);
   noticeRise.resize(noticeArray.size(), kRiseFrom);
+  noticeAt.resize(noticeArray.size(), -1);
+  specialAt.resize(specialNoticeArray.size(), -1);
+  const auto drop = [](auto& list, size_t i) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(i)); };
   for (size_t i = noticeArray.size(); i-- > 0;) {
     eng::SceneObject* obj = noticeArray[i].get();
     if (obj && noticeRise[i] >= maxY) eng::SceneObject::destroy(obj);
     if (!obj || noticeRise[i] >= maxY) {
-      noticeArray.erase(noticeArray.begin() + static_cast<std::ptrdiff_t>(i));
-      noticeRise.erase(noticeRise.begin() + static_cast<std::ptrdiff_t>(i));
+      drop(noticeArray, i);
+      drop(noticeRise, i);
+      drop(noticeAt, i);
     } else {
       noticeRise[i] += dt * moveSpeed;
     }
@@ -213,8 +255,9 @@ void UINoticeView::update(float dt) {
     remaining.value -= dt;
     if (remaining.value < 0.0f || !handle.get()) {
       if (eng::SceneObject* obj = handle.get()) eng::SceneObject::destroy(obj);
-      specialNoticeArray.erase(specialNoticeArray.begin() + static_cast<std::ptrdiff_t>(i));
+      drop(specialNoticeArray, i);
+      drop(specialAt, i);
     }
   }
-  placeToasts();
+  placeToasts(dt);
 }

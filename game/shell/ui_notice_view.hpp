@@ -1,10 +1,10 @@
 #pragma once
-// The toast screen "UINotice": ordinary toasts rise from (0, 780) and go at
-// 1010; special toasts stand at (0, 840) for one second. That band lies over
-// the lobby's battle, between its top panel and its property board. Where a
-// text shows in it (a popup's board), the toasts rise and stand beside the
-// popup's board, over its mask, or else in the tallest stretch free of shown
-// text, taking as long, so that a toast never hides the words it reports on.
+// The toast screen "UINotice": an ordinary toast goes up at local height 570
+// and goes at 780, rising 150 a second (about 1.4 s); a special one stands
+// for one second. Where they stand on the canvas is a stretch free of shown
+// text (the lobby's battle when nothing lies over it): ordinary toasts rise
+// in it one above the other, special ones stand at its top, and a toast the
+// stretch moves away from glides to its new place.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,13 +19,16 @@ class UINoticeView : public UIBaseView {
   eng::SceneObject* NoticePanel = nullptr;
   std::shared_ptr<const eng::LayoutTemplate> noticePrefab;
   std::vector<eng::ObjHandle> noticeArray;
-  // How far each ordinary toast has risen, 780 to 1010, in step with noticeArray.
+  // Each ordinary toast's local height, 570 up to 780, in step with noticeArray.
   std::vector<float> noticeRise;
   float moveSpeed = 150.0f;
-  float maxY = 1010.0f;
+  float maxY = 780.0f;
   std::shared_ptr<const eng::LayoutTemplate> specialPrefab;
   // Each special toast with its remaining seconds in `value` (`id` is 1).
   std::vector<std::pair<eng::ObjHandle, IdValuePairFloat>> specialNoticeArray;
+
+  static constexpr float kRiseFrom = 570.0f;
+  static constexpr float kSpecialAt = 670.0f;
 
   void AddNotice(const std::string& text);
   void AddSpecialNotice(const std::string& text);
@@ -34,8 +37,13 @@ class UINoticeView : public UIBaseView {
   void clearAll();
   // The toasts standing now.
   std::vector<eng::SceneObject*> toasts() const;
-  // Puts every toast in the band of the canvas free of shown text.
-  void placeToasts();
+  // Puts every toast in the stretch of the canvas free of shown text: a new
+  // one at its place at once, one already up moving at most its glide over
+  // `dt` seconds.
+  void placeToasts(float dt);
+  // Whether a toast is on its way to a new place (it then passes over what
+  // lies between).
+  bool moving() const { return moving_; }
 
   void onInit(const std::string& name) override { UIBaseView::onInit(name); }
   void onUpdateSecond() override {}
@@ -49,10 +57,13 @@ class UINoticeView : public UIBaseView {
  private:
   eng::SceneObject* place(const eng::LayoutTemplate& prefab, const std::string& text, float y);
 
-  // The band found for the toasts standing and the screens open when it was
-  // found: measuring every shown text is done again only when a toast comes
-  // or the open screens change, not every frame a toast rises.
+  // The stretch the toasts stand in, found when the first of them came and
+  // kept while no shown text lies in it.
   float bandTop = 0, bandBottom = 0;
-  std::vector<eng::SceneObject*> bandScreens;
-  bool bandStale = true;
+  bool bandFound = false;
+  bool moving_ = false;
+  // Where each toast's middle stands on the canvas (from the top), in step
+  // with noticeArray and specialNoticeArray; below zero before its first place.
+  std::vector<float> noticeAt;
+  std::vector<float> specialAt;
 };

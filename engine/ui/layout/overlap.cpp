@@ -2,7 +2,8 @@
 // one layer overlap wherever their glyphs meet; texts of different layers or
 // screens where the pictures drawn between them let the lower one show. A
 // toast stands over a text that shows wherever its strip or its words lie on
-// the text's glyphs, whatever its strip lets through.
+// the text's glyphs, whatever its strip lets through, and over another
+// toast's words the same way.
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout/frame.hpp"
 #include "engine/ui/text.hpp"
@@ -50,7 +51,16 @@ bool sameGlyphs(const DrawnText& a, const DrawnText& b) {
 bool underToast(const Frame& f, const DrawnText& t, const Toast& toast, std::vector<size_t>& between) {
   for (const RectF& box : t.shown)
     for (const RectF& part : toast.area)
-      if (overlaps(box, part) && showsThrough(f, t, toast.firstItem, box.intersect(part), between)) return true;
+      if (overlaps(box, part) && showsThrough(f, t, toast.firstItem, box.intersect(part), between))
+        return true;
+  return false;
+}
+
+// Whether a glyph of the text lies under the toast's strip or words.
+bool meetsToast(const DrawnText& t, const Toast& toast) {
+  for (const RectF& box : t.shown)
+    for (const RectF& part : toast.area)
+      if (overlaps(box, part)) return true;
   return false;
 }
 
@@ -61,8 +71,13 @@ void findOverlaps(const Frame& f, std::vector<LayoutFault>& out) {
   for (size_t i = 0; i < f.texts.size(); ++i) {
     for (size_t j = i + 1; j < f.texts.size(); ++j) {
       const DrawnText &a = f.texts[i], &b = f.texts[j];
-      // Toasts pass over each other as they rise: neither is a screen's word.
-      if (a.toast >= 0 && b.toast >= 0) continue;
+      // Toasts stand one above the other: one's words under another's strip hide.
+      if (a.toast >= 0 && b.toast >= 0) {
+        if (a.toast != b.toast &&
+            (meetsToast(a, f.toasts[size_t(b.toast)]) || meetsToast(b, f.toasts[size_t(a.toast)])))
+          out.push_back({LayoutFault::Kind::Overlap, a.text->sceneObject(), b.text->sceneObject()});
+        continue;
+      }
       if (b.toast >= 0 && a.toast < 0) {
         if (underToast(f, a, f.toasts[size_t(b.toast)], between))
           out.push_back({LayoutFault::Kind::Overlap, a.text->sceneObject(), b.text->sceneObject()});
@@ -83,35 +98,6 @@ void findOverlaps(const Frame& f, std::vector<LayoutFault>& out) {
       if (hit) out.push_back({LayoutFault::Kind::Overlap, a.text->sceneObject(), b.text->sceneObject()});
     }
   }
-}
-
-KeepClear toastKeepClear(const Frame& f, const std::vector<SceneObject*>& groups) {
-  const auto groupOf = [&](const SceneObject* o) {
-    for (size_t i = 0; i < groups.size(); ++i)
-      if (groups[i] && (o == groups[i] || o->isChildOf(groups[i]))) return i;
-    return groups.size();
-  };
-  size_t firstToast = SIZE_MAX;
-  for (const Toast& t : f.toasts) firstToast = std::min(firstToast, t.firstItem);
-  const Picture* mask = nullptr;
-  for (const Picture& p : f.pictures)
-    if (p.mask && p.toast < 0) mask = &p;
-  const size_t maskGroup = mask ? groupOf(mask->image->sceneObject()) : groups.size();
-  KeepClear out;
-  std::vector<size_t> between;
-  for (const DrawnText& t : f.texts) {
-    if (t.toast >= 0 || t.parked) continue;
-    // Dimmed behind another screen's popup, it is not what the player reads.
-    if (mask && t.item < mask->item && groupOf(t.text->sceneObject()) != maskGroup) continue;
-    for (const RectF& box : t.shown)
-      if (!box.empty() && showsThrough(f, t, firstToast, box, between)) out.glyphs.push_back(box);
-  }
-  if (mask)
-    for (const Picture& p : f.pictures)
-      if (p.item > mask->item && p.toast < 0 && !p.mask && !p.shown.empty() &&
-          p.image->drawColor().a >= kBoardOpacity)
-        out.overMask.push_back(p.shown);
-  return out;
 }
 
 }  // namespace eng::layout

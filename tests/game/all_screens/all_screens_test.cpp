@@ -68,7 +68,8 @@ class Sweep {
   Sweep(eng::TestHost& host, std::string who) : host_(host), who_(std::move(who)) {}
 
   // Runs both checks over what one screen shows now: every layout line that
-  // names a node of the screen (an overlap with the screen under its mask too).
+  // names a node of the screen (an overlap with the screen under its mask
+  // too) or a toast, on whichever screen it names.
   void check(const std::string& context, const std::string& screen) {
     const std::vector<eng::ObjHandle> shown = standToasts();
     checkWithToasts(context, screen);
@@ -87,7 +88,8 @@ class Sweep {
     std::map<std::string, int> counts;
     std::vector<std::string> order;
     for (const std::string& f : host_.layoutFaults()) {
-      if (f.find(" " + prefix) == std::string::npos) continue;
+      // A toast stands over every screen: whatever it covers counts here.
+      if (f.find(" " + prefix) == std::string::npos && f.find(" @UINotice/") == std::string::npos) continue;
       const std::string key = normalized(f);
       if (counts[key]++ == 0) order.push_back(key);
       if (firstSeen_.count(key) == 0) firstSeen_[key] = f;
@@ -158,7 +160,8 @@ class Sweep {
     std::vector<eng::ObjHandle> out;
     auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice");
     if (!view) return out;
-    for (const float rise : {780.0f, 895.0f, view->maxY - 1.0f}) {
+    const float start = UINoticeView::kRiseFrom;
+    for (const float rise : {view->maxY - 1.0f, (start + view->maxY) / 2, start}) {
       view->AddNotice("获得 怨灵碎片x1056");
       if (view->noticeRise.size() != view->noticeArray.size() || view->noticeArray.empty()) continue;
       view->noticeRise.back() = rise;
@@ -166,7 +169,8 @@ class Sweep {
     }
     view->AddSpecialNotice("战力提升");
     if (!view->specialNoticeArray.empty()) out.push_back(view->specialNoticeArray.back().first);
-    view->placeToasts();
+    // As they stand once each has glided to its place.
+    view->placeToasts(1.0f);
     return out;
   }
 

@@ -113,19 +113,31 @@ std::set<std::string> librariesLoadedBy(const std::string& args, const fs::path&
 
 // A run loads the drawing, sound and network libraries only when it uses
 // them: --help none of them, a headless start only the HTTP one (the title
-// waits for the version check), a headless run that writes a picture the
-// drawing ones.
+// waits for the version check), nor a headless game with toasts standing over
+// the lobby and a popup, a headless run that writes a picture the drawing ones.
 TEST(StartLibraries, ARunLoadsOnlyTheLibrariesItUses) {
   REQUIRE_GAME_DATA();
   const fs::path dir = fs::temp_directory_path() / ("glimmer-libraries-" + std::to_string(::getpid()));
   const std::string data = " --data-dir " + (dir / "data").string();
   const std::string picture = " --screenshot " + (dir / "title.png").string();
+  const std::string toasts =
+      "frames 10\n"
+      "press @UIStart/ContentRoot/StartGameBtn\n"
+      "seconds 3\n"
+      "open UISign\n"
+      "frames 3\n"
+      "press @UISign/ContentRoot/SignList/SignListView/SignListContent/SignCell1/RewardBtn\n"
+      "seconds 1\n"
+      "close UISign\n"
+      "seconds 1\n";
   const struct {
     std::string args;
     std::set<std::string> loaded;
+    std::string script = {};
   } cases[] = {
       {"--help", {}},
       {"--headless --frames 2" + data, {"libcurl.so.4"}},
+      {"--headless --script " + (dir / "toasts.txt").string() + data, {"libcurl.so.4"}, toasts},
       {"--headless --frames 2" + data + picture,
        {"libcurl.so.4", "libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libfontconfig.so.1",
         "libSDL2_image-2.0.so.0"}},
@@ -137,6 +149,7 @@ TEST(StartLibraries, ARunLoadsOnlyTheLibrariesItUses) {
     SCOPED_TRACE(c.args);
     fs::remove_all(dir);
     fs::create_directories(dir);
+    if (!c.script.empty()) std::ofstream(dir / "toasts.txt") << c.script;
     const std::set<std::string> all = librariesLoadedBy(c.args, dir);
     ASSERT_TRUE(all.count("libc.so.6")) << "no loader report";
     std::set<std::string> seen;

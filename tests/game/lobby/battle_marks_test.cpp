@@ -1,6 +1,8 @@
 // The battle's marks (hit marks on monsters, the hero's damage numbers) over
 // the lobby, in frames a quarter of a second apart: none covers the label of
-// a lobby button, and none is hidden whole under a lobby picture.
+// a lobby button, none is hidden whole under a lobby picture, and none rises
+// past the battle's top edge (the lobby's top bar): a mark lifted that far
+// ends at the edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,10 +42,13 @@ bool inButton(eng::SceneObject* o) {
   return false;
 }
 
+// The lobby's top bar ends here (canvas pixels from the top).
+constexpr float kBattleTop = 220;
+
 struct Seen {
   int marks = 0;    // hit marks drawn, over all frames
   int numbers = 0;  // damage numbers drawn
-  int nearTop = 0;  // of them all, reaching into the top panel
+  int atTop = 0;    // of them all, ending at the battle's top edge
   std::vector<std::string> faults;
 };
 
@@ -81,7 +86,10 @@ void look(eng::TestHost& host, Seen& seen, int frame) {
       m.bounds = m.ink.front();
       for (const eng::RectF& b : m.ink) m.bounds = unite(m.bounds, b);
       ++(text ? seen.numbers : seen.marks);
-      if (m.bounds.y < 220) ++seen.nearTop;
+      if (rect.y < kBattleTop - 1)
+        seen.faults.push_back("frame " + std::to_string(frame) + ": " + m.path + " rises to " +
+                              std::to_string(rect.y) + ", over the top bar");
+      if (rect.y < kBattleTop + 1) ++seen.atTop;
       for (const Label& l : labels)
         if (meet(m.ink, l.ink))
           seen.faults.push_back("frame " + std::to_string(frame) + ": " + m.path + " covers " + l.path);
@@ -129,9 +137,9 @@ TEST(Lobby, BattleMarksNeverCoverAButtonLabelAndStayInSight) {
       look(*host, seen, frame);
     }
     for (const std::string& f : seen.faults) ADD_FAILURE() << f;
-    // The run saw both kinds, and some up in the top panel's band.
+    // The run saw both kinds, and some lifted as far as the edge.
     EXPECT_GT(seen.marks, 0);
     EXPECT_GT(seen.numbers, 0);
-    EXPECT_GT(seen.nearTop, 0);
+    EXPECT_GT(seen.atTop, 0);
   }
 }

@@ -83,14 +83,61 @@ TEST(Toasts, AToastRisesFromItsStartAndGoesAtTheTop) {
   eng::SceneObject* toast = noticeView().noticeArray.front().get();
   EXPECT_EQ(toastText(toast), "获得 灵石x50");
   EXPECT_EQ(toast->parent(), noticeView().NoticePanel);
+  // It went up at 570 and rose in the frame it went up.
+  const float rise0 = noticeView().noticeRise.front();
+  EXPECT_NEAR(rise0, UINoticeView::kRiseFrom + 150 * host->options().dt, 0.01f);
   float y0 = toast->localPosition().y;
   host->runFrames(8);  // 0.25 s at 150 a second
   EXPECT_NEAR(toast->localPosition().y - y0, 37.5f, 0.01f);
-  // (1010 - 780) / 150 = 1.53 s, and gone in the frame that crosses.
+  EXPECT_NEAR(noticeView().noticeRise.front() - rise0, 37.5f, 0.01f);
+  // (780 - 570) / 150 = 1.4 s, and gone in the frame that crosses.
   host->runSeconds(1.1f);
   EXPECT_EQ(noticeView().getNoticeCount(), 1);
-  host->runSeconds(0.3f);
+  host->runSeconds(0.1f);
   EXPECT_EQ(noticeView().getNoticeCount(), 0);
+}
+
+// At frames of 1/16 s, as a player's slow device or `--dt 0.0625` runs them:
+// a toast is seen for 23 or 24 frames wherever it stands (the lobby's battle
+// or over a popup's board), and of a burst the fourth goes up 8 or 9 frames
+// after the third, once the first has gone.
+TEST(Toasts, AtSixteenFramesASecondAToastIsSeenTwentyThreeOrFourFramesAndABurstsFourthWaitsEightOrNine) {
+  REQUIRE_GAME_DATA();
+  eng::TestHostOptions options;
+  options.dt = 0.0625f;
+  auto host = bootToTitle(options);
+  auto& nm = NoticeManager::Instance();
+  for (const bool popup : {false, true}) {
+    SCOPED_TRACE(popup ? "over a popup" : "over the title");
+    if (popup) UIManager::Instance().OpenUI("UISetting");
+    host->runFrames(2);
+    host->runUntil([&] { return nm.timer == 0.0f && noticeView().getNoticeCount() == 0; }, 200);
+    for (int i = 1; i <= 4; ++i) nm.addMessage("材料不足 " + std::to_string(i));
+    std::vector<eng::ObjHandle> seenOnes;
+    std::vector<int> firstSeen, framesSeen;
+    for (int frame = 1; frame <= 80; ++frame) {
+      host->runFrames(1);
+      for (const eng::ObjHandle& h : noticeView().noticeArray) {
+        const auto it = std::find(seenOnes.begin(), seenOnes.end(), h);
+        if (it == seenOnes.end()) {
+          seenOnes.push_back(h);
+          firstSeen.push_back(frame);
+          framesSeen.push_back(1);
+        } else {
+          ++framesSeen[size_t(it - seenOnes.begin())];
+        }
+      }
+    }
+    ASSERT_EQ(seenOnes.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_GE(framesSeen[i], 23) << "toast " << i + 1;
+      EXPECT_LE(framesSeen[i], 24) << "toast " << i + 1;
+    }
+    EXPECT_EQ(firstSeen[1] - firstSeen[0], 8);
+    EXPECT_EQ(firstSeen[2] - firstSeen[1], 8);
+    EXPECT_GE(firstSeen[3] - firstSeen[2], 8);
+    EXPECT_LE(firstSeen[3] - firstSeen[2], 9);
+  }
 }
 
 TEST(Toasts, SpecialToastsStandOneSecondAndAreNotQueued) {
