@@ -50,6 +50,8 @@ struct SDL_SysWMinfo;
   X(OnlyIfLoaded, void(), void, SDL_QuitSubSystem, (Uint32 flags), (flags))                                  \
   X(Always, SDL_FALSE, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))          \
   X(Always, nullptr, const char*, SDL_GetHint, (const char* name), (name))                                   \
+  X(Always, SDL_FALSE, SDL_bool, SDL_SetHintWithPriority,                                                     \
+    (const char* name, const char* value, SDL_HintPriority priority), (name, value, priority))               \
   X(Always, -1, int, SDL_OpenURL, (const char* url), (url))                                                  \
   X(Always, -1, int, SDL_ShowSimpleMessageBox,                                                               \
     (Uint32 flags, const char* title, const char* message, SDL_Window* window),                              \

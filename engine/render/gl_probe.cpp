@@ -1,17 +1,28 @@
 #include "engine/render/gl_probe.hpp"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <vector>
+
+#include "engine/core/shared_library.hpp"
+#include "engine/platform/preference_store.hpp"
 
 extern char** environ;
 
@@ -19,7 +30,10 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kProbeVariable = "GLIMMER_GL_PROBE";
+// The copy's mark: an argument the options refuse, followed by the pid of
+// the game that started it, so that no command line a person types, and no
+// variable of the environment, makes a copy of an ordinary start.
+constexpr const char* kProbeArgument = "--gl-renderer-answer-for";
 // A machine's first OpenGL start can take a while (shader caches); past this
 // the window opens as it would without the answer.
 constexpr int kAnswerWaitMs = 3000;
@@ -49,31 +63,30 @@ constexpr unsigned kGlRenderer = 0x1F01;
   std::_Exit(0);
 }
 
-// Runs in the copy before main, so that none of the game starts in it.
-const bool kIsProbe = [] {
-  if (std::getenv(kProbeVariable)) answerAndExit();
-  return false;
-}();
+// Runs before main (the C library hands the program's arguments to every
+// function of .init_array), so that none of the game starts in the copy.
+void answerIfProbe(int argc, char** argv, char**) {
+  if (argc == 3 && argv && argv[1] && argv[2] && std::strcmp(argv[1], kProbeArgument) == 0 &&
+      std::to_string(::getppid()) == argv[2])
+    answerAndExit();
+}
+
+__attribute__((section(".init_array"), used)) void (*const kProbeCheck)(int, char**, char**) = answerIfProbe;
 
 }  // namespace
 
 GlProbe::GlProbe() {
-  (void)kIsProbe;
+  (void)kProbeCheck;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return;
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.push_back(std::string(kProbeVariable) + "=1");
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
   char self[] = "/proc/self/exe";
-  char* argv[] = {self, nullptr};
+  std::string mark = kProbeArgument, parent = std::to_string(::getpid());
+  char* argv[] = {self, mark.data(), parent.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, self, &actions, nullptr, argv, envp.data());
+  const int rc = ::posix_spawn(&pid, self, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   if (rc != 0) {
@@ -112,6 +125,7 @@ std::string GlProbe::answer() {
   const size_t end = text.find('\n');
   if (end == std::string::npos) return {};
   text.resize(end);
+  answered_ = true;
   int status = 0;
   if (::waitpid(pid_, &status, 0) == pid_) pid_ = -1;
   return text;
@@ -121,6 +135,127 @@ bool isCpuRasteriser(std::string_view glRenderer) {
   for (std::string_view name : {"llvmpipe", "softpipe", "swrast"})
     if (glRenderer.find(name) != std::string_view::npos) return true;
   return false;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kKeptKey = "gl_renderer";
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+void appendFile(std::string& facts, const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return;
+  facts += path + ' ' + std::to_string(st.st_size) + ' ' + std::to_string(st.st_mtim.tv_sec) + '.' +
+           std::to_string(st.st_mtim.tv_nsec) + '\n';
+}
+
+std::vector<std::string> names(const std::string& folder) {
+  std::vector<std::string> out;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (dirent* e = ::readdir(d)) out.emplace_back(e->d_name);
+    ::closedir(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> libraryFolders(const GlMachine& machine) {
+  if (!machine.libraryFolders.empty()) return machine.libraryFolders;
+  std::vector<std::string> out;
+  // The loader's own variable, read as the loader reads it.
+  const char* const loaderPath = "LD_LIBRARY_PATH";
+  if (const char* path = std::getenv(loaderPath)) {
+    for (std::string_view list = path; !list.empty();) {
+      const size_t colon = list.find(':');
+      if (colon != 0) out.emplace_back(list.substr(0, colon));
+      if (colon == std::string_view::npos) break;
+      list.remove_prefix(colon + 1);
+    }
+  }
+  // The system's own folder, whatever the architecture calls it.
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&::write), &info) && info.dli_fname) {
+    const std::string folder = fs::path(info.dli_fname).parent_path().string();
+    out.push_back(folder);
+    if (!startsWith(folder, "/usr/")) out.push_back("/usr" + folder);
+  }
+  return out;
+}
+
+std::string hashText(std::string_view text) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
+}
+
+}  // namespace
+
+bool hasNoGpuDevice(const GlMachine& machine) {
+  for (const std::string& n : names(machine.devices + "/dri"))
+    if (startsWith(n, "renderD")) return false;
+  // NVIDIA's own driver draws without a DRI node where its DRM module is not loaded.
+  for (const std::string& n : names(machine.devices))
+    if (startsWith(n, "nvidia")) return false;
+  return true;
+}
+
+std::string glDecidingFacts(std::string_view displayVendor, const GlMachine& machine) {
+  std::string facts = "display " + std::string(displayVendor) + '\n';
+  for (const std::string& n : names(machine.devices + "/dri")) facts += "device " + n + '\n';
+  for (const std::string& n : names(machine.devices))
+    if (startsWith(n, "nvidia")) facts += "device " + n + '\n';
+  // Mesa's and the GL dispatcher's own variables, which choose the driver.
+  for (const char* name :
+       {"LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER", "MESA_LOADER_DRIVER_OVERRIDE", "__GLX_VENDOR_LIBRARY_NAME",
+        "__EGL_VENDOR_LIBRARY_FILENAMES", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_FORCE_EGL"})
+    if (const char* v = std::getenv(name)) facts += std::string(name) + '=' + v + '\n';
+  for (const std::string& folder : libraryFolders(machine)) {
+    for (const std::string& n : names(folder))
+      if (startsWith(n, "libGLX_") || startsWith(n, "libEGL_") || n == "libGL.so.1" || n == "libEGL.so.1")
+        appendFile(facts, folder + '/' + n);
+    // Mesa's drivers: an update or a new one changes the folder.
+    appendFile(facts, folder + "/dri");
+  }
+  return facts;
+}
+
+std::string currentDisplayVendor() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string vendor = driver ? driver : "";
+  if (vendor != "x11") return vendor;
+  // SDL has it loaded already: asking never loads it.
+  static SharedLibrary x11("libX11.so.6", "");
+  if (!x11.openIfLoaded()) return vendor;
+  auto* open = x11.function<void*(const char*)>("XOpenDisplay");
+  auto* name = x11.function<char*(void*)>("XServerVendor");
+  auto* release = x11.function<int(void*)>("XVendorRelease");
+  auto* close = x11.function<int(void*)>("XCloseDisplay");
+  if (!open || !name || !release || !close) return vendor;
+  if (void* display = open(nullptr)) {
+    if (const char* n = name(display)) vendor += std::string(" ") + n;
+    vendor += " " + std::to_string(release(display));
+    close(display);
+  }
+  return vendor;
+}
+
+GlAnswer glAnswerHere(PreferenceStore* kept, std::string_view displayVendor, const GlMachine& machine) {
+  if (hasNoGpuDevice(machine)) return {"cpu", GlAnswer::From::NoGpu};
+  const std::string key = hashText(glDecidingFacts(displayVendor, machine));
+  if (kept) {
+    if (std::optional<std::string> v = kept->get(kKeptKey); v && startsWith(*v, key + ' '))
+      return {v->substr(key.size() + 1), GlAnswer::From::Kept};
+  }
+  GlProbe probe;
+  GlAnswer a{probe.answer(), GlAnswer::From::Probe};
+  // A copy that said nothing in time is asked again at the next start.
+  if (kept && probe.answered()) kept->set(kKeptKey, key + ' ' + a.renderer);
+  return a;
 }
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/log/log.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/render/gl_probe.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/sdl_draw_queue.hpp"
@@ -51,12 +52,15 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
   // pixels through a GL texture of their own, at a third of the frame's cost.
   auto softwareWindow = [&] { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, shortcuts_ ? "0" : "1"); };
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // SDL turns its batching off whenever SDL_RENDER_DRIVER names a driver,
+  // which on OpenGL is three times the draw calls; at the default priority
+  // SDL_RENDER_BATCHING in the environment still decides.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
   if (kind_ == RendererKind::Window) {
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    // A driver named in the environment is used as named; otherwise the
-    // OpenGL SDL would pick is asked about while the window opens.
-    std::unique_ptr<GlProbe> probe;
-    if (!driver || !*driver) probe = std::make_unique<GlProbe>();
+    // A driver named in the environment is used as named; otherwise what
+    // OpenGL would draw with decides.
+    const bool named = driver && *driver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       Log::error(std::string("no video device, drawing offscreen: ") + SDL_GetError());
       kind_ = RendererKind::Offscreen;
@@ -65,11 +69,16 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
       if (window_) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         if (driver && std::string_view(driver) == "software") softwareWindow();
-        const std::string gl = probe ? probe->answer() : std::string();
-        if (isCpuRasteriser(gl)) {
-          Log::info("OpenGL here is " + gl +
-                    ", which draws on the CPU: drawing with SDL's software renderer instead "
-                    "(SDL_RENDER_DRIVER=opengl keeps OpenGL)");
+        // The game's own window keeps the answer in its data folder.
+        const GlAnswer gl = named ? GlAnswer{}
+                                  : glAnswerHere(config.keepWindowPlace ? &Platform::preferences() : nullptr,
+                                                 currentDisplayVendor());
+        if (!named && gl.cpuOnly()) {
+          const std::string what = gl.from == GlAnswer::From::NoGpu
+                                       ? "has no GPU device to draw with"
+                                       : "is " + gl.renderer + ", which draws on the CPU";
+          Log::info("OpenGL here " + what +
+                    ": drawing with SDL's software renderer instead (SDL_RENDER_DRIVER=opengl keeps OpenGL)");
           softwareWindow();
           renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }

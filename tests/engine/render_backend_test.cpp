@@ -178,7 +178,7 @@ TEST(Renderer, AWindowWhoseOpenGlDrawsOnTheCpuUsesTheSoftwareRenderer) {
   const char* forced = std::getenv("SDL_RENDER_DRIVER");
   const bool glAllowed = !(forced && *forced && std::string_view(forced) != "opengl");
   ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
-  const char* const kSaysSo = "which draws on the CPU: drawing with SDL's software renderer";
+  const char* const kSaysSo = ": drawing with SDL's software renderer instead";
   struct Case {
     const char* driver;  // SDL_RENDER_DRIVER; null: none named
     bool software;
@@ -187,7 +187,7 @@ TEST(Renderer, AWindowWhoseOpenGlDrawsOnTheCpuUsesTheSoftwareRenderer) {
   unnamed.emplace("SDL_RENDER_DRIVER", "");
   const std::string glHere = GlProbe().answer();
   unnamed.reset();
-  const bool cpuHere = isCpuRasteriser(glHere);
+  const bool cpuHere = hasNoGpuDevice() || isCpuRasteriser(glHere);
   // Without OpenGL at all the named driver falls back to software too.
   const Case cases[] = {{nullptr, cpuHere || glHere.empty()}, {"opengl", glHere.empty()}, {"software", true}};
   for (const Case& c : cases) {

@@ -35,8 +35,9 @@ TEST(LobbyDrawCalls, TheLateLobbyFrameTakesAtMostAHundredDrawCallsOnOpenGl) {
   host->runSeconds(2);
   ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
   ScopedEnv driver("SDL_RENDER_DRIVER", "opengl");
-  // Naming a driver turns SDL's batching off; the game names none.
-  ScopedEnv batching("SDL_RENDER_BATCHING", "1");
+  // Named as the game's log line advises, with nothing else set: the game
+  // keeps SDL's batching on itself.
+  UnsetEnv batching("SDL_RENDER_BATCHING");
   ScopedEnv egl("SDL_VIDEO_EGL_DRIVER", GLIMMER_GL_DRAW_COUNTER);
   eng::RendererConfig cfg;
   cfg.kind = eng::RendererKind::Window;

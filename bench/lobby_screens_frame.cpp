@@ -1,0 +1,126 @@
+// CPU a frame of the late lobby in the default window (513x912, no renderer
+// named: where OpenGL rasterises on the CPU that is SDL's software renderer)
+// with each lobby-reached screen open over it, the game's own frame
+// included. Runs in SDL's offscreen video driver; the label names the screen.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/render/sdl_renderer.hpp"
+#include "engine/resources/resources.hpp"
+#include "engine/testing/test_host.hpp"
+#include "engine/ui/ui_runtime.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/shell/game_boot.hpp"
+#include "game/shell/game_manager.hpp"
+#include "game/shell/lobby_scene.hpp"
+#include "game/ui/ui_manager.hpp"
+
+namespace {
+
+constexpr int kFrames = 200;
+
+struct Screen {
+  const char* name;
+  const char* screen;      // null: the lobby alone
+  const char* presses[2];  // from the lobby
+};
+constexpr std::array<Screen, 6> kScreens = {{
+    {"lobby", nullptr, {nullptr, nullptr}},
+    {"修炼", "UIPlayer", {"@UILobby/ContentRoot/BottomPanel/OpenRolePropertyBtn", nullptr}},
+    {"法宝", "UIArtifact", {"@UILobby/ContentRoot/BottomPanel/OpenArtifactBtn", nullptr}},
+    {"收藏", "UICollect", {"@UILobby/ContentRoot/BottomPanel/OpenCollectBtn", nullptr}},
+    {"抽奖", "UILottery", {"@UILobby/ContentRoot/TopPanel/OpenLotteryBtn", nullptr}},
+    {"十连",
+     "UILottery",
+     {"@UILobby/ContentRoot/TopPanel/OpenLotteryBtn", "@UILottery/ContentRoot/Panel1/LotteryThreeBtn"}},
+}};
+
+std::string lateSave() {
+  std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/tests/fixtures/saves/late_game.json",
+                   std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::unique_ptr<eng::TestHost> openLateLobby(benchmark::State& state) {
+  eng::TestHostOptions options;
+  options.dt = 1.0f / 60;
+  options.captureLogs = false;
+  auto host = bootGameHeadless(options);
+  host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 400);
+  host->runFrames(1);
+  std::string why;
+  if (!DataManager::Instance().loadFromJson(lateSave(), &why)) {
+    state.SkipWithError(("the late save does not load: " + why).c_str());
+    return nullptr;
+  }
+  host->press("@UIStart/ContentRoot/StartGameBtn");
+  if (!host->runUntil(
+          [] { return GameManager::Instance().lobbyScene && GameManager::Instance().lobbyScene->isInit; },
+          400)) {
+    state.SkipWithError("the lobby did not open");
+    return nullptr;
+  }
+  host->runSeconds(2.0f);
+  return host;
+}
+
+void BM_LobbyScreenFrame(benchmark::State& state) {
+  const Screen& s = kScreens[size_t(state.range(0))];
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  auto host = openLateLobby(state);
+  if (!host) return;
+  for (const char* path : s.presses) {
+    if (!path) continue;
+    if (!host->press(path)) {
+      state.SkipWithError((std::string("could not press ") + path).c_str());
+      return;
+    }
+    host->runSeconds(1.0f);
+  }
+  if (s.screen && !UIManager::Instance().getUIView(s.screen)) {
+    state.SkipWithError((std::string(s.screen) + " did not open").c_str());
+    return;
+  }
+  eng::RendererConfig cfg;
+  cfg.kind = eng::RendererKind::Window;
+  cfg.assetRoot = eng::Resources::get().root().string();
+  cfg.vsync = false;
+  cfg.fitToDisplay = false;
+  cfg.windowWidth = 513;
+  cfg.windowHeight = 912;
+  auto sdl = std::make_unique<eng::SdlRenderer>(cfg);
+  if (!sdl->ok() || !sdl->window()) {
+    state.SkipWithError("no offscreen SDL window");
+    return;
+  }
+  auto frame = [&] {
+    host->runFrames(1);
+    eng::UiRuntime::drawScene(*sdl);
+    sdl->endFrame();
+  };
+  // Textures, glyphs and kept scalings are made on first use.
+  for (int i = 0; i < 5; ++i) frame();
+  for (auto _ : state) frame();
+  state.SetLabel(s.name);
+  state.counters["drawCalls"] = sdl->stats().drawCalls;
+  state.counters["hidden"] = sdl->stats().picturesHidden;
+  sdl.reset();
+  host.reset();
+}
+
+}  // namespace
+
+BENCHMARK(BM_LobbyScreenFrame)
+    ->ArgName("screen")
+    ->DenseRange(0, int(kScreens.size()) - 1)
+    ->Iterations(kFrames)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);

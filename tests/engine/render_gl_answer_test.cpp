@@ -1,0 +1,125 @@
+// Which OpenGL a window would draw with is asked of a copy of the program
+// only where the machine's devices do not answer it, and only once for what
+// decides it: the first start after a change of library, device or display
+// probes, the starts after it read the kept answer.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/platform/preference_store.hpp"
+#include "engine/render/gl_probe.hpp"
+#include "support/scoped_env.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::GlAnswer;
+
+struct FakeMachine {
+  fs::path root = fs::temp_directory_path() / ("glimmer-gl-answer-" + std::to_string(::getpid()));
+  eng::GlMachine machine;
+  FakeMachine() {
+    fs::remove_all(root);
+    fs::create_directories(root / "dev" / "dri");
+    fs::create_directories(root / "lib");
+    machine.devices = (root / "dev").string();
+    machine.libraryFolders = {(root / "lib").string()};
+    std::ofstream(root / "dev" / "dri" / "renderD128");
+    std::ofstream(root / "lib" / "libGLX_mesa.so.0") << "a vendor library";
+  }
+  ~FakeMachine() { fs::remove_all(root); }
+  // A library replaced by an update: same path, another time.
+  void touch(const char* name, long seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root / "lib" / name).c_str(), times, 0), 0);
+  }
+};
+
+TEST(GlAnswer, TheFirstStartAfterAChangeIsTheOnlyOneThatProbes) {
+  ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+  FakeMachine m;
+  eng::PreferenceStore kept((m.root / "preferences.json").string());
+  auto ask = [&](const char* vendor) { return eng::glAnswerHere(&kept, vendor, m.machine); };
+
+  const GlAnswer first = ask("X.Org 1");
+  EXPECT_EQ(first.from, GlAnswer::From::Probe);
+  const GlAnswer again = ask("X.Org 1");
+  EXPECT_EQ(again.from, GlAnswer::From::Kept);
+  EXPECT_EQ(again.renderer, first.renderer);
+  EXPECT_EQ(ask("X.Org 1").from, GlAnswer::From::Kept);
+  // A store read afresh (the next start) finds it too.
+  eng::PreferenceStore nextStart((m.root / "preferences.json").string());
+  EXPECT_EQ(eng::glAnswerHere(&nextStart, "X.Org 1", m.machine).from, GlAnswer::From::Kept);
+
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    const char* vendor;
+  } changes[] = {
+      {"the vendor library updated", [&] { m.touch("libGLX_mesa.so.0", 1000000); }, "X.Org 1"},
+      {"another vendor library installed",
+       [&] { std::ofstream(m.root / "lib" / "libGLX_nvidia.so.0") << "another vendor"; }, "X.Org 1"},
+      {"a second render node", [&] { std::ofstream(m.root / "dev" / "dri" / "renderD129"); }, "X.Org 1"},
+      {"another display's vendor", [] {}, "X.Org 2"},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    c.make();
+    EXPECT_EQ(ask(c.vendor).from, GlAnswer::From::Probe);
+    EXPECT_EQ(ask(c.vendor).from, GlAnswer::From::Kept);
+  }
+}
+
+// No render node and no NVIDIA device: OpenGL can only rasterise on the
+// CPU, which is known without loading it.
+TEST(GlAnswer, AMachineWithoutAGpuDeviceIsAnsweredWithoutAProbe) {
+  FakeMachine m;
+  eng::PreferenceStore kept((m.root / "preferences.json").string());
+  EXPECT_FALSE(eng::hasNoGpuDevice(m.machine));
+  fs::remove(m.root / "dev" / "dri" / "renderD128");
+  std::ofstream(m.root / "dev" / "dri" / "card0");
+  EXPECT_TRUE(eng::hasNoGpuDevice(m.machine));
+  const GlAnswer a = eng::glAnswerHere(&kept, "X.Org 1", m.machine);
+  EXPECT_EQ(a.from, GlAnswer::From::NoGpu);
+  EXPECT_TRUE(a.cpuOnly());
+  EXPECT_FALSE(kept.has("gl_renderer")) << "nothing to keep";
+  fs::remove_all(m.root / "dev" / "dri");
+  std::ofstream(m.root / "dev" / "nvidiactl");
+  EXPECT_FALSE(eng::hasNoGpuDevice(m.machine)) << "NVIDIA's driver needs no DRI node";
+}
+
+std::string run(const std::string& cmd, int* status) {
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    *status = ::pclose(p);
+  }
+  return out;
+}
+
+// The copy is the game's own doing: no variable a user sets makes a start
+// one, and its mark is no option a person can give.
+TEST(GlAnswer, NothingAUserSetsMakesAStartTheProbesCopy) {
+  for (const char* value : {"0", "1", ""}) {
+    SCOPED_TRACE(value);
+    int status = -1;
+    const std::string out =
+        run("GLIMMER_GL_PROBE='" + std::string(value) + "' " GLIMMER_BINARY_PATH " --help 2>&1", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("Usage"), std::string::npos) << out;
+  }
+  int status = -1;
+  const std::string out = run(GLIMMER_BINARY_PATH " --gl-renderer-answer-for 1 2>&1", &status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << out;
+  EXPECT_NE(out.find("unrecognized option"), std::string::npos) << out;
+}
+
+}  // namespace
