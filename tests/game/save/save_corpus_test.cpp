@@ -139,3 +139,55 @@ TEST(SaveEditions, AFieldOfALaterVersionIsNotRequiredOfTheSavesWrittenBeforeIt) 
 }
 
 }  // namespace
+
+namespace {
+
+using namespace save_pipeline;
+using nlohmann::json;
+
+std::string slotContent(const fs::path& slot) {
+  const auto text = eng::json_text::decodeString(fileText(slot));
+  if (!text) return {};
+  return Crypto::aesDecode(*text, GameConst::GameUrlKey1, GameConst::GameUrlIv).value_or(std::string());
+}
+
+// A 1.0.0 slot that a later version has saved over: fields this version does
+// not know, at the top and inside advertise_info, come back in every save
+// exactly as they were stored, however the player has moved on.
+TEST_F(SavePipeline, FieldsOfALaterVersionAreWrittenBackAtEverySave) {
+  const fs::path source = GLIMMER_SOURCE_DIR "/tests/fixtures/save_corpus/1.0.0/mid_game.slot";
+  json record = json::parse(slotContent(source));
+  ASSERT_TRUE(record.is_object());
+  const std::string petsText =
+      R"([{"id":3,"name":"小火龙","skills":[1,2.5,null]},{"id":4,"name":"\"冰\"\n"}])";
+  const std::string seasonText = R"({"n":2,"big":9007199254740993,"flag":true})";
+  record["later_pet_array"] = json::parse(petsText);
+  record["later_season"] = json::parse(seasonText);
+  record["advertise_info"]["later_bonus_time"] = 1797000123;
+  writeSlotFile(validEnvelopeOf(record.dump()));
+
+  DataManager& dm = restart();
+  ASSERT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Loaded);
+  const int level = dm.player->level;
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    dm.player->level += 1;
+    dm.player->coin = dm.player->coin + eng::BigInt(1000 * save);
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+    const json saved = json::parse(slotContent(slotPath()));
+    EXPECT_EQ(saved["level"], level + save) << "the save is this run's";
+    EXPECT_EQ(saved["later_pet_array"].dump(), json::parse(petsText).dump());
+    EXPECT_EQ(saved["later_season"].dump(), json::parse(seasonText).dump());
+    EXPECT_EQ(saved["advertise_info"]["later_bonus_time"], 1797000123);
+    EXPECT_EQ(saved.size(), record.size()) << "no field lost, none written twice";
+  }
+  // And the next run, which loads that save, still holds them.
+  DataManager& again = restart();
+  ASSERT_EQ(again.lastLoadResult(), DataManager::LoadResult::Loaded);
+  const json reloaded = json::parse(again.getSaveJson());
+  EXPECT_EQ(reloaded["later_season"].dump(), json::parse(seasonText).dump());
+  EXPECT_EQ(reloaded["advertise_info"]["later_bonus_time"], 1797000123);
+}
+
+}  // namespace
