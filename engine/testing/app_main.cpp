@@ -128,10 +128,10 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
     Kind kind;
   };
   static constexpr Option kOptions[] = {
-      {"headless", 0, Kind::Flag}, {"help", 'h', Kind::Flag},     {"version", 'V', Kind::Flag},
-      {"script", 0, Kind::Text},   {"data-dir", 0, Kind::Text},   {"assets", 0, Kind::Text},
-      {"server", 0, Kind::Text},   {"screenshot", 0, Kind::Text}, {"seed", 0, Kind::Whole},
-      {"dt", 0, Kind::Number},     {"seconds", 0, Kind::Number},  {"frames", 0, Kind::Whole},
+      {"headless", 0, Kind::Flag},    {"help", 'h', Kind::Flag},       {"version", 'V', Kind::Flag},
+      {"script", 0, Kind::Text},      {"data-dir", 0, Kind::Text},     {"assets", 0, Kind::Text},
+      {"server", 0, Kind::Text},      {"screenshot", 0, Kind::Text},   {"seed", 0, Kind::Whole},
+      {"dt", 0, Kind::Number},        {"seconds", 0, Kind::Number},    {"frames", 0, Kind::Whole},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -296,9 +296,8 @@ int runApp(int argc, char** argv) {
   const int unwritableCause = errno;
   // Opened by the log's writer thread; the lines logged until it is open are
   // kept for it.
-  Log::openFileSink(
-      dataDir + "/glimmerfall.log", kLogFileRotateBytes,
-      std::string("glimmerfall ") + glimmer_settings::kVersion + " starts, data folder " + dataDir);
+  Log::openFileSink(dataDir + "/glimmerfall.log", kLogFileRotateBytes,
+                    std::string("glimmerfall ") + glimmer_settings::kVersion + " starts, data folder " + dataDir);
   if (!writable) {
     Log::error("data folder: " + dataDir + " cannot be written (" + std::strerror(unwritableCause) +
                "); this run's progress is not saved");
