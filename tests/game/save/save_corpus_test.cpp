@@ -58,6 +58,155 @@ std::vector<CorpusSlot> corpus() {
   return out;
 }
 
+// What the loaded player holds, read from its own fields and shaped as the
+// stored record, so that the comparison below never goes through the save
+// conversions: a slip made alike in loading and saving shows here. A field
+// that a slot of the corpus stores must be read here too (the comparison
+// names it otherwise). Equipment is packed by its own record conversion.
+json heldByPlayer(const PlyPlayer& p) {
+  json out = json::object();
+  const auto big = [](const eng::BigInt& v) { return eng::bigToString(v); };
+#define GLIMMER_HELD(name) out[#name] = p.name
+#define GLIMMER_HELD_BIG(name) out[#name] = big(p.name)
+  GLIMMER_HELD(record_id);
+  GLIMMER_HELD_BIG(coin);
+  GLIMMER_HELD_BIG(diamond);
+  GLIMMER_HELD_BIG(exp);
+  GLIMMER_HELD(level);
+  GLIMMER_HELD(offline_calculate_time);
+  GLIMMER_HELD(last_save_time);
+  GLIMMER_HELD(offline_time);
+  GLIMMER_HELD(cross_day_time);
+  GLIMMER_HELD_BIG(battle_point);
+  GLIMMER_HELD(choose_map_id);
+  GLIMMER_HELD(choose_map_level);
+  GLIMMER_HELD(choose_map_time);
+  GLIMMER_HELD(pass_max_map_id);
+  GLIMMER_HELD(pass_max_map_level);
+  GLIMMER_HELD(pass_max_map_time);
+  GLIMMER_HELD(equip_level);
+  GLIMMER_HELD(sword_level);
+  GLIMMER_HELD(sword_advance_level);
+  GLIMMER_HELD(role_star_level);
+  GLIMMER_HELD(tower_reward_time);
+  GLIMMER_HELD(skill_item_reward_time);
+  GLIMMER_HELD(tower_level);
+  GLIMMER_HELD(first_reward_flag);
+  GLIMMER_HELD(sign_reward_count);
+  GLIMMER_HELD(sign_reward_flag);
+  GLIMMER_HELD(lottery_count_record_1);
+  GLIMMER_HELD(lottery_count_record_2);
+  GLIMMER_HELD(lottery_count_record_3);
+  GLIMMER_HELD(daily_online_time);
+  GLIMMER_HELD(tap_reward_flag);
+  GLIMMER_HELD(history_kill_monster);
+  GLIMMER_HELD(time_system_energy);
+  GLIMMER_HELD(history_online_time);
+  GLIMMER_HELD(history_offline_time);
+  GLIMMER_HELD(create_time);
+  GLIMMER_HELD(history_advertise_count);
+  GLIMMER_HELD(history_lottery_count);
+  GLIMMER_HELD(history_shop_buy_count);
+  GLIMMER_HELD(history_equip_count);
+  GLIMMER_HELD(history_finger_count_1);
+  GLIMMER_HELD(history_finger_count_2);
+  GLIMMER_HELD(history_finger_count_3);
+  GLIMMER_HELD(history_finger_count_4);
+  GLIMMER_HELD(history_daily_reward_count);
+  GLIMMER_HELD(history_challenge_count);
+  GLIMMER_HELD(role_form_id);
+  GLIMMER_HELD(music_open_state);
+  GLIMMER_HELD(auto_refresh_boss);
+  GLIMMER_HELD(hook_time);
+  GLIMMER_HELD(hook_reward_count);
+  GLIMMER_HELD_BIG(hook_coin);
+  GLIMMER_HELD(ancient_weapon_wear_id);
+  GLIMMER_HELD(ancient_cloth_wear_id);
+  GLIMMER_HELD(auto_box_time);
+  GLIMMER_HELD_BIG(auto_box_coin);
+  GLIMMER_HELD(gamble_count);
+  GLIMMER_HELD(time_system_level);
+  GLIMMER_HELD(advertise_property_level);
+  GLIMMER_HELD(collect_equip_level);
+  GLIMMER_HELD(collect_ring_level);
+  GLIMMER_HELD(level_upgrade_reward);
+  GLIMMER_HELD_BIG(coinPerSec);
+  GLIMMER_HELD_BIG(expPerSec);
+  GLIMMER_HELD(spirit_talent_level);
+  GLIMMER_HELD(accumulative_advertise_array);
+  GLIMMER_HELD(online_reward_array);
+  GLIMMER_HELD(active_code_array);
+#undef GLIMMER_HELD
+#undef GLIMMER_HELD_BIG
+  const auto entry = [](const eng::OrderedMap<int, int>& map, int key) {
+    const int* v = map.find(key);
+    return v ? json(*v) : json();
+  };
+  for (int i = 1; i <= 7; ++i)
+    out["role_property_level_" + std::to_string(i)] = entry(p.role_property_level_array, i);
+  for (int i = 1; i <= 3; ++i) {
+    out["lottery_level_" + std::to_string(i)] = entry(p.lottery_level_array, i);
+    out["lottery_level_count_" + std::to_string(i)] = entry(p.lottery_level_count_array, i);
+  }
+  const PlyAdvertiseInfo& ad = p.advertise_info;
+  out["advertise_info"] = {{"watch_count", ad.watch_count},
+                           {"cd_time", ad.cd_time},
+                           {"total_watch_count", ad.total_watch_count},
+                           {"energy_buff_end_time", ad.energy_buff_end_time},
+                           {"energy_buff_watch_flag", ad.energy_buff_watch_flag}};
+  // Each entry of a map as the stored record lists it, in the map's order.
+  const auto list = [](const auto& map, auto shape) {
+    json rows = json::array();
+    for (const auto& [key, value] : map) rows.push_back(shape(value));
+    return rows;
+  };
+  const auto idLevel = [](const auto& v) { return json{{"id", v.id}, {"level", v.level}}; };
+  const auto idValue = [](const IdValuePair& v) { return json{{"id", v.id}, {"value", v.value}}; };
+  const auto idLevelStar = [](const auto& v) { return json{{"id", v.id}, {"level", v.level}, {"star", v.star}}; };
+  const auto packedItem = [&](const PlyItem& v) { return json{{"s", std::to_string(v.id) + "_" + big(v.count)}}; };
+  const auto equip = [](const PlyEquip& v) {
+    const DBEquip db = v.saveToDB();
+    return json{{"s", db.s.value_or("")}, {"a", db.a.value_or("")}};
+  };
+  out["item_array"] = list(p.item_array, packedItem);
+  out["equip_array"] = list(p.equip_array, equip);
+  out["wear_equip_array"] = list(p.wear_equip_array, equip);
+  out["skill_array"] = list(p.skill_array, idLevel);
+  out["challenge_array"] = list(p.challenge_array, [](const PlyChallenge& v) {
+    return json{{"id", v.id}, {"count", v.count}};
+  });
+  out["talent_array"] = list(p.talent_array, idLevel);
+  out["artifact_array"] = list(p.artifact_array, idLevel);
+  out["role_talent_array"] = list(p.role_talent_array, [](const PlyRoleTalent& v) {
+    return json{{"id", v.id}, {"talent_id", v.talent_id}, {"new_talent_id", v.new_talent_id}};
+  });
+  out["shop_item_array"] = list(p.shop_item_array, [](const PlyShopItem& v) {
+    return json{{"id", v.id}, {"count", v.count}};
+  });
+  out["property_shop_item_array"] = list(p.property_shop_item_array, [](const PlyPropertyShopItem& v) {
+    return json{{"id", v.id}, {"shop_id", v.shop_id}, {"count", v.count}};
+  });
+  out["task_array"] = list(p.task_array, [&](const PlyTask& v) {
+    return json{{"id", v.id}, {"type", v.type}, {"progress", big(v.progress)}, {"state", v.state}};
+  });
+  out["monster_record_array"] = list(p.monster_record_array, [](const PlyMonsterRecord& v) {
+    return json{{"id", v.id}, {"level", v.level}, {"count", v.count}};
+  });
+  out["bag_rule_array"] = list(p.bag_rule_array, idValue);
+  out["property_shop_buy_array"] = list(p.property_shop_buy_array, idValue);
+  out["role_form_array"] = list(p.role_form_array, idLevel);
+  out["hook_item_array"] = list(p.hook_item_array, packedItem);
+  out["ancient_weapon_array"] = list(p.ancient_weapon_array, idLevel);
+  out["ancient_cloth_array"] = list(p.ancient_cloth_array, idLevel);
+  out["skill_wear_array"] = list(p.skill_wear_array, idValue);
+  out["artifact_wear_array"] = list(p.artifact_wear_array, idValue);
+  out["spirit_talent_array"] = list(p.spirit_talent_array, idLevel);
+  out["blood_array"] = list(p.blood_array, idLevelStar);
+  out["sword_array"] = list(p.sword_array, idLevelStar);
+  out["bullet_array"] = list(p.bullet_array, idLevel);
+  return out;
+}
+
 // Every key the stored record has, at any depth, holds the same value in the
 // loaded one; keys only the loaded one has (fields added since) are not
 // looked at.
@@ -80,7 +229,7 @@ void expectStoredFieldsEqual(const json& stored, const json& loaded, const std::
 
 TEST_F(SavePipeline, EverySlotOfTheCorpusLoadsWithEveryStoredFieldEqual) {
   const auto slots = corpus();
-  ASSERT_GE(slots.size(), 3u);
+  ASSERT_GE(slots.size(), 4u);
   for (const CorpusSlot& c : slots) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir_);
@@ -98,7 +247,7 @@ TEST_F(SavePipeline, EverySlotOfTheCorpusLoadsWithEveryStoredFieldEqual) {
     // The battle point is derived again from the tables at every load, so a
     // later data set gives it another value.
     stored.erase("battle_point");
-    expectStoredFieldsEqual(stored, json::parse(dm.getSaveJson()), "");
+    expectStoredFieldsEqual(stored, heldByPlayer(*dm.player), "");
     EXPECT_EQ(readFile(slotPath()), bytes) << "loading wrote the slot";
   }
 }
@@ -123,10 +272,18 @@ TEST(SaveEditions, AFieldOfALaterVersionIsNotRequiredOfTheSavesWrittenBeforeIt) 
     EXPECT_FALSE(record->later_text.has_value());
     expectStoredFieldsEqual(json::parse(fileText(c.expected)), json::parse(DBPlayerJson::write(*record)), "");
 
-    json withoutLevel = json::parse(*content);
-    withoutLevel.erase("level");
-    EXPECT_FALSE(read(withoutLevel.dump(), &why).has_value());
-    EXPECT_EQ(why, "the record lacks the field level that every save holds");
+    // Every field a slot of the first version stores is one every save
+    // holds: without any one of them the slot is damaged.
+    if (c.name.rfind("1.0.0/", 0) == 0) {
+      const json whole = json::parse(*content);
+      for (const auto& [key, value] : whole.items()) {
+        json without = whole;
+        without.erase(key);
+        why.clear();
+        EXPECT_FALSE(read(without.dump(), &why).has_value()) << "without " << key;
+        EXPECT_EQ(why, "the record lacks the field " + key + " that every save holds");
+      }
+    }
 
     json withLater = json::parse(*content);
     withLater["later_count"] = 40;
