@@ -24,8 +24,11 @@ void visitFields(R& r, F&& f) {
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/json_text.hpp"
+#include "engine/testing/test_host.hpp"
 #include "game/player/db_json_read.hpp"
+#include "game/shell/common_util.hpp"
 #include "save_pipeline_fixture.hpp"
+#include "support/screen_support.hpp"
 
 namespace {
 
@@ -162,8 +165,12 @@ json heldByPlayer(const PlyPlayer& p) {
   };
   const auto idLevel = [](const auto& v) { return json{{"id", v.id}, {"level", v.level}}; };
   const auto idValue = [](const IdValuePair& v) { return json{{"id", v.id}, {"value", v.value}}; };
-  const auto idLevelStar = [](const auto& v) { return json{{"id", v.id}, {"level", v.level}, {"star", v.star}}; };
-  const auto packedItem = [&](const PlyItem& v) { return json{{"s", std::to_string(v.id) + "_" + big(v.count)}}; };
+  const auto idLevelStar = [](const auto& v) {
+    return json{{"id", v.id}, {"level", v.level}, {"star", v.star}};
+  };
+  const auto packedItem = [&](const PlyItem& v) {
+    return json{{"s", std::to_string(v.id) + "_" + big(v.count)}};
+  };
   const auto equip = [](const PlyEquip& v) {
     const DBEquip db = v.saveToDB();
     return json{{"s", db.s.value_or("")}, {"a", db.a.value_or("")}};
@@ -345,6 +352,38 @@ TEST_F(SavePipeline, FieldsOfALaterVersionAreWrittenBackAtEverySave) {
   const json reloaded = json::parse(again.getSaveJson());
   EXPECT_EQ(reloaded["later_season"].dump(), json::parse(seasonText).dump());
   EXPECT_EQ(reloaded["advertise_info"]["later_bonus_time"], 1797000123);
+}
+
+}  // namespace
+
+namespace {
+
+using nlohmann::json;
+
+// Each corpus slot, found in the data folder at a cold start, is the player
+// the lobby shows: its level and its diamonds as the slot stores them.
+TEST(SaveCorpusLobby, EachSlotIsThePlayerTheLobbyShows) {
+  if (!screen_support::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  for (const CorpusSlot& c : corpus()) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / ("glimmer-corpus-lobby-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(c.slot, dir / GameConst::SavePath);
+    const json stored = json::parse(fileText(c.expected));
+    eng::TestHostOptions options;
+    options.dataDir = dir.string();
+    options.tempDataDir = false;
+    auto host = screen_support::bootToTitle(options);
+    ASSERT_TRUE(screen_support::enterLobby(*host, [](eng::TestHost&) {}));
+    EXPECT_EQ(host->text("@UILobby/ContentRoot/BottomPanel/PropertyPanel/PlayerLevel"),
+              "<color=#A45000>等级：</color>" + std::to_string(stored["level"].get<int>()));
+    EXPECT_EQ(host->text("@UILobby/ContentRoot/TopPanel/PlayerDiamond"),
+              CommonUtil::FormatNumber(eng::BigInt(stored["diamond"].get<std::string>())));
+    host.reset();
+    ReleaseAllSingletons();
+    fs::remove_all(dir);
+  }
 }
 
 }  // namespace
