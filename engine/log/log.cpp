@@ -572,6 +572,13 @@ void Log::closeFileSink() {
   std::unique_lock lock(s.mutex);
   if (!s.writerRunning) return;
   tellDropped(s);
+  // stderr gets its moment first, so that the count the file closes with is
+  // what stderr really missed.
+  if (s.errWriterRunning) {
+    const uint64_t target = s.errHandedOver;
+    s.errProgress.wait_for(lock, std::chrono::duration<double>(kLogStderrWaitSeconds),
+                           [&] { return s.errWritten >= target; });
+  }
   s.fileOpen = false;
   Entry e;
   e.kind = Entry::Kind::CloseFile;
