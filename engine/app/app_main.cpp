@@ -236,7 +236,8 @@ Outcome takeDataFolder(const AppRun& run) {
   const int unwritableCause = errno;
   // Opened by the log's writer thread; the lines logged until it is open are
   // kept for it.
-  Log::openFileSink(dataDir + "/glimmerfall.log");
+  Log::openFileSink(dataDir + "/glimmerfall.log", kLogFileRotateBytes,
+                    std::string("glimmerfall ") + glimmer_settings::kVersion + " starts, data folder " + dataDir);
   if (cannotBeMade) {
     Log::error(cannotBeMadeLine(dataDir, reason));
     if (run.boxes)

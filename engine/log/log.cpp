@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <string>
@@ -21,12 +23,13 @@
 namespace eng {
 namespace {
 
-// What the writer thread is handed, in order: a line for stderr and the file
-// (either may be empty), or a change of the file.
+// What the file's writer thread is handed, in order: a line for the file, or
+// a change of the file. Lines for stderr have a queue and a thread of their
+// own, so that a stderr that stalls (a regular file on a frozen disk) never
+// holds up the file.
 struct Entry {
   enum class Kind { Line, OpenFile, CloseFile };
   Kind kind = Kind::Line;
-  std::string toStderr;
   std::string toFile;
   // OpenFile: the file the writer opens (the disk may keep an open waiting),
   // and in toFile the lines held for it.
@@ -46,13 +49,12 @@ struct StderrOut {
   size_t dropped = 0;      // lines left out since stderr last took one
 };
 
-// Only the writer thread touches the file and its stderr.
+// Only the file's writer thread touches the file.
 struct FileState {
   int fd = -1;
   std::string path;
   size_t bytes = 0;
   size_t rotateBytes = kLogFileRotateBytes;
-  StderrOut err;
 };
 
 struct LogState {
@@ -78,6 +80,20 @@ struct LogState {
   bool writerRunning = false;
 
   FileState file;
+
+  // stderr's queue and writer, which only that thread's StderrOut touches.
+  std::deque<std::string> errQueue;
+  size_t errQueuedBytes = 0;
+  size_t errQueueDropped = 0;  // lines the full queue did not take
+  uint64_t errHandedOver = 0;
+  uint64_t errWritten = 0;
+  std::condition_variable errWake;
+  std::condition_variable errProgress;
+  bool errWriterRunning = false;
+  StderrOut err;
+  // Lines stderr has not taken since it last took one (the stderr writer's
+  // count, read by the file's writer when the file closes).
+  std::atomic<size_t> errUnsaid{0};
 };
 
 // Made once and never destroyed: the writer thread may still be running while
@@ -169,6 +185,24 @@ void toFile(FileState& f, const std::string& text) {
   f.bytes += text.size();
 }
 
+// The local time a line of the file starts with: "2026-05-04 13:02:07.123 ".
+std::string stamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d ", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(millis));
+  return text;
+}
+
+void handOverToStderr(LogState& s, std::string text, bool pastBound = false);
+void handOverNote(LogState& s, const std::string& text);
+
 std::string stderrDropNote(size_t dropped, const char* prefix) {
   return prefix + std::string("log: ") + std::to_string(dropped) +
          (dropped == 1 ? " line was" : " lines were") + " left out of stderr, which did not take them\n";
@@ -194,35 +228,76 @@ void perform(FileState& f, Entry& e) {
       if (f.fd < 0) {
         const std::string why = std::strerror(errno);
         LogState& s = state();
-        {
-          std::lock_guard lock(s.mutex);
-          s.fileOpen = false;
-        }
-        offerStderr(f.err, "[error] log: the log file " + f.path + " cannot be opened (" + why + ")\n");
+        std::lock_guard lock(s.mutex);
+        s.fileOpen = false;
+        handOverToStderr(s, "[error] log: the log file " + f.path + " cannot be opened (" + why + ")\n");
       }
       return;
     }
-    case Entry::Kind::CloseFile:
-      // The file is the one place that can still say what stderr missed.
-      if (f.err.dropped > 0) toFile(f, stderrDropNote(f.err.dropped, "E "));
+    case Entry::Kind::CloseFile: {
+      // The file is the one place that can still say what stderr missed:
+      // what it did not take, and what is still waiting for it.
+      LogState& s = state();
+      size_t unsaid = s.errUnsaid.load();
+      {
+        std::lock_guard lock(s.mutex);
+        unsaid += s.errQueueDropped + static_cast<size_t>(s.errHandedOver - s.errWritten);
+      }
+      if (unsaid > 0) toFile(f, stamp() + stderrDropNote(unsaid, "E "));
       if (f.fd >= 0) ::close(f.fd);
       f.fd = -1;
       return;
+    }
     case Entry::Kind::Line:
-      if (!e.toStderr.empty()) {
-        if (f.err.dropped > 0 && offerStderr(f.err, stderrDropNote(f.err.dropped, "[error] "))) {
-          toFile(f, stderrDropNote(f.err.dropped, "E "));
-          f.err.dropped = 0;
-        }
-        if (f.err.dropped > 0 || !offerStderr(f.err, e.toStderr)) {
-          if (f.err.dropped++ == 0)
-            toFile(f,
-                   "E log: stderr does not take lines (a paused terminal or a pipe nobody reads); "
-                   "they are left out there and counted\n");
-        }
-      }
       if (!e.toFile.empty()) toFile(f, e.toFile);
       return;
+  }
+}
+
+// One line to stderr, with what it missed before; notes for the file go
+// through the file's queue.
+void performStderr(LogState& s, const std::string& text) {
+  StderrOut& err = s.err;
+  if (err.dropped > 0 && offerStderr(err, stderrDropNote(err.dropped, "[error] "))) {
+    handOverNote(s, stderrDropNote(err.dropped, "E "));
+    err.dropped = 0;
+    s.errUnsaid.store(0);
+  }
+  if (err.dropped > 0 || !offerStderr(err, text)) {
+    if (err.dropped++ == 0)
+      handOverNote(s,
+                   "E log: stderr does not take lines (a paused terminal or a pipe nobody reads); "
+                   "they are left out there and counted\n");
+    s.errUnsaid.store(err.dropped);
+  }
+}
+
+void stderrLoop() {
+  LogState& s = state();
+  std::unique_lock lock(s.mutex);
+  for (;;) {
+    s.errWake.wait(lock, [&] { return !s.errQueue.empty() || s.errQueueDropped > 0; });
+    std::deque<std::string> batch;
+    batch.swap(s.errQueue);
+    s.errQueuedBytes = 0;
+    const size_t queueDropped = s.errQueueDropped;
+    s.errQueueDropped = 0;
+    const uint64_t upTo = s.errHandedOver;
+    lock.unlock();
+    // Lines the full queue did not take are lines stderr missed.
+    if (queueDropped > 0) {
+      if (s.err.dropped == 0)
+        handOverNote(s,
+                     "E log: stderr does not keep up (a stalled disk or a slow reader); the lines it misses "
+                     "are left out there and counted\n");
+      s.err.dropped += queueDropped;
+      s.errUnsaid.store(s.err.dropped);
+    }
+    for (const std::string& text : batch) performStderr(s, text);
+    batch.clear();
+    lock.lock();
+    s.errWritten = upTo;
+    s.errProgress.notify_all();
   }
 }
 
@@ -244,12 +319,24 @@ void writerLoop() {
   }
 }
 
+// Waits for the file's writer, and at most kLogStderrWaitSeconds of that for
+// stderr's: a stderr that stalls is given up on, never waited for.
 bool waitWritten(std::unique_lock<std::mutex>& lock, double maxSeconds) {
   LogState& s = state();
-  if (!s.writerRunning) return s.queue.empty();
-  const uint64_t target = s.handedOver;
-  return s.progress.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+  const auto start = std::chrono::steady_clock::now();
+  bool ok = s.queue.empty();
+  if (s.writerRunning) {
+    const uint64_t target = s.handedOver;
+    ok = s.progress.wait_for(lock, std::chrono::duration<double>(maxSeconds),
                              [&] { return s.written >= target; });
+  }
+  if (s.errWriterRunning) {
+    const uint64_t target = s.errHandedOver;
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double left = std::max(0.0, std::min(maxSeconds - spent, kLogStderrWaitSeconds));
+    s.errProgress.wait_for(lock, std::chrono::duration<double>(left), [&] { return s.errWritten >= target; });
+  }
+  return ok;
 }
 
 // A forked child has the parent's queue but not its writer: the lines are the
@@ -262,9 +349,15 @@ void resetInChild() {
   s.queuedBytes = 0;
   s.written = s.handedOver;
   s.writerRunning = false;
+  s.errQueue.clear();
+  s.errQueuedBytes = 0;
+  s.errQueueDropped = 0;
+  s.errWritten = s.errHandedOver;
+  s.errWriterRunning = false;
   // The child's stderr may be made another file before it logs.
-  if (s.file.err.fd > STDERR_FILENO) ::close(s.file.err.fd);
-  s.file.err = StderrOut();
+  if (s.err.fd > STDERR_FILENO) ::close(s.err.fd);
+  s.err = StderrOut();
+  s.errUnsaid.store(0);
   s.mutex.unlock();
 }
 
@@ -282,29 +375,65 @@ void startWriterIfNeeded(LogState& s) {
   std::thread(writerLoop).detach();
 }
 
+// Called with the lock held: the count of lines the file's full queue has
+// dropped, told in the file (and on stderr) past the queue's bound.
+void tellDropped(LogState& s) {
+  if (s.dropped == 0) return;
+  const std::string text =
+      "log: " + std::to_string(s.dropped) + " lines were dropped while the log's disk did not keep up\n";
+  s.dropped = 0;
+  if (s.stderrEnabled) handOverToStderr(s, "[error] " + text, true);
+  if (!s.fileOpen) return;
+  Entry note;
+  note.toFile = stamp() + "E " + text;
+  s.queuedBytes += note.toFile.size();
+  s.queue.push_back(std::move(note));
+  ++s.handedOver;
+  s.wake.notify_one();
+}
+
 // Called with the lock held.
 void handOver(LogState& s, Entry e) {
   startWriterIfNeeded(s);
   if (e.kind == Entry::Kind::Line) {
-    const size_t bytes = e.toStderr.size() + e.toFile.size();
+    const size_t bytes = e.toFile.size();
     if (s.queuedBytes + bytes > kLogQueueBytes) {
       ++s.dropped;
       return;
     }
-    if (s.dropped > 0) {
-      Entry note;
-      const std::string text =
-          "log: " + std::to_string(s.dropped) + " lines were dropped while the log's disk did not keep up\n";
-      if (!e.toStderr.empty()) note.toStderr = "[error] " + text;
-      if (!e.toFile.empty()) note.toFile = "E " + text;
-      s.queuedBytes += note.toStderr.size() + note.toFile.size();
-      s.queue.push_back(std::move(note));
-      ++s.handedOver;
-      s.dropped = 0;
-    }
+    tellDropped(s);
     s.queuedBytes += bytes;
   }
   s.queue.push_back(std::move(e));
+  ++s.handedOver;
+  s.wake.notify_one();
+}
+
+// Called with the lock held. A full queue drops the line for stderr alone;
+// its writer counts it with the lines stderr did not take.
+void handOverToStderr(LogState& s, std::string text, bool pastBound) {
+  if (!s.errWriterRunning) {
+    s.errWriterRunning = true;
+    std::thread(stderrLoop).detach();
+  }
+  if (!pastBound && s.errQueuedBytes + text.size() > kLogQueueBytes) {
+    ++s.errQueueDropped;
+  } else {
+    s.errQueuedBytes += text.size();
+    s.errQueue.push_back(std::move(text));
+    ++s.errHandedOver;
+  }
+  s.errWake.notify_one();
+}
+
+// From a writer thread, without the lock: a note for the file alone.
+void handOverNote(LogState& s, const std::string& text) {
+  std::lock_guard lock(s.mutex);
+  if (!s.fileOpen && !s.writerRunning) return;
+  Entry note;
+  note.toFile = stamp() + text;
+  s.queuedBytes += note.toFile.size();
+  s.queue.push_back(std::move(note));
   ++s.handedOver;
   s.wake.notify_one();
 }
@@ -331,14 +460,15 @@ void Log::write(LogLevel level, std::string_view whole) {
   std::vector<Sink> sinks;
   {
     std::lock_guard lock(s.mutex);
-    if (s.stderrEnabled || s.fileOpen) {
+    if (s.stderrEnabled)
+      handOverToStderr(s, lineText(level == LogLevel::Error ? "[error]" : "[info] ", line));
+    if (s.fileOpen) {
       Entry e;
-      if (s.stderrEnabled) e.toStderr = lineText(level == LogLevel::Error ? "[error]" : "[info] ", line);
-      if (s.fileOpen) e.toFile = lineText(level == LogLevel::Error ? "E" : "I", line);
+      e.toFile = stamp() + lineText(level == LogLevel::Error ? "E" : "I", line);
       handOver(s, std::move(e));
     }
     if (s.holding && !s.fileOpen) {
-      std::string text = lineText(level == LogLevel::Error ? "E" : "I", line);
+      std::string text = stamp() + lineText(level == LogLevel::Error ? "E" : "I", line);
       if (s.held.size() + text.size() > kLogQueueBytes / 4) {
         ++s.heldDropped;
       } else {
@@ -358,11 +488,7 @@ void Log::engineMessage(LogLevel level, std::string_view whole) {
   std::vector<Sink> subs;
   {
     std::lock_guard lock(s.mutex);
-    if (s.stderrEnabled) {
-      Entry e;
-      e.toStderr = lineText("[engine]", line);
-      handOver(s, std::move(e));
-    }
+    if (s.stderrEnabled) handOverToStderr(s, lineText("[engine]", line));
     for (auto& [id, sink] : s.engineSubscribers) subs.push_back(sink);
   }
   for (auto& sink : subs) sink(level, line);
@@ -409,7 +535,7 @@ void Log::setStderrEnabled(bool enabled) {
   s.stderrEnabled = enabled;
 }
 
-bool Log::openFileSink(const std::string& path, size_t rotateBytes) {
+bool Log::openFileSink(const std::string& path, size_t rotateBytes, std::string_view heading) {
   if (path.empty()) return false;
   Entry e;
   e.kind = Entry::Kind::OpenFile;
@@ -419,11 +545,14 @@ bool Log::openFileSink(const std::string& path, size_t rotateBytes) {
   std::lock_guard lock(s.mutex);
   // Lines from now on are kept for the file, which the writer opens first.
   s.fileOpen = true;
+  // Runs one after another append to one file: each starts with a line
+  // that tells it from the run before.
+  if (!heading.empty()) e.toFile = stamp() + lineText("I", heading);
   if (s.holding) {
-    e.toFile = std::move(s.held);
+    e.toFile += s.held;
     if (s.heldDropped > 0)
-      e.toFile +=
-          "E log: " + std::to_string(s.heldDropped) + " lines logged before this file opened were dropped\n";
+      e.toFile += stamp() + "E log: " + std::to_string(s.heldDropped) +
+                  " lines logged before this file opened were dropped\n";
     s.holding = false;
     s.held.clear();
     s.heldDropped = 0;
@@ -442,6 +571,14 @@ void Log::closeFileSink() {
   auto& s = state();
   std::unique_lock lock(s.mutex);
   if (!s.writerRunning) return;
+  tellDropped(s);
+  // stderr gets its moment first, so that the count the file closes with is
+  // what stderr really missed.
+  if (s.errWriterRunning) {
+    const uint64_t target = s.errHandedOver;
+    s.errProgress.wait_for(lock, std::chrono::duration<double>(kLogStderrWaitSeconds),
+                           [&] { return s.errWritten >= target; });
+  }
   s.fileOpen = false;
   Entry e;
   e.kind = Entry::Kind::CloseFile;
@@ -450,7 +587,9 @@ void Log::closeFileSink() {
 }
 
 bool Log::flush(double maxSeconds) {
-  std::unique_lock lock(state().mutex);
+  LogState& s = state();
+  std::unique_lock lock(s.mutex);
+  tellDropped(s);
   return waitWritten(lock, maxSeconds);
 }
 

@@ -3,13 +3,15 @@
 // Never hand it a URL query, a form body, a device identifier, a key, a cipher
 // vector or a password.
 //
-// Logging never waits for a disk: stderr and the log file are written by a
-// thread of their own from a bounded queue. When the queue is full a line is
-// dropped, and the next line written says how many were. Nor does it wait for
-// its terminal: a line that stderr (a paused terminal, a pipe nobody reads)
-// does not take at once is left out there and counted, and the file, which
-// still gets every line, says how many. The sinks (the test capture) still see
-// every line at once, on the calling thread.
+// Logging never waits for a disk: stderr and the log file are each written by
+// a thread of their own from a bounded queue. When the file's queue is full a
+// line is dropped, and the next line written, the next flush and the exit say
+// how many were. Nor does it wait for its terminal: a line that stderr (a
+// paused terminal, a pipe nobody reads, a regular file on a stalled disk) does
+// not take is left out there and counted, and the file, which still gets
+// every line, says how many; a flush or the exit waits for stderr only
+// kLogStderrWaitSeconds. The sinks (the test capture) still see every line at
+// once, on the calling thread.
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -28,6 +30,8 @@ constexpr size_t kLogFileRotateBytes = 8 * 1024 * 1024;
 constexpr size_t kLogQueueBytes = 1024 * 1024;
 // How long closing the file, and the process's exit, wait for waiting lines.
 constexpr double kLogExitWaitSeconds = 2.0;
+// How long of that a flush waits for stderr.
+constexpr double kLogStderrWaitSeconds = 0.25;
 
 class Log {
  public:
@@ -58,7 +62,11 @@ class Log {
   // only for an empty path.
   // Once the file reaches rotateBytes it becomes "<path>.1" (replacing the
   // older one) and a new file starts, so the log never outgrows two files.
-  static bool openFileSink(const std::string& path, size_t rotateBytes = kLogFileRotateBytes);
+  // `heading`, when given, is the run's first line in the file (the version
+  // and the data folder, say), so that runs one after another are told apart.
+  // Every line of the file starts with its local time.
+  static bool openFileSink(const std::string& path, size_t rotateBytes = kLogFileRotateBytes,
+                           std::string_view heading = {});
   // Keeps the lines logged from now until openFileSink (a bounded amount),
   // which writes them first: a process that finds its log file only after
   // its first steps (the data folder's lock) still has them all there.

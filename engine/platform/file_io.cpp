@@ -20,6 +20,7 @@ namespace eng::file_io {
 namespace {
 
 std::atomic<Fault> g_fault{Fault::None};
+std::atomic<WriteCheck> g_writeCheck{nullptr};
 std::mutex g_stallMutex;
 std::condition_variable g_stallEnds;
 
@@ -143,7 +144,13 @@ void clearName(const std::string& path) {
 
 }  // namespace
 
+void setWriteCheck(WriteCheck check) { g_writeCheck.store(check); }
+
 bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options) {
+  if (WriteCheck check = g_writeCheck.load(); check && !check(path)) {
+    errno = ESTALE;
+    return false;
+  }
   const std::string tmp = path + ".tmp";
   // Whatever a killed write or anyone else left at the temporary name goes
   // first (unlink removes a link itself, never its target); O_EXCL with
@@ -248,7 +255,7 @@ bool makeDirs(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-ProcessLock lockFolder(const std::string& folder) {
+ProcessLock lockFolder(const std::string& folder, int* heldFd) {
   waitWhileStalled();
   if (g_fault.load() == Fault::ReadOnlyFolder) {
     errno = EROFS;
@@ -269,7 +276,10 @@ ProcessLock lockFolder(const std::string& folder) {
   }
   // The descriptor stays open for the life of the process: closing it would
   // let go of the lock.
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return ProcessLock::Held;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (heldFd) *heldFd = fd;
+    return ProcessLock::Held;
+  }
   const int failure = errno;
   ::close(fd);
   errno = failure;

@@ -33,9 +33,15 @@ bool makeDirs(const std::string& path);
 // Busy: another process holds it. Unreadable: the folder cannot be made,
 // opened or read (errno tells): nothing in it can be seen. Unavailable: it is
 // there but cannot be locked (errno tells).
+// Held: `heldFd`, when given, receives the folder's descriptor that holds it.
 enum class ProcessLock { Held, Busy, Unavailable, Unreadable };
-ProcessLock lockFolder(const std::string& folder);
+ProcessLock lockFolder(const std::string& folder, int* heldFd = nullptr);
 
+// Asked before each write of writeAtomically with the target's path; a false
+// answer refuses the write (errno ESTALE). The data folder's lock sets it, so
+// that no store writes into a folder the game did not lock.
+using WriteCheck = bool (*)(const std::string& path);
+void setWriteCheck(WriteCheck check);
 
 // Test seam: makes the file layer's writes fail the way a full disk, a
 // read-only folder or a write that stops part-way does, until reset to None.

@@ -1,5 +1,7 @@
 #include "engine/platform/folder_lock.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -21,6 +23,10 @@ struct State {
   bool hasAnswer = false;
   bool startGaveUp = false;
   ProcessLock lock = ProcessLock::Unavailable;
+  // The locked folder's descriptor (-1 until held), and whether the path no
+  // longer names it: moved or removed while the game ran.
+  int fd = -1;
+  bool gone = false;
   std::string firstReason;
   // The reason last logged for a lock that could not be taken, so that a
   // retry failing the same way says nothing more.
@@ -35,11 +41,31 @@ State& state() {
 }
 
 // One attempt, with the reason when the lock is not taken.
-ProcessLock attempt(const std::string& folder, std::string& reason) {
-  const ProcessLock lock = file_io::lockFolder(folder);
+ProcessLock attempt(const std::string& folder, std::string& reason, int& fd) {
+  const ProcessLock lock = file_io::lockFolder(folder, &fd);
   reason = lock == ProcessLock::Held ? std::string() : std::strerror(errno);
   return lock;
 }
+
+// Called with the lock held. The lock is on the folder the game opened; the
+// stores write by path. Once the path names another folder (the one locked
+// was renamed, or removed and made again) or none, nothing more is written:
+// whatever stands at the path now is someone else's.
+bool stillLocked(State& s) {
+  if (s.gone) return false;
+  if (s.fd < 0) return true;
+  struct stat held, named;
+  const bool same = ::fstat(s.fd, &held) == 0 && held.st_nlink > 0 && ::stat(s.folder.c_str(), &named) == 0 &&
+                    held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  if (same) return true;
+  s.gone = true;
+  Log::error("data folder lock: " + s.folder +
+             " was moved or removed while the game ran; nothing more is saved, so that what stands there now "
+             "is never written over");
+  return false;
+}
+
+bool checkWrite(const std::string& path);
 
 // Called with the lock held; logs a change of state. An unreadable folder is
 // said by whoever asked (the start-up ends on it).
@@ -75,13 +101,16 @@ void start(const std::string& folder) {
     s.started = true;
     s.folder = folder;
   }
+  file_io::setWriteCheck(&checkWrite);
   std::thread([&s, folder] {
     std::string reason;
-    const ProcessLock lock = attempt(folder, reason);
+    int fd = -1;
+    const ProcessLock lock = attempt(folder, reason, fd);
     std::function<void(ProcessLock)> late;
     {
       std::lock_guard guard(s.mutex);
       s.lock = lock;
+      s.fd = fd;
       s.firstReason = reason;
       s.hasAnswer = true;
       if (lock == ProcessLock::Held || lock == ProcessLock::Unavailable) tell(s, lock, reason, false);
@@ -114,18 +143,41 @@ void onLateRefusal(std::function<void(ProcessLock)> handler) {
   s.lateRefusal = std::move(handler);
 }
 
-bool beforeWrite(const std::string& folder) {
+bool beforeWrite(const std::string& folder, std::string* why) {
   State& s = state();
   std::unique_lock lock(s.mutex);
   if (!s.started || folder != s.folder) return true;
   s.answered.wait(lock, [&] { return s.hasAnswer; });
+  if (s.gone || (s.lock == ProcessLock::Held && !stillLocked(s))) {
+    if (why) *why = "the data folder was moved or removed while the game ran";
+    return false;
+  }
   if (s.lock != ProcessLock::Held) {
     std::string reason;
-    s.lock = attempt(s.folder, reason);
+    s.lock = attempt(s.folder, reason, s.fd);
     tell(s, s.lock, reason, true);
   }
-  return s.lock != ProcessLock::Busy;
+  if (s.lock == ProcessLock::Busy) {
+    if (why) *why = "another game holds the data folder";
+    return false;
+  }
+  return true;
 }
+
+namespace {
+bool checkWrite(const std::string& path) {
+  std::string folder;
+  {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.started || path.size() <= s.folder.size() || path.compare(0, s.folder.size(), s.folder) != 0 ||
+        path[s.folder.size()] != '/')
+      return true;
+    folder = s.folder;
+  }
+  return beforeWrite(folder);
+}
+}  // namespace
 
 void resetForTests() {
   State& s = state();
@@ -135,6 +187,9 @@ void resetForTests() {
   s.folder.clear();
   s.started = s.hasAnswer = s.startGaveUp = s.toldBusy = false;
   s.lock = ProcessLock::Unavailable;
+  // A held lock's descriptor stays open: closing it would let go of the lock.
+  s.fd = -1;
+  s.gone = false;
   s.firstReason.clear();
   s.toldReason.clear();
   s.lateRefusal = nullptr;

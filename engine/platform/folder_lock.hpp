@@ -28,9 +28,12 @@ void onLateRefusal(std::function<void(file_io::ProcessLock)> handler);
 std::string firstReason();
 
 // Called before writing into `folder`: waits for the first answer and, when
-// the lock is not held, asks for it again. False when another game holds the
-// folder, so nothing may be written. True for any folder not started on.
-bool beforeWrite(const std::string& folder);
+// the lock is not held, asks for it again. False, with the reason in `why`,
+// when another game holds the folder, or when the path no longer names the
+// folder locked (moved or removed in play; said once, and final), so nothing
+// may be written. True for any folder not started on. Every atomic write of
+// the file layer into the folder asks it too.
+bool beforeWrite(const std::string& folder, std::string* why = nullptr);
 
 // Forgets the lock (a held one stays held by this process) so that a test can
 // start again.

@@ -84,9 +84,8 @@ bool SaveStore::write(std::string_view slot, std::string_view text, std::string*
   if (!encoded)
     return fail("save store: slot " + std::string(slot) + " text is not UTF-8, not written",
                 "text is not UTF-8");
-  if (!folder_lock::beforeWrite(folder_))
-    return fail("save store: another game holds the data folder " + folder_ + ", slot not written",
-                "another game holds the data folder");
+  if (std::string refusal; !folder_lock::beforeWrite(folder_, &refusal))
+    return fail("save store: " + refusal + " (" + folder_ + "), slot not written", refusal);
   if (!file_io::makeDirs(folder_)) {
     const std::string cause = std::strerror(errno);
     return fail("save store: cannot create folder " + folder_, "cannot create the folder: " + cause);
@@ -113,6 +112,11 @@ std::optional<std::string> SaveStore::setAside(std::string_view slot) {
                 d.second);
   const std::string base = path + ".unreadable-" + stamp;
   file_io::waitWhileStalled();
+  if (std::string refusal; !folder_lock::beforeWrite(folder_, &refusal)) {
+    Log::error("save store: slot " + std::string(slot) + " not set aside: " + refusal);
+    errno = ESTALE;
+    return std::nullopt;
+  }
   for (int n = 0; n < 1000; ++n) {
     std::string target = n == 0 ? base : base + "-" + std::to_string(n);
     // link() refuses an existing name, so nothing is ever overwritten; a

@@ -134,18 +134,40 @@ bool sameHandle(const json_detail::Handle& a, const json_detail::Handle& b) {
   return a0 == b0 && a1 == b1;
 }
 
+uint64_t keyHash(std::string_view key) {
+  // FNV-1a, then mixed so that the low bits index the table.
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  return (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull;
+}
+
 struct ObjectIndex {
   json_detail::Handle object{};
   uint32_t gen = 0;  // 0: empty slot
   uint64_t lastUse = 0;
   bool hasDuplicates = false;
   std::vector<IndexedMember> members;
+  // Objects of many members are also hashed (open addressing, member
+  // position + 1, 0 free), so that neither the duplicate check nor a lookup
+  // walks them: an object of n keys costs O(n), never O(n^2).
+  std::vector<uint32_t> table;
+
+  // The position of the first member named `key`, or members.size().
+  size_t lookUp(std::string_view key, uint64_t hash) const {
+    const size_t mask = table.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const uint32_t slot = table[i];
+      if (slot == 0) return members.size();
+      if (members[slot - 1].key == key) return slot - 1;
+    }
+  }
 };
 
 struct FindCache {
   static constexpr size_t kSlots = 4;
   static constexpr size_t kHints = 1024;
   static constexpr size_t kWalkedSize = 4;
+  static constexpr size_t kHashedFrom = 64;
   ObjectIndex slots[kSlots];
   // Key position hints, by the address of the key's characters (readers pass
   // literals). Only a guess: a hit is always checked against the key.
@@ -175,10 +197,34 @@ struct FindCache {
     s.gen = gen;
     s.lastUse = clock;
     s.members.clear();
+    s.table.clear();
     s.hasDuplicates = false;
-    // A key whose filter bit is new cannot repeat an earlier key.
+    const dom::object object(el);
+    const size_t count = object.size();
+    s.members.reserve(count);
+    if (count > kHashedFrom) {
+      size_t size = 16;
+      while (size < 2 * count) size *= 2;
+      s.table.assign(size, 0);
+      const size_t mask = size - 1;
+      for (dom::key_value_pair kv : object) {
+        const uint64_t hash = keyHash(kv.key);
+        size_t i = hash & mask;
+        for (; s.table[i] != 0; i = (i + 1) & mask)
+          if (s.members[s.table[i] - 1].key == kv.key) break;
+        // A repeated key keeps the first member's slot.
+        if (s.table[i] != 0)
+          s.hasDuplicates = true;
+        else
+          s.table[i] = static_cast<uint32_t>(s.members.size() + 1);
+        s.members.push_back({kv.key, kv.value, keyHead(kv.key)});
+      }
+      return s;
+    }
+    // A key whose filter bit is new cannot repeat an earlier key; with at
+    // most kHashedFrom members the walk behind a set bit stays short.
     uint64_t seen = 0;
-    for (dom::key_value_pair kv : dom::object(el)) {
+    for (dom::key_value_pair kv : object) {
       uint64_t head = keyHead(kv.key);
       uint64_t bit = uint64_t{1} << ((head * 0x9E3779B97F4A7C15ull) >> 58);
       if (seen & bit) {
@@ -200,7 +246,8 @@ struct FindCache {
 thread_local FindCache tFindCache;
 }  // namespace
 
-[[gnu::noinline]] std::optional<JsonValue> JsonValueAccess::findSlow(const JsonValue& v, std::string_view key) {
+[[gnu::noinline]] std::optional<JsonValue> JsonValueAccess::findSlow(const JsonValue& v,
+                                                                     std::string_view key) {
   dom::object obj(get(v));
   // A few members are found faster by walking them than by indexing them.
   if (obj.size() <= FindCache::kWalkedSize) {
@@ -215,6 +262,12 @@ thread_local FindCache tFindCache;
   // With duplicate keys only the search in order finds the first one.
   if (!index.hasDuplicates && hint < members.size() && members[hint].key == key)
     return makeValue(members[hint].value, v.gen());
+  if (!index.table.empty()) {
+    const size_t i = index.lookUp(key, keyHash(key));
+    if (i == members.size()) return std::nullopt;
+    hint = static_cast<uint32_t>(i);
+    return makeValue(members[i].value, v.gen());
+  }
   for (size_t i = 0; i < members.size(); ++i) {
     if (members[i].key == key) {
       hint = static_cast<uint32_t>(i);

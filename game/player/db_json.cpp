@@ -160,6 +160,15 @@ void appendRecord(std::string& out, const T& record) {
       }
     }
   });
+  if constexpr (requires { record.later_fields; }) {
+    for (const auto& [key, json] : record.later_fields.members) {
+      if (!first) out += ',';
+      first = false;
+      appendString(out, key);
+      out += ':';
+      out += json;
+    }
+  }
   out += '}';
 }
 

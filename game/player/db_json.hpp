@@ -11,12 +11,14 @@
 class DBPlayerJson {
  public:
   // Compact JSON (no whitespace). Absent texts and lists are written as ""
-  // and []; a record made by saveToData has none.
+  // and []; a record made by saveToData has none. A record's later_fields
+  // follow its known fields, as they were read.
   static std::string write(const DBPlayer& record);
 
   // Reads a text written by write (or by an earlier or foreign writer): keys
   // are found by name, a missing int reads 0, a missing text, list or nested
-  // record stays absent, unknown keys are ignored, trailing NULs are dropped.
+  // record stays absent, trailing NULs are dropped. Unknown keys of the
+  // player record and of its advertise_info go to their later_fields.
   // nullopt when the text is not JSON, is the null record, holds none of the
   // record's keys (an empty object, or unknown keys only), or holds a value
   // of another JSON kind or one that does not fit its field; why then says

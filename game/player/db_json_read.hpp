@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/resources/json_value.hpp"
@@ -52,8 +53,40 @@ void readValue(const eng::JsonValue& value, T& out, const std::string& path) {
   }
 }
 
+// The keys a record's fields are stored under.
+template <class T>
+const std::unordered_set<std::string_view>& knownKeys() {
+  static const std::unordered_set<std::string_view> keys = [] {
+    std::unordered_set<std::string_view> out;
+    T record{};
+    db_fields::visitFields(record, [&](const char* key, auto&, db_fields::Edition) { out.insert(key); });
+    return out;
+  }();
+  return keys;
+}
+
+// Members of a later version, kept for the next save: the first of a repeated
+// key, as the reader answers it.
+template <class T>
+void keepLaterFields(const eng::JsonValue& object, T& record) {
+  if constexpr (requires { record.later_fields; }) {
+    const auto& known = knownKeys<T>();
+    if (object.size() <= known.size()) {
+      bool allKnown = true;
+      for (const eng::JsonMember& m : object.members()) allKnown = allKnown && known.count(m.key);
+      if (allKnown) return;
+    }
+    std::unordered_set<std::string_view> taken;
+    for (const eng::JsonMember& m : object.members()) {
+      if (known.count(m.key) || !taken.insert(m.key).second) continue;
+      record.later_fields.members.emplace_back(std::string(m.key), m.value.toJson());
+    }
+  }
+}
+
 template <class T>
 void readRecord(const eng::JsonValue& object, T& record, const std::string& path) {
+  keepLaterFields(object, record);
   db_fields::visitFields(record, [&](const char* key, auto& field, db_fields::Edition) {
     using Field = std::decay_t<decltype(field)>;
     auto found = object.find(key);

@@ -11,6 +11,7 @@
 
 class DBPlayer {
  public:
+  DBLaterFields later_fields;
   int64_t record_id = 0;
   std::optional<std::string> coin;
   std::optional<std::string> diamond;

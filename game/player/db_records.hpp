@@ -5,10 +5,23 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+// The members of a stored record that this version does not know, written by
+// a later one: each key with its value's compact JSON, in stored order. They
+// are written back after the known fields at every save, so that a player who
+// goes back to the later version finds its progress there.
+struct DBLaterFields {
+  std::vector<std::pair<std::string, std::string>> members;
+
+  bool empty() const { return members.empty(); }
+  bool operator==(const DBLaterFields&) const = default;
+};
 
 class DBAdvertiseInfo {
  public:
+  DBLaterFields later_fields;
   int32_t watch_count = 0;
   int32_t cd_time = 0;
   int32_t total_watch_count = 0;

@@ -11,6 +11,7 @@
 #include "engine/core/big_int.hpp"
 #include "engine/core/ordered_map.hpp"
 #include "game/masterdata/shared_records.hpp"
+#include "game/player/db_records.hpp"
 #include "game/player/ply_advertise_info.hpp"
 #include "game/player/ply_ancient_cloth.hpp"
 #include "game/player/ply_ancient_weapon.hpp"
@@ -136,6 +137,10 @@ class PlyPlayer {
   eng::OrderedMap<int, PlyRoleForm> role_form_array;
   eng::OrderedMap<int, PlyBullet> bullet_array;
   eng::OrderedMap<int, PlySword> sword_array;
+  // What the loaded save held that this version does not know (of the player
+  // record and of its advertise_info), saved back as it was.
+  DBLaterFields later_fields;
+  DBLaterFields later_advertise_fields;
   // Not saved from here on.
   eng::OrderedMap<int, PlyProperty> property_array;
   std::optional<std::string> tmp_active_code;

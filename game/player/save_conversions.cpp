@@ -416,7 +416,9 @@ DBPlayer PlyPlayer::saveToData() const {
   d.lottery_level_count_3 = entry(lottery_level_count_array, 3);
   d.spirit_talent_level = spirit_talent_level;
 
+  d.later_fields = later_fields;
   d.advertise_info = advertise_info.saveToDB();
+  d.advertise_info->later_fields = later_advertise_fields;
   saveRecords(item_array, d.item_array);
   saveRecords(equip_array, d.equip_array);
   saveRecords(wear_equip_array, d.wear_equip_array);
@@ -537,6 +539,8 @@ void PlyPlayer::loadFromData(const DBPlayer& d) {
   lottery_level_count_array.set(3, reach(d.lottery_level_count_3, Reach::Count));
 
   if (d.advertise_info) advertise_info.LoadFromDB(*d.advertise_info);
+  later_fields = d.later_fields;
+  later_advertise_fields = d.advertise_info ? d.advertise_info->later_fields : DBLaterFields{};
 
   loadById(d.item_array, item_array);
   loadById(d.equip_array, equip_array);

@@ -31,6 +31,30 @@ std::string readAll(const std::filesystem::path& p) {
   return ss.str();
 }
 
+// Whether a line of the log file starts with its time, "2026-05-04 13:02:07.123 ".
+bool stamped(std::string_view line) {
+  static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd.ddd ";
+  if (line.size() < kShape.size()) return false;
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = line[i] >= '0' && line[i] <= '9';
+    if (kShape[i] == 'd' ? !digit : line[i] != kShape[i]) return false;
+  }
+  return true;
+}
+
+// The log file's text without the time each line starts with; a line without
+// one fails the test.
+std::string unstamped(const std::string& text) {
+  std::string out;
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);) {
+    EXPECT_TRUE(stamped(l)) << l;
+    out += stamped(l) ? l.substr(24) : l;
+    out += '\n';
+  }
+  return out;
+}
+
 TEST(LogLimits, ALongLineKeepsItsStartAndSaysHowMuchWasLeftOut) {
   LogCapture capture;
   Log::setStderrEnabled(false);
@@ -60,7 +84,8 @@ TEST(LogLimits, ALongLineKeepsItsStartAndSaysHowMuchWasLeftOut) {
 // A process finds its log file only after its first steps (the data
 // folder's lock): what those steps logged is written there first.
 TEST(LogLimits, LinesLoggedBeforeTheFileOpensAreWrittenToItFirst) {
-  const auto dir = std::filesystem::temp_directory_path() / ("glimmer-log-held-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("glimmer-log-held-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const auto path = dir / "glimmerfall.log";
   Log::setStderrEnabled(false);
@@ -71,7 +96,7 @@ TEST(LogLimits, LinesLoggedBeforeTheFileOpensAreWrittenToItFirst) {
   Log::info("after the file");
   Log::closeFileSink();
   Log::setStderrEnabled(true);
-  const std::string text = readAll(path);
+  const std::string text = unstamped(readAll(path));
   const size_t first = text.find("E before the file, first");
   const size_t second = text.find("I before the file, second");
   const size_t after = text.find("I after the file");
@@ -135,12 +160,14 @@ TEST(LogLimits, AStalledLogFileNeverHoldsUpTheCallerAndTheDropIsToldAfterwards) 
   Log::closeFileSink();
   reader.join();
   Log::setStderrEnabled(true);
+  written = unstamped(written);
 
   // The writer may have caught a breath during the flood: a note follows
-  // each run of dropped lines, the last one just before the next line.
+  // each run of dropped lines, the last one written by the flush, before
+  // any later line.
   EXPECT_NE(written.find(" lines were dropped while the log's disk did not keep up\nI after the stall\n"),
             std::string::npos)
-      << "the line after the drop says so";
+      << "the flush says so";
   int kept = 0, dropped = 0;
   std::istringstream lines(written);
   for (std::string l; std::getline(lines, l);) {
@@ -164,7 +191,7 @@ constexpr int kUnreadStderrLines = 20000;
 const bool kUnreadStderrChild = [] {
   const char* file = std::getenv(kUnreadStderrFile);
   if (!file) return false;
-  if (!Log::openFileSink(file)) std::_Exit(10);
+  if (!Log::openFileSink(file, kLogFileRotateBytes, "a run with a paused terminal starts")) std::_Exit(10);
   for (int i = 0; i < kUnreadStderrLines; ++i) {
     Log::info("line " + std::to_string(i) + " of a game whose terminal is paused");
     // In steps the file keeps up with, so that the queue never drops a line.
@@ -219,7 +246,7 @@ TEST(LogLimits, AStderrNobodyReadsNeverHoldsUpTheFile) {
   char buf[65536];
   for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) toStderr.append(buf, static_cast<size_t>(n));
   ::close(fds[0]);
-  const std::string written = readAll(file);
+  const std::string written = unstamped(readAll(file));
   std::filesystem::remove_all(dir);
 
   int inFile = 0, onStderr = 0, leftOut = 0, streakNotes = 0;
@@ -233,6 +260,7 @@ TEST(LogLimits, AStderrNobodyReadsNeverHoldsUpTheFile) {
   std::istringstream errLines(toStderr);
   for (std::string l; std::getline(errLines, l);)
     onStderr += l.rfind("[info]  line ", 0) == 0 || l == "[info]  quit";
+  EXPECT_EQ(written.rfind("I a run with a paused terminal starts\n", 0), 0u) << "the run's first line";
   EXPECT_EQ(inFile, kUnreadStderrLines) << "the file has every line";
   EXPECT_NE(written.find("\nI quit\n"), std::string::npos);
   EXPECT_EQ(streakNotes, 1);

@@ -8,12 +8,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/log/log.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/folder_lock.hpp"
+#include "engine/platform/kv_file.hpp"
 #include "engine/platform/save_store.hpp"
 #include "platform_test_util.hpp"
 #include "support/stalled_pipe.hpp"
@@ -180,6 +185,81 @@ TEST_F(FolderLock, AFrozenDiskKeepsNoCallerWaitingAndTheWritesWaitForTheAnswer) 
   file_io::injectFault(file_io::Fault::None);
   EXPECT_TRUE(folder_lock::beforeWrite(dir));
   EXPECT_EQ(otherProcessTries(), file_io::ProcessLock::Busy);
+}
+
+}  // namespace
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The data folder moved aside (renamed, or removed) while the game plays, a
+// new folder made at its name with another save in it, and perhaps a second
+// game on that one: the game writes nothing there, neither slot nor
+// preferences, says so once, and its saves so far are in the folder it
+// locked.
+TEST_F(FolderLock, AFolderMovedInPlayIsNeverWrittenAgainByPath) {
+  struct Case {
+    const char* name;
+    bool removed;
+    bool secondGame;
+  };
+  const Case cases[] = {{"renamed", false, false},
+                        {"renamed, a second game on the new folder", false, true},
+                        {"removed", true, false},
+                        {"removed, a second game on the new folder", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string base = dir + "/" + std::to_string(&c - cases);
+    const std::string data = base + "/data";
+    const std::string moved = base + "/data.old";
+    std::filesystem::create_directories(data);
+    folder_lock::resetForTests();
+    LogCapture logs;
+    folder_lock::start(data);
+    ASSERT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Held);
+    SaveStore store(data);
+    ASSERT_TRUE(store.write("gwsshy08", "the first game's save"));
+
+    if (c.removed) {
+      std::filesystem::remove_all(data);
+    } else {
+      std::filesystem::rename(data, moved);
+    }
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/gwsshy08", std::ios::binary) << "a save put here by hand";
+    std::optional<OtherGame> second;
+    if (c.secondGame) {
+      second.emplace(data);
+      ASSERT_TRUE(second->holds());
+    }
+
+    for (int save = 0; save < 3; ++save) {
+      std::string why;
+      EXPECT_FALSE(store.write("gwsshy08", "a later save", &why)) << save;
+      EXPECT_EQ(why, "the data folder was moved or removed while the game ran");
+    }
+    detail::KeyValueFile prefs(data + "/prefs.json", 0600, "preferences");
+    EXPECT_FALSE(prefs.set("volume", "3"));
+    EXPECT_EQ(fileBytes(data + "/gwsshy08"), "a save put here by hand");
+    EXPECT_FALSE(std::filesystem::exists(data + "/prefs.json"));
+    EXPECT_FALSE(std::filesystem::exists(data + "/gwsshy08.tmp"));
+    if (!c.removed) {
+      EXPECT_EQ(SaveStore(moved).read("gwsshy08"), "the first game's save");
+    }
+    int said = 0;
+    for (const std::string& line : errors(logs))
+      said += line == "data folder lock: " + data +
+                          " was moved or removed while the game ran; nothing more is saved, so that what "
+                          "stands there now is never written over";
+    EXPECT_EQ(said, 1) << "said once";
+    if (second) second->quit();
+  }
 }
 
 }  // namespace

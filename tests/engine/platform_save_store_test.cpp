@@ -167,22 +167,34 @@ TEST_F(SaveStoreTest, KillingAWriterAtRandomMomentsNeverLeavesATornSlot) {
   for (int kill = 0; kill < kKills; ++kill) {
     const int first = nextGeneration;
     nextGeneration += 100000;
+    int wrote[2];
+    ASSERT_EQ(::pipe(wrote), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      // The round's first text is whole on disk before the parent goes on:
+      // the kill then falls in the writes after it, however loaded the
+      // machine is.
       SaveStore writer(dir);
-      for (int g = first;; ++g) writer.write("slot", makeText(g));
+      if (!writer.write("slot", makeText(first)) || ::write(wrote[1], "w", 1) != 1) ::_exit(1);
+      for (int g = first + 1;; ++g) writer.write("slot", makeText(g));
     }
-    ::usleep(static_cast<useconds_t>(rng() % 12000));
+    ::close(wrote[1]);
+    char c = 0;
+    const bool told = ::read(wrote[0], &c, 1) == 1;
+    ::close(wrote[0]);
+    ::usleep(static_cast<useconds_t>(rng() % 6000));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ASSERT_TRUE(told) << "kill " << kill << ": the writer's first text did not land";
     ASSERT_TRUE(WIFSIGNALED(status));
 
     auto text = store.read("slot");
     ASSERT_TRUE(text.has_value()) << "after kill " << kill;
     int generation = -1;
     ASSERT_TRUE(isCompleteText(*text, &generation)) << "torn slot after kill " << kill;
+    EXPECT_GE(generation, first) << "the round's first text was replaced by an older one, kill " << kill;
     seen.insert(generation);
     if (auto backup = store.readBackup("slot")) {
       int g2 = -1;
@@ -190,8 +202,8 @@ TEST_F(SaveStoreTest, KillingAWriterAtRandomMomentsNeverLeavesATornSlot) {
     }
   }
   Log::setStderrEnabled(true);
-  // The writers did get through: the slot moved on many times.
-  EXPECT_GT(seen.size(), static_cast<size_t>(kKills / 10)) << "writers barely ran";
+  // Every round's writer got through: the slot moved on every time.
+  EXPECT_EQ(seen.size(), static_cast<size_t>(kKills));
   RecordProperty("distinct_texts", static_cast<int>(seen.size()));
 }
 

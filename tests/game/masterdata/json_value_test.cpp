@@ -190,3 +190,43 @@ TEST(JsonValue, FindAnswersRightWhateverTheRowsBeforeLookedLike) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects small and large (the large ones are hashed): every key is found,
+// a repeated key answers its first member wherever the repeat stands, and a
+// key that is not there is absent.
+TEST(JsonValue, ObjectsOfManyKeysFindTheFirstOfEveryKey) {
+  struct Case {
+    int keys;
+    int repeatOf;  // the key repeated at the end with another value; -1: none
+  };
+  const Case cases[] = {{10, -1}, {10, 3}, {64, 0}, {65, -1}, {65, 64}, {1000, 500}, {100000, 99999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.keys) + " keys, repeat of " + std::to_string(c.repeatOf));
+    std::string text = "{";
+    for (int i = 0; i < c.keys; ++i)
+      text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    if (c.repeatOf >= 0) text += ",\"k" + std::to_string(c.repeatOf) + "\":-1";
+    text += "}";
+    eng::JsonDocument doc;
+    ASSERT_TRUE(doc.parse(text));
+    const eng::JsonValue root = doc.root();
+    for (int pass = 0; pass < 2; ++pass) {
+      if (c.repeatOf >= 0) {
+        ASSERT_TRUE(root.find("k" + std::to_string(c.repeatOf)));
+        EXPECT_EQ(root.find("k" + std::to_string(c.repeatOf))->getInt32(), c.repeatOf);
+      }
+      int wrong = 0;
+      for (int i = 0; i < c.keys; i += 1 + c.keys / 200) {
+        auto v = root.find("k" + std::to_string(i));
+        if (!v || v->getInt32() != i) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_FALSE(root.find("k" + std::to_string(c.keys)));
+      EXPECT_FALSE(root.find(""));
+    }
+  }
+}
+
+}  // namespace

@@ -43,34 +43,44 @@ TEST_F(SavePipeline, KilledWhileSavingAlwaysLeavesACompleteSave) {
   // The child must not fork in the middle of the parent's write.
   ASSERT_TRUE(dm.flushSaves());
   std::mt19937 rng(12345);
-  int lastSeen = -1;
+  int lastSeen = 0;
   constexpr int kRounds = 40;
   for (int round = 0; round < kRounds; ++round) {
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       // Save as fast as possible; the counters of one save always agree.
+      // The first save is on disk before the parent is told to go on, so
+      // that every round moves the slot on, however loaded the machine.
       PlyPlayer& p = *DataManager::Instance().player;
       for (int i = 0; i < 200000; ++i) {
         p.history_kill_monster += 1;
         p.coin = eng::BigInt(p.history_kill_monster) * 1000;
         DataManager::Instance().save();
+        if (i == 0 && (!DataManager::Instance().flushSaves() || ::write(saved[1], "s", 1) != 1)) ::_exit(1);
       }
       ::_exit(0);
     }
-    ::usleep(std::uniform_int_distribution<int>(200, 6000)(rng));
+    ::close(saved[1]);
+    char c = 0;
+    const bool told = ::read(saved[0], &c, 1) == 1;
+    ::close(saved[0]);
+    // Then a moment anywhere in the run of saves that follows.
+    ::usleep(std::uniform_int_distribution<int>(0, 4000)(rng));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ASSERT_TRUE(told) << "round " << round << ": the child's first save did not land";
 
     DataManager& next = restart();
     ASSERT_EQ(next.lastLoadResult(), DataManager::LoadResult::Loaded) << "round " << round;
     const PlyPlayer& p = *next.player;
     EXPECT_EQ(p.coin, eng::BigInt(p.history_kill_monster) * 1000) << "round " << round;
-    EXPECT_GE(p.history_kill_monster, lastSeen) << "round " << round;
+    EXPECT_GT(p.history_kill_monster, lastSeen) << "round " << round << ": the round's first save is kept";
     lastSeen = p.history_kill_monster;
   }
-  EXPECT_GT(lastSeen, 0);
 }
 
 TEST_F(SaveFaults, AWriteThatFailsAtTheFileLayerKeepsTheOldSlotLogsOnceAndIsRetried) {
