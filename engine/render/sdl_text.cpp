@@ -174,7 +174,7 @@ TTF_Font* SdlText::font(int size) {
                                                                : sdlLibraryError(SdlLibrary::Fontconfig);
     Log::error("no font for text, drawing boxes instead: " + why);
   }
-  if (f) logFontOnce(file);
+  if (f && namesFont_) logFontOnce(file);
   fonts_[size] = f;
   return f;
 }

@@ -42,6 +42,9 @@ class SdlText {
   // The font file (empty: none was found); the first ask waits for
   // fontconfig's answer if it is still being looked up.
   const std::string& fontPath() const;
+  // Off: opening the font says nothing (a box shown before the game's log
+  // is open keeps its stderr to the one line that says why it stands).
+  void setNamesFontInLog(bool on) { namesFont_ = on; }
   bool usesAtlas() const { return atlas_ != nullptr; }
   bool batches() const { return batch_; }
   int rasterisedGlyphs() const { return rasterised_; }
@@ -75,6 +78,7 @@ class SdlText {
   // reading its configuration takes milliseconds the start-up need not wait.
   mutable std::future<std::string> fontLookup_;
   bool fontFailed_ = false;
+  bool namesFont_ = true;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
   int rasterised_ = 0;

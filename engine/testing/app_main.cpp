@@ -23,6 +23,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/process_start.hpp"
 #include "engine/render/display_check.hpp"
+#include "engine/render/message_window.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
@@ -57,7 +58,7 @@ std::string folderRefusalLine(const std::string& dataDir, file_io::ProcessLock a
 }
 
 // Where no box can be shown (no display) the line already written is all.
-void showFolderBox(const std::string& text) { Platform::showErrorBox("微光之境", text); }
+void showFolderBox(const std::string& text) { showMessageWindow("微光之境", text); }
 
 // Xlib would end the process in the middle of a frame, and the exit's
 // handlers would tear down the scene under it: the game saves here and ends
