@@ -23,6 +23,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/process_start.hpp"
 #include "engine/render/display_check.hpp"
+#include "engine/render/message_window.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
@@ -82,7 +83,7 @@ std::string cannotBeMadeLine(const std::string& dataDir, const std::string& reas
 }
 
 // Where no box can be shown (no display) the line already written is all.
-void showFolderBox(const std::string& text) { Platform::showErrorBox("微光之境", text); }
+void showFolderBox(const std::string& text) { showMessageWindow("微光之境", text); }
 
 // A window nobody can see would play on unseen and keep the folder's lock.
 int noWindow(const std::string& why) {

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <clocale>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -243,18 +242,6 @@ bool Platform::openUrl(const std::string& url) {
     return false;
   }
   return true;
-}
-
-bool Platform::showErrorBox(const std::string& title, const std::string& text) {
-  // X11's box draws its UTF-8 text with the font set of the user's locale;
-  // the game itself runs in the C locale.
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string previous = current ? current : "C";
-  std::setlocale(LC_CTYPE, "");
-  const bool shown =
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
-  std::setlocale(LC_CTYPE, previous.c_str());
-  return shown;
 }
 
 void Platform::requestQuit(int exitStatus) {

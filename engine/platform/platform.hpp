@@ -40,10 +40,6 @@ class Platform {
   using UrlOpener = std::function<bool(const std::string&)>;
   static void setUrlOpener(UrlOpener opener);
 
-  // SDL's simple message box, which needs no window, until the player closes
-  // it; false when none could be shown (no display).
-  static bool showErrorBox(const std::string& title, const std::string& text);
-
   // Asks the frame loop to stop after the current frame; also posts the quit notice.
   // A non-zero exit status (kept over a later zero) is what the run ends with.
   static void requestQuit(int exitStatus = 0);

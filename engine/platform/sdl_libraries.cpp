@@ -53,9 +53,6 @@ struct SDL_SysWMinfo;
   X(Always, SDL_FALSE, SDL_bool, SDL_SetHintWithPriority,                                                     \
     (const char* name, const char* value, SDL_HintPriority priority), (name, value, priority))               \
   X(Always, -1, int, SDL_OpenURL, (const char* url), (url))                                                  \
-  X(Always, -1, int, SDL_ShowSimpleMessageBox,                                                               \
-    (Uint32 flags, const char* title, const char* message, SDL_Window* window),                              \
-    (flags, title, message, window))                                                                         \
   X(OnlyIfLoaded, nullptr, const char*, SDL_GetCurrentVideoDriver, (void), ())                               \
   X(Always, -1, int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))   \
   X(Always, -1, int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))         \
@@ -80,6 +77,11 @@ struct SDL_SysWMinfo;
   X(Always, nullptr, SDL_Window*, SDL_CreateWindow,                                                          \
     (const char* title, int x, int y, int w, int h, Uint32 f), (title, x, y, w, h, f))                       \
   X(Always, void(), void, SDL_DestroyWindow, (SDL_Window * window), (window))                                \
+  X(Always, void(), void, SDL_ShowWindow, (SDL_Window * window), (window))                                   \
+  X(Always, void(), void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))            \
+  X(Always, void(), void, SDL_SetWindowPosition, (SDL_Window * window, int x, int y), (window, x, y))        \
+  X(Always, 0, Uint32, SDL_GetWindowID, (SDL_Window * window), (window))                                     \
+  X(Always, 0, int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))                \
   X(OnlyIfLoaded, nullptr, SDL_Window*, SDL_GetKeyboardFocus, (void), ())                                    \
   X(Always, 0, int, SDL_PollEvent, (SDL_Event * event), (event))                                             \
   X(Always, void(), void, SDL_StartTextInput, (void), ())                                                    \
@@ -165,18 +167,34 @@ struct SDL_SysWMinfo;
   X(Always, nullptr, SDL_Surface*, TTF_RenderGlyph32_Blended, (TTF_Font * font, Uint32 ch, SDL_Color fg), \
     (font, ch, fg))
 
-#define GLIMMER_FONTCONFIG_TABLE(X)                                                                    \
-  X(Always, nullptr, FcConfig*, FcInitLoadConfigAndFonts, (void), ())                                  \
-  X(Always, void(), void, FcConfigDestroy, (FcConfig * config), (config))                              \
-  X(Always, nullptr, FcPattern*, FcNameParse, (const FcChar8* name), (name))                           \
-  X(Always, FcFalse, FcBool, FcConfigSubstitute, (FcConfig * config, FcPattern * p, FcMatchKind kind), \
-    (config, p, kind))                                                                                 \
-  X(Always, void(), void, FcDefaultSubstitute, (FcPattern * pattern), (pattern))                       \
-  X(Always, nullptr, FcPattern*, FcFontMatch, (FcConfig * config, FcPattern * p, FcResult * result),   \
-    (config, p, result))                                                                               \
-  X(Always, FcResultNoMatch, FcResult, FcPatternGetString,                                             \
-    (const FcPattern* p, const char* object, int n, FcChar8** s), (p, object, n, s))                   \
-  X(Always, void(), void, FcPatternDestroy, (FcPattern * p), (p))
+#define GLIMMER_FONTCONFIG_TABLE(X)                                                                        \
+  X(Always, nullptr, FcConfig*, FcInitLoadConfigAndFonts, (void), ())                                      \
+  X(Always, void(), void, FcConfigDestroy, (FcConfig * config), (config))                                  \
+  X(Always, nullptr, FcPattern*, FcPatternCreate, (void), ())                                              \
+  X(Always, FcFalse, FcBool, FcPatternAddString, (FcPattern * p, const char* object, const FcChar8* s),    \
+    (p, object, s))                                                                                        \
+  X(Always, FcFalse, FcBool, FcPatternAddBool, (FcPattern * p, const char* object, FcBool b),              \
+    (p, object, b))                                                                                        \
+  X(Always, FcFalse, FcBool, FcPatternAddCharSet, (FcPattern * p, const char* object, const FcCharSet* c), \
+    (p, object, c))                                                                                        \
+  X(Always, FcFalse, FcBool, FcConfigSubstitute, (FcConfig * config, FcPattern * p, FcMatchKind kind),     \
+    (config, p, kind))                                                                                     \
+  X(Always, void(), void, FcDefaultSubstitute, (FcPattern * pattern), (pattern))                           \
+  X(Always, nullptr, FcFontSet*, FcFontSort,                                                               \
+    (FcConfig * config, FcPattern * p, FcBool trim, FcCharSet * *csp, FcResult * result),                  \
+    (config, p, trim, csp, result))                                                                        \
+  X(Always, void(), void, FcFontSetDestroy, (FcFontSet * s), (s))                                          \
+  X(Always, FcResultNoMatch, FcResult, FcPatternGetString,                                                 \
+    (const FcPattern* p, const char* object, int n, FcChar8** s), (p, object, n, s))                       \
+  X(Always, FcResultNoMatch, FcResult, FcPatternGetBool,                                                   \
+    (const FcPattern* p, const char* object, int n, FcBool* b), (p, object, n, b))                         \
+  X(Always, FcResultNoMatch, FcResult, FcPatternGetCharSet,                                                \
+    (const FcPattern* p, const char* object, int n, FcCharSet** c), (p, object, n, c))                     \
+  X(Always, void(), void, FcPatternDestroy, (FcPattern * p), (p))                                          \
+  X(Always, nullptr, FcCharSet*, FcCharSetCreate, (void), ())                                              \
+  X(Always, FcFalse, FcBool, FcCharSetAddChar, (FcCharSet * c, FcChar32 ucs4), (c, ucs4))                  \
+  X(Always, 0, FcChar32, FcCharSetSubtractCount, (const FcCharSet* a, const FcCharSet* b), (a, b))         \
+  X(Always, void(), void, FcCharSetDestroy, (FcCharSet * c), (c))
 
 #define GLIMMER_IMAGE_TABLE(X)                                           \
   X(Always, 0, int, IMG_Init, (int flags), (flags))                      \

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "engine/log/log.hpp"
+#include "engine/render/sdl_draw_queue.hpp"
+#include "engine/render/sdl_text.hpp"
 
 namespace eng {
 
@@ -78,7 +80,7 @@ TextureInfo NullRenderer::texture(const std::string& path) {
 void NullRenderer::drawImage(const std::string&, const RectF&, const ImageDrawOptions&) { ++stats_.images; }
 
 TextLayout NullRenderer::layout(std::string_view text, const TextStyle& style, const RectF& box) {
-  return layoutText(text, style, box, metrics_);
+  return layoutText(text, style, box, metrics());
 }
 
 // Headless frames run by the thousand in tests: counting, not laying out,
@@ -89,7 +91,31 @@ void NullRenderer::drawText(std::string_view text, const TextStyle& style, const
     stats_.glyphs += static_cast<int>(text.size());
     return;
   }
-  stats_.glyphs += static_cast<int>(layoutText(text, style, box, metrics_).glyphs.size());
+  stats_.glyphs += static_cast<int>(layoutText(text, style, box, metrics()).glyphs.size());
+}
+
+NullRenderer::~NullRenderer() {
+  if (!drawnFont_) return;
+  drawnFont_.reset();
+  SdlText::releaseLibrary();
+}
+
+void NullRenderer::measureWithDrawnFont(bool on) {
+  measureDrawn_ = on;
+  if (!on || drawnFont_) return;
+  SdlText::acquireLibrary();
+  noQueue_ = std::make_unique<SdlDrawQueue>(nullptr);
+  drawnFont_ = std::make_unique<SdlText>(nullptr, *noQueue_, std::string());
+}
+
+const std::string& NullRenderer::drawnFontFile() const {
+  static const std::string none;
+  return drawnFont_ ? drawnFont_->fontPath() : none;
+}
+
+GlyphMetrics& NullRenderer::metrics() {
+  if (measureDrawn_ && drawnFont_ && drawnFont_->hasFont()) return drawnFont_->metrics();
+  return metrics_;
 }
 
 void NullRenderer::pushClip(const RectF& rect) {

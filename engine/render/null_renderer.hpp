@@ -2,6 +2,7 @@
 // Headless backend: draws nothing, but answers like a real renderer. Texture
 // sizes come from the PNG headers (or the placeholder size), so layout and
 // hit tests agree with a window.
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -10,9 +11,13 @@
 
 namespace eng {
 
+class SdlDrawQueue;
+class SdlText;
+
 class NullRenderer : public Renderer {
  public:
   explicit NullRenderer(std::string assetRoot);
+  ~NullRenderer() override;
 
   RendererKind kind() const override { return RendererKind::Null; }
   bool drawsPixels() const override { return false; }
@@ -42,11 +47,22 @@ class NullRenderer : public Renderer {
   // The clip in force, for tests of the drawing pass.
   RectF currentClip() const;
 
+  // On: texts are measured with the font file a drawing renderer draws with
+  // (a font whose glyphs differ from the table's then shows in the layout
+  // check), where one opens; off: with the table, which loads no font.
+  void measureWithDrawnFont(bool on);
+  const std::string& drawnFontFile() const;
+
  private:
   std::string assetRoot_;
   std::unordered_map<std::string, TextureInfo> textures_;
   std::vector<RectF> clips_;
+  GlyphMetrics& metrics();
+
   FontTableMetrics metrics_;
+  std::unique_ptr<SdlDrawQueue> noQueue_;
+  std::unique_ptr<SdlText> drawnFont_;
+  bool measureDrawn_ = false;
   bool drawsFrames_ = false;
 };
 

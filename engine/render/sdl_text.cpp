@@ -24,6 +24,17 @@ SdlDrawQueue::Tint tintOf(Color c) {
   return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
 }
 
+// Every renderer (the window, a screenshot's canvas) opens the same file:
+// the log names it once.
+void logFontOnce(const std::string& file) {
+  static std::mutex guard;
+  static std::string logged;
+  std::lock_guard hold(guard);
+  if (logged == file) return;
+  logged = file;
+  Log::info("text: drawing with the font " + file);
+}
+
 }  // namespace
 
 void SdlText::acquireLibrary() {
@@ -44,20 +55,48 @@ std::string findCjkFont() {
   std::string file;
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return file;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans:lang=zh-cn"));
-  if (pattern) {
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* needed = FcCharSetCreate();
+  if (pattern && needed) {
+    for (char32_t cp : kCjkFontProbe) FcCharSetAddChar(needed, cp);
+    for (const char* family : kCjkFontFamilies)
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcPatternAddCharSet(pattern, FC_CHARSET, needed);
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+    // Sorted, not matched: a configuration may put a bitmap font first for
+    // Chinese, and fontconfig's one match would then be a 10-pixel face
+    // however large the text.
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    if (match) {
+    FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    int bitmaps = 0;
+    for (int i = 0; fonts && i < fonts->nfont && file.empty(); ++i) {
+      const FcPattern* font = fonts->fonts[i];
+      FcBool scalable = FcFalse, outline = FcFalse;
+      FcCharSet* has = nullptr;
       FcChar8* path = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch || !has ||
+          FcCharSetSubtractCount(needed, has) != 0)
+        continue;
+      if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable ||
+          FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) {
+        ++bitmaps;
+        continue;
+      }
+      if (FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch && path)
         file = reinterpret_cast<const char*>(path);
-      FcPatternDestroy(match);
     }
-    FcPatternDestroy(pattern);
+    if (file.empty())
+      Log::error(bitmaps > 0 ? "text: fontconfig offers only bitmap fonts for Chinese text (" +
+                                   std::to_string(bitmaps) + "), which draw at one size; none is used"
+                             : std::string("text: fontconfig offers no scalable font for Chinese text"));
+    if (fonts) FcFontSetDestroy(fonts);
   }
+  if (needed) FcCharSetDestroy(needed);
+  if (pattern) FcPatternDestroy(pattern);
   FcConfigDestroy(config);
   return file;
 }
@@ -135,6 +174,7 @@ TTF_Font* SdlText::font(int size) {
                                                                : sdlLibraryError(SdlLibrary::Fontconfig);
     Log::error("no font for text, drawing boxes instead: " + why);
   }
+  if (f && namesFont_) logFontOnce(file);
   fonts_[size] = f;
   return f;
 }
@@ -167,6 +207,10 @@ SdlText::Glyph& SdlText::glyph(int size, char32_t cp) {
   }
   return glyphs_.emplace(key, g).first->second;
 }
+
+GlyphMetrics& SdlText::metrics() { return *metrics_; }
+
+bool SdlText::hasFont() { return font(24) != nullptr; }
 
 TextLayout SdlText::layout(std::string_view text, const TextStyle& style, const RectF& box) {
   return layoutText(text, style, box, *metrics_);

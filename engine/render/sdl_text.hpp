@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -41,11 +42,18 @@ class SdlText {
   // The font file (empty: none was found); the first ask waits for
   // fontconfig's answer if it is still being looked up.
   const std::string& fontPath() const;
+  // Off: opening the font says nothing (a box shown before the game's log
+  // is open keeps its stderr to the one line that says why it stands).
+  void setNamesFontInLog(bool on) { namesFont_ = on; }
   bool usesAtlas() const { return atlas_ != nullptr; }
   bool batches() const { return batch_; }
   int rasterisedGlyphs() const { return rasterised_; }
 
   TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box);
+  // The font's own advances and line heights (a stand-in's without a font).
+  GlyphMetrics& metrics();
+  // Whether the font file opens (it is opened, at one size, to answer).
+  bool hasFont();
   // Draws what layout() placed, through the queue: glyphs that share an atlas
   // page join the run of glyphs queued just before them, the last text's too.
   void draw(const TextLayout& layout, Vec2 offset, std::optional<Color> color, RenderStats& stats);
@@ -70,6 +78,7 @@ class SdlText {
   // reading its configuration takes milliseconds the start-up need not wait.
   mutable std::future<std::string> fontLookup_;
   bool fontFailed_ = false;
+  bool namesFont_ = true;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
   int rasterised_ = 0;
@@ -78,8 +87,17 @@ class SdlText {
   std::unique_ptr<Metrics> metrics_;
 };
 
-// The file of a font for Chinese text as fontconfig matches 'sans:lang=zh-cn';
-// empty when fontconfig finds nothing.
+// Families looked for first, in order: the one the package installs with
+// the game, then others that draw Chinese well; any sans font for Chinese
+// after them.
+inline constexpr const char* kCjkFontFamilies[] = {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei",
+                                                   "Noto Sans CJK SC", "sans-serif"};
+// Characters of the game's texts a font must have to be used.
+inline constexpr std::u32string_view kCjkFontProbe = U"微光之境开始游戏升级金币0123456789";
+
+// The file of a scalable outline font that has every kCjkFontProbe glyph,
+// preferring kCjkFontFamilies; fontconfig's bitmap fonts are passed over.
+// Empty (with a log line) when fontconfig offers none.
 std::string findCjkFont();
 
 }  // namespace eng

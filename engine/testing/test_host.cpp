@@ -16,6 +16,7 @@
 #include "engine/platform/app_notices.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/sdks.hpp"
+#include "engine/render/null_renderer.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/ui/component_kinds.hpp"
 #include "engine/ui/event_system.hpp"
@@ -445,7 +446,13 @@ std::vector<std::string> TestHost::layoutFaults() {
       if (root && !root->isDestroyed()) groups.push_back(root);
   LayoutCheckOptions options;
   if (GameHooks::get().toasts) options.toasts = GameHooks::get().toasts();
-  for (const LayoutFault& f : checkLayout(*r, groups, options)) {
+  // Measured with the glyphs a window or a screenshot draws, not the table
+  // a headless frame lays out with: a font unlike it cannot pass unseen.
+  auto* headless = dynamic_cast<NullRenderer*>(r);
+  if (headless) headless->measureWithDrawnFont(true);
+  const std::vector<LayoutFault> faults = checkLayout(*r, groups, options);
+  if (headless) headless->measureWithDrawnFont(false);
+  for (const LayoutFault& f : faults) {
     std::string line = "layout ";
     switch (f.kind) {
       case LayoutFault::Kind::Overflow:

@@ -1,5 +1,7 @@
 // The game binary's script run: the start-up loads the save of the data
 // folder, "player" prints it, "player-load" replaces it.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -28,6 +30,7 @@
 #include "game/shell/game_clock.hpp"
 #include "game/shell/singleton.hpp"
 #include "support/stalled_pipe.hpp"
+#include "support/xvfb.hpp"
 
 namespace fs = std::filesystem;
 
@@ -258,7 +261,8 @@ TEST_F(SharedFolder, ASecondGameOnTheFolderSaysSoInOneLineAndTouchesNoSave) {
   // is said first, and the folder is not looked at.
   GameProcess desktop({"--data-dir", data_, "--frames", "3"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
   EXPECT_EQ(desktop.wait(), 1);
-  EXPECT_NE(desktop.output().find("glimmerfall: no window can be shown: "), std::string::npos) << desktop.output();
+  EXPECT_NE(desktop.output().find("glimmerfall: no window can be shown: "), std::string::npos)
+      << desktop.output();
   EXPECT_EQ(desktop.output().find("another game"), std::string::npos) << desktop.output();
   EXPECT_EQ(file(GameConst::SavePath), slot);
   EXPECT_EQ(file(std::string(GameConst::SavePath) + ".bak"), backup);
@@ -369,84 +373,138 @@ TEST_F(SharedFolder, ADataFolderThatCannotBeReadIsNoNewGame) {
   EXPECT_EQ(kept, "not a folder");
 }
 
-// What a shell command prints, for the X tools.
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-    ::pclose(pipe);
-  }
-  return out;
-}
+// A second game started from a desktop, on an X server of its own: its box
+// stands until the test ends it. The box writes what it drew to a file.
+class DesktopBox {
+ public:
+  DesktopBox(const std::string& dataDir, const fs::path& drawn)
+      : x_("800x600x24"),
+        drawn_(drawn),
+        game_({"--data-dir", dataDir, "--frames", "3"},
+              {{"DISPLAY", x_.display()}, {"WAYLAND_DISPLAY", ""}, {"GLIMMER_BOX_DRAWN", drawn.string()}}) {}
 
-// Started from a desktop, the second game also shows the player a box naming
-// the folder, and ends once the player has closed it.
-TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClosesIt) {
-  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
-    GTEST_SKIP() << "needs Xvfb and xdotool";
-  const std::string display = ":" + std::to_string(100 + ::getpid() % 800);
-  const pid_t server = ::fork();
-  if (server == 0) {
-    const int quiet = ::open("/dev/null", O_WRONLY);
-    ::dup2(quiet, STDOUT_FILENO);
-    ::dup2(quiet, STDERR_FILENO);
-    ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  struct Stop {
-    pid_t server;
-    ~Stop() {
-      ::kill(server, SIGTERM);
-      ::waitpid(server, nullptr, 0);
-    }
-  } stop{server};
-  const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-  for (int i = 0; i < 200 && !fs::exists(socket); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  ASSERT_TRUE(fs::exists(socket));
-
-  GameProcess first(scriptedRun());
-  const int script = scriptPipe(first);
-  ASSERT_GE(script, 0) << first.output();
-  GameProcess second({"--data-dir", data_, "--frames", "3"}, {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}});
-  // The box: a top window of that title, "0x... "微光之境": ()  WxH+X+Y".
-  std::string id;
-  int width = 0, height = 0;
-  for (int i = 0; i < 400 && id.empty(); ++i) {
-    const std::string tree = commandOutput("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
-    const size_t title = tree.find("\"微光之境\": ()");
-    if (title != std::string::npos) {
-      const size_t line = tree.rfind('\n', title) + 1;
-      std::istringstream(tree.substr(line)) >> id;
-      std::sscanf(tree.c_str() + tree.find(')', title) + 1, " %dx%d", &width, &height);
-    } else {
+  GameProcess& game() { return game_; }
+  const test_x::Xvfb& x() const { return x_; }
+  // The box's window once it is drawn, empty when the game ended first.
+  std::string window() {
+    for (;;) {
+      const std::string id = x_.run("xdotool search --name 微光之境");
+      if (!id.empty() && fs::exists(drawn_.string() + ".png")) return id.substr(0, id.find('\n'));
+      if (!game_.running()) return {};
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
   }
-  ASSERT_FALSE(id.empty()) << second.output();
+  std::string drawnText() const {
+    std::ifstream in(drawn_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+ private:
+  test_x::Xvfb x_;
+  fs::path drawn_;
+  GameProcess game_;
+};
+
+// Started from a desktop, the second game also shows the player a box with
+// the reason in Chinese and the folder, drawn with the game's font, and ends
+// once the player has closed it.
+TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClosesIt) {
+  if (!test_x::haveTools("Xvfb xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  GameProcess first(scriptedRun());
+  const int script = scriptPipe(first);
+  ASSERT_GE(script, 0) << first.output();
+  const fs::path drawn = dir_ / "box.txt";
+  DesktopBox box(data_, drawn);
+  ASSERT_FALSE(box.x().display().empty()) << "Xvfb did not start";
+  const std::string id = box.window();
+  ASSERT_FALSE(id.empty()) << box.game().output();
+  const std::string text = box.drawnText();
+  const size_t fontEnd = text.find('\n');
+  ASSERT_NE(fontEnd, std::string::npos) << text;
+  const std::string font = text.substr(5, fontEnd - 5);
+  EXPECT_TRUE(font.ends_with(".ttf") || font.ends_with(".ttc") || font.ends_with(".otf")) << font;
+  std::string lines = text.substr(fontEnd + 1);
+  EXPECT_EQ(lines, "另一个游戏正在使用存档文件夹：\n" + data_ + "\n请先关闭它，再启动本游戏。\n确定\n");
+  SDL_Surface* shot = IMG_Load((drawn.string() + ".png").c_str());
+  ASSERT_NE(shot, nullptr);
+  // Ink on the box: its text and button are more than a few dots.
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+  int dark = 0;
+  for (int y = 0; y < argb->h; ++y)
+    for (int x = 0; x < argb->w; ++x) {
+      const uint32_t p = static_cast<const uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x];
+      if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++dark;
+    }
+  SDL_FreeSurface(argb);
+  const int width = shot->w, height = shot->h;
+  SDL_FreeSurface(shot);
+  EXPECT_GT(dark, 1500) << "the box's text drew " << dark << " dark pixels";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(second.running()) << "the box waits for the player";
+  EXPECT_TRUE(box.game().running()) << "the box waits for the player";
   // Its OK button, pressed as a player would. A press may find the box gone
   // already, its game still ending: only one has to land.
   bool pressed = false;
-  for (int i = 0; i < 50 && second.running(); ++i) {
-    const std::string press = "DISPLAY=" + display + " xdotool mousemove --window " + id + " " +
+  for (int i = 0; i < 50 && box.game().running(); ++i) {
+    const std::string press = "DISPLAY=" + box.x().display() + " xdotool mousemove --window " + id + " " +
                               std::to_string(width / 2) + " " + std::to_string(height - 40) +
                               " click 1 >/dev/null 2>&1";
     pressed = std::system(press.c_str()) == 0 || pressed;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_TRUE(pressed) << "no press reached the box";
-  if (second.running()) ::kill(second.pid(), SIGKILL);
-  EXPECT_EQ(second.wait(), 3) << second.output();
-  EXPECT_EQ(second.output(), "glimmerfall: another game is running on the data folder " + data_ +
-                                 "; this one does not start\n");
+  if (box.game().running()) ::kill(box.game().pid(), SIGKILL);
+  EXPECT_EQ(box.game().wait(), 3) << box.game().output();
+  EXPECT_EQ(box.game().output(), "glimmerfall: another game is running on the data folder " + data_ +
+                                     "; this one does not start\n");
   const std::string commands = "frames 3\n";
   ASSERT_EQ(::write(script, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
   ::close(script);
   EXPECT_EQ(first.wait(), 0);
+}
+
+// A logout's signals close the box and end its game with the box's status;
+// a game killed while its box stands leaves nothing behind: no box, and the
+// folder free for the next start once the first game has ended.
+TEST_F(SharedFolder, ABoxEndsOnAQuitSignalAndAKilledOneLeavesTheFolderFree) {
+  if (!test_x::haveTools("Xvfb xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  GameProcess first(scriptedRun());
+  const int script = scriptPipe(first);
+  ASSERT_GE(script, 0) << first.output();
+  const struct {
+    const char* name;
+    int sig;
+    int status;
+  } cases[] = {
+      {"SIGTERM", SIGTERM, 3}, {"SIGINT", SIGINT, 3}, {"SIGHUP", SIGHUP, 3}, {"SIGKILL", SIGKILL, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path drawn = dir_ / (std::string(c.name) + ".txt");
+    DesktopBox box(data_, drawn);
+    ASSERT_FALSE(box.x().display().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(box.window().empty()) << box.game().output();
+    ASSERT_EQ(::kill(box.game().pid(), c.sig), 0);
+    EXPECT_EQ(box.game().wait(), c.status) << box.game().output();
+    if (c.status >= 0) {
+      EXPECT_EQ(box.game().output(), "glimmerfall: another game is running on the data folder " + data_ +
+                                         "; this one does not start\n");
+    }
+    // The server drops a client's windows once it has read the end of its
+    // connection.
+    bool gone = false;
+    for (int i = 0; i < 400 && !gone; ++i) {
+      gone = box.x().run("xdotool search --name 微光之境").empty();
+      if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_TRUE(gone) << "a box outlived its game";
+  }
+  const std::string commands = "frames 3\n";
+  ASSERT_EQ(::write(script, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+  ::close(script);
+  EXPECT_EQ(first.wait(), 0);
+  GameProcess next({"--headless", "--data-dir", data_, "--frames", "3"});
+  EXPECT_EQ(next.wait(), 0) << next.output();
 }
 
 // A data folder that does not answer when the game starts (here the log file
