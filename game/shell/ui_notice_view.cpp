@@ -171,6 +171,19 @@ void UINoticeView::placeToasts(float dt) {
   noticeRise.resize(noticeArray.size(), kRiseFrom);
   noticeAt.resize(noticeArray.size(), -1);
   specialAt.resize(specialNoticeArray.size(), -1);
+  // A toast destroyed from outside takes no place.
+  const auto gone = [](const eng::ObjHandle& h) { return !h.get() || h.get()->isDestroyed(); };
+  for (size_t i = noticeArray.size(); i-- > 0;)
+    if (gone(noticeArray[i])) {
+      noticeArray.erase(noticeArray.begin() + static_cast<std::ptrdiff_t>(i));
+      noticeRise.erase(noticeRise.begin() + static_cast<std::ptrdiff_t>(i));
+      noticeAt.erase(noticeAt.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  for (size_t i = specialNoticeArray.size(); i-- > 0;)
+    if (gone(specialNoticeArray[i].first)) {
+      specialNoticeArray.erase(specialNoticeArray.begin() + static_cast<std::ptrdiff_t>(i));
+      specialAt.erase(specialAt.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   if (noticeArray.empty() && specialNoticeArray.empty()) {
     // The next toast looks for its stretch afresh.
     bandFound = false;
