@@ -1,8 +1,8 @@
-// The layout check on a small game of three screens: a lobby-like screen
+// The layout check on a small game of four screens: a lobby-like screen
 // ("Under") with a board, a banner, a button, a slot, a masked window, a
 // scrolling list and a picture; a popup ("Over") with a half-dark mask, a
-// board with a row on its own plate, a title banner and a close hint; a toast
-// ("Toast") with no mask. The clean fixture reads well; each case
+// board with a row on its own plate, a title banner and a close hint; two
+// toasts ("Toast", "Toast2") with no mask. The clean fixture reads well; each case
 // plants one fault, as a template or a player's data would, and names the
 // lines the check must print.
 #include <SDL.h>
@@ -34,7 +34,7 @@ class Opener : public Component {
  protected:
   void start() override {
     SceneObject* layer = sceneObject()->find("Layer");
-    for (const char* screen : {"Prefabs/Under", "Prefabs/Over", "Prefabs/Toast"})
+    for (const char* screen : {"Prefabs/Under", "Prefabs/Over", "Prefabs/Toast", "Prefabs/Toast2"})
       Resources::get().instantiate(screen, layer);
   }
 };
@@ -202,6 +202,9 @@ class LayoutCheckTest : public ::testing::Test {
     writeFile(assets_ / "Prefabs/Under.json", underPrefab());
     writeFile(assets_ / "Prefabs/Over.json", kOverPrefab);
     writeFile(assets_ / "Prefabs/Toast.json", kToastPrefab);
+    std::string second = kToastPrefab;
+    second.replace(second.find("\"Toast\""), 7, "\"Toast2\"");
+    writeFile(assets_ / "Prefabs/Toast2.json", second);
     writeSolidPng(assets_ / "Images/Test/sand.png", 0xD8, 0xC8, 0xA0);
     writeStripesPng(assets_ / "Images/Test/stripes.png");
   }
@@ -218,10 +221,13 @@ class LayoutCheckTest : public ::testing::Test {
           if (SceneObject* s = layer->child(i); s->activeInHierarchy()) out.emplace_back(s->name(), s);
       return out;
     };
-    // The toast screen's strip and words stand as one toast.
+    // Each toast screen's strip and words stand as one toast.
     GameHooks::get().toasts = [] {
-      SceneObject* toast = Engine::get().scenes().findPath("UIRoot/Layer/Toast");
-      return toast && toast->activeInHierarchy() ? std::vector<SceneObject*>{toast} : std::vector<SceneObject*>{};
+      std::vector<SceneObject*> out;
+      for (const char* path : {"UIRoot/Layer/Toast", "UIRoot/Layer/Toast2"})
+        if (SceneObject* toast = Engine::get().scenes().findPath(path); toast && toast->activeInHierarchy())
+          out.push_back(toast);
+      return out;
     };
     GameHooks::get().screenRoot = [](std::string_view name) -> SceneObject* {
       SceneObject* layer = Engine::get().scenes().findPath("UIRoot/Layer");
@@ -348,6 +354,14 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
       {"a toast over the board's name", PLANT(t.show("@Toast")),
        "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
       {"an opaque toast over the board's name", PLANT(t.show("@Toast"); t.colour("@Toast/Bg", "#101820")),
+       "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
+      {"a toast over another toast's words",
+       PLANT(t.show("@Toast"); t.show("@Toast2"); t.move("@Toast2/Bg", {-150, 400}); t.move("@Toast2/Text", {-150, 400})),
+       "layout OVERLAP @Under/Panel/Name @Toast/Text\n"
+       "layout OVERLAP @Under/Panel/Name @Toast2/Text\n"
+       "layout OVERLAP @Toast/Text @Toast2/Text\n"},
+      {"two toasts one above the other",
+       PLANT(t.show("@Toast"); t.show("@Toast2"); t.move("@Toast2/Bg", {-150, 424}); t.move("@Toast2/Text", {-150, 424})),
        "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
       {"two texts of a cell scrolled out of view", PLANT(t.move(std::string(kCells) + "#6/Count", {-90, 0})),
        "layout OVERLAP @Under/List/Viewport/Content/Cell#6/Label "
