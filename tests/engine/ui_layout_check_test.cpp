@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -22,7 +23,10 @@
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout_check.hpp"
+#include "engine/ui/shown_rects.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_runtime.hpp"
 #include "testing_boot_scene.hpp"
 
 using namespace eng;
@@ -436,3 +440,60 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
 }
 
 }  // namespace
+
+// What the UI shows, as a notice placed over every screen reads it without
+// decoding a picture: a text counts while it shows, under a half-dark mask
+// too, and not under a later layer's opaque board or mask.
+TEST_F(LayoutCheckTest, ShownRectsCountTheTextsThatShow) {
+  struct Step {
+    const char* what;
+    std::function<void(LayoutCheckTest&)> plant;
+    std::vector<std::string> counted, hidden;
+    bool overMask;
+  };
+  const Step steps[] = {
+      {"the lobby-like screen alone", PLANT((void)t), {"@Under/Panel/Title", "@Under/Footer"}, {}, false},
+      {"a popup over a half-dark mask",
+       PLANT(t.show("@Over")),
+       {"@Under/Footer", "@Under/Panel/Title", "@Over/Hint", "@Over/Board/Msg"},
+       {"@Under/Panel/Name"},
+       true},
+      {"a popup over a mask that hides what lies under it",
+       PLANT(t.show("@Over"); t.colour("@Over/Mask", "#000000F4")),
+       {"@Over/Hint", "@Over/Board/Msg"},
+       {"@Under/Footer", "@Under/Panel/Name"},
+       true},
+      {"a notice left out of what it keeps clear of",
+       PLANT(t.show("@Toast"); t.move("@Toast/Text", {0, 560})),
+       {"@Under/Footer"},
+       {"@Toast/Text"},
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    boot();
+    step.plant(*this);
+    host_->runFrames(1);
+    SceneObject* toast = host_->find("@Toast");
+    const ShownRects shown = shownRects(*UiRuntime::renderer(), {toast});
+    // Whether the query holds the text's own glyph boxes.
+    const auto counted = [&](const std::string& path) {
+      Renderer& r = *UiRuntime::renderer();
+      const Text* text = at(path)->getComponent<Text>();
+      const TextStyle style = text->drawnStyle(r);
+      for (const PlacedGlyph& g : r.layout(text->text(), style, text->canvasRect()).glyphs) {
+        if (std::any_of(shown.glyphs.begin(), shown.glyphs.end(), [&](const RectF& b) {
+              const RectF own = glyphBox(g, style.fontSize);
+              return std::fabs(b.x - own.x) + std::fabs(b.y - own.y) + std::fabs(b.w - own.w) +
+                         std::fabs(b.h - own.h) <
+                     0.01f;
+            }))
+          return true;
+      }
+      return false;
+    };
+    for (const std::string& path : step.counted) EXPECT_TRUE(counted(path)) << path;
+    for (const std::string& path : step.hidden) EXPECT_FALSE(counted(path)) << path;
+    EXPECT_EQ(!shown.overMask.empty(), step.overMask);
+  }
+}
