@@ -1,5 +1,6 @@
 // The damage rule and the hit pipeline: rolls, floors, life steal, one death,
 // and the marks a hit leaves.
+#include <algorithm>
 #include <string>
 
 #include "battle_fixture.hpp"
