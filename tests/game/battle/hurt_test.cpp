@@ -31,38 +31,14 @@ TEST(DamageRule, TableOfRollsAndFactors) {
       {"one-hit just above the chance", 1, 6000, 0, 0, 0, 0, 1000, 0, 1.0f, {5001}, 0, false, false},
       {"one-hit chance 0 never hits", 1, 1000, 0, 0, 0, 0, 1000, 0, 1.0f, {1}, 0, false, false},
       {"one-hit chance 10000 always hits", 1, 10000, 0, 0, 0, 0, 0, 0, 1.0f, {10000}, 999999, false, false},
-      {"one-hit ignores dodge, critical and rate",
-       1,
-       10000,
-       5,
-       10000,
-       5000,
-       0,
-       0,
-       10000,
-       0.1f,
-       {10000},
-       999999,
-       false,
-       false},
+      {"one-hit ignores dodge, critical and rate", 1, 10000, 5, 10000, 5000, 0, 0, 10000, 0.1f, {10000}, 999999,
+       false, false},
       {"armour above attack leaves the floor of 1", 2, 0, 100, 0, 0, 0, 150, 0, 1.0f, {}, 1, false, false},
       {"a critical floor of 1 truncates to 1", 2, 0, 100, 10000, 5000, 0, 150, 0, 1.0f, {1}, 1, false, true},
       {"critical at the rate", 2, 0, 1000, 5000, 5000, 0, 0, 0, 1.0f, {5000}, 1500, false, true},
       {"no critical above the rate", 2, 0, 1000, 5000, 5000, 0, 0, 0, 1.0f, {5001}, 1000, false, false},
       {"dodged at the dodge point", 2, 0, 1000, 10000, 0, 0, 0, 10000, 1.0f, {10000}, 1, true, false},
-      {"not dodged above it, then no critical",
-       2,
-       0,
-       1000,
-       10000,
-       0,
-       0,
-       0,
-       3000,
-       1.0f,
-       {3001, 10000},
-       1000,
-       false,
+      {"not dodged above it, then no critical", 2, 0, 1000, 10000, 0, 0, 0, 3000, 1.0f, {3001, 10000}, 1000, false,
        true},
       {"final damage", 2, 0, 1000, 0, 0, 2000, 0, 0, 1.0f, {}, 1200, false, false},
       {"damage rate", 2, 0, 1000, 0, 0, 0, 0, 0, 0.5f, {}, 500, false, false},
@@ -253,8 +229,7 @@ TEST_F(HitPipeline, FloatingTextsLiveTheirTimeAndRise) {
     SCOPED_TRACE(c.drawn);
     eng::Random::get().clearScript();
     eng::Random::get().scriptOne(c.drawn);
-    battle().textArray.push_back(
-        std::make_unique<DamageTextObject>(nullptr, eng::Vec3{100, 100, 0}, 1, false));
+    battle().textArray.push_back(std::make_unique<DamageTextObject>(nullptr, eng::Vec3{100, 100, 0}, 1, false));
     auto* mark = dynamic_cast<DamageTextObject*>(battle().textArray.back().get());
     for (int f = 1; f <= c.deadFrame; ++f) {
       frames(*host, 1);
