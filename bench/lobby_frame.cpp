@@ -9,6 +9,9 @@
 //                        CPU time per frame, the game's own frame included;
 //                        per frame the draw calls and texture changes handed
 //                        to SDL, and the pictures left out under opaque ones
+//   BM_ToastPlacement    the toasts' share of a frame while they stand: three
+//                        ordinary toasts and a special one placed over the
+//                        late lobby alone (0) and with 修炼 open over it (1)
 // Each runs with its switches on and off (GLIMMER_TEXT_LAYOUT_CACHE,
 // GLIMMER_TEXT_ATLAS, GLIMMER_DRAW_SHORTCUTS), so one run gives both figures. Every run starts from
 // the same seed and measures the same number of frames.
@@ -29,6 +32,7 @@
 #include "game/shell/game_boot.hpp"
 #include "game/shell/game_manager.hpp"
 #include "game/shell/lobby_scene.hpp"
+#include "game/shell/ui_notice_view.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace {
@@ -129,6 +133,24 @@ void BM_WindowFrame(benchmark::State& state) {
   host.reset();
 }
 
+void BM_ToastPlacement(benchmark::State& state) {
+  auto host = openLateLobby(state);
+  auto* view = host ? UIManager::Instance().getUIView<UINoticeView>("UINotice") : nullptr;
+  if (!view) {
+    if (host) state.SkipWithError("no toast screen");
+    return;
+  }
+  if (state.range(0)) {
+    UIManager::Instance().OpenUI("UIPlayer");
+    host->runFrames(3);
+  }
+  for (int i = 0; i < 3; ++i) view->AddNotice("获得 怨灵碎片x1056");
+  view->AddSpecialNotice("战力提升");
+  for (auto _ : state) view->placeToasts(1.0f / 60);
+  state.counters["toasts"] = double(view->toasts().size());
+  host.reset();
+}
+
 }  // namespace
 
 BENCHMARK(BM_LobbyFrameDrawn)
@@ -148,3 +170,9 @@ BENCHMARK(BM_WindowFrame)
     ->Iterations(kFrames)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToastPlacement)
+    ->ArgName("popup")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);

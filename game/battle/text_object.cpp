@@ -43,8 +43,7 @@ void FloatingText::keepInPanel() {
 }
 
 void FloatingText::Clear() {
-  if (eng::SceneObject* obj = sceneObject.get())
-    ObjectPoolManager::Instance().recycleGameObject(templatePath, obj);
+  if (eng::SceneObject* obj = sceneObject.get()) ObjectPoolManager::Instance().recycleGameObject(templatePath, obj);
   sceneObject.reset();
   sceneNode.reset();
 }
@@ -152,8 +151,7 @@ void DeathEffect::onUpdate(float delta) {
 }
 
 void DeathEffect::Clear() {
-  if (eng::SceneObject* obj = sceneObject.get())
-    ObjectPoolManager::Instance().recycleGameObject(skillPath, obj);
+  if (eng::SceneObject* obj = sceneObject.get()) ObjectPoolManager::Instance().recycleGameObject(skillPath, obj);
   sceneObject.reset();
   sceneNode.reset();
 }

@@ -39,39 +39,41 @@ struct Band {
 // The lobby's battle, between its top panel and its property board.
 constexpr Band kOwnBand{220.0f + kMargin, 600.0f - kMargin};
 
-// The tallest stretch of the canvas, across the strips' width, that none of
-// the boxes takes (the one nearest the toasts' own among equals), no taller
-// than their own; empty when the boxes take it all.
-Band tallestGap(const std::vector<eng::RectF>& boxes, Band own) {
+// The stretches of the canvas, top down, across the strips' width, that none
+// of the boxes takes.
+std::vector<Band> freeStretches(const std::vector<eng::RectF>& boxes) {
   std::vector<std::pair<float, float>> taken;
   for (const eng::RectF& b : boxes)
     if (b.x < kStripRight && b.x + b.w > kStripLeft) taken.emplace_back(b.y - kMargin, b.y + b.h + kMargin);
   std::sort(taken.begin(), taken.end());
-  const float middle = (own.top + own.bottom) / 2;
-  const auto distance = [&](Band b) { return std::fabs((b.top + b.bottom) / 2 - middle); };
-  Band best{0, 0};
+  std::vector<Band> out;
   float at = 0;
-  auto consider = [&](Band gap) {
-    if (gap.height() <= 0) return;
+  for (const auto& [top, bottom] : taken) {
+    if (top > at) out.push_back({at, top});
+    at = std::max(at, bottom);
+  }
+  if (float(eng::kCanvasHeight) > at) out.push_back({at, float(eng::kCanvasHeight)});
+  return out;
+}
+
+float distance(Band a, Band b) { return std::fabs((a.top + a.bottom) / 2 - (b.top + b.bottom) / 2); }
+
+// The tallest free stretch (the one nearest the toasts' own among equals), no
+// taller than their own; empty when the boxes take it all.
+Band tallestGap(const std::vector<eng::RectF>& boxes, Band own) {
+  Band best{0, 0};
+  for (Band gap : freeStretches(boxes)) {
     if (gap.height() > own.height()) {
       const float top = std::clamp(own.top, gap.top, gap.bottom - own.height());
       gap = {top, top + own.height()};
     }
     if (gap.height() > best.height() + 0.5f ||
-        (gap.height() > best.height() - 0.5f && distance(gap) < distance(best)))
+        (gap.height() > best.height() - 0.5f && distance(gap, own) < distance(best, own)))
       best = gap;
-  };
-  for (const auto& [top, bottom] : taken) {
-    consider({at, top});
-    at = std::max(at, bottom);
   }
-  consider({at, float(eng::kCanvasHeight)});
   return best;
 }
 
-// The stretch the toasts keep to: their own when no shown text lies in it;
-// else beside the popup's board, over its mask, when a strip fits there; else
-// the tallest stretch between shown texts.
 // Whether no box lies in the stretch, across the strips' width.
 bool clearOf(const std::vector<eng::RectF>& boxes, Band band) {
   return std::none_of(boxes.begin(), boxes.end(), [&](const eng::RectF& b) {
@@ -80,6 +82,9 @@ bool clearOf(const std::vector<eng::RectF>& boxes, Band band) {
   });
 }
 
+// The stretch the toasts keep to: their own when no shown text lies in it;
+// else beside the popup's board, over its mask, when a strip fits there; else
+// the tallest stretch between shown texts.
 Band clearBand(const eng::ShownRects& shown, Band own) {
   if (clearOf(shown.glyphs, own)) return own;
   if (!shown.overMask.empty()) {
@@ -171,6 +176,19 @@ void UINoticeView::placeToasts(float dt) {
   noticeRise.resize(noticeArray.size(), kRiseFrom);
   noticeAt.resize(noticeArray.size(), -1);
   specialAt.resize(specialNoticeArray.size(), -1);
+  // A toast destroyed from outside takes no place.
+  const auto gone = [](const eng::ObjHandle& h) { return !h.get() || h.get()->isDestroyed(); };
+  for (size_t i = noticeArray.size(); i-- > 0;)
+    if (gone(noticeArray[i])) {
+      noticeArray.erase(noticeArray.begin() + static_cast<std::ptrdiff_t>(i));
+      noticeRise.erase(noticeRise.begin() + static_cast<std::ptrdiff_t>(i));
+      noticeAt.erase(noticeAt.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  for (size_t i = specialNoticeArray.size(); i-- > 0;)
+    if (gone(specialNoticeArray[i].first)) {
+      specialNoticeArray.erase(specialNoticeArray.begin() + static_cast<std::ptrdiff_t>(i));
+      specialAt.erase(specialAt.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   if (noticeArray.empty() && specialNoticeArray.empty()) {
     // The next toast looks for its stretch afresh.
     bandFound = false;
@@ -178,8 +196,9 @@ void UINoticeView::placeToasts(float dt) {
     return;
   }
   eng::Renderer* renderer = eng::UiRuntime::renderer();
+  eng::ShownRects shown;
   if (renderer) {
-    const eng::ShownRects shown = eng::shownRects(*renderer, {sceneObject()});
+    shown = eng::shownRects(*renderer, {sceneObject()});
     // The stretch the toasts stand in is kept while no shown text comes into
     // it, whatever opens or closes.
     if (!bandFound || !clearOf(shown.glyphs, {bandTop, bandBottom})) {
@@ -193,35 +212,68 @@ void UINoticeView::placeToasts(float dt) {
     bandBottom = kOwnBand.bottom;
     bandFound = true;
   }
+  const Band band{bandTop, bandBottom};
+  const float step = kCellHeight + kGap, specialStep = kSpecialHeight + kGap;
+  const auto needs = [&](size_t specials, size_t ordinary) {
+    return float(specials) * specialStep + float(ordinary) * step - kGap;
+  };
+  // Where the stretch cannot hold them all, the special toasts and then the
+  // oldest ordinary ones stand still in the nearest other free stretches.
+  std::vector<Band> spare;
+  if (needs(specialNoticeArray.size(), noticeArray.size()) > band.height())
+    for (const Band& b : freeStretches(shown.glyphs))
+      if (b.bottom <= band.top || b.top >= band.bottom) spare.push_back(b);
+  std::stable_sort(spare.begin(), spare.end(),
+                   [&](const Band& a, const Band& b) { return distance(a, band) < distance(b, band); });
+  const auto take = [&](float height) {
+    for (Band& b : spare)
+      if (b.height() >= height) {
+        b.top += height + kGap;
+        return b.top - kGap - height / 2;
+      }
+    return -1.0f;
+  };
   moving_ = false;
+  const auto put = [&](eng::SceneObject* obj, float& at, float target) {
+    at = glide(at, target, dt);
+    moving_ = moving_ || at != target;
+    if (obj) obj->setLocalPosition({0, canvasY(at), 0});
+  };
   // Special toasts stand at the top of the stretch, one under the other; the
   // ordinary ones rise in the rest of it.
-  float top = bandTop;
+  size_t inBand = specialNoticeArray.size();
+  float top = band.top;
   for (size_t i = 0; i < specialNoticeArray.size(); ++i) {
-    specialAt[i] = glide(specialAt[i], top + kSpecialHeight / 2, dt);
-    moving_ = moving_ || specialAt[i] != top + kSpecialHeight / 2;
-    top += kSpecialHeight + kGap;
-    if (eng::SceneObject* obj = specialNoticeArray[i].first.get())
-      obj->setLocalPosition({0, canvasY(specialAt[i]), 0});
+    float at = needs(inBand, noticeArray.size()) > band.height() ? take(kSpecialHeight) : -1.0f;
+    if (at < 0) {
+      at = top + kSpecialHeight / 2;
+      top += specialStep;
+    } else {
+      --inBand;
+    }
+    put(specialNoticeArray[i].first.get(), specialAt[i], at);
+  }
+  size_t first = 0;  // the oldest ordinary toast that rises in the stretch
+  for (; first < noticeArray.size() && band.bottom - top < needs(0, noticeArray.size() - first); ++first) {
+    const float at = take(kCellHeight);
+    if (at < 0) break;
+    put(noticeArray[first].get(), noticeAt[first], at);
   }
   const float travel = maxY - kRiseFrom;
-  const float room = std::max(0.0f, bandBottom - top - kCellHeight);
-  const float step = kCellHeight + kGap;
+  const float room = std::max(0.0f, band.bottom - top - kCellHeight);
   std::vector<float> target(noticeArray.size());
-  for (size_t i = 0; i < noticeArray.size(); ++i) {
+  for (size_t i = first; i < noticeArray.size(); ++i) {
     // As far up as it has risen: a unit a unit where the stretch is tall
     // enough, in step where it is not.
     const float risen = std::clamp(noticeRise[i] - kRiseFrom, 0.0f, travel);
-    target[i] = bandBottom - kCellHeight / 2 - (room >= travel ? risen : risen / travel * room);
+    target[i] = band.bottom - kCellHeight / 2 - (room >= travel ? risen : risen / travel * room);
   }
   // One above the other, the newest lowest: an older one keeps above the one
   // after it, inside the stretch while they fit in it.
-  for (size_t i = target.size(); i-- > 1;) target[i - 1] = std::min(target[i - 1], target[i] - step);
-  for (size_t i = 0; i < target.size(); ++i) {
-    target[i] = std::max(target[i], i == 0 ? top + kCellHeight / 2 : target[i - 1] + step);
-    noticeAt[i] = glide(noticeAt[i], target[i], dt);
-    moving_ = moving_ || noticeAt[i] != target[i];
-    if (eng::SceneObject* obj = noticeArray[i].get()) obj->setLocalPosition({0, canvasY(noticeAt[i]), 0});
+  for (size_t i = target.size(); i-- > first + 1;) target[i - 1] = std::min(target[i - 1], target[i] - step);
+  for (size_t i = first; i < target.size(); ++i) {
+    target[i] = std::max(target[i], i == first ? top + kCellHeight / 2 : target[i - 1] + step);
+    put(noticeArray[i].get(), noticeAt[i], target[i]);
   }
 }
 

@@ -1,8 +1,8 @@
-// The layout check on a small game of three screens: a lobby-like screen
+// The layout check on a small game of four screens: a lobby-like screen
 // ("Under") with a board, a banner, a button, a slot, a masked window, a
 // scrolling list and a picture; a popup ("Over") with a half-dark mask, a
-// board with a row on its own plate, a title banner and a close hint; a toast
-// ("Toast") with no mask. The clean fixture reads well; each case
+// board with a row on its own plate, a title banner and a close hint; two
+// toasts ("Toast", "Toast2") with no mask. The clean fixture reads well; each case
 // plants one fault, as a template or a player's data would, and names the
 // lines the check must print.
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -22,7 +23,10 @@
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout_check.hpp"
+#include "engine/ui/shown_rects.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_runtime.hpp"
 #include "testing_boot_scene.hpp"
 
 using namespace eng;
@@ -34,7 +38,7 @@ class Opener : public Component {
  protected:
   void start() override {
     SceneObject* layer = sceneObject()->find("Layer");
-    for (const char* screen : {"Prefabs/Under", "Prefabs/Over", "Prefabs/Toast"})
+    for (const char* screen : {"Prefabs/Under", "Prefabs/Over", "Prefabs/Toast", "Prefabs/Toast2"})
       Resources::get().instantiate(screen, layer);
   }
 };
@@ -202,6 +206,9 @@ class LayoutCheckTest : public ::testing::Test {
     writeFile(assets_ / "Prefabs/Under.json", underPrefab());
     writeFile(assets_ / "Prefabs/Over.json", kOverPrefab);
     writeFile(assets_ / "Prefabs/Toast.json", kToastPrefab);
+    std::string second = kToastPrefab;
+    second.replace(second.find("\"Toast\""), 7, "\"Toast2\"");
+    writeFile(assets_ / "Prefabs/Toast2.json", second);
     writeSolidPng(assets_ / "Images/Test/sand.png", 0xD8, 0xC8, 0xA0);
     writeStripesPng(assets_ / "Images/Test/stripes.png");
   }
@@ -218,10 +225,13 @@ class LayoutCheckTest : public ::testing::Test {
           if (SceneObject* s = layer->child(i); s->activeInHierarchy()) out.emplace_back(s->name(), s);
       return out;
     };
-    // The toast screen's strip and words stand as one toast.
+    // Each toast screen's strip and words stand as one toast.
     GameHooks::get().toasts = [] {
-      SceneObject* toast = Engine::get().scenes().findPath("UIRoot/Layer/Toast");
-      return toast && toast->activeInHierarchy() ? std::vector<SceneObject*>{toast} : std::vector<SceneObject*>{};
+      std::vector<SceneObject*> out;
+      for (const char* path : {"UIRoot/Layer/Toast", "UIRoot/Layer/Toast2"})
+        if (SceneObject* toast = Engine::get().scenes().findPath(path); toast && toast->activeInHierarchy())
+          out.push_back(toast);
+      return out;
     };
     GameHooks::get().screenRoot = [](std::string_view name) -> SceneObject* {
       SceneObject* layer = Engine::get().scenes().findPath("UIRoot/Layer");
@@ -349,6 +359,14 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
        "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
       {"an opaque toast over the board's name", PLANT(t.show("@Toast"); t.colour("@Toast/Bg", "#101820")),
        "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
+      {"a toast over another toast's words",
+       PLANT(t.show("@Toast"); t.show("@Toast2"); t.move("@Toast2/Bg", {-150, 400}); t.move("@Toast2/Text", {-150, 400})),
+       "layout OVERLAP @Under/Panel/Name @Toast/Text\n"
+       "layout OVERLAP @Under/Panel/Name @Toast2/Text\n"
+       "layout OVERLAP @Toast/Text @Toast2/Text\n"},
+      {"two toasts one above the other",
+       PLANT(t.show("@Toast"); t.show("@Toast2"); t.move("@Toast2/Bg", {-150, 424}); t.move("@Toast2/Text", {-150, 424})),
+       "layout OVERLAP @Under/Panel/Name @Toast/Text\n"},
       {"two texts of a cell scrolled out of view", PLANT(t.move(std::string(kCells) + "#6/Count", {-90, 0})),
        "layout OVERLAP @Under/List/Viewport/Content/Cell#6/Label "
        "@Under/List/Viewport/Content/Cell#6/Count\n"},
@@ -422,3 +440,60 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
 }
 
 }  // namespace
+
+// What the UI shows, as a notice placed over every screen reads it without
+// decoding a picture: a text counts while it shows, under a half-dark mask
+// too, and not under a later layer's opaque board or mask.
+TEST_F(LayoutCheckTest, ShownRectsCountTheTextsThatShow) {
+  struct Step {
+    const char* what;
+    std::function<void(LayoutCheckTest&)> plant;
+    std::vector<std::string> counted, hidden;
+    bool overMask;
+  };
+  const Step steps[] = {
+      {"the lobby-like screen alone", PLANT((void)t), {"@Under/Panel/Title", "@Under/Footer"}, {}, false},
+      {"a popup over a half-dark mask",
+       PLANT(t.show("@Over")),
+       {"@Under/Footer", "@Under/Panel/Title", "@Over/Hint", "@Over/Board/Msg"},
+       {"@Under/Panel/Name"},
+       true},
+      {"a popup over a mask that hides what lies under it",
+       PLANT(t.show("@Over"); t.colour("@Over/Mask", "#000000F4")),
+       {"@Over/Hint", "@Over/Board/Msg"},
+       {"@Under/Footer", "@Under/Panel/Name"},
+       true},
+      {"a notice left out of what it keeps clear of",
+       PLANT(t.show("@Toast"); t.move("@Toast/Text", {0, 560})),
+       {"@Under/Footer"},
+       {"@Toast/Text"},
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    boot();
+    step.plant(*this);
+    host_->runFrames(1);
+    SceneObject* toast = host_->find("@Toast");
+    const ShownRects shown = shownRects(*UiRuntime::renderer(), {toast});
+    // Whether the query holds the text's own glyph boxes.
+    const auto counted = [&](const std::string& path) {
+      Renderer& r = *UiRuntime::renderer();
+      const Text* text = at(path)->getComponent<Text>();
+      const TextStyle style = text->drawnStyle(r);
+      for (const PlacedGlyph& g : r.layout(text->text(), style, text->canvasRect()).glyphs) {
+        if (std::any_of(shown.glyphs.begin(), shown.glyphs.end(), [&](const RectF& b) {
+              const RectF own = glyphBox(g, style.fontSize);
+              return std::fabs(b.x - own.x) + std::fabs(b.y - own.y) + std::fabs(b.w - own.w) +
+                         std::fabs(b.h - own.h) <
+                     0.01f;
+            }))
+          return true;
+      }
+      return false;
+    };
+    for (const std::string& path : step.counted) EXPECT_TRUE(counted(path)) << path;
+    for (const std::string& path : step.hidden) EXPECT_FALSE(counted(path)) << path;
+    EXPECT_EQ(!shown.overMask.empty(), step.overMask);
+  }
+}

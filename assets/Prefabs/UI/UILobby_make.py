@@ -74,10 +74,11 @@ for i, (n, lab) in enumerate(bottom_btns):
 bottom = node("BottomPanel", rect((0.5, 0), (0.5, 0), (0, 340), (720, 680)), None, bottom_kids)
 
 # the battle's floating texts (hit marks, the hero's damage numbers) live under
-# DamagePanel: drawn over the top panel's banner, so that marks near the top stay
-# in sight, and under its chips, banner and buttons, so that none covers a label
+# DamagePanel: drawn over the top panel's backdrop and under its chips, banner
+# and buttons, so that none covers a label; it ends at the top panel's foot,
+# where a mark lifted higher ends, inside the battle
 lobby = node("UILobby", stretch(), None, [node("ContentRoot", stretch(), None, [
-    top_bg, bottom, node("DamagePanel", stretch()), top])])
+    top_bg, bottom, node("DamagePanel", stretch(t=220)), top])])
 save("UILobby", lobby)
 
 # ---------------- offline ----------------

@@ -4,8 +4,9 @@
 // player whose stacks have grown to 19 digits, with two checks each: the
 // layout check finds nothing of any kind (an overlap with the screen showing
 // through its mask included), and no picture the screen asks for is missing
-// or shown as a stand-in. Every state is checked with toasts standing over
-// it: one at the start, the middle and the end of its rise and a special one.
+// or shown as a stand-in. Every state is checked with a toast standing over
+// it: one at the start, the middle and the end of its rise and a special one,
+// and every layout line a toast takes part in counts, whichever screen it names.
 //
 // With GLIMMER_FAULTS_OUT set, every fault found is also written to that file,
 // every layout kind included;
@@ -69,12 +70,15 @@ class Sweep {
 
   // Runs both checks over what one screen shows now: every layout line that
   // names a node of the screen (an overlap with the screen under its mask
-  // too) or a toast, on whichever screen it names.
+  // too) or a toast, on whichever screen it names. The screen is checked with
+  // a toast at the start, the middle and the end of its rise, and a special
+  // one, each in turn over whatever toasts the game shows now.
   void check(const std::string& context, const std::string& screen) {
-    const std::vector<eng::ObjHandle> shown = standToasts();
-    checkWithToasts(context, screen);
-    for (const eng::ObjHandle& h : shown)
-      if (eng::SceneObject* obj = h.get()) eng::SceneObject::destroy(obj);
+    for (const Stand stand : {Stand::Start, Stand::Middle, Stand::End, Stand::Special}) {
+      const eng::ObjHandle shown = standToast(stand);
+      checkWithToasts(context, screen);
+      if (eng::SceneObject* obj = shown.get()) eng::SceneObject::destroy(obj);
+    }
   }
 
   void checkWithToasts(const std::string& context, const std::string& screen) {
@@ -154,22 +158,27 @@ class Sweep {
   }
 
  private:
-  // A gain toast at the start, the middle and the end of its rise, and a
-  // special one, put where the game puts them over what shows now.
-  static std::vector<eng::ObjHandle> standToasts() {
-    std::vector<eng::ObjHandle> out;
+  enum class Stand { Start, Middle, End, Special };
+
+  // A gain toast at the start, the middle or the end of its rise, or a
+  // special one, put where the game puts it over what shows now.
+  static eng::ObjHandle standToast(Stand stand) {
     auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice");
-    if (!view) return out;
-    const float start = UINoticeView::kRiseFrom;
-    for (const float rise : {view->maxY - 1.0f, (start + view->maxY) / 2, start}) {
+    if (!view) return {};
+    eng::ObjHandle out;
+    if (stand == Stand::Special) {
+      view->AddSpecialNotice("战力提升");
+      if (!view->specialNoticeArray.empty()) out = view->specialNoticeArray.back().first;
+    } else {
       view->AddNotice("获得 怨灵碎片x1056");
-      if (view->noticeRise.size() != view->noticeArray.size() || view->noticeArray.empty()) continue;
-      view->noticeRise.back() = rise;
-      out.push_back(view->noticeArray.back());
+      if (view->noticeRise.size() != view->noticeArray.size() || view->noticeArray.empty()) return {};
+      const float start = UINoticeView::kRiseFrom;
+      view->noticeRise.back() = stand == Stand::Start    ? start
+                                : stand == Stand::Middle ? (start + view->maxY) / 2
+                                                         : view->maxY - 1.0f;
+      out = view->noticeArray.back();
     }
-    view->AddSpecialNotice("战力提升");
-    if (!view->specialNoticeArray.empty()) out.push_back(view->specialNoticeArray.back().first);
-    // As they stand once each has glided to its place.
+    // As it stands once it has glided to its place.
     view->placeToasts(1.0f);
     return out;
   }

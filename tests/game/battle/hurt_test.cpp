@@ -1,5 +1,6 @@
 // The damage rule and the hit pipeline: rolls, floors, life steal, one death,
 // and the marks a hit leaves.
+#include <algorithm>
 #include <string>
 
 #include "battle_fixture.hpp"
@@ -202,13 +203,20 @@ TEST_F(HitPipeline, FloatingTextsLiveTheirTimeAndRise) {
   battle().battlePlayer->onAttackHurt(shooter.get(), 1.0f);
   auto* number = dynamic_cast<FloatingText*>(battle().textArray.back().get());
   ASSERT_NE(number, nullptr);
-  float y0 = number->sceneNode->rectTransform()->anchoredPosition().y;
-  frames(*host, 4);  // 0.25 s
+  eng::RectTransform* rt = number->sceneNode->rectTransform();
+  float y0 = rt->anchoredPosition().y;
+  // It rises at 550 a second until its top meets the battle's top edge, and ends there.
+  const float top =
+      battle().getBattlePanelTransform()->rectTransform()->size().y - rt->size().y * (1 - rt->pivot().y);
+  ASSERT_GT(top, y0 + 550 * kDt) << "the rise is seen before the edge";
+  frames(*host, 1);
+  EXPECT_FLOAT_EQ(rt->anchoredPosition().y, y0 + 550 * kDt);
+  frames(*host, 3);  // 0.25 s
   EXPECT_FALSE(number->isDead);
-  EXPECT_FLOAT_EQ(number->sceneNode->rectTransform()->anchoredPosition().y, y0 + 4 * 550 * kDt);
+  EXPECT_FLOAT_EQ(rt->anchoredPosition().y, std::min(y0 + 4 * 550 * kDt, top));
   frames(*host, 1);  // 0.3125 s: dead, and it still moved
   EXPECT_TRUE(number->isDead);
-  EXPECT_FLOAT_EQ(number->sceneNode->rectTransform()->anchoredPosition().y, y0 + 5 * 550 * kDt);
+  EXPECT_FLOAT_EQ(rt->anchoredPosition().y, std::min(y0 + 5 * 550 * kDt, top));
   frames(*host, 1);
   EXPECT_TRUE(battle().textArray.empty()) << "swept at the next frame start";
 

@@ -111,6 +111,7 @@ TEST(Toasts, AtSixteenFramesASecondAToastIsSeenTwentyThreeOrFourFramesAndABursts
     SCOPED_TRACE(popup ? "over a popup" : "over the title");
     if (popup) UIManager::Instance().OpenUI("UISetting");
     host->runFrames(2);
+    ASSERT_EQ(UIManager::Instance().getUIView("UISetting") != nullptr, popup);
     host->runUntil([&] { return nm.timer == 0.0f && noticeView().getNoticeCount() == 0; }, 200);
     for (int i = 1; i <= 4; ++i) nm.addMessage("材料不足 " + std::to_string(i));
     std::vector<eng::ObjHandle> seenOnes;
