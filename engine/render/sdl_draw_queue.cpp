@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -24,10 +25,112 @@ bool contains(const RectF& outer, const RectF& inner) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
+// Scalings kept at most, in output pixels (4 bytes each): some six windows' worth.
+constexpr long kMostKeptPixels = 4'000'000;
+// A scaling not drawn for this many frames is let go.
+constexpr uint64_t kKeptFrames = 120;
+
+RectF clipBox(const auto& b) { return {float(b.x), float(b.y), float(b.w), float(b.h)}; }
+
+bool regionOpaque(const std::vector<std::pair<uint16_t, uint16_t>>& rows, int x, int y, int w, int h) {
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || size_t(y + h) > rows.size()) return false;
+  for (int r = y; r < y + h; ++r)
+    if (rows[size_t(r)].first > x || rows[size_t(r)].second < x + w) return false;
+  return true;
+}
+
 }  // namespace
 
+bool SdlDrawQueue::ScaledKey::operator==(const ScaledKey& o) const {
+  return tex == o.tex && w == o.w && h == o.h && std::memcmp(src, o.src, sizeof src) == 0;
+}
+
+size_t SdlDrawQueue::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  size_t h = std::hash<const void*>()(k.tex);
+  for (int v : {k.src[0], k.src[1], k.src[2], k.src[3], k.w, k.h}) h = h * 1000003u ^ size_t(unsigned(v));
+  return h;
+}
+
 SdlDrawQueue::SdlDrawQueue(SDL_Renderer* renderer) : renderer_(renderer) {}
-SdlDrawQueue::~SdlDrawQueue() = default;
+
+SdlDrawQueue::~SdlDrawQueue() {
+  for (auto& [key, kept] : scaled_)
+    if (kept.tex) SDL_DestroyTexture(kept.tex);
+}
+
+void SdlDrawQueue::setSoftware(bool on) { software_ = on; }
+
+bool SdlDrawQueue::opaqueCopy(const Command& c) const {
+  if (!shortcuts_ || c.kind != Kind::Copy || !c.source.picture || c.tint.a != 255) return false;
+  if (c.source.opaque) return true;
+  return !c.wholeTexture && c.source.opaqueRows &&
+         regionOpaque(*c.source.opaqueRows, c.src[0], c.src[1], c.src[2], c.src[3]);
+}
+
+SDL_Texture* SdlDrawQueue::scaledCopy(const Command& c, int w, int h) {
+  const ScaledKey key{c.source.tex, {c.src[0], c.src[1], c.src[2], c.src[3]}, w, h};
+  Scaled& kept = scaled_[key];
+  // Made at the second frame running that wants it, so that a size drawn
+  // once (a picture growing in an animation) is never made.
+  const bool wantedBefore = kept.lastFrame + 1 >= frame_ && kept.lastFrame != 0;
+  kept.lastFrame = frame_;
+  if (kept.tex || !wantedBefore || keptPixels_ + long(w) * h > kMostKeptPixels) return kept.tex;
+  // In the picture's own format: SDL then blends the kept pixels with the
+  // same blitter as those it scales.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_QueryTexture(c.source.tex, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return nullptr;
+  // SDL scales a blended or tinted copy in two steps, the part scaled as it
+  // is, then tinted and blended: the first is what is kept, the second is
+  // done at each draw, so the pixels are the same.
+  const SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
+  SDL_SetTextureBlendMode(c.source.tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(c.source.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(c.source.tex, 255);
+  if (SDL_SetRenderTarget(renderer_, t) != 0 ||
+      SDL_RenderCopyF(renderer_, c.source.tex, &src, nullptr) != 0) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  kept.tex = t;
+  keptPixels_ += long(w) * h;
+  return t;
+}
+
+bool SdlDrawQueue::fillIfOneColour(Command& c) {
+  const std::vector<uint32_t>* px = c.source.pixels;
+  const int x0 = c.src[0], y0 = c.src[1], w = c.src[2], h = c.src[3], pw = c.source.width;
+  if (!px || c.wholeTexture || x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || pw <= 0 || x0 + w > pw ||
+      size_t(y0 + h) * size_t(pw) > px->size())
+    return false;
+  const uint32_t first = (*px)[size_t(y0) * size_t(pw) + size_t(x0)];
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      if ((*px)[size_t(y) * size_t(pw) + size_t(x)] != first) return false;
+  auto times = [](uint32_t v, uint8_t t) { return uint8_t(v * t / 255); };
+  c.kind = Kind::Fill;
+  c.tint = {times(first >> 16 & 0xFF, c.tint.r), times(first >> 8 & 0xFF, c.tint.g),
+            times(first & 0xFF, c.tint.b), times(first >> 24, c.tint.a)};
+  return true;
+}
+
+void SdlDrawQueue::forgetOldScalings() {
+  if (frame_ % 30 != 0) return;
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->second.lastFrame + kKeptFrames >= frame_) {
+      ++it;
+      continue;
+    }
+    if (it->second.tex) {
+      keptPixels_ -= long(it->first.w) * it->first.h;
+      SDL_DestroyTexture(it->second.tex);
+    }
+    it = scaled_.erase(it);
+  }
+}
 
 void SdlDrawQueue::setClip(const SDL_Rect* clip) {
   if (!clip) {
@@ -147,10 +250,7 @@ void SdlDrawQueue::clear() {
 
 void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
   const size_t n = commands_.size();
-  // An opaque copy of an opaque picture, drawn as it is: nothing under it shows.
-  auto opaqueCopy = [&](const Command& c) {
-    return shortcuts_ && c.kind == Kind::Copy && c.source.picture && c.source.opaque && c.tint.a == 255;
-  };
+  ++frame_;
   hidden_.assign(n, 0);
   if (shortcuts_) {
     // Covers keep two output pixels from their edges, for the rounding of
@@ -169,6 +269,40 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
       if (!hidden_[i] && opaqueCopy(c) && b.w > 2 * margin && b.h > 2 * margin)
         covers_.push_back({b.x + margin, b.y + margin, b.w - 2 * margin, b.h - 2 * margin});
     }
+  }
+  // Where each copy and box lands on the output, its edges on whole pixels,
+  // given back in canvas pixels that SDL's cutting maps to exactly those;
+  // and the kept scalings, made before anything is drawn (a change of target
+  // draws what SDL has queued).
+  const float scale = std::max(pixelsPerCanvasPixel, 0.01f);
+  SDL_Rect viewport{};
+  if (software_) SDL_RenderGetViewport(renderer_, &viewport);
+  const float left = float(viewport.x) * scale, top = float(viewport.y) * scale;
+  auto snap = [&](float& x, float& w, float origin) {
+    const float x0 = std::round(x * scale), x1 = std::round((x + w) * scale);
+    // SDL cuts toward zero: a half pixel inward of the edge it should find.
+    x = (x0 + (origin + x0 >= 0 ? 0.5f : -0.5f)) / scale;
+    w = (std::max(x1 - x0, 0.0f) + 0.5f) / scale;
+    return int(x1 - x0);
+  };
+  snapped_.resize(n);
+  keptScaling_.assign(n, nullptr);
+  for (size_t i = 0; i < n; ++i) {
+    Command& c = commands_[i];
+    SDL_FRect& d = snapped_[i];
+    d = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+    if (!software_ || hidden_[i]) continue;
+    // A mask (one colour scaled over the whole canvas) blends as a box at a
+    // fraction of a copy's work.
+    if (shortcuts_ && c.kind == Kind::Copy && c.source.picture) fillIfOneColour(c);
+    if (c.kind != Kind::Copy && c.kind != Kind::Fill) continue;
+    const int w = snap(d.x, d.w, left), h = snap(d.y, d.h, top);
+    if (c.kind == Kind::Fill && (w <= 0 || h <= 0)) d = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+    if (!shortcuts_ || c.kind != Kind::Copy || !c.source.picture || w <= 0 || h <= 0) continue;
+    // SDL scales a copy cut by a clip from the part of the picture left,
+    // sampled apart from the whole: such copies are scaled as they come.
+    const bool cut = c.clip >= 0 && !contains(clipBox(clips_[size_t(c.clip)]), {d.x, d.y, d.w, d.h});
+    if (!c.wholeTexture && !cut && (w != c.src[2] || h != c.src[3])) keptScaling_[i] = scaledCopy(c, w, h);
   }
   SDL_Texture* bound = nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -195,14 +329,23 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
         SDL_RenderSetClipRect(renderer_, &r);
       }
     }
-    const SDL_FRect d{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+    const SDL_FRect& d = snapped_[i];
     SDL_Texture* tex = c.kind == Kind::Fill ? nullptr : c.source.tex;
-    const bool blends = !(opaqueWithoutBlending_ && opaqueCopy(c));
+    const bool blends = !(software_ && opaqueCopy(c));
     if (!inCall || tex != callTexture || blends != callBlends) ++stats.drawCalls;
     inCall = true, callTexture = tex, callBlends = blends;
     if (c.kind == Kind::Fill) {
       SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
       SDL_RenderFillRectF(renderer_, &d);
+      continue;
+    }
+    if (SDL_Texture* kept = keptScaling_[i]) {
+      SDL_SetTextureColorMod(kept, c.tint.r, c.tint.g, c.tint.b);
+      SDL_SetTextureAlphaMod(kept, c.tint.a);
+      SDL_SetTextureBlendMode(kept, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      if (tex != bound) ++stats.textureBinds;
+      bound = tex;
+      SDL_RenderCopyF(renderer_, kept, nullptr, &d);
       continue;
     }
     if (tex) {
@@ -231,6 +374,7 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
     }
   }
   clear();
+  forgetOldScalings();
 }
 
 }  // namespace eng

@@ -11,6 +11,9 @@
 // join into one geometry command: a run of glyphs is one call, and anything
 // queued between two glyphs (a picture, a box, a change of clip) ends the run,
 // so every glyph keeps its place in the drawing order.
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/geometry.hpp"
@@ -41,13 +44,25 @@ class SdlDrawQueue {
     SDL_Texture* tex = nullptr;
     bool picture = false;
     bool opaque = false;
+    // Per row of the picture, a run of opaque pixels [first, end); null: none known.
+    const std::vector<std::pair<uint16_t, uint16_t>>* opaqueRows = nullptr;
+    // A small picture's own pixels (ARGB, rows of `width`); null: not kept.
+    const std::vector<uint32_t>* pixels = nullptr;
+    int width = 0;
   };
 
   void setShortcuts(bool on) { shortcuts_ = on; }
-  // Copying without blending pays on SDL's software renderer; a batching
-  // one would only split its calls at each change of blending.
-  void setOpaqueWithoutBlending(bool on) { opaqueWithoutBlending_ = on; }
+  // SDL's software renderer cuts a copy's or a box's place and size to whole
+  // pixels apart, so neighbours that meet in the canvas can miss by a pixel
+  // on the output: on it, every edge is put on the output pixel nearest to
+  // it. Its shortcuts: copying opaque pictures without blending (a batching
+  // renderer would only split its calls at each change of blending), and
+  // a picture drawn at another size than its own kept at that size for the
+  // frames after, instead of scaled again every frame.
+  void setSoftware(bool on);
   bool shortcuts() const { return shortcuts_; }
+  // Scalings kept now and their pixels (tests).
+  size_t keptScalings() const { return scaled_.size(); }
 
   // The clip of what is queued from now on, in canvas pixels; null: none.
   void setClip(const SDL_Rect* clip);
@@ -89,13 +104,36 @@ class SdlDrawQueue {
   struct ClipBox {
     int x, y, w, h;
   };
+  struct ScaledKey {
+    SDL_Texture* tex;
+    int src[4];
+    int w, h;
+    bool operator==(const ScaledKey& o) const;
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const;
+  };
+  struct Scaled {
+    SDL_Texture* tex = nullptr;  // null: wanted once, not yet made
+    uint64_t lastFrame = 0;
+  };
+  bool opaqueCopy(const Command& c) const;
+  // A copy of a part of one colour becomes a box of that colour in its tint.
+  static bool fillIfOneColour(Command& c);
+  // The picture's part at w x h output pixels, made at its second frame
+  // running; null when it is not (yet) kept.
+  SDL_Texture* scaledCopy(const Command& c, int w, int h);
+  void forgetOldScalings();
   static Command copyOf(Kind kind, const Source& source, const SDL_Rect* src, const SDL_FRect& dst,
                         Tint tint);
   void push(Command c, RectF bounds);
 
   SDL_Renderer* renderer_;
   bool shortcuts_ = true;
-  bool opaqueWithoutBlending_ = false;
+  bool software_ = false;
+  uint64_t frame_ = 0;
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  long keptPixels_ = 0;
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
@@ -104,6 +142,8 @@ class SdlDrawQueue {
   std::vector<RectF> bounds_;  // what each command may touch, clipped
   std::vector<char> hidden_;
   std::vector<RectF> covers_;
+  std::vector<SDL_FRect> snapped_;
+  std::vector<SDL_Texture*> keptScaling_;
 };
 
 }  // namespace eng

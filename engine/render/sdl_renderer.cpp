@@ -127,8 +127,8 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
   queue_ = std::make_unique<SdlDrawQueue>(renderer_);
   queue_->setShortcuts(shortcuts_);
   SDL_RendererInfo info;
-  queue_->setOpaqueWithoutBlending(renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                                   (info.flags & SDL_RENDERER_SOFTWARE));
+  queue_->setSoftware(renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_SOFTWARE));
   text_ = std::make_unique<SdlText>(renderer_, *queue_, config.fontPath);
   images_ = std::make_unique<SdlImages>(renderer_, config.assetRoot, smooth_);
 }
@@ -145,6 +145,8 @@ void SdlRenderer::setDrawShortcuts(bool on) {
 
 SdlRenderer::~SdlRenderer() {
   text_.reset();
+  // The kept scalings go with the renderer that made them.
+  queue_.reset();
   images_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (canvas_) SDL_FreeSurface(canvas_);
@@ -189,7 +191,7 @@ void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const Ima
   ++stats_.images;
   SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
-  const SdlDrawQueue::Source picture{t.tex, true, t.opaque};
+  const SdlDrawQueue::Source picture{t.tex, true, t.opaque, &t.opaqueRows, &t.pixels, t.info.size.w};
   const SdlDrawQueue::Tint tint = tintOf(o.tint);
   const float tw = float(t.info.size.w), th = float(t.info.size.h);
   const float amount = o.fillMethod == FillMethod::None ? 1 : clamp01(o.fillAmount);
@@ -250,7 +252,7 @@ void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, con
   ++stats_.images;
   SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
-  const SdlDrawQueue::Source picture{t.tex, true, t.opaque};
+  const SdlDrawQueue::Source picture{t.tex, true, t.opaque, &t.opaqueRows, &t.pixels, t.info.size.w};
   const float tw = float(t.info.size.w), th = float(t.info.size.h);
   // Borders never overlap, in the picture or on screen.
   float l = std::min(b.left, tw / 2), r = std::min(b.right, tw / 2);
