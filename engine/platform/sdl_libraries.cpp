@@ -129,6 +129,8 @@
   X(Always, void(), void, SDL_DestroyTexture, (SDL_Texture * texture), (texture))                            \
   X(Always, -1, int, SDL_SetRenderTarget, (SDL_Renderer * renderer, SDL_Texture * texture),                   \
     (renderer, texture))                                                                                     \
+  X(Always, -1, int, SDL_GetTextureBlendMode, (SDL_Texture * texture, SDL_BlendMode * blendMode),            \
+    (texture, blendMode))                                                                                    \
   X(Always, -1, int, SDL_QueryTexture, (SDL_Texture * texture, Uint32 * format, int* access, int* w, int* h), \
     (texture, format, access, w, h))                                                                         \
   X(Always, void(), void, SDL_RenderGetViewport, (SDL_Renderer * renderer, SDL_Rect * rect), (renderer, rect)) \

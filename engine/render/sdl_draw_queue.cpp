@@ -85,16 +85,21 @@ SDL_Texture* SdlDrawQueue::scaledCopy(const Command& c, int w, int h) {
   // is, then tinted and blended: the first is what is kept, the second is
   // done at each draw, so the pixels are the same.
   const SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
+  // A glyph page's blending is its own, not the queue's: put back after.
+  SDL_BlendMode own = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(c.source.tex, &own);
   SDL_SetTextureBlendMode(c.source.tex, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(c.source.tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(c.source.tex, 255);
   if (SDL_SetRenderTarget(renderer_, t) != 0 ||
       SDL_RenderCopyF(renderer_, c.source.tex, &src, nullptr) != 0) {
     SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(c.source.tex, own);
     SDL_DestroyTexture(t);
     return nullptr;
   }
   SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(c.source.tex, own);
   kept.tex = t;
   keptPixels_ += long(w) * h;
   return t;
@@ -298,7 +303,9 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
     if (c.kind != Kind::Copy && c.kind != Kind::Fill) continue;
     const int w = snap(d.x, d.w, left), h = snap(d.y, d.h, top);
     if (c.kind == Kind::Fill && (w <= 0 || h <= 0)) d = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
-    if (!shortcuts_ || c.kind != Kind::Copy || !c.source.picture || w <= 0 || h <= 0) continue;
+    // Any texture is kept: pictures and glyphs keep their pixels for the
+    // renderer's life.
+    if (!shortcuts_ || c.kind != Kind::Copy || !c.source.tex || w <= 0 || h <= 0) continue;
     // SDL scales a copy cut by a clip from the part of the picture left,
     // sampled apart from the whole: such copies are scaled as they come.
     const bool cut = c.clip >= 0 && !contains(clipBox(clips_[size_t(c.clip)]), {d.x, d.y, d.w, d.h});
@@ -335,14 +342,20 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
     if (!inCall || tex != callTexture || blends != callBlends) ++stats.drawCalls;
     inCall = true, callTexture = tex, callBlends = blends;
     if (c.kind == Kind::Fill) {
+      // An opaque box blended is the box: SDL fills it at memory speed.
+      const bool solid = software_ && shortcuts_ && c.tint.a == 255;
+      if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
       SDL_RenderFillRectF(renderer_, &d);
+      if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       continue;
     }
     if (SDL_Texture* kept = keptScaling_[i]) {
       SDL_SetTextureColorMod(kept, c.tint.r, c.tint.g, c.tint.b);
       SDL_SetTextureAlphaMod(kept, c.tint.a);
-      SDL_SetTextureBlendMode(kept, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_BlendMode mode = blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+      if (!c.source.picture) SDL_GetTextureBlendMode(tex, &mode);
+      SDL_SetTextureBlendMode(kept, mode);
       if (tex != bound) ++stats.textureBinds;
       bound = tex;
       SDL_RenderCopyF(renderer_, kept, nullptr, &d);
