@@ -274,6 +274,18 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
       if (!hidden_[i] && opaqueCopy(c) && b.w > 2 * margin && b.h > 2 * margin)
         covers_.push_back({b.x + margin, b.y + margin, b.w - 2 * margin, b.h - 2 * margin});
     }
+    // Copies and boxes wholly outside their clip (a long list's rows far off
+    // its view) draw nothing; the same margin keeps SDL's rounding of the
+    // clip's edges.
+    for (size_t i = 0; i < n; ++i) {
+      const Command& c = commands_[i];
+      if (hidden_[i] || c.clip < 0 || (c.kind != Kind::Copy && c.kind != Kind::Fill)) continue;
+      const ClipBox& k = clips_[size_t(c.clip)];
+      const bool apart = c.dst[0] >= float(k.x + k.w) + margin ||
+                         c.dst[0] + c.dst[2] <= float(k.x) - margin ||
+                         c.dst[1] >= float(k.y + k.h) + margin || c.dst[1] + c.dst[3] <= float(k.y) - margin;
+      if (apart) hidden_[i] = 2;
+    }
   }
   // Where each copy and box lands on the output, its edges on whole pixels,
   // given back in canvas pixels that SDL's cutting maps to exactly those;
@@ -321,7 +333,7 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
   bool callBlends = true;
   for (size_t i = 0; i < n; ++i) {
     if (hidden_[i]) {
-      ++stats.picturesHidden;
+      stats.picturesHidden += hidden_[i] == 1;
       continue;
     }
     const Command& c = commands_[i];
