@@ -27,6 +27,8 @@ bool contains(const RectF& outer, const RectF& inner) {
 
 // Scalings kept at most, in output pixels (4 bytes each): some six windows' worth.
 constexpr long kMostKeptPixels = 4'000'000;
+// Covers smaller than this (output pixels) are not worth cutting around.
+constexpr int kLeastCover = 64 * 64;
 // A scaling not drawn for this many frames is let go.
 constexpr uint64_t kKeptFrames = 120;
 
@@ -120,6 +122,46 @@ bool SdlDrawQueue::fillIfOneColour(Command& c) {
   c.tint = {times(first >> 16 & 0xFF, c.tint.r), times(first >> 8 & 0xFF, c.tint.g),
             times(first & 0xFF, c.tint.b), times(first >> 24, c.tint.a)};
   return true;
+}
+
+void SdlDrawQueue::cutAwayCovered(size_t n) {
+  // Opaque boxes and opaque copies with no clip, by where they land.
+  std::vector<size_t> covers;
+  for (size_t j = 0; j < n; ++j) {
+    const Command& c = commands_[j];
+    const ClipBox& r = onOutput_[j];
+    if (hidden_[j] || c.clip >= 0 || r.w * r.h < kLeastCover) continue;
+    if ((c.kind == Kind::Fill && c.tint.a == 255) || opaqueCopy(c)) covers.push_back(j);
+  }
+  if (covers.empty()) return;
+  for (size_t i = 0; i < n; ++i) {
+    const Command& c = commands_[i];
+    const ClipBox r = onOutput_[i];
+    // Only boxes and copies drawn one output pixel to one: a part of them
+    // is the same pixels as the whole, there.
+    if (hidden_[i] || r.w <= 0 || (c.kind == Kind::Copy ? !keptScaling_[i] : c.kind != Kind::Fill)) continue;
+    ClipBox best{0, 0, 0, 0};
+    long bestArea = 0;
+    for (size_t j : covers) {
+      if (j <= i) continue;
+      const ClipBox& k = onOutput_[j];
+      const int x0 = std::max(r.x, k.x), y0 = std::max(r.y, k.y);
+      const int x1 = std::min(r.x + r.w, k.x + k.w), y1 = std::min(r.y + r.h, k.y + k.h);
+      const long area = long(std::max(0, x1 - x0)) * std::max(0, y1 - y0);
+      if (area > bestArea) bestArea = area, best = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (bestArea < kLeastCover / 4) continue;
+    const int first = int(parts_.size());
+    // Above, below, and either side of the covered part.
+    const ClipBox around[4] = {{r.x, r.y, r.w, best.y - r.y},
+                               {r.x, best.y + best.h, r.w, r.y + r.h - best.y - best.h},
+                               {r.x, best.y, best.x - r.x, best.h},
+                               {best.x + best.w, best.y, r.x + r.w - best.x - best.w, best.h}};
+    for (const ClipBox& p : around)
+      if (p.w > 0 && p.h > 0) parts_.push_back(p);
+    partsOf_[i] = {first, int(parts_.size()) - first};
+    if (partsOf_[i].second == 0) hidden_[i] = 2;
+  }
 }
 
 void SdlDrawQueue::forgetOldScalings() {
@@ -304,6 +346,9 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
   };
   snapped_.resize(n);
   keptScaling_.assign(n, nullptr);
+  onOutput_.assign(n, {0, 0, 0, 0});
+  parts_.clear();
+  partsOf_.assign(n, {0, 0});
   for (size_t i = 0; i < n; ++i) {
     Command& c = commands_[i];
     SDL_FRect& d = snapped_[i];
@@ -313,8 +358,10 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
     // fraction of a copy's work.
     if (shortcuts_ && c.kind == Kind::Copy && c.source.picture) fillIfOneColour(c);
     if (c.kind != Kind::Copy && c.kind != Kind::Fill) continue;
+    const float x0 = std::round(d.x * scale), y0 = std::round(d.y * scale);
     const int w = snap(d.x, d.w, left), h = snap(d.y, d.h, top);
     if (c.kind == Kind::Fill && (w <= 0 || h <= 0)) d = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+    if (w > 0 && h > 0) onOutput_[i] = {int(x0), int(y0), w, h};
     // Any texture is kept: pictures and glyphs keep their pixels for the
     // renderer's life.
     if (!shortcuts_ || c.kind != Kind::Copy || !c.source.tex || w <= 0 || h <= 0) continue;
@@ -323,6 +370,13 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
     const bool cut = c.clip >= 0 && !contains(clipBox(clips_[size_t(c.clip)]), {d.x, d.y, d.w, d.h});
     if (!c.wholeTexture && !cut && (w != c.src[2] || h != c.src[3])) keptScaling_[i] = scaledCopy(c, w, h);
   }
+  if (software_ && shortcuts_) cutAwayCovered(n);
+  // A part of a copy or box, in output pixels, back in canvas pixels.
+  auto canvasRect = [&](const ClipBox& p) {
+    return SDL_FRect{(float(p.x) + (left + float(p.x) >= 0 ? 0.5f : -0.5f)) / scale,
+                     (float(p.y) + (top + float(p.y) >= 0 ? 0.5f : -0.5f)) / scale,
+                     (float(p.w) + 0.5f) / scale, (float(p.h) + 0.5f) / scale};
+  };
   SDL_Texture* bound = nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
   int clip = -1;
@@ -358,7 +412,14 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
       const bool solid = software_ && shortcuts_ && c.tint.a == 255;
       if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
-      SDL_RenderFillRectF(renderer_, &d);
+      if (partsOf_[i].second == 0) {
+        SDL_RenderFillRectF(renderer_, &d);
+      } else {
+        for (int k = partsOf_[i].first; k < partsOf_[i].first + partsOf_[i].second; ++k) {
+          const SDL_FRect part = canvasRect(parts_[size_t(k)]);
+          SDL_RenderFillRectF(renderer_, &part);
+        }
+      }
       if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       continue;
     }
@@ -370,7 +431,17 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
       SDL_SetTextureBlendMode(kept, mode);
       if (tex != bound) ++stats.textureBinds;
       bound = tex;
-      SDL_RenderCopyF(renderer_, kept, nullptr, &d);
+      if (partsOf_[i].second == 0) {
+        SDL_RenderCopyF(renderer_, kept, nullptr, &d);
+      } else {
+        const ClipBox& whole = onOutput_[i];
+        for (int k = partsOf_[i].first; k < partsOf_[i].first + partsOf_[i].second; ++k) {
+          const ClipBox& p = parts_[size_t(k)];
+          const SDL_Rect from{p.x - whole.x, p.y - whole.y, p.w, p.h};
+          const SDL_FRect part = canvasRect(p);
+          SDL_RenderCopyF(renderer_, kept, &from, &part);
+        }
+      }
       continue;
     }
     if (tex) {

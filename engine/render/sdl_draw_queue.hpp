@@ -124,6 +124,9 @@ class SdlDrawQueue {
   // running; null when it is not (yet) kept.
   SDL_Texture* scaledCopy(const Command& c, int w, int h);
   void forgetOldScalings();
+  // What of each box and kept copy an opaque one drawn later leaves showing
+  // (the lobby around a popup's board), in output pixels.
+  void cutAwayCovered(size_t n);
   static Command copyOf(Kind kind, const Source& source, const SDL_Rect* src, const SDL_FRect& dst,
                         Tint tint);
   void push(Command c, RectF bounds);
@@ -144,6 +147,9 @@ class SdlDrawQueue {
   std::vector<RectF> covers_;
   std::vector<SDL_FRect> snapped_;
   std::vector<SDL_Texture*> keptScaling_;
+  std::vector<ClipBox> onOutput_;  // where a copy or box lands, in output pixels
+  std::vector<ClipBox> parts_;
+  std::vector<std::pair<int, int>> partsOf_;  // first part and count; 0: drawn whole
 };
 
 }  // namespace eng
