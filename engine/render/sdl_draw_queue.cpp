@@ -355,8 +355,10 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
     d = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
     if (!software_ || hidden_[i]) continue;
     // A mask (one colour scaled over the whole canvas) blends as a box at a
-    // fraction of a copy's work.
-    if (shortcuts_ && c.kind == Kind::Copy && c.source.picture) fillIfOneColour(c);
+    // fraction of a copy's work. SDL rounds a blended box a level or two
+    // apart from a blended copy: this is how the software renderer draws
+    // such a part, shortcuts or not.
+    if (c.kind == Kind::Copy && c.source.picture) fillIfOneColour(c);
     if (c.kind != Kind::Copy && c.kind != Kind::Fill) continue;
     const float x0 = std::round(d.x * scale), y0 = std::round(d.y * scale);
     const int w = snap(d.x, d.w, left), h = snap(d.y, d.h, top);
@@ -368,7 +370,8 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
     // SDL scales a copy cut by a clip from the part of the picture left,
     // sampled apart from the whole: such copies are scaled as they come.
     const bool cut = c.clip >= 0 && !contains(clipBox(clips_[size_t(c.clip)]), {d.x, d.y, d.w, d.h});
-    if (!c.wholeTexture && !cut && (w != c.src[2] || h != c.src[3])) keptScaling_[i] = scaledCopy(c, w, h);
+    if (keepScalings_ && !c.wholeTexture && !cut && (w != c.src[2] || h != c.src[3]))
+      keptScaling_[i] = scaledCopy(c, w, h);
   }
   if (software_ && shortcuts_) cutAwayCovered(n);
   // A part of a copy or box, in output pixels, back in canvas pixels.

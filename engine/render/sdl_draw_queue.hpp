@@ -55,11 +55,17 @@ class SdlDrawQueue {
   // SDL's software renderer cuts a copy's or a box's place and size to whole
   // pixels apart, so neighbours that meet in the canvas can miss by a pixel
   // on the output: on it, every edge is put on the output pixel nearest to
-  // it. Its shortcuts: copying opaque pictures without blending (a batching
-  // renderer would only split its calls at each change of blending), and
-  // a picture drawn at another size than its own kept at that size for the
-  // frames after, instead of scaled again every frame.
+  // it, and a part of a picture that is all one colour is drawn as a box of
+  // that colour. Its shortcuts, which change no pixel: copying opaque
+  // pictures without blending (a batching renderer would only split its
+  // calls at each change of blending), a picture drawn at another size than
+  // its own kept at that size for the frames after instead of scaled again
+  // every frame, opaque boxes filled without blending, and of what lies
+  // under a later opaque copy or box only the parts around it drawn.
   void setSoftware(bool on);
+  // Kept scalings are made for pictures scaled smoothly only (SDL samples
+  // a nearest-pixel scaling apart when it blends in the same step).
+  void setKeepScalings(bool on) { keepScalings_ = on; }
   bool shortcuts() const { return shortcuts_; }
   // Scalings kept now and their pixels (tests).
   size_t keptScalings() const { return scaled_.size(); }
@@ -134,6 +140,7 @@ class SdlDrawQueue {
   SDL_Renderer* renderer_;
   bool shortcuts_ = true;
   bool software_ = false;
+  bool keepScalings_ = true;
   uint64_t frame_ = 0;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
   long keptPixels_ = 0;

@@ -126,6 +126,7 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   queue_ = std::make_unique<SdlDrawQueue>(renderer_);
   queue_->setShortcuts(shortcuts_);
+  queue_->setKeepScalings(smooth_);
   SDL_RendererInfo info;
   queue_->setSoftware(renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                       (info.flags & SDL_RENDERER_SOFTWARE));

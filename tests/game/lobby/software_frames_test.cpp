@@ -1,9 +1,8 @@
 // The late lobby as SDL's software renderer draws it in a window, the
 // default where OpenGL rasterises on the CPU: with the drawing shortcuts
-// (pictures under opaque ones left out, one-colour parts drawn as boxes,
-// scaled pictures kept at the window's scale) the same picture as without
-// them, whatever screen is open; and sliced pictures without seams at any
-// window size.
+// (what opaque pictures cover left out, scaled pictures kept at the
+// window's scale) the same picture as without them, whatever screen is
+// open; and sliced pictures without seams at any window size.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -84,13 +83,6 @@ struct SoftwareWindow {
   }
 };
 
-int channelGap(uint32_t a, uint32_t b) {
-  int most = 0;
-  for (int shift : {0, 8, 16})
-    most = std::max(most, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
-  return most;
-}
-
 struct Opened {
   const char* name;
   std::vector<std::string> presses;
@@ -123,11 +115,7 @@ void closeScreens(eng::TestHost& host) {
   host.runSeconds(1);
 }
 
-// Pixel for pixel but for the rounding of SDL's two blitters (a tinted
-// picture is blended by one, a kept one, tint applied, by the other): a few
-// levels, and more than two in one pixel of a thousand at most.
-constexpr int kRounding = 2;
-
+// Pixel for pixel: the shortcuts change nothing drawn.
 TEST(SoftwareFrames, TheShortcutsDrawTheSamePictureWithAnyLobbyScreenOpen) {
   REQUIRE_LOBBY_DATA();
   auto host = lateLobby();
@@ -148,15 +136,10 @@ TEST(SoftwareFrames, TheShortcutsDrawTheSamePictureWithAnyLobbyScreenOpen) {
     ASSERT_EQ(fast.w, 513);
     ASSERT_EQ(fast.h, 912);
     ASSERT_EQ(plain.argb.size(), fast.argb.size());
-    int worst = 0;
-    size_t apart = 0;
-    for (size_t i = 0; i < fast.argb.size(); ++i) {
-      const int gap = channelGap(fast.argb[i], plain.argb[i]);
-      worst = std::max(worst, gap);
-      apart += gap > kRounding;
-    }
-    EXPECT_LE(worst, 2 * kRounding);
-    EXPECT_LE(apart, fast.argb.size() / 1000) << "pixels more than " << kRounding << " levels apart";
+    size_t apart = 0, first = 0;
+    for (size_t i = 0; i < fast.argb.size(); ++i)
+      if (fast.argb[i] != plain.argb[i] && apart++ == 0) first = i;
+    EXPECT_EQ(apart, 0u) << "first at " << first % 513 << "," << first / 513;
   }
 }
 
