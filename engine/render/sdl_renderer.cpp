@@ -69,10 +69,14 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
       if (window_) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         if (driver && std::string_view(driver) == "software") softwareWindow();
-        // The game's own window keeps the answer in its data folder.
-        const GlAnswer gl = named ? GlAnswer{}
-                                  : glAnswerHere(config.keepWindowPlace ? &Platform::preferences() : nullptr,
-                                                 currentDisplayVendor());
+        // The game's own window keeps the answer in its data folder; the
+        // display is asked for its vendor only where the devices leave the
+        // answer open.
+        GlAnswer gl;
+        if (!named)
+          gl = hasNoGpuDevice() ? GlAnswer{"cpu", GlAnswer::From::NoGpu}
+                                : glAnswerHere(config.keepWindowPlace ? &Platform::preferences() : nullptr,
+                                               currentDisplayVendor());
         if (!named && gl.cpuOnly()) {
           const std::string what = gl.from == GlAnswer::From::NoGpu
                                        ? "has no GPU device to draw with"
