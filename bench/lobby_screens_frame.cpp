@@ -4,6 +4,8 @@
 // included. Runs in SDL's offscreen video driver; the label names the screen.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -101,14 +103,30 @@ void BM_LobbyScreenFrame(benchmark::State& state) {
     state.SkipWithError("no offscreen SDL window");
     return;
   }
+  double gameSeconds = 0, queueSeconds = 0;
+  auto cpuNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  };
   auto frame = [&] {
+    const double start = cpuNow();
     host->runFrames(1);
+    const double drawn = cpuNow();
+    gameSeconds += drawn - start;
     eng::UiRuntime::drawScene(*sdl);
+    const double queued = cpuNow();
+    queueSeconds += queued - drawn;
     sdl->endFrame();
   };
   // Textures, glyphs and kept scalings are made on first use.
   for (int i = 0; i < 5; ++i) frame();
+  gameSeconds = queueSeconds = 0;
   for (auto _ : state) frame();
+  // The game's own frame (its updates) apart from the drawing.
+  state.counters["gameMs"] = gameSeconds * 1000 / double(state.iterations());
+  // Laying out and queueing a frame's drawing; the rest is SDL drawing it.
+  state.counters["queueMs"] = queueSeconds * 1000 / double(state.iterations());
   state.SetLabel(s.name);
   state.counters["drawCalls"] = sdl->stats().drawCalls;
   state.counters["hidden"] = sdl->stats().picturesHidden;

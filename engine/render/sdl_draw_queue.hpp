@@ -11,6 +11,9 @@
 // join into one geometry command: a run of glyphs is one call, and anything
 // queued between two glyphs (a picture, a box, a change of clip) ends the run,
 // so every glyph keeps its place in the drawing order.
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/geometry.hpp"
@@ -41,13 +44,31 @@ class SdlDrawQueue {
     SDL_Texture* tex = nullptr;
     bool picture = false;
     bool opaque = false;
+    // Per row of the picture, a run of opaque pixels [first, end); null: none known.
+    const std::vector<std::pair<uint16_t, uint16_t>>* opaqueRows = nullptr;
+    // A small picture's own pixels (ARGB, rows of `width`); null: not kept.
+    const std::vector<uint32_t>* pixels = nullptr;
+    int width = 0;
   };
 
   void setShortcuts(bool on) { shortcuts_ = on; }
-  // Copying without blending pays on SDL's software renderer; a batching
-  // one would only split its calls at each change of blending.
-  void setOpaqueWithoutBlending(bool on) { opaqueWithoutBlending_ = on; }
+  // SDL's software renderer cuts a copy's or a box's place and size to whole
+  // pixels apart, so neighbours that meet in the canvas can miss by a pixel
+  // on the output: on it, every edge is put on the output pixel nearest to
+  // it, and a part of a picture that is all one colour is drawn as a box of
+  // that colour. Its shortcuts, which change no pixel: copying opaque
+  // pictures without blending (a batching renderer would only split its
+  // calls at each change of blending), a picture drawn at another size than
+  // its own kept at that size for the frames after instead of scaled again
+  // every frame, opaque boxes filled without blending, and of what lies
+  // under a later opaque copy or box only the parts around it drawn.
+  void setSoftware(bool on);
+  // Kept scalings are made for pictures scaled smoothly only (SDL samples
+  // a nearest-pixel scaling apart when it blends in the same step).
+  void setKeepScalings(bool on) { keepScalings_ = on; }
   bool shortcuts() const { return shortcuts_; }
+  // Scalings kept now and their pixels (tests).
+  size_t keptScalings() const { return scaled_.size(); }
 
   // The clip of what is queued from now on, in canvas pixels; null: none.
   void setClip(const SDL_Rect* clip);
@@ -89,13 +110,40 @@ class SdlDrawQueue {
   struct ClipBox {
     int x, y, w, h;
   };
+  struct ScaledKey {
+    SDL_Texture* tex;
+    int src[4];
+    int w, h;
+    bool operator==(const ScaledKey& o) const;
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const;
+  };
+  struct Scaled {
+    SDL_Texture* tex = nullptr;  // null: wanted once, not yet made
+    uint64_t lastFrame = 0;
+  };
+  bool opaqueCopy(const Command& c) const;
+  // A copy of a part of one colour becomes a box of that colour in its tint.
+  static bool fillIfOneColour(Command& c);
+  // The picture's part at w x h output pixels, made at its second frame
+  // running; null when it is not (yet) kept.
+  SDL_Texture* scaledCopy(const Command& c, int w, int h);
+  void forgetOldScalings();
+  // What of each box and kept copy an opaque one drawn later leaves showing
+  // (the lobby around a popup's board), in output pixels.
+  void cutAwayCovered(size_t n);
   static Command copyOf(Kind kind, const Source& source, const SDL_Rect* src, const SDL_FRect& dst,
                         Tint tint);
   void push(Command c, RectF bounds);
 
   SDL_Renderer* renderer_;
   bool shortcuts_ = true;
-  bool opaqueWithoutBlending_ = false;
+  bool software_ = false;
+  bool keepScalings_ = true;
+  uint64_t frame_ = 0;
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  long keptPixels_ = 0;
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
@@ -104,6 +152,11 @@ class SdlDrawQueue {
   std::vector<RectF> bounds_;  // what each command may touch, clipped
   std::vector<char> hidden_;
   std::vector<RectF> covers_;
+  std::vector<SDL_FRect> snapped_;
+  std::vector<SDL_Texture*> keptScaling_;
+  std::vector<ClipBox> onOutput_;  // where a copy or box lands, in output pixels
+  std::vector<ClipBox> parts_;
+  std::vector<std::pair<int, int>> partsOf_;  // first part and count; 0: drawn whole
 };
 
 }  // namespace eng

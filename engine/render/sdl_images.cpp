@@ -49,23 +49,41 @@ bool imageLibrary() {
   return true;
 }
 
-// Whether every pixel of a picture is opaque, read once when it loads (in
-// whatever format the file gave: a palette, a colour key, an alpha channel).
-bool allOpaque(SDL_Surface* picture) {
+// Pictures up to this many pixels keep them (4 bytes each).
+constexpr int kKeptPixels = 64 * 64;
+
+// Where a picture is opaque, read once when it loads (in whatever format the
+// file gave: a palette, a colour key, an alpha channel): per row the longest
+// run of opaque pixels. True when every pixel is.
+bool readOpaque(SDL_Surface* picture, std::vector<std::pair<uint16_t, uint16_t>>& rows,
+                std::vector<uint32_t>& pixels) {
+  rows.clear();
+  pixels.clear();
+  if (picture->w > 0xFFFF || picture->h > 0xFFFF) return false;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!s) return false;
   bool opaque = true;
+  rows.reserve(size_t(s->h));
   SDL_LockSurface(s);
-  for (int y = 0; y < s->h && opaque; ++y) {
+  for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
+    int best = 0, bestEnd = 0;
+    for (int x = 0; x < s->w;) {
       if ((row[x] >> 24) != 0xFF) {
         opaque = false;
-        break;
+        ++x;
+        continue;
       }
+      const int from = x;
+      while (x < s->w && (row[x] >> 24) == 0xFF) ++x;
+      if (x - from > bestEnd - best) best = from, bestEnd = x;
+    }
+    rows.emplace_back(uint16_t(best), uint16_t(bestEnd));
+    if (s->w * s->h <= kKeptPixels) pixels.insert(pixels.end(), row, row + s->w);
   }
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
+  if (opaque) rows.clear();
   return opaque;
 }
 
@@ -142,7 +160,7 @@ SdlImages::Picture& SdlImages::get(const std::string& path) {
     if (s) {
       t.tex = SDL_CreateTextureFromSurface(renderer_, s);
       t.info.size = {s->w, s->h};
-      t.opaque = t.tex && allOpaque(s);
+      t.opaque = t.tex && readOpaque(s, t.opaqueRows, t.pixels);
       SDL_FreeSurface(s);
     }
     if (!t.tex) {

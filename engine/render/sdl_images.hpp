@@ -2,8 +2,11 @@
 // Pictures on an SDL renderer: SDL2_image (opened at the first picture and
 // set up for PNG once per process), each picture loaded once into a texture,
 // and a generated placeholder where no file can be read.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/render/renderer.hpp"
 
@@ -24,6 +27,12 @@ class SdlImages {
     SDL_Texture* tex = nullptr;  // null without a renderer
     TextureInfo info;
     bool opaque = false;  // every pixel of the file is opaque
+    // Per row, its longest run of opaque pixels [first, end): a part of a
+    // picture (a sliced picture's middle) may be opaque where the whole is not.
+    std::vector<std::pair<uint16_t, uint16_t>> opaqueRows;
+    // A small picture's pixels (ARGB): where a part of it is one colour, it
+    // is drawn as a box.
+    std::vector<uint32_t> pixels;
   };
 
   // `renderer` may be null: pictures then keep a placeholder's size.

@@ -69,10 +69,14 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
       if (window_) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         if (driver && std::string_view(driver) == "software") softwareWindow();
-        // The game's own window keeps the answer in its data folder.
-        const GlAnswer gl = named ? GlAnswer{}
-                                  : glAnswerHere(config.keepWindowPlace ? &Platform::preferences() : nullptr,
-                                                 currentDisplayVendor());
+        // The game's own window keeps the answer in its data folder; the
+        // display is asked for its vendor only where the devices leave the
+        // answer open.
+        GlAnswer gl;
+        if (!named)
+          gl = hasNoGpuDevice() ? GlAnswer{"cpu", GlAnswer::From::NoGpu}
+                                : glAnswerHere(config.keepWindowPlace ? &Platform::preferences() : nullptr,
+                                               currentDisplayVendor());
         if (!named && gl.cpuOnly()) {
           const std::string what = gl.from == GlAnswer::From::NoGpu
                                        ? "has no GPU device to draw with"
@@ -126,9 +130,10 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   queue_ = std::make_unique<SdlDrawQueue>(renderer_);
   queue_->setShortcuts(shortcuts_);
+  queue_->setKeepScalings(smooth_);
   SDL_RendererInfo info;
-  queue_->setOpaqueWithoutBlending(renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                                   (info.flags & SDL_RENDERER_SOFTWARE));
+  queue_->setSoftware(renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_SOFTWARE));
   text_ = std::make_unique<SdlText>(renderer_, *queue_, config.fontPath);
   images_ = std::make_unique<SdlImages>(renderer_, config.assetRoot, smooth_);
 }
@@ -145,6 +150,8 @@ void SdlRenderer::setDrawShortcuts(bool on) {
 
 SdlRenderer::~SdlRenderer() {
   text_.reset();
+  // The kept scalings go with the renderer that made them.
+  queue_.reset();
   images_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (canvas_) SDL_FreeSurface(canvas_);
@@ -189,7 +196,7 @@ void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const Ima
   ++stats_.images;
   SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
-  const SdlDrawQueue::Source picture{t.tex, true, t.opaque};
+  const SdlDrawQueue::Source picture{t.tex, true, t.opaque, &t.opaqueRows, &t.pixels, t.info.size.w};
   const SdlDrawQueue::Tint tint = tintOf(o.tint);
   const float tw = float(t.info.size.w), th = float(t.info.size.h);
   const float amount = o.fillMethod == FillMethod::None ? 1 : clamp01(o.fillAmount);
@@ -250,7 +257,7 @@ void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, con
   ++stats_.images;
   SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
-  const SdlDrawQueue::Source picture{t.tex, true, t.opaque};
+  const SdlDrawQueue::Source picture{t.tex, true, t.opaque, &t.opaqueRows, &t.pixels, t.info.size.w};
   const float tw = float(t.info.size.w), th = float(t.info.size.h);
   // Borders never overlap, in the picture or on screen.
   float l = std::min(b.left, tw / 2), r = std::min(b.right, tw / 2);

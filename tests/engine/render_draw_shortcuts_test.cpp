@@ -6,6 +6,7 @@
 // with the shortcuts on and off, pixel for pixel.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,8 +15,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/render/sdl_images.hpp"
 #include "engine/render/sdl_renderer.hpp"
@@ -249,6 +248,47 @@ TEST_F(DrawShortcuts, RandomScenesDrawTheSamePixels) {
   }
   // The scenes put the shortcut to work.
   EXPECT_GT(hidden, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture all of one colour (a popup's mask) blends on the software canvas
+// as a box of its colour in its tint: what lies under it shows through as a
+// copy of it would let it, a level or two of SDL's rounding apart.
+TEST_F(DrawShortcuts, AOneColourPictureBlendsAsItsColourWould) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 20, 40, 200, 200));
+  ASSERT_TRUE(savePngFile(s, (root_ / "Images" / "mask.png").string()));
+  SDL_FreeSurface(s);
+  const Color tint{1, 0.5f, 1, 0.7f};
+  for (auto& r : renderers_) {
+    SCOPED_TRACE(r->pixels().scale);
+    const Scene under = [](SdlRenderer& sdl) { picture(sdl, "opaque", {10, 10, 300, 260}); };
+    const Frame bare = draw(*r, true, under);
+    const Frame masked = draw(*r, true, [&](SdlRenderer& sdl) {
+      under(sdl);
+      sdl.drawImageSliced("Images/mask", {0, 0, 400, 300}, {2, 2, 2, 2}, tint);
+    });
+    ASSERT_EQ(bare.argb.size(), masked.argb.size());
+    const double a = 200.0 / 255 * 0.7;
+    const double colour[3] = {200, 40 * 0.5, 20};  // b, g, r as ARGB's low bytes
+    int worst = 0;
+    const CanvasPixels px = r->pixels();
+    for (int y = 0; y < int(300 * px.scale) - 1; ++y)
+      for (int x = 0; x < int(400 * px.scale) - 1; ++x) {
+        const size_t i = size_t(y) * size_t(px.width) + size_t(x);
+        for (int c = 0; c < 3; ++c) {
+          const double below = double(bare.argb[i] >> (8 * c) & 0xFF);
+          const double expected = colour[c] * a + below * (1 - a);
+          worst = std::max(worst,
+                           int(std::lround(std::fabs(double(masked.argb[i] >> (8 * c) & 0xFF) - expected))));
+        }
+      }
+    EXPECT_LE(worst, 2);
+  }
 }
 
 }  // namespace
