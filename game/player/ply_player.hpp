@@ -242,7 +242,10 @@ class PlyPlayer {
 
   // ---- swords, skills, artifacts and ancient relics (sword_rules.cpp) ----
   bool unlockSword(int id);
+  Refusal unlockSwordRefusal(int id) const;
   Refusal upgradeSwordRefusal(int id) const;
+  // Quiet: the screen's press says why.
+  Refusal ancientClothWearRefusal(int id) const;
   Refusal upgradeSwordStarRefusal(int id) const;
   Refusal skillUpgradeRefusal(int id) const;
   Refusal skillUpgradeAllRefusal() const;
