@@ -236,6 +236,8 @@ class PlyPlayer {
   bool sellAllEquipByRule();
   bool equipWear(int64_t id);
   bool equipTakeOff(int type);
+  Refusal equipUpgradeRefusal(int64_t id) const;
+  Refusal equipWashRefusal(int64_t id) const;
   bool equipUpgrade(int64_t id);
   bool equipWash(int64_t id);
   bool usePacketItem(int id, const eng::BigInt& count);
