@@ -11,29 +11,19 @@ namespace {
 AdBridge* g_adBridge = nullptr;
 
 constexpr int kAdTask = 9;
-constexpr int kEnergyAd = 3;
-constexpr int kAutoBoxAd = 4;
 }  // namespace
 
 AdBridge* AdBridge::current() { return g_adBridge; }
 void AdBridge::install(AdBridge* bridge) { g_adBridge = bridge; }
 
-Refusal PlayerModule::PlayAdRefusal(int adType) const {
-  DataManager& hub = DataManager::Instance();
-  if (const PlyPlayer* player = hub.player.get()) {
-    if (adType == kEnergyAd) {
-      if (Refusal r = player->getEnergyBuffRefusal()) return r;
-    } else if (adType == kAutoBoxAd) {
-      if (Refusal r = player->getAutoBoxRewardRefusal()) return r;
-    }
-  }
-  if (!hub.isOpenAd()) return Refusal::silently();
+Refusal PlayerModule::PlayAdRefusal() const {
+  if (!DataManager::Instance().isOpenAd()) return Refusal::silently();
   return Refusal::none();
 }
 
 void PlayerModule::PlayAd(int adType, bool isFree) {
   DataManager& hub = DataManager::Instance();
-  if (refuse(PlayAdRefusal(adType))) return;
+  if (refuse(PlayAdRefusal())) return;
   if (isFree) {
     WatchAdSuccess(true, "", adType);
     return;

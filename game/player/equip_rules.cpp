@@ -12,7 +12,6 @@
 #include "game/player/drop_module.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/shell/notice_manager.hpp"
 
 namespace {
 
@@ -24,7 +23,6 @@ constexpr int kNamePartCount = 50;
 // A roll of this size spans a word's whole value range.
 constexpr float kRollScale = 10000.0f;
 
-void toast(const char* text) { NoticeManager::Instance().addMessage(text); }
 void broadcast(const char* event) { eng::EventBus::get().broadcast(event); }
 
 // A word's value at an equipment level for a roll lo..hi; 0, without a roll,
@@ -263,17 +261,38 @@ bool PlyPlayer::equipTakeOff(int type) {
   return true;
 }
 
+namespace {
+
+const PlyEquip* heldEquip(const PlyPlayer& player, int64_t id) {
+  if (const PlyEquip* piece = player.equip_array.find(id)) return piece;
+  for (const auto& [slot, piece] : player.wear_equip_array)
+    if (piece.id == id) return &piece;
+  return nullptr;
+}
+
+}  // namespace
+
+Refusal PlyPlayer::equipUpgradeRefusal(int64_t id) const {
+  const PlyEquip* piece = heldEquip(*this, id);
+  if (!piece) return Refusal::silently();
+  if (piece->is_lock == 1) return Refusal::because("已加锁，无法操作");
+  if (piece->upgrade_level >= kUpgradeLevelCap) return Refusal::because("已达最大等级");
+  if (getItemCount(kUpgradeItem) < piece->upgrade_level + 1) return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
+Refusal PlyPlayer::equipWashRefusal(int64_t id) const {
+  const PlyEquip* piece = heldEquip(*this, id);
+  if (!piece) return Refusal::silently();
+  if (piece->is_lock == 1) return Refusal::because("已加锁，无法操作");
+  if (!MasterManager::Instance().getEquipBase(piece->level, piece->quality)) return Refusal::silently();
+  if (getItemCount(kWashItem) < 1) return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
 bool PlyPlayer::equipUpgrade(int64_t id) {
+  if (refuse(equipUpgradeRefusal(id))) return false;
   const PlyEquip* piece = getEquip(id);
-  if (!piece) return false;
-  if (piece->is_lock == 1) {
-    toast("已加锁，无法操作");
-    return false;
-  }
-  if (piece->upgrade_level >= kUpgradeLevelCap) {
-    toast("已达最大等级");
-    return false;
-  }
   const int cost = piece->upgrade_level + 1;
   if (!ConsumeModule::payCost(*this, kUpgradeItem, cost, "材料不足")) return false;
   getEquip(id)->upgrade_level += 1;
@@ -283,14 +302,9 @@ bool PlyPlayer::equipUpgrade(int64_t id) {
 }
 
 bool PlyPlayer::equipWash(int64_t id) {
+  if (refuse(equipWashRefusal(id))) return false;
   const PlyEquip* piece = getEquip(id);
-  if (!piece) return false;
-  if (piece->is_lock == 1) {
-    toast("已加锁，无法操作");
-    return false;
-  }
   const MstEquipBase* base = MasterManager::Instance().getEquipBase(piece->level, piece->quality);
-  if (!base) return false;
   if (!ConsumeModule::payCost(*this, kWashItem, 1, "材料不足")) return false;
 
   PlyEquip* target = getEquip(id);

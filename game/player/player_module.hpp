@@ -32,9 +32,9 @@ class PlayerModule : public Singleton<PlayerModule> {
   static void doTask(int type, const eng::BigInt& param1, const eng::BigInt& param2);
 
   // ---- rewarded actions (ad_rules.cpp; videos through game/player/ad_bridge.hpp) ----
-  // Why a video of the kind would not play or pay now: the reward's own
-  // refusal, then videos being closed (which says nothing).
-  Refusal PlayAdRefusal(int adType) const;
+  // Why no video would play now: videos are closed (which says nothing). A
+  // screen asks its reward's own refusal first.
+  Refusal PlayAdRefusal() const;
   void PlayAd(int adType, bool isFree);
   void WatchAdSuccess(bool isFree, const std::string& adExtraInfo, int adType);
 };

@@ -241,13 +241,18 @@ class PlyPlayer {
   bool sellAllEquipByRule();
   bool equipWear(int64_t id);
   bool equipTakeOff(int type);
+  Refusal equipUpgradeRefusal(int64_t id) const;
+  Refusal equipWashRefusal(int64_t id) const;
   bool equipUpgrade(int64_t id);
   bool equipWash(int64_t id);
   bool usePacketItem(int id, const eng::BigInt& count);
 
   // ---- swords, skills, artifacts and ancient relics (sword_rules.cpp) ----
   bool unlockSword(int id);
+  Refusal unlockSwordRefusal(int id) const;
   Refusal upgradeSwordRefusal(int id) const;
+  // Quiet: the screen's press says why.
+  Refusal ancientClothWearRefusal(int id) const;
   Refusal upgradeSwordStarRefusal(int id) const;
   Refusal skillUpgradeRefusal(int id) const;
   Refusal skillUpgradeAllRefusal() const;

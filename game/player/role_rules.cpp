@@ -56,12 +56,13 @@ Refusal PlyPlayer::upgradeRolePropertyRefusal(int type) const {
 }
 
 bool PlyPlayer::upgradeRoleProperty(int type, int count) {
+  // Reading the level enters a missing type at level 0, refused or not.
+  const int from = role_property_level_array[type];
   if (refuse(upgradeRolePropertyRefusal(type))) return false;
   // A count below 1 buys one level, and the task counts what was asked for,
   // so it is read as 1 throughout: a negative count must not undo task progress.
   const int requested = std::max(count, 1);
   const MasterManager& master = MasterManager::Instance();
-  const int from = role_property_level_array[type];
   eng::BigInt total = 0;
   int k = 0;
   do {

@@ -58,14 +58,16 @@ std::pair<int, eng::BigInt> chipLevels(const PlyPlayer& player, int chipItem, in
 
 }  // namespace
 
-bool PlyPlayer::unlockSword(int id) {
-  if (sword_array.contains(id)) return false;
+Refusal PlyPlayer::unlockSwordRefusal(int id) const {
+  if (sword_array.contains(id)) return Refusal::silently();
   const int unlockLevel = MasterManager::Instance().getSwordUnlockLevel(id);
-  if (unlockLevel < 0) return false;
-  if (getMaxMapIndex() < unlockLevel) {
-    toast("条件不满足");
-    return false;
-  }
+  if (unlockLevel < 0) return Refusal::silently();
+  if (getMaxMapIndex() < unlockLevel) return Refusal::because("条件不满足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::unlockSword(int id) {
+  if (refuse(unlockSwordRefusal(id))) return false;
   PlySword sword = PlySword::Create(id);
   sword.level = 1;
   sword_array.set(id, sword);
@@ -284,8 +286,14 @@ bool PlyPlayer::ancientClothUpgradeAll() {
   return true;
 }
 
+Refusal PlyPlayer::ancientClothWearRefusal(int id) const {
+  if (ancient_cloth_wear_id == id) return Refusal::because("已装备");
+  if (!ancient_cloth_array.contains(id)) return Refusal::because("未解锁");
+  return Refusal::none();
+}
+
 bool PlyPlayer::ancientClothWear(int id) {
-  if (!ancient_cloth_array.contains(id) || ancient_cloth_wear_id == id) return false;
+  if (ancientClothWearRefusal(id)) return false;
   ancient_cloth_wear_id = id;
   recalculate(true);
   broadcast("OnSavePlayerData");

@@ -14,7 +14,6 @@
 #include "game/player/drop_module.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/shell/notice_manager.hpp"
 
 namespace {
 

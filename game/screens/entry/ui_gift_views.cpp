@@ -21,10 +21,6 @@ void bind(UIScaleButton* button, std::function<void()> fn) {
   if (button) button->onClick.addListener(std::move(fn));
 }
 
-void toast(const std::string& text) {
-  if (NoticeManager* notices = NoticeManager::InstanceOrNull()) notices->addMessage(text);
-}
-
 void clearPendingCode() {
   if (PlyPlayer* player = DataManager::Instance().player.get()) player->tmp_active_code = std::string();
 }
@@ -44,32 +40,36 @@ void UIActiveCodeView::awake() {
   CodeInput = UIUtil::FindInput(sceneObject(), "ContentRoot/CodeInput");
   bind(MaskBtn, [this] { onMaskBtnClick(); });
   bind(GetRewardBtn, [this] { onGetRewardBtnClick(); });
+  // The claim's look follows the code as it is typed.
+  if (CodeInput) CodeInput->onValueChanged.addListener([this](const std::string&) { refreshLook(); });
 }
 
 void UIActiveCodeView::start() {
   UIBaseView::start();
   clearPendingCode();
+  refreshLook();
 }
+
+Refusal UIActiveCodeView::claimRefusal() const {
+  const PlyPlayer* player = DataManager::Instance().player.get();
+  if (!player) return Refusal::silently();
+  const std::string code = CodeInput ? CodeInput->text() : "";
+  if (code.empty()) return Refusal::because("激活码不能为空");
+  if (!player->canUseActiveCode(code)) return Refusal::because("已使用过");
+  if (player->tmp_active_code && *player->tmp_active_code == code) return Refusal::because("正在使用中");
+  return Refusal::none();
+}
+
+void UIActiveCodeView::refreshLook() { ShowRefusalLook(GetRewardBtn, claimRefusal()); }
 
 void UIActiveCodeView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIActiveCode"); }
 
 void UIActiveCodeView::onGetRewardBtnClick() {
   PlyPlayer* player = DataManager::Instance().player.get();
-  if (!player) return;
-  const std::string code = CodeInput ? CodeInput->text() : "";
-  if (code.empty()) {
-    toast("激活码不能为空");
-    return;
-  }
-  if (!player->canUseActiveCode(code)) {
-    toast("已使用过");
-    return;
-  }
-  if (player->tmp_active_code && *player->tmp_active_code == code) {
-    toast("正在使用中");
-    return;
-  }
+  if (!player || refuse(claimRefusal())) return;
+  const std::string code = CodeInput->text();
   player->tmp_active_code = code;
+  refreshLook();
   HttpModule::activeCode(code, player->create_time, onActiveCodeSuccess, onActiveCodeFail);
 }
 

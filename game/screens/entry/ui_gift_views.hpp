@@ -3,6 +3,7 @@
 // reward for visiting the game's page in the app store ("UITapReward").
 #include <string>
 
+#include "game/shell/refusal.hpp"
 #include "game/ui/ui_base_view.hpp"
 
 class UIScaleButton;
@@ -19,6 +20,10 @@ class UIActiveCodeView : public UIBaseView {
   void onMaskBtnClick();
   void onGetRewardBtnClick();
   void onRefresh() {}
+  // Once a second too: a reply clears the code in flight while the screen is open.
+  void onUpdateSecond() override { refreshLook(); }
+  // Why a press would send nothing: no code typed, one used, one in flight.
+  Refusal claimRefusal() const;
 
   // The request's callbacks use nothing of the screen: a reply that comes
   // after the screen closed is still granted.
@@ -29,6 +34,9 @@ class UIActiveCodeView : public UIBaseView {
   void awake() override;
   void start() override;
   void update(float dt) override { UIBaseView::update(dt); }
+
+ private:
+  void refreshLook();
 };
 
 class UITapRewardView : public UIBaseView {

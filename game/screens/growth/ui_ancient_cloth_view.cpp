@@ -111,6 +111,7 @@ void UIAncientClothView::onRefresh() {
           "总效果：生命值 +" + CommonUtil::FormatNumberPercent(eng::BigInt(static_cast<long>(total)), 2));
   ShowRefusalLook(UpgradeAllBtn, p->ancientClothUpgradeAllRefusal());
   ShowRefusalLook(UpgradeBtn, p->ancientClothUpgradeRefusal(choose_id));
+  ShowRefusalLook(WearBtn, p->ancientClothWearRefusal(choose_id));
 
   const MstAncientCloth* row = mst.getAncientCloth(choose_id);
   if (!row) return;
@@ -130,10 +131,7 @@ void UIAncientClothView::onRefresh() {
 void UIAncientClothView::onWearBtnClick() {
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
-  if (!p->ancientClothWear(choose_id)) {
-    NoticeManager::Instance().addMessage(choose_id == p->ancient_cloth_wear_id ? "已装备" : "未解锁");
-    return;
-  }
+  if (refuse(p->ancientClothWearRefusal(choose_id)) || !p->ancientClothWear(choose_id)) return;
   refreshCells();
   onRefresh();
 }

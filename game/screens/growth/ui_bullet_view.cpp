@@ -9,6 +9,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -67,9 +68,10 @@ void UIBulletView::onRefresh() {
     const PlyBullet* owned = p->bullet_array.find(bullet);
     const int level = owned ? owned->level : 0;
     setText(Name[k], kTracks[k].name + fmt::format("(Lv{0})", level));
+    ShowRefusalLook(UpgradeBtn[k], p->upgradeBulletRefusal(bullet));
     if (const MstBullet* next = mm.getBullet(level + 1))
-      setText(CostItem[k], fmt::format("{0} {1}/{2}", mm.getItemName(bullet), p->getItemCount(bullet).get_str(),
-                                       next->getCost(bullet)));
+      setText(CostItem[k], fmt::format("{0} {1}/{2}", mm.getItemName(bullet),
+                                       p->getItemCount(bullet).get_str(), next->getCost(bullet)));
     else
       setText(CostItem[k], "已达最大等级");
     if (const MstBullet* row = mm.getBullet(level)) {

@@ -7,6 +7,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -35,6 +36,7 @@ void UIEquipLevelView::onRefresh() {
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
   setText(NowLevel, "当前掉落仙器阶级：Lv" + std::to_string(p->equip_level));
+  ShowRefusalLook(UpgradeBtn, p->challengeEquipLevelRefusal());
   // The trial opens once the best global level reaches need_max_map_id, so
   // the line names the map and floor of that global level.
   const MstEquipLevel* tier = MasterManager::Instance().getEquipLevel(p->equip_level);

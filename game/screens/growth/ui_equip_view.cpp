@@ -12,6 +12,7 @@
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -30,8 +31,9 @@ PlyPlayer* player() { return DataManager::Instance().player.get(); }
 std::optional<std::string> wordLine(int upgradeLevel, int wordId, const eng::BigInt& value) {
   const MstEquipWord* word = MasterManager::Instance().getEquipWord(wordId);
   if (!word) return std::nullopt;
-  std::string line = StringManager::GetPropertyString(word->property_id) + " " +
-                     StringManager::GetPropertyValueStr(Property(word->property_type, word->property_id, value));
+  std::string line =
+      StringManager::GetPropertyString(word->property_id) + " " +
+      StringManager::GetPropertyValueStr(Property(word->property_type, word->property_id, value));
   if (upgradeLevel >= 1) {
     const float rate = static_cast<float>(upgradeLevel * 100) / 10000.0f;
     const eng::BigInt bonus = CommonUtil::EnhanceMult(value, rate);
@@ -50,8 +52,9 @@ void UIEquipView::awake() {
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
 
-  EquipGroup = std::make_unique<UIWrapGroup>(root, "ContentRoot/EquipPanel/EquipList/EquipListView/EquipListContent",
-                                             "Prefabs/UI/WrapGroup/EquipCell");
+  EquipGroup =
+      std::make_unique<UIWrapGroup>(root, "ContentRoot/EquipPanel/EquipList/EquipListView/EquipListContent",
+                                    "Prefabs/UI/WrapGroup/EquipCell");
   EquipListEmpty = UIUtil::FindObj(root, "ContentRoot/EquipPanel/EquipListEmpty");
   for (int n = 0; n <= 6; ++n) {
     const std::string s = std::to_string(n);
@@ -88,7 +91,8 @@ void UIEquipView::bindDetialPanel() {
   EquipDetialPanel = UIUtil::FindObj(root, "ContentRoot/EquipPanel/EquipDetialPanel");
   EquipDetialPanelMaskBtn =
       UIUtil::FindScaleButton(root, "ContentRoot/EquipPanel/EquipDetialPanel/EquipDetialPanelMaskBtn");
-  if (EquipDetialPanelMaskBtn) EquipDetialPanelMaskBtn->onClick.addListener([this] { closeEquipDetialPanel(); });
+  if (EquipDetialPanelMaskBtn)
+    EquipDetialPanelMaskBtn->onClick.addListener([this] { closeEquipDetialPanel(); });
   EquipDetialEquipBg = UIUtil::FindImage(root, d + "EquipDetialEquipBg");
   EquipDetialEquipImg = UIUtil::FindImage(root, d + "EquipDetialEquipImg");
   EquipDetialEquipName = UIUtil::FindText(root, d + "EquipDetialEquipName");
@@ -119,7 +123,8 @@ void UIEquipView::bindAutoSellPanel() {
   eng::SceneObject* root = sceneObject();
   const std::string a = kAutoSell;
   AutoSellPanel = UIUtil::FindObj(root, "ContentRoot/EquipPanel/AutoSellPanel");
-  AutoSellPanelMaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/EquipPanel/AutoSellPanel/AutoSellPanelMaskBtn");
+  AutoSellPanelMaskBtn =
+      UIUtil::FindScaleButton(root, "ContentRoot/EquipPanel/AutoSellPanel/AutoSellPanelMaskBtn");
   if (AutoSellPanelMaskBtn) AutoSellPanelMaskBtn->onClick.addListener([this] { closeAutoSellPanel(); });
   for (int q = 1; q <= kAutoSellQualities; ++q) {
     OpenAutoBtn[q - 1] = UIUtil::FindScaleButton(root, a + "OpenAutoBtn" + std::to_string(q));
@@ -167,7 +172,8 @@ void UIEquipView::onEquipTypeBtnClick(int type) {
 void UIEquipView::onEquipPanelRefresh() {
   PlyPlayer* p = player();
   if (!p) return;
-  setText(EquipTypeCount[0], std::to_string(p->getEquipCount()) + "/" + std::to_string(p->getEquipBagLimit()));
+  setText(EquipTypeCount[0],
+          std::to_string(p->getEquipCount()) + "/" + std::to_string(p->getEquipBagLimit()));
   const auto counts = p->getEquipCountArray();
   for (int n = 1; n <= 6; ++n) {
     const int* c = counts.find(n);
@@ -189,7 +195,8 @@ void UIEquipView::onWearEquipPanelRefresh() {
     setShown(WearEquipLockState[i], worn != nullptr);
     if (!worn) continue;
     setShown(WearEquipLockState[i], worn->is_lock == 1);
-    setText(WearEquipUpgradeLevel[i], worn->upgrade_level >= 1 ? std::to_string(worn->upgrade_level) : std::string());
+    setText(WearEquipUpgradeLevel[i],
+            worn->upgrade_level >= 1 ? std::to_string(worn->upgrade_level) : std::string());
     setSprite(WearEquipBg[i], MasterManager::getItemQualityPath(worn->quality));
     if (const MstEquipModel* model = MasterManager::Instance().getEquipModel(worn->model_id))
       setSprite(WearEquipImg[i], model->equip_path);
@@ -253,7 +260,8 @@ void UIEquipView::onEquipDetialPanelRefresh() {
   if (EquipDetialQualityName) EquipDetialQualityName->setColor(CommonUtil::getColorByQuality(equip->quality));
   setText(EquipDetialUpgradeLevel,
           equip->upgrade_level >= 1 ? "(+" + std::to_string(equip->upgrade_level) + ")" : std::string());
-  if (auto line = wordLine(equip->upgrade_level, equip->base_word_id, equip->base_word_value)) setText(BaseValue, *line);
+  if (auto line = wordLine(equip->upgrade_level, equip->base_word_id, equip->base_word_value))
+    setText(BaseValue, *line);
   if (equip->extra_word_id_1 < 1) {
     setShown(ExtraValue1, false);
   } else {
@@ -269,6 +277,8 @@ void UIEquipView::onEquipDetialPanelRefresh() {
     setText(UpgradeItemCount, "消耗异火 " + p->getItemCount(ItemConfigId::upgrade_equip).get_str() + "/" +
                                   std::to_string(equip->upgrade_level + 1));
   if (EquipDetialWearBtn) EquipDetialWearBtn->setString(p->isEquipInWear(equip->id) ? "卸下" : "穿戴");
+  ShowRefusalLook(EquipUpgradeBtn, p->equipUpgradeRefusal(equip->id));
+  ShowRefusalLook(EquipWashBtn, p->equipWashRefusal(equip->id));
   for (size_t k = 0; k < AdvanceProperty.size(); ++k) {
     std::optional<std::string> line;
     if (k < equip->advance_property_array.size()) {

@@ -10,6 +10,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -20,17 +21,18 @@ namespace {
 
 // Screen row → (field of the row, battle-property id).
 void drawRows(const std::array<eng::Text*, 7>& texts, const MstSwordStar* row) {
-  const int64_t values[7] = {row ? row->health_point : 0,      row ? row->attack_point : 0,
-                             row ? row->armor_point : 0,       row ? row->sword_attack_rate : 0,
-                             row ? row->sword_speed : 0,       row ? row->sword_attack_count : 0,
+  const int64_t values[7] = {row ? row->health_point : 0, row ? row->attack_point : 0,
+                             row ? row->armor_point : 0,  row ? row->sword_attack_rate : 0,
+                             row ? row->sword_speed : 0,  row ? row->sword_attack_count : 0,
                              row ? row->sword_count : 0};
   const int ids[7] = {3, 1, 2, 18, 19, 20, 21};
   for (int k = 0; k < 7; ++k) {
     const bool shown = row && values[k] != 0;
     setShown(texts[k], shown);
     if (shown)
-      setText(texts[k], fmt::format("[{0}] {1}", StringManager::GetPropertyString(ids[k]),
-                                    StringManager::GetPropertyValueStr(Property(1, ids[k], eng::BigInt(values[k])))));
+      setText(texts[k],
+              fmt::format("[{0}] {1}", StringManager::GetPropertyString(ids[k]),
+                          StringManager::GetPropertyValueStr(Property(1, ids[k], eng::BigInt(values[k])))));
   }
 }
 
@@ -73,6 +75,8 @@ void UISwordStarView::onRefresh() {
   setShown(NextPanel, next != nullptr);
   setShown(UpgradeCostCoin, next != nullptr);
   setShown(UpgradeBtn, next != nullptr);
+  // No rule raises the sword level from here: the press only redraws.
+  ShowRefusalLook(UpgradeBtn, Refusal::silently());
   setShown(UpgradeCostItem, true);
   if (!next) {
     setText(UpgradeCostItem, "已达最大等级");

@@ -77,6 +77,7 @@ void SwordCell::onRefresh() {
   for (UIScaleButton* b : {UpgradeBtn1, UpgradeBtn2, OpenStarPanelBtn}) setShown(b, has);
   for (eng::Text* t : {CostItem, CostCoin, CostTips, StarLevel}) setShown(t, has);
   setShown(UnlockBtn, !has);
+  ShowRefusalLook(UnlockBtn, p->unlockSwordRefusal(id));
   setShown(UnlockTips, !has);
   const int level = has ? owned->level : 0;
   if (has) {

@@ -9,6 +9,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/refusal_look.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -103,6 +104,7 @@ void UITalentView::onTalentPanelRefresh() {
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
   const MasterManager& mst = MasterManager::Instance();
+  ShowRefusalLook(ResetTalentBtn, p->resetTalentRefusal());
 
   for (int g = 1; g <= kGroupCount; ++g)
     if (UIScaleButton* tab = ChooseGroupBtn[g - 1])
@@ -118,6 +120,7 @@ void UITalentView::onTalentPanelRefresh() {
                                   std::to_string(t->level_limit) + ")");
     setText(DetialTalentDesc, t->desc);
     setShown(StudyTalentBtn, true);
+    ShowRefusalLook(StudyTalentBtn, p->studyTalentRefusal(t->id));
     if (t->need_point != 0) {
       setText(DetialTalentNeedPoint, fmt1("解锁条件：该区域研习{0}点以上", std::to_string(t->need_point)));
       setTextColor(DetialTalentNeedPoint,
@@ -135,7 +138,7 @@ void UITalentView::onTalentPanelRefresh() {
   const eng::OrderedMap<int, int> floors = p->getTalentStudyPointByGroupAndFloor(choose_group_id);
   int total = 0;
   for (int r = 1; r <= kFloorCount; ++r) {
-    const int*rowPoints = floors.find(r);
+    const int* rowPoints = floors.find(r);
     const int own = rowPoints ? *rowPoints : 0;
     total += own;
     setText(BookFloorUseCount[r - 1], "第" + std::to_string(r) + "排(" + std::to_string(own) + ")");

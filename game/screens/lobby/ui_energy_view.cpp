@@ -38,10 +38,17 @@ void UIEnergyView::onRefresh() {
   const int now = CommonUtil::GetCurrentTime();
   const int end = player->advertise_info.energy_buff_end_time;
   if (EndTime) EndTime->setText(end < now ? "未激活" : CommonUtil::FormatTime(end - now));
-  ShowRefusalLook(GetRewardBtn, PlayerModule::Instance().PlayAdRefusal(kEnergyAd));
+  ShowRefusalLook(GetRewardBtn, watchRefusal());
 }
 
 void UIEnergyView::onGetRewardBtnClick() {
-  if (!DataManager::Instance().player) return;
+  if (refuse(watchRefusal())) return;
   PlayerModule::Instance().PlayAd(kEnergyAd, false);
+}
+
+Refusal UIEnergyView::watchRefusal() {
+  const PlyPlayer* player = DataManager::Instance().player.get();
+  if (!player) return Refusal::silently();
+  if (Refusal r = player->getEnergyBuffRefusal()) return r;
+  return PlayerModule::Instance().PlayAdRefusal();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The time left on the energy buff and the once-a-day ad that extends it.
+#include "game/shell/refusal.hpp"
 #include "game/ui/ui_base_view.hpp"
 
 namespace eng {
@@ -16,6 +17,8 @@ class UIEnergyView : public UIBaseView {
   void onRefresh();
   void onUpdateSecond() override { onRefresh(); }
   void onGetRewardBtnClick();
+  // The reward's own refusal, then videos being closed.
+  static Refusal watchRefusal();
   void onMaskBtnClick();
 
  protected:

@@ -58,7 +58,7 @@ void UIMapRewardView::onRefresh() {
   }
   if (RewardCoin) RewardCoin->setText(CommonUtil::FormatNumber(player->auto_box_coin));
   ShowRefusalLook(GetRewardBtn, player->getAutoBoxRewardRefusal());
-  ShowRefusalLook(WatchAdvertiseBtn, PlayerModule::Instance().PlayAdRefusal(kBoxAdType));
+  ShowRefusalLook(WatchAdvertiseBtn, watchRefusal());
 }
 
 void UIMapRewardView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIMapReward"); }
@@ -70,6 +70,13 @@ void UIMapRewardView::onGetRewardBtnClick() {
 }
 
 void UIMapRewardView::onWatchAdvertiseBtnClick() {
-  if (!DataManager::Instance().player) return;
+  if (refuse(watchRefusal())) return;
   PlayerModule::Instance().PlayAd(kBoxAdType, false);
+}
+
+Refusal UIMapRewardView::watchRefusal() {
+  const PlyPlayer* player = DataManager::Instance().player.get();
+  if (!player) return Refusal::silently();
+  if (Refusal r = player->getAutoBoxRewardRefusal()) return r;
+  return PlayerModule::Instance().PlayAdRefusal();
 }

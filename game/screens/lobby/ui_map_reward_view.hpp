@@ -2,6 +2,7 @@
 // The treasure-box screen ("UIMapReward"): the spirit stones gathered in the
 // automatic box and the time left in its running 600-second period; pays the
 // box once, or three times after a rewarded ad.
+#include "game/shell/refusal.hpp"
 #include "game/ui/ui_base_view.hpp"
 
 class UIScaleButton;
@@ -21,6 +22,8 @@ class UIMapRewardView : public UIBaseView {
   void onMaskBtnClick();
   void onGetRewardBtnClick();
   void onWatchAdvertiseBtnClick();
+  // The reward's own refusal, then videos being closed.
+  static Refusal watchRefusal();
 
  protected:
   void awake() override;

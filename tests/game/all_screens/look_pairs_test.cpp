@@ -70,13 +70,13 @@ void atStage(PlyPlayer& p, int index) {
   p.choose_map_level = index - map->total_level;
 }
 
-std::string pathIn(eng::TestHost& host, const std::string& spec) {
-  const size_t bar = spec.find('|');
-  if (bar == std::string::npos) return spec;
-  const size_t hash = spec.find('#', bar);
-  const int n = hash == std::string::npos ? 1 : std::stoi(spec.substr(hash + 1));
-  const std::string button = spec.substr(spec.rfind('|') + 1);
-  return cellPath(host, spec.substr(0, bar), n) + "/" + button;
+std::string pathIn(eng::TestHost& host, const std::string& where) {
+  const size_t bar = where.find('|');
+  if (bar == std::string::npos) return where;
+  const size_t hash = where.find('#', bar);
+  const int n = hash == std::string::npos ? 1 : std::stoi(where.substr(hash + 1));
+  const std::string button = where.substr(where.rfind('|') + 1);
+  return cellPath(host, where.substr(0, bar), n) + "/" + button;
 }
 
 const std::string kCollect =

@@ -60,7 +60,8 @@ class EquipScreen : public ::testing::Test {
   }
   std::string counts(const Screen& s) {
     std::string out = s.text("ContentRoot/EquipPanel/LieBiao/EquipTypeCount0");
-    for (int n = 1; n <= 6; ++n) out += " " + s.text("ContentRoot/EquipPanel/LieBiao/EquipTypeCount" + std::to_string(n));
+    for (int n = 1; n <= 6; ++n)
+      out += " " + s.text("ContentRoot/EquipPanel/LieBiao/EquipTypeCount" + std::to_string(n));
     return out;
   }
   std::unique_ptr<eng::TestHost> host;
@@ -91,7 +92,8 @@ TEST_F(EquipScreen, TabsFilterTheGridOldestFirstAndWornPiecesAreNeitherListedNor
     int tab;
     std::vector<std::string> upgrades;
   };
-  for (const Case& c : std::vector<Case>{{0, {"1", "2", "3", "7"}}, {1, {"1", "2"}}, {3, {}}, {5, {"7"}}, {0, {"1", "2", "3", "7"}}}) {
+  for (const Case& c : std::vector<Case>{
+           {0, {"1", "2", "3", "7"}}, {1, {"1", "2"}}, {3, {}}, {5, {"7"}}, {0, {"1", "2", "3", "7"}}}) {
     s.press("ContentRoot/EquipPanel/LieBiao/EquipTypeBtn" + std::to_string(c.tab));
     EXPECT_EQ(gridLevels(s), c.upgrades) << "tab " << c.tab;
   }
@@ -132,11 +134,49 @@ TEST_F(EquipScreen, LockedPiecesRefuseSaleWashAndUpgradeOnTheScreen) {
   EXPECT_EQ(cellText(s.cells(kGrid).at(0), "UpgradeLevel"), "1");
 }
 
+// The detail's upgrade and wash read their rules: dim while locked or short
+// of the stone by one, bright once the press would go through.
+TEST_F(EquipScreen, UpgradeAndWashAreDimJustWhereTheirRulesRefuse) {
+  bag({{10, 1, 1, 0, 1}});
+  player().addItem(1003, eng::BigInt(1));
+  player().addItem(1004, eng::BigInt(1));
+  Screen s = openEquip();
+  s.press(std::string(kGrid) + "/EquipCell/ClickBtn");
+  ASSERT_TRUE(s.shown(kDetial));
+  const std::string upgrade = s.at(std::string(kContent) + "EquipUpgradeBtn");
+  const std::string wash = s.at(std::string(kContent) + "EquipWashBtn");
+  auto state = [&](const std::string& path) {
+    const std::string look = host->look(path).value_or("");
+    return look.substr(0, look.find(' '));
+  };
+  EXPECT_EQ(state(upgrade), "dim") << "locked";
+  EXPECT_EQ(state(wash), "dim") << "locked";
+  s.press(std::string(kContent) + "EquipDetialLockBtn");
+  EXPECT_EQ(state(upgrade), "bright");
+  EXPECT_EQ(state(wash), "bright");
+  s.press(std::string(kContent) + "EquipUpgradeBtn");
+  ASSERT_EQ(player().getEquip(10)->upgrade_level, 1);
+  player().addItem(1003, eng::BigInt(1));  // +1 costs 2: one short
+  s.press(std::string(kContent) + "EquipWashBtn");
+  EXPECT_EQ(state(upgrade), "dim");
+  EXPECT_EQ(state(wash), "dim");
+  clearToasts();
+  s.press(std::string(kContent) + "EquipUpgradeBtn");
+  EXPECT_EQ(toasts(), std::vector<std::string>{"材料不足"});
+  player().addItem(1003, eng::BigInt(1));
+  player().addItem(1004, eng::BigInt(1));
+  s.press(std::string(kContent) + "EquipDetialLockBtn");
+  s.press(std::string(kContent) + "EquipDetialLockBtn");
+  EXPECT_EQ(state(upgrade), "bright");
+  EXPECT_EQ(state(wash), "bright");
+}
+
 TEST_F(EquipScreen, DetailLinesCarryTheUpgradeBonusAndTheUpgradeCost) {
   const MstEquipWord* word = MasterManager::Instance().getEquipWord(std::stoi(kFlatWord));
   ASSERT_NE(word, nullptr);
   auto value = [&](int v) {
-    return StringManager::GetPropertyValueStr(Property(word->property_type, word->property_id, eng::BigInt(v)));
+    return StringManager::GetPropertyValueStr(
+        Property(word->property_type, word->property_id, eng::BigInt(v)));
   };
   const std::string name = StringManager::GetPropertyString(word->property_id) + " ";
   struct Case {
@@ -147,10 +187,18 @@ TEST_F(EquipScreen, DetailLinesCarryTheUpgradeBonusAndTheUpgradeCost) {
   };
   const std::vector<Case> cases = {
       {{10, 1, 2, 0, 0, 0, 2}, "", name + value(1000), "消耗异火 5/1", false, 2},
-      {{11, 1, 1, 3, 0, 1001, 0}, "(+3)", name + value(1000) + "<color=#FF6EF0>(" + value(30) + ")</color>",
-       "消耗异火 5/4", true, 0},
-      {{12, 1, 5, 20, 0, 0, 7}, "(+20)", name + value(1000) + "<color=#FF6EF0>(" + value(200) + ")</color>",
-       "已达最大等级", false, 5},
+      {{11, 1, 1, 3, 0, 1001, 0},
+       "(+3)",
+       name + value(1000) + "<color=#FF6EF0>(" + value(30) + ")</color>",
+       "消耗异火 5/4",
+       true,
+       0},
+      {{12, 1, 5, 20, 0, 0, 7},
+       "(+20)",
+       name + value(1000) + "<color=#FF6EF0>(" + value(200) + ")</color>",
+       "已达最大等级",
+       false,
+       5},
   };
   for (const Case& c : cases) bag({c.piece});
   player().addItem(1003, eng::BigInt(5) - player().getItemCount(1003));
@@ -170,7 +218,8 @@ TEST_F(EquipScreen, DetailLinesCarryTheUpgradeBonusAndTheUpgradeCost) {
     EXPECT_EQ(s.text(content + "WashItemCount"), "洗炼石 " + player().getItemCount(1004).get_str());
     EXPECT_EQ(s.text(content + "EquipDetialWearBtn/Text"), "穿戴");
     int filled = 0;
-    for (int k = 1; k <= 5; ++k) filled += s.text(content + "AdvanceProperty" + std::to_string(k)).empty() ? 0 : 1;
+    for (int k = 1; k <= 5; ++k)
+      filled += s.text(content + "AdvanceProperty" + std::to_string(k)).empty() ? 0 : 1;
     EXPECT_EQ(filled, c.advanceLines);
     s.tapOutside();
     EXPECT_FALSE(s.shown(kDetial));
@@ -254,8 +303,10 @@ TEST_F(EquipScreen, TierTrialRefusesAtTheLastTierAndBelowTheRequirementAndStarts
   // The line names the map and floor of the global level the rule asks for.
   std::string requirement = "?";
   for (const auto& [id, map] : MasterManager::Instance().getMapArray())
-    if (tier->need_max_map_id > map->total_level && tier->need_max_map_id <= map->total_level + map->level_range)
-      requirement = "下一阶挑战需要通关地图：" + map->map_name + std::to_string(tier->need_max_map_id - map->total_level) + "层";
+    if (tier->need_max_map_id > map->total_level &&
+        tier->need_max_map_id <= map->total_level + map->level_range)
+      requirement = "下一阶挑战需要通关地图：" + map->map_name +
+                    std::to_string(tier->need_max_map_id - map->total_level) + "层";
   struct Case {
     int equipLevel;
     int bestLevel;  // on map 1
