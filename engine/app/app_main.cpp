@@ -24,6 +24,7 @@
 #include "engine/platform/process_start.hpp"
 #include "engine/render/display_check.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/resources/assets_dir.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
