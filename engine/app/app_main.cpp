@@ -25,6 +25,7 @@
 #include "engine/render/display_check.hpp"
 #include "engine/render/message_window.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/resources/assets_dir.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"

@@ -46,6 +46,7 @@ struct StderrOut {
   int fd = -1;
   bool chosen = false;
   bool pollFirst = false;  // the process's own stderr: asked before each write
+  bool gone = false;       // its reader went away (EPIPE): it takes nothing more
   size_t dropped = 0;      // lines left out since stderr last took one
 };
 
@@ -147,6 +148,7 @@ void chooseStderr(StderrOut& out) {
 
 // True when stderr took the whole text.
 bool offerStderr(StderrOut& out, const std::string& text) {
+  if (out.gone) return false;
   if (!out.chosen) chooseStderr(out);
   if (out.pollFirst) {
     pollfd p{out.fd, POLLOUT, 0};
@@ -156,6 +158,7 @@ bool offerStderr(StderrOut& out, const std::string& text) {
   while (done < text.size()) {
     const ssize_t n = ::write(out.fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EPIPE) out.gone = true;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
     // Once part of a line is out, the rest may wait a moment; never longer.

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "engine/core/shared_library.hpp"
@@ -52,12 +53,15 @@ std::function<void(const std::string&)>& lostHandler() {
 
 [[noreturn]] void endLost(const std::string& what) {
   static std::atomic<bool> inside{false};
-  // The handler's own work touched the display again, or another thread's
-  // call found the same fault: the first one ends the process.
+  static std::atomic<std::thread::id> ending{};
   if (!inside.exchange(true)) {
+    ending.store(std::this_thread::get_id());
     if (lostHandler()) lostHandler()(what);
     ::_exit(1);
   }
+  // The handler's own work touched the display again: it ends here.
+  if (ending.load() == std::this_thread::get_id()) ::_exit(1);
+  // Another thread's call found the same fault: the first one ends the process.
   for (;;) ::pause();
 }
 

@@ -89,16 +89,6 @@ class Runtime {
   Impl* impl_ = nullptr;
 };
 
-// Where a run without an assets folder of its own looks, in order:
-// GLIMMER_ASSETS from the environment alone when it is set; else "assets" next
-// to the binary or one or two folders above it (a build tree), then
-// ../share/games/glimmerfall from the binary's folder (an install, under
-// whatever prefix it was put or moved to), ../share/glimmerfall (an older
-// install's place), then the source tree's assets when the
-// binary runs in the folder it was built in.
-std::vector<std::string> assetsDirCandidates();
-// The first candidate that holds Scenes/; empty when none does.
-std::string findAssetsDir();
 // The server setting for this run (--server, or the build's default).
 const std::string& runServerUrl();
 

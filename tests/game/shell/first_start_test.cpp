@@ -45,8 +45,8 @@ TEST(FirstStart, TheTitleShowsAndTheScriptRunsWhileTheDiskIsFrozen) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string script = (dir / "title.txt").string();
-  std::ofstream(script) << "frames 30\nexists @UIStart/ContentRoot/StartGameBtn\n";
-  const std::string answers = "frames 30 = ok\nexists @UIStart/ContentRoot/StartGameBtn = true\n";
+  std::ofstream(script) << "frames 60\nexists @UIStart/ContentRoot/StartGameBtn\n";
+  const std::string answers = "frames 60 = ok\nexists @UIStart/ContentRoot/StartGameBtn = true\n";
   // The identifier's warm-up races the start-up's own steps: a start that
   // waits on the disk shows in a few of twenty.
   for (int start = 0; start < 20; ++start) {

@@ -357,10 +357,9 @@ TEST(RunEnd, SignalsSentTogetherAreOneRequestToQuit) {
   const struct {
     const char* what;
     std::vector<int> signals;
-    const char* first;
   } cases[] = {
-      {"HUP CONT HUP", {SIGHUP, SIGCONT, SIGHUP}, "SIGHUP"},
-      {"TERM HUP", {SIGTERM, SIGHUP}, "SIGTERM"},
+      {"HUP CONT HUP", {SIGHUP, SIGCONT, SIGHUP}},
+      {"TERM HUP", {SIGTERM, SIGHUP}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -378,8 +377,10 @@ TEST(RunEnd, SignalsSentTogetherAreOneRequestToQuit) {
     }
     EXPECT_EQ(game.wait(30), 0) << readAll(s / "stderr");
     const std::string log = s.log();
-    const std::string began = std::string(c.first) + ": the game saves and quits";
-    EXPECT_EQ(countOf(log, ": the game saves and quits"), 1) << log;
+    // Both pending at once (a busy machine), the kernel hands over SIGHUP
+    // first: whichever comes first begins the quit.
+    const std::string began = ": the game saves and quits";
+    EXPECT_EQ(countOf(log, began), 1) << log;
     EXPECT_EQ(countOf(log, "OnApplicationQuit"), 1) << log;
     expectQuitSaveAfter(log, began);
     EXPECT_TRUE(savedAt(s.data()).has_value());

@@ -1,0 +1,67 @@
+// How the quit signals are heard: a desktop sends them in pairs, and a user
+// who asks again much later gets the process ended, unless the quit's save is
+// waiting for the disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/platform/process_start.hpp"
+
+using namespace eng;
+
+namespace {
+
+// Past the time within which signals are one request.
+void waitPastOneRequest() {
+  std::this_thread::sleep_for(std::chrono::duration<double>(process_start::kOneRequestSeconds + 0.2));
+}
+
+TEST(QuitSignals, SignalsTogetherOrBeforeTheQuitHasBegunAreOneRequest) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        process_start::catchQuitSignals();
+        // A stopping session: SIGTERM, then SIGHUP; a closing terminal: SIGHUP twice.
+        ::raise(SIGTERM);
+        ::raise(SIGHUP);
+        ::raise(SIGCONT);
+        ::raise(SIGHUP);
+        // Not seen by the loop yet: later still the same request.
+        waitPastOneRequest();
+        ::raise(SIGTERM);
+        if (process_start::takeQuitSignal() != SIGTERM) ::_exit(10);
+        if (process_start::takeQuitSignal() != 0) ::_exit(11);
+        // The quit under way: another signal than the first, or SIGHUP, ends nothing.
+        ::raise(SIGINT);
+        ::raise(SIGHUP);
+        ::_exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(QuitSignals, TheSameSignalAgainLaterEndsTheProcessUnlessTheSaveWaitsForTheDisk) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        process_start::catchQuitSignals();
+        ::raise(SIGINT);
+        if (process_start::takeQuitSignal() != SIGINT) ::_exit(10);
+        ::raise(SIGINT);  // within the first's time: the same request
+        waitPastOneRequest();
+        {
+          // The process could not end before the disk answers: it says so, once.
+          process_start::DiskWait save;
+          ::raise(SIGINT);
+          ::raise(SIGINT);
+        }
+        ::raise(SIGINT);
+        ::_exit(0);
+      },
+      ::testing::KilledBySignal(SIGINT),
+      "^glimmerfall: the save waits for the disk; the game ends as soon as the disk has taken it\n$");
+}
+
+}  // namespace
