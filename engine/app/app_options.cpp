@@ -133,8 +133,6 @@ const char* appUsage() {
       "  SDL_RENDER_DRIVER       SDL's renderer for the window (software, opengl):\n"
       "                          used as named; unset, the game chooses\n"
       "  SDL_RENDER_BATCHING     0: SDL sends each draw call on its own\n"
-      "  GLIMMER_GL_PROBE        the game's own, for the copy of it that asks which\n"
-      "                          OpenGL draws; not to be set by hand\n"
       "\n"
       "Exit status:\n"
       "  0  the game ended normally\n"
