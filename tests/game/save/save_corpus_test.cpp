@@ -339,12 +339,18 @@ TEST_F(SavePipeline, FieldsOfALaterVersionAreWrittenBackAtEverySave) {
     dm.player->coin = dm.player->coin + eng::BigInt(1000 * save);
     ASSERT_TRUE(dm.save());
     ASSERT_TRUE(dm.flushSaves());
-    const json saved = json::parse(slotContent(slotPath()));
+    const std::string savedText = slotContent(slotPath());
+    const json saved = json::parse(savedText);
     EXPECT_EQ(saved["level"], level + save) << "the save is this run's";
     EXPECT_EQ(saved["later_pet_array"].dump(), json::parse(petsText).dump());
     EXPECT_EQ(saved["later_season"].dump(), json::parse(seasonText).dump());
     EXPECT_EQ(saved["advertise_info"]["later_bonus_time"], 1797000123);
-    EXPECT_EQ(saved.size(), record.size()) << "no field lost, none written twice";
+    // Every stored key and every field of this version, each once.
+    json keys = record;
+    keys.update(json::parse(DBPlayerJson::write(DBPlayer{})));
+    eng::JsonDocument members;
+    ASSERT_TRUE(members.parse(savedText));
+    EXPECT_EQ(members.root().size(), keys.size()) << "no field lost, none written twice";
   }
   // And the next run, which loads that save, still holds them.
   DataManager& again = restart();
