@@ -364,9 +364,8 @@ void resetInChild() {
   s.mutex.unlock();
 }
 
-// Called with the lock held.
-void startWriterIfNeeded(LogState& s) {
-  if (s.writerRunning) return;
+// Before either writer thread starts.
+void registerProcessHooks() {
   static const bool once = [] {
     ::pthread_atfork(lockBeforeFork, unlockInParent, resetInChild);
     // Lines still waiting at exit get a moment to reach the disk.
@@ -374,6 +373,12 @@ void startWriterIfNeeded(LogState& s) {
     return true;
   }();
   (void)once;
+}
+
+// Called with the lock held.
+void startWriterIfNeeded(LogState& s) {
+  if (s.writerRunning) return;
+  registerProcessHooks();
   s.writerRunning = true;
   std::thread(writerLoop).detach();
 }
@@ -416,6 +421,7 @@ void handOver(LogState& s, Entry e) {
 // its writer counts it with the lines stderr did not take.
 void handOverToStderr(LogState& s, std::string text, bool pastBound) {
   if (!s.errWriterRunning) {
+    registerProcessHooks();
     s.errWriterRunning = true;
     std::thread(stderrLoop).detach();
   }

@@ -146,8 +146,13 @@ void clearName(const std::string& path) {
 
 void setWriteCheck(WriteCheck check) { g_writeCheck.store(check); }
 
+bool writeAllowed(const std::string& path) {
+  const WriteCheck check = g_writeCheck.load();
+  return !check || check(path);
+}
+
 bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options) {
-  if (WriteCheck check = g_writeCheck.load(); check && !check(path)) {
+  if (!writeAllowed(path)) {
     errno = ESTALE;
     return false;
   }

@@ -42,6 +42,9 @@ ProcessLock lockFolder(const std::string& folder, int* heldFd = nullptr);
 // that no store writes into a folder the game did not lock.
 using WriteCheck = bool (*)(const std::string& path);
 void setWriteCheck(WriteCheck check);
+// The check's answer for a file about to be written at `path`; asked before
+// making its folder, so that a folder gone from its place is not made again.
+bool writeAllowed(const std::string& path);
 
 // Test seam: makes the file layer's writes fail the way a full disk, a
 // read-only folder or a write that stops part-way does, until reset to None.

@@ -59,6 +59,8 @@ bool KeyValueFile::store(const std::vector<std::pair<std::string, std::string>>&
     Log::error(logName_ + ": a key or value is not UTF-8, not written");
     return false;
   }
+  // Refused when the data folder is no longer the one locked (said once there).
+  if (!file_io::writeAllowed(path_)) return false;
   auto slash = path_.find_last_of('/');
   if (slash != std::string::npos && slash > 0) file_io::makeDirs(path_.substr(0, slash));
   file_io::WriteOptions options;

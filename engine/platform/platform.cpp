@@ -119,7 +119,7 @@ std::string obtainDeviceId(PlatformState& s, const std::function<void()>& answer
     s.deviceId = id;
   }
   answer();
-  if (keep) {
+  if (keep && file_io::writeAllowed(path)) {
     file_io::makeDirs(dir);
     file_io::WriteOptions options;
     options.mode = 0600;

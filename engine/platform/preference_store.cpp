@@ -110,6 +110,7 @@ std::string ProtectedStore::installKey(bool create) const {
   if (!create) return {};
   std::string fresh(kKeyBytes, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(fresh.data()), kKeyBytes) != 1) return {};
+  if (!file_io::writeAllowed(keyPath_)) return {};
   auto slash = keyPath_.find_last_of('/');
   if (slash != std::string::npos && slash > 0) file_io::makeDirs(keyPath_.substr(0, slash));
   file_io::WriteOptions options;

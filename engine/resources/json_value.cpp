@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -135,9 +136,9 @@ bool sameHandle(const json_detail::Handle& a, const json_detail::Handle& b) {
 }
 
 uint64_t keyHash(std::string_view key) {
-  // FNV-1a, then mixed so that the low bits index the table.
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  // The library's hash reads eight bytes at a step; mixed again so that the
+  // low bits index the table.
+  const uint64_t h = std::hash<std::string_view>{}(key);
   return (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull;
 }
 
@@ -175,6 +176,28 @@ struct FindCache {
   uint64_t clock = 0;
   // The slot answered last: a row's keys are looked up one after another.
   ObjectIndex* last = &slots[0];
+  // A large object is walked for its first few lookups (a reply read for a
+  // key or two costs no more than its parse) and indexed once read further.
+  static constexpr uint32_t kWalksBeforeIndex = 8;
+  json_detail::Handle walked{};
+  uint32_t walkedGen = 0;
+  uint32_t walks = 0;
+
+  bool indexed(const json_detail::Handle& h, uint32_t gen) const {
+    for (const ObjectIndex& s : slots)
+      if (s.gen == gen && sameHandle(s.object, h)) return true;
+    return false;
+  }
+  // True while `h` is still to be walked rather than indexed.
+  bool walkFirst(const json_detail::Handle& h, uint32_t gen) {
+    if (indexed(h, gen)) return false;
+    if (walkedGen != gen || !sameHandle(walked, h)) {
+      walked = h;
+      walkedGen = gen;
+      walks = 0;
+    }
+    return ++walks <= kWalksBeforeIndex;
+  }
 
   ObjectIndex& indexFor(const json_detail::Handle& h, uint32_t gen, const dom::element& el) {
     ++clock;
@@ -256,6 +279,11 @@ thread_local FindCache tFindCache;
     return std::nullopt;
   }
   FindCache& cache = tFindCache;
+  if (obj.size() > FindCache::kHashedFrom && cache.walkFirst(v.el_, v.gen())) {
+    for (dom::key_value_pair kv : obj)
+      if (kv.key == key) return makeValue(kv.value, v.gen());
+    return std::nullopt;
+  }
   const ObjectIndex& index = cache.indexFor(v.el_, v.gen(), get(v));
   const std::vector<IndexedMember>& members = index.members;
   uint32_t& hint = cache.hints[FindCache::hintSlot(key)];

@@ -17,8 +17,9 @@ class DBPlayerJson {
 
   // Reads a text written by write (or by an earlier or foreign writer): keys
   // are found by name, a missing int reads 0, a missing text, list or nested
-  // record stays absent, trailing NULs are dropped. Unknown keys of the
-  // player record and of its advertise_info go to their later_fields.
+  // record stays absent, trailing NULs are dropped. Unknown keys of every
+  // record, nested ones and list entries included, go to its later_fields
+  // (the first of a repeated key).
   // nullopt when the text is not JSON, is the null record, holds none of the
   // record's keys (an empty object, or unknown keys only), or holds a value
   // of another JSON kind or one that does not fit its field; why then says

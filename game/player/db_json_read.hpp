@@ -71,11 +71,6 @@ template <class T>
 void keepLaterFields(const eng::JsonValue& object, T& record) {
   if constexpr (requires { record.later_fields; }) {
     const auto& known = knownKeys<T>();
-    if (object.size() <= known.size()) {
-      bool allKnown = true;
-      for (const eng::JsonMember& m : object.members()) allKnown = allKnown && known.count(m.key);
-      if (allKnown) return;
-    }
     std::unordered_set<std::string_view> taken;
     for (const eng::JsonMember& m : object.members()) {
       if (known.count(m.key) || !taken.insert(m.key).second) continue;
@@ -86,10 +81,11 @@ void keepLaterFields(const eng::JsonValue& object, T& record) {
 
 template <class T>
 void readRecord(const eng::JsonValue& object, T& record, const std::string& path) {
-  keepLaterFields(object, record);
+  size_t present = 0;
   db_fields::visitFields(record, [&](const char* key, auto& field, db_fields::Edition) {
     using Field = std::decay_t<decltype(field)>;
     auto found = object.find(key);
+    if (found) ++present;
     const std::string fieldPath = path.empty() ? std::string(key) : path + "." + key;
     if constexpr (std::is_same_v<Field, int32_t> || std::is_same_v<Field, int64_t>) {
       // A missing or null number reads 0.
@@ -115,6 +111,8 @@ void readRecord(const eng::JsonValue& object, T& record, const std::string& path
       }
     }
   });
+  // Members beyond the known ones found: a later version's, or repeats.
+  if (present < object.size()) keepLaterFields(object, record);
 }
 
 }  // namespace detail

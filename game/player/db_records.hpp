@@ -9,9 +9,10 @@
 #include <vector>
 
 // The members of a stored record that this version does not know, written by
-// a later one: each key with its value's compact JSON, in stored order. They
-// are written back after the known fields at every save, so that a player who
-// goes back to the later version finds its progress there.
+// a later one: each key with its value's compact JSON, in stored order. Every
+// record has them; they are written back after the known fields at every
+// save, so that a player who goes back to the later version finds its
+// progress there.
 struct DBLaterFields {
   std::vector<std::pair<std::string, std::string>> members;
 
@@ -36,6 +37,8 @@ class DBAncientCloth {
   int32_t id = 0;
   int32_t level = 0;
 
+  DBLaterFields later_fields;
+
   bool operator==(const DBAncientCloth&) const = default;
 };
 
@@ -44,6 +47,8 @@ class DBAncientWeapon {
   int32_t id = 0;
   int32_t level = 0;
 
+  DBLaterFields later_fields;
+
   bool operator==(const DBAncientWeapon&) const = default;
 };
 
@@ -51,6 +56,8 @@ class DBArtifact {
  public:
   int32_t id = 0;
   int32_t level = 0;
+
+  DBLaterFields later_fields;
 
   bool operator==(const DBArtifact&) const = default;
 };
@@ -61,6 +68,8 @@ class DBBlood {
   int32_t level = 0;
   int32_t star = 0;
 
+  DBLaterFields later_fields;
+
   bool operator==(const DBBlood&) const = default;
 };
 
@@ -69,6 +78,8 @@ class DBBullet {
   int32_t id = 0;
   int32_t level = 0;
 
+  DBLaterFields later_fields;
+
   bool operator==(const DBBullet&) const = default;
 };
 
@@ -76,6 +87,8 @@ class DBChallenge {
  public:
   int32_t id = 0;
   int32_t count = 0;
+
+  DBLaterFields later_fields;
 
   bool operator==(const DBChallenge&) const = default;
 };
@@ -87,6 +100,8 @@ class DBEquip {
   std::optional<std::string> s;
   std::optional<std::string> a;
 
+  DBLaterFields later_fields;
+
   bool operator==(const DBEquip&) const = default;
 };
 
@@ -95,6 +110,8 @@ class DBIdValuePair {
   int32_t id = 0;
   int32_t value = 0;
 
+  DBLaterFields later_fields;
+
   bool operator==(const DBIdValuePair&) const = default;
 };
 
@@ -102,6 +119,8 @@ class DBIdValuePair {
 class DBItem {
  public:
   std::optional<std::string> s;
+
+  DBLaterFields later_fields;
 
   bool operator==(const DBItem&) const = default;
 };
@@ -112,6 +131,8 @@ class DBMonsterRecord {
   int32_t level = 0;
   int32_t count = 0;
 
+  DBLaterFields later_fields;
+
   bool operator==(const DBMonsterRecord&) const = default;
 };
 
@@ -121,6 +142,8 @@ class DBPropertyShopItem {
   int32_t shop_id = 0;
   int32_t count = 0;
 
+  DBLaterFields later_fields;
+
   bool operator==(const DBPropertyShopItem&) const = default;
 };
 
@@ -128,6 +151,8 @@ class DBRoleForm {
  public:
   int32_t id = 0;
   int32_t level = 0;
+
+  DBLaterFields later_fields;
 
   bool operator==(const DBRoleForm&) const = default;
 };
@@ -138,6 +163,8 @@ class DBRoleTalent {
   int32_t talent_id = 0;
   int32_t new_talent_id = 0;
 
+  DBLaterFields later_fields;
+
   bool operator==(const DBRoleTalent&) const = default;
 };
 
@@ -145,6 +172,8 @@ class DBShopItem {
  public:
   int32_t id = 0;
   int32_t count = 0;
+
+  DBLaterFields later_fields;
 
   bool operator==(const DBShopItem&) const = default;
 };
@@ -154,6 +183,8 @@ class DBSkill {
   int32_t id = 0;
   int32_t level = 0;
 
+  DBLaterFields later_fields;
+
   bool operator==(const DBSkill&) const = default;
 };
 
@@ -161,6 +192,8 @@ class DBSpiritTalent {
  public:
   int32_t id = 0;
   int32_t level = 0;
+
+  DBLaterFields later_fields;
 
   bool operator==(const DBSpiritTalent&) const = default;
 };
@@ -171,6 +204,8 @@ class DBSword {
   int32_t level = 0;
   int32_t star = 0;
 
+  DBLaterFields later_fields;
+
   bool operator==(const DBSword&) const = default;
 };
 
@@ -178,6 +213,8 @@ class DBTalent {
  public:
   int32_t id = 0;
   int32_t level = 0;
+
+  DBLaterFields later_fields;
 
   bool operator==(const DBTalent&) const = default;
 };
@@ -188,6 +225,8 @@ class DBTask {
   int32_t type = 0;
   std::optional<std::string> progress;  // the big progress as decimal text
   int32_t state = 0;
+
+  DBLaterFields later_fields;
 
   bool operator==(const DBTask&) const = default;
 };

@@ -4,6 +4,7 @@
 // the battle, the screens and the save read them directly. The operations are
 // spread over one source file per rule area (named in each section below).
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -137,10 +138,12 @@ class PlyPlayer {
   eng::OrderedMap<int, PlyRoleForm> role_form_array;
   eng::OrderedMap<int, PlyBullet> bullet_array;
   eng::OrderedMap<int, PlySword> sword_array;
-  // What the loaded save held that this version does not know (of the player
-  // record and of its advertise_info), saved back as it was.
+  // What the loaded save held that this version does not know, saved back as
+  // it was: of the player record, of its advertise_info, and of the entries
+  // of its lists by list and entry id (an entry gone since takes its own).
   DBLaterFields later_fields;
   DBLaterFields later_advertise_fields;
+  std::map<std::pair<std::string, int64_t>, DBLaterFields> later_entry_fields;
   // Not saved from here on.
   eng::OrderedMap<int, PlyProperty> property_array;
   std::optional<std::string> tmp_active_code;

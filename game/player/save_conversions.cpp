@@ -3,6 +3,7 @@
 // then drops the whole half-converted player.
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/log/log.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/blood_caps.hpp"
+#include "game/player/db_fields.hpp"
 #include "game/player/db_packed.hpp"
 #include "game/player/db_player.hpp"
 #include "game/player/db_records.hpp"
@@ -326,6 +328,33 @@ void PlyEquip::LoadFromDB(const DBEquip& obj) {
 
 // ---- the player ----
 
+namespace {
+
+// The id an entry of a saved list is known by: its id, or the first part of
+// its packed text.
+template <class Record>
+int64_t entryId(const Record& r) {
+  if constexpr (requires { r.id; }) {
+    return r.id;
+  } else {
+    int64_t id = 0;
+    if (r.s) std::from_chars(r.s->data(), r.s->data() + r.s->size(), id);
+    return id;
+  }
+}
+
+// Calls f(key, entries) for each of the record's lists of records.
+template <class Player, class F>
+void forEachListOfRecords(Player& d, F&& f) {
+  db_fields::visitFields(d, [&](const char* key, auto& field, db_fields::Edition) {
+    if constexpr (requires { field->front().later_fields; }) {
+      if (field) f(key, *field);
+    }
+  });
+}
+
+}  // namespace
+
 DBPlayer PlyPlayer::saveToData() const {
   DBPlayer d;
   d.record_id = record_id;
@@ -446,6 +475,14 @@ DBPlayer PlyPlayer::saveToData() const {
   saveRecords(blood_array, d.blood_array);
   saveRecords(sword_array, d.sword_array);
   saveRecords(bullet_array, d.bullet_array);
+  if (!later_entry_fields.empty()) {
+    forEachListOfRecords(d, [&](const char* key, auto& entries) {
+      for (auto& entry : entries) {
+        auto it = later_entry_fields.find({key, entryId(entry)});
+        if (it != later_entry_fields.end()) entry.later_fields = it->second;
+      }
+    });
+  }
   // Every save would hold them again: said once a run.
   static std::atomic<bool> told{false};
   if (db_packed::takeBigClamped() > 0 && !told.exchange(true))
@@ -541,6 +578,12 @@ void PlyPlayer::loadFromData(const DBPlayer& d) {
   if (d.advertise_info) advertise_info.LoadFromDB(*d.advertise_info);
   later_fields = d.later_fields;
   later_advertise_fields = d.advertise_info ? d.advertise_info->later_fields : DBLaterFields{};
+  later_entry_fields.clear();
+  forEachListOfRecords(d, [&](const char* key, const auto& entries) {
+    for (const auto& entry : entries)
+      if (!entry.later_fields.empty())
+        later_entry_fields.emplace(std::make_pair(key, entryId(entry)), entry.later_fields);
+  });
 
   loadById(d.item_array, item_array);
   loadById(d.equip_array, equip_array);

@@ -208,11 +208,13 @@ TEST_F(FolderLock, AFolderMovedInPlayIsNeverWrittenAgainByPath) {
     const char* name;
     bool removed;
     bool secondGame;
+    bool remade = true;  // a new folder made at the name, with a save in it
   };
   const Case cases[] = {{"renamed", false, false},
                         {"renamed, a second game on the new folder", false, true},
                         {"removed", true, false},
-                        {"removed, a second game on the new folder", true, true}};
+                        {"removed, a second game on the new folder", true, true},
+                        {"removed, nothing made at its name", true, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string base = dir + "/" + std::to_string(&c - cases);
@@ -231,8 +233,10 @@ TEST_F(FolderLock, AFolderMovedInPlayIsNeverWrittenAgainByPath) {
     } else {
       std::filesystem::rename(data, moved);
     }
-    std::filesystem::create_directories(data);
-    std::ofstream(data + "/gwsshy08", std::ios::binary) << "a save put here by hand";
+    if (c.remade) {
+      std::filesystem::create_directories(data);
+      std::ofstream(data + "/gwsshy08", std::ios::binary) << "a save put here by hand";
+    }
     std::optional<OtherGame> second;
     if (c.secondGame) {
       second.emplace(data);
@@ -246,7 +250,11 @@ TEST_F(FolderLock, AFolderMovedInPlayIsNeverWrittenAgainByPath) {
     }
     detail::KeyValueFile prefs(data + "/prefs.json", 0600, "preferences");
     EXPECT_FALSE(prefs.set("volume", "3"));
-    EXPECT_EQ(fileBytes(data + "/gwsshy08"), "a save put here by hand");
+    if (!c.remade) {
+      EXPECT_FALSE(std::filesystem::exists(data)) << "the folder was made again";
+    } else {
+      EXPECT_EQ(fileBytes(data + "/gwsshy08"), "a save put here by hand");
+    }
     EXPECT_FALSE(std::filesystem::exists(data + "/prefs.json"));
     EXPECT_FALSE(std::filesystem::exists(data + "/gwsshy08.tmp"));
     if (!c.removed) {

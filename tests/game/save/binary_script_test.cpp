@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "game/player/ply_player.hpp"
 #include "game/shell/game_clock.hpp"
 #include "game/shell/singleton.hpp"
+#include "glimmer_settings.hpp"
 #include "support/stalled_pipe.hpp"
 #include "support/xvfb.hpp"
 
@@ -529,6 +531,104 @@ TEST_F(SharedFolder, AStalledLogFileAtTheStartDoesNotKeepTheTitleWaiting) {
   ASSERT_FALSE(watchdog.finish()) << "the start waited for the log file";
   EXPECT_NE(game.output().find("exists @UIStart/ContentRoot/StartGameBtn = true"), std::string::npos)
       << game.output();
+}
+
+}  // namespace
+
+namespace {
+
+// One headless run of the game binary on a fresh data folder, its stderr on
+// `errFd`; its exit status.
+int runHeadless(const std::string& data, int errFd) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(errFd, STDERR_FILENO);
+    ::execl(GLIMMER_BINARY_PATH, GLIMMER_BINARY_PATH, "--headless", "--data-dir", data.c_str(), "--frames",
+            "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> fileLines(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// A run whose stderr takes nothing at all (a pipe already full that nobody
+// reads) ends on time and its log file holds every line a run with a
+// readable stderr shows there, each after its time, below a first line that
+// names the version and the folder, and then how many lines stderr missed.
+TEST(GameBinaryLog, AStderrThatTakesNothingNeitherHoldsUpTheLogFileNorTheEnd) {
+  const fs::path dir = fs::temp_directory_path() / ("glimmer-log-stderr-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  // The run as a terminal shows it.
+  const int shown = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(shown, 0);
+  ASSERT_EQ(runHeadless((dir / "shown").string(), shown), 0);
+  ::close(shown);
+
+  int full[2];
+  ASSERT_EQ(::pipe2(full, O_CLOEXEC), 0);
+  ::fcntl(full[1], F_SETFL, O_NONBLOCK);
+  const std::string block(4096, 'x');
+  while (::write(full[1], block.data(), block.size()) > 0) {
+  }
+  ::fcntl(full[1], F_SETFL, 0);
+  // Only when the run stands still behind its stderr: the pipe is read so
+  // that it can end, and the test fails.
+  StallWatchdog watchdog([&](const std::function<bool()>& finished) {
+    char buf[65536];
+    ::fcntl(full[0], F_SETFL, O_NONBLOCK);
+    while (!finished())
+      if (::read(full[0], buf, sizeof buf) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  const std::string data = (dir / "stalled").string();
+  const int status = runHeadless(data, full[1]);
+  ASSERT_FALSE(watchdog.finish()) << "the run stood still behind its stderr";
+  EXPECT_EQ(status, 0);
+  ::close(full[0]);
+  ::close(full[1]);
+
+  std::multiset<std::string> want;
+  for (const std::string& line : fileLines(dir / "stderr.txt")) {
+    if (line.rfind("[info]  ", 0) == 0) want.insert("I " + line.substr(8));
+    if (line.rfind("[error] ", 0) == 0) want.insert("E " + line.substr(8));
+  }
+  ASSERT_FALSE(want.empty());
+  const std::vector<std::string> written = fileLines(fs::path(data) / "glimmerfall.log");
+  ASSERT_FALSE(written.empty());
+  std::multiset<std::string> got;
+  size_t missedNotes = 0;
+  for (const std::string& line : written) {
+    // "2026-05-04 13:02:07.123 I text"
+    ASSERT_GT(line.size(), 24u) << line;
+    EXPECT_TRUE(line[4] == '-' && line[7] == '-' && line[10] == ' ' && line[13] == ':' && line[19] == '.' &&
+                line[23] == ' ')
+        << line;
+    const std::string text = line.substr(24);
+    if (text.rfind("E log: ", 0) == 0) {
+      ++missedNotes;
+      continue;
+    }
+    got.insert(text);
+  }
+  EXPECT_EQ(written.front().substr(24),
+            "I glimmerfall " + std::string(glimmer_settings::kVersion) + " starts, data folder " + data);
+  got.erase(got.find(written.front().substr(24)));
+  EXPECT_EQ(got, want) << "the file has every line";
+  EXPECT_GE(missedNotes, 1u) << "what stderr missed is counted in the file";
+  EXPECT_NE(written.back().find(" left out of stderr, which did not take them"), std::string::npos)
+      << written.back();
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -58,8 +58,9 @@ DBPlayer richRecord() {
   d.lottery_level_2 = 5;
   d.advertise_info = DBAdvertiseInfo{};
   d.advertise_info->cd_time = -1;
-  d.item_array = std::vector<DBItem>{DBItem{"1001_25"}, DBItem{"6_0"}};
-  d.equip_array = std::vector<DBEquip>{DBEquip{"7_1_2_3_4_5_6_0_1_1001_99_0_0_0_0_0_0_0_8", "3_100_4_200"}};
+  d.item_array = std::vector<DBItem>{DBItem{"1001_25", {}}, DBItem{"6_0", {}}};
+  d.equip_array =
+      std::vector<DBEquip>{DBEquip{"7_1_2_3_4_5_6_0_1_1001_99_0_0_0_0_0_0_0_8", "3_100_4_200", {}}};
   d.wear_equip_array = std::vector<DBEquip>{};
   d.task_array = std::vector<DBTask>{DBTask{}};
   d.task_array->front().id = 3;

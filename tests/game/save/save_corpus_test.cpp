@@ -328,6 +328,12 @@ TEST_F(SavePipeline, FieldsOfALaterVersionAreWrittenBackAtEverySave) {
   record["later_pet_array"] = json::parse(petsText);
   record["later_season"] = json::parse(seasonText);
   record["advertise_info"]["later_bonus_time"] = 1797000123;
+  ASSERT_FALSE(record["skill_array"].empty());
+  ASSERT_GE(record["item_array"].size(), 2u);
+  record["skill_array"][0]["later_star"] = 3;
+  record["item_array"][1]["later_lock"] = json::parse(R"({"by":"玩家","at":[1,2]})");
+  const int skillId = record["skill_array"][0]["id"].get<int>();
+  const std::string itemText = record["item_array"][1]["s"].get<std::string>();
   writeSlotFile(validEnvelopeOf(record.dump()));
 
   DataManager& dm = restart();
@@ -339,12 +345,35 @@ TEST_F(SavePipeline, FieldsOfALaterVersionAreWrittenBackAtEverySave) {
     dm.player->coin = dm.player->coin + eng::BigInt(1000 * save);
     ASSERT_TRUE(dm.save());
     ASSERT_TRUE(dm.flushSaves());
-    const json saved = json::parse(slotContent(slotPath()));
+    const std::string savedText = slotContent(slotPath());
+    const json saved = json::parse(savedText);
     EXPECT_EQ(saved["level"], level + save) << "the save is this run's";
     EXPECT_EQ(saved["later_pet_array"].dump(), json::parse(petsText).dump());
     EXPECT_EQ(saved["later_season"].dump(), json::parse(seasonText).dump());
     EXPECT_EQ(saved["advertise_info"]["later_bonus_time"], 1797000123);
-    EXPECT_EQ(saved.size(), record.size()) << "no field lost, none written twice";
+    // Entries of lists keep theirs, found again by their ids.
+    int skillsWithIt = 0, itemsWithIt = 0;
+    for (const json& skill : saved["skill_array"])
+      if (skill.contains("later_star")) {
+        ++skillsWithIt;
+        EXPECT_EQ(skill["id"], skillId);
+        EXPECT_EQ(skill["later_star"], 3);
+      }
+    for (const json& item : saved["item_array"])
+      if (item.contains("later_lock")) {
+        ++itemsWithIt;
+        EXPECT_EQ(item["s"].get<std::string>().substr(0, itemText.find('_')),
+                  itemText.substr(0, itemText.find('_')));
+        EXPECT_EQ(item["later_lock"].dump(), json::parse(R"({"by":"玩家","at":[1,2]})").dump());
+      }
+    EXPECT_EQ(skillsWithIt, 1);
+    EXPECT_EQ(itemsWithIt, 1);
+    // Every stored key and every field of this version, each once.
+    json keys = record;
+    keys.update(json::parse(DBPlayerJson::write(DBPlayer{})));
+    eng::JsonDocument members;
+    ASSERT_TRUE(members.parse(savedText));
+    EXPECT_EQ(members.root().size(), keys.size()) << "no field lost, none written twice";
   }
   // And the next run, which loads that save, still holds them.
   DataManager& again = restart();

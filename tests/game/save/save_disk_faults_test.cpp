@@ -3,6 +3,16 @@
 // use is moved aside or removed, never written through.
 #include "save_pipeline_fixture.hpp"
 
+// ThreadSanitizer ends a child forked from a process with threads as soon as
+// that child starts one (the save writer).
+#if defined(__SANITIZE_THREAD__)
+#define GLIMMER_FORKED_THREADS_END 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define GLIMMER_FORKED_THREADS_END 1
+#endif
+#endif
+
 namespace {
 
 using namespace save_pipeline;
@@ -38,6 +48,9 @@ TEST_F(SavePipeline, FailedWriteKeepsTheOldSaveAndTheNextRequestTriesAgain) {
 }
 
 TEST_F(SavePipeline, KilledWhileSavingAlwaysLeavesACompleteSave) {
+#ifdef GLIMMER_FORKED_THREADS_END
+  GTEST_SKIP() << "ThreadSanitizer ends a forked child that starts a thread";
+#endif
   DataManager& dm = restart();
   ASSERT_TRUE(dm.save());
   // The child must not fork in the middle of the parent's write.
