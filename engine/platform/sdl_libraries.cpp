@@ -77,6 +77,7 @@ struct SDL_SysWMinfo;
   X(Always, void(), void, SDL_SetWindowPosition, (SDL_Window * window, int x, int y), (window, x, y))        \
   X(Always, 0, Uint32, SDL_GetWindowID, (SDL_Window * window), (window))                                     \
   X(Always, 0, int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))                \
+  X(Always, void(), void, SDL_FlushEvent, (Uint32 type), (type))                                             \
   X(OnlyIfLoaded, nullptr, SDL_Window*, SDL_GetKeyboardFocus, (void), ())                                    \
   X(Always, SDL_FALSE, SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo * info),           \
     (window, info))                                                                                          \

@@ -58,7 +58,10 @@ std::string folderRefusalLine(const std::string& dataDir, file_io::ProcessLock a
 }
 
 // Where no box can be shown (no display) the line already written is all.
-void showFolderBox(const std::string& text) { showMessageWindow("微光之境", text); }
+// False when a quit signal closed it.
+bool showFolderBox(const std::string& text) {
+  return showMessageWindow("微光之境", text) != MessageWindowEnd::QuitSignal;
+}
 
 // Xlib would end the process in the middle of a frame, and the exit's
 // handlers would tear down the scene under it: the game saves here and ends
@@ -303,7 +306,12 @@ int runApp(int argc, char** argv) {
   if (!writable) {
     Log::error("data folder: " + dataDir + " cannot be written (" + std::strerror(unwritableCause) +
                "); this run's progress is not saved");
-    if (boxes) showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n本次游戏的进度将无法保存。");
+    // A logout while the box stands ends the run there.
+    if (boxes && !showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n本次游戏的进度将无法保存。")) {
+      Log::closeFileSink();
+      releaseWindowVideo();
+      return 0;
+    }
   }
 
   TestHostOptions o;
