@@ -104,11 +104,12 @@ class Box {
 
   // What the frame drew: its texts as laid out, and its pixels beside them.
   void record(SDL_Renderer* renderer, const std::string& file) {
-    std::ofstream(file, std::ios::trunc) << "font " << text_.fontPath() << "\n"
-                                         << drawnLines(messageLayout_) << drawnLines(okLayout_);
+    // Each file whole or not at all for whoever reads it, frame after frame.
+    std::ofstream(file + ".part", std::ios::trunc) << "font " << text_.fontPath() << "\n"
+                                                   << drawnLines(messageLayout_) << drawnLines(okLayout_);
+    std::rename((file + ".part").c_str(), file.c_str());
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kWidth, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return;
-    // Whole or not at all for whoever waits for it.
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
         IMG_SavePNG(shot, (file + ".png.part").c_str()) == 0)
       std::rename((file + ".png.part").c_str(), (file + ".png").c_str());

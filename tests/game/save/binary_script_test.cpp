@@ -373,15 +373,18 @@ TEST_F(SharedFolder, ADataFolderThatCannotBeReadIsNoNewGame) {
   EXPECT_EQ(kept, "not a folder");
 }
 
-// A second game started from a desktop, on an X server of its own: its box
-// stands until the test ends it. The box writes what it drew to a file.
+// A second game started from a desktop: its box stands until the test ends
+// it. The box writes what it drew to a file. X11 is named, so that a display
+// the game cannot reach says why rather than that there is none.
 class DesktopBox {
  public:
-  DesktopBox(const std::string& dataDir, const fs::path& drawn)
-      : x_("800x600x24"),
+  DesktopBox(const test_x::Xvfb& x, const std::string& dataDir, const fs::path& drawn)
+      : x_(x),
         drawn_(drawn),
-        game_({"--data-dir", dataDir, "--frames", "3"},
-              {{"DISPLAY", x_.display()}, {"WAYLAND_DISPLAY", ""}, {"GLIMMER_BOX_DRAWN", drawn.string()}}) {}
+        game_({"--data-dir", dataDir, "--frames", "3"}, {{"DISPLAY", x_.display()},
+                                                         {"WAYLAND_DISPLAY", ""},
+                                                         {"SDL_VIDEODRIVER", "x11"},
+                                                         {"GLIMMER_BOX_DRAWN", drawn.string()}}) {}
 
   GameProcess& game() { return game_; }
   const test_x::Xvfb& x() const { return x_; }
@@ -404,7 +407,7 @@ class DesktopBox {
   }
 
  private:
-  test_x::Xvfb x_;
+  const test_x::Xvfb& x_;
   fs::path drawn_;
   GameProcess game_;
 };
@@ -418,8 +421,9 @@ TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClos
   const int script = scriptPipe(first);
   ASSERT_GE(script, 0) << first.output();
   const fs::path drawn = dir_ / "box.txt";
-  DesktopBox box(data_, drawn);
-  ASSERT_FALSE(box.x().display().empty()) << "Xvfb did not start";
+  test_x::Xvfb x("800x600x24");
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  DesktopBox box(x, data_, drawn);
   const std::string id = box.window();
   ASSERT_FALSE(id.empty()) << box.game().output();
   const std::string text = box.drawnText();
@@ -485,11 +489,12 @@ TEST_F(SharedFolder, ABoxEndsOnItsKeysAndOnAQuitSignalAndAKilledOneLeavesTheFold
       {"SIGTERM", nullptr, SIGTERM, 3},  {"SIGINT", nullptr, SIGINT, 3},     {"SIGHUP", nullptr, SIGHUP, 3},
       {"SIGKILL", nullptr, SIGKILL, -1},
   };
+  test_x::Xvfb x("800x600x24");
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path drawn = dir_ / (std::string(c.name) + ".txt");
-    DesktopBox box(data_, drawn);
-    ASSERT_FALSE(box.x().display().empty()) << "Xvfb did not start";
+    DesktopBox box(x, data_, drawn);
     const std::string id = box.window();
     ASSERT_FALSE(id.empty()) << box.game().output();
     if (c.key) {
