@@ -84,7 +84,10 @@ std::string cannotBeMadeLine(const std::string& dataDir, const std::string& reas
 }
 
 // Where no box can be shown (no display) the line already written is all.
-void showFolderBox(const std::string& text) { showMessageWindow("微光之境", text); }
+// False when a quit signal closed it.
+bool showFolderBox(const std::string& text) {
+  return showMessageWindow("微光之境", text) != MessageWindowEnd::QuitSignal;
+}
 
 // A window nobody can see would play on unseen and keep the folder's lock.
 int noWindow(const std::string& why) {
@@ -240,14 +243,16 @@ Outcome takeDataFolder(const AppRun& run) {
   // kept for it.
   Log::openFileSink(dataDir + "/glimmerfall.log", kLogFileRotateBytes,
                     std::string("glimmerfall ") + glimmer_settings::kVersion + " starts, data folder " + dataDir);
+  // A logout while one of these boxes stands ends the run there.
   if (cannotBeMade) {
     Log::error(cannotBeMadeLine(dataDir, reason));
-    if (run.boxes)
-      showFolderBox("无法创建存档文件夹：\n" + dataDir + "\n（" + reason + "）\n本次游戏的进度将无法保存。");
+    if (run.boxes &&
+        !showFolderBox("无法创建存档文件夹：\n" + dataDir + "\n（" + reason + "）\n本次游戏的进度将无法保存。"))
+      return 0;
   } else if (!writable) {
     Log::error("data folder: " + dataDir + " cannot be written (" + std::strerror(unwritableCause) +
                "); this run's progress is not saved");
-    if (run.boxes) showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n本次游戏的进度将无法保存。");
+    if (run.boxes && !showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n本次游戏的进度将无法保存。")) return 0;
   }
   return std::nullopt;
 }

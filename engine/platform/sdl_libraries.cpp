@@ -82,6 +82,7 @@ struct SDL_SysWMinfo;
   X(Always, void(), void, SDL_SetWindowPosition, (SDL_Window * window, int x, int y), (window, x, y))        \
   X(Always, 0, Uint32, SDL_GetWindowID, (SDL_Window * window), (window))                                     \
   X(Always, 0, int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))                \
+  X(Always, void(), void, SDL_FlushEvent, (Uint32 type), (type))                                             \
   X(OnlyIfLoaded, nullptr, SDL_Window*, SDL_GetKeyboardFocus, (void), ())                                    \
   X(Always, 0, int, SDL_PollEvent, (SDL_Event * event), (event))                                             \
   X(Always, void(), void, SDL_StartTextInput, (void), ())                                                    \

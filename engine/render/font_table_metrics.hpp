@@ -1,6 +1,6 @@
 #pragma once
 // Glyph metrics of the CJK sans font a window draws with (WenQuanYi Micro
-// Hei, fontconfig's 'sans:lang=zh-cn' on Debian), kept as a table of its
+// Hei, the package's font, which findCjkFont prefers), kept as a table of its
 // advances in font units and turned into pixels the way the font library
 // does it (16.16 scale, 26.6 rounding), so that a headless run breaks lines
 // and measures texts exactly as a window does without loading a font.

@@ -104,11 +104,12 @@ class Box {
 
   // What the frame drew: its texts as laid out, and its pixels beside them.
   void record(SDL_Renderer* renderer, const std::string& file) {
-    std::ofstream(file, std::ios::trunc) << "font " << text_.fontPath() << "\n"
-                                         << drawnLines(messageLayout_) << drawnLines(okLayout_);
+    // Each file whole or not at all for whoever reads it, frame after frame.
+    std::ofstream(file + ".part", std::ios::trunc) << "font " << text_.fontPath() << "\n"
+                                                   << drawnLines(messageLayout_) << drawnLines(okLayout_);
+    std::rename((file + ".part").c_str(), file.c_str());
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kWidth, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return;
-    // Whole or not at all for whoever waits for it.
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
         IMG_SavePNG(shot, (file + ".png.part").c_str()) == 0)
       std::rename((file + ".png.part").c_str(), (file + ".png").c_str());
@@ -130,31 +131,32 @@ class Box {
 };
 
 // Until the player closes it or a quit signal comes.
-void runBox(SDL_Window* window, SDL_Renderer* renderer, Box& box) {
+MessageWindowEnd runBox(SDL_Window* window, SDL_Renderer* renderer, Box& box) {
   const Uint32 id = SDL_GetWindowID(window);
   box.draw(renderer);
+  constexpr MessageWindowEnd kClosed = MessageWindowEnd::Closed;
   for (;;) {
-    if (process_start::takeQuitSignal()) return;
+    if (process_start::takeQuitSignal()) return MessageWindowEnd::QuitSignal;
     SDL_Event e;
     // The signal handler cannot wake the wait: it is looked at this often.
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
     switch (e.type) {
       case SDL_QUIT:
-        return;
+        return kClosed;
       case SDL_WINDOWEVENT:
         if (e.window.windowID != id) break;
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) return kClosed;
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           box.draw(renderer);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
             e.key.keysym.sym == SDLK_ESCAPE)
-          return;
+          return kClosed;
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.windowID == id && e.button.button == SDL_BUTTON_LEFT && box.onOk(e.button.x, e.button.y))
-          return;
+          return kClosed;
         break;
       default:
         break;
@@ -164,11 +166,11 @@ void runBox(SDL_Window* window, SDL_Renderer* renderer, Box& box) {
 
 }  // namespace
 
-bool showMessageWindow(const std::string& title, const std::string& text) {
+MessageWindowEnd showMessageWindow(const std::string& title, const std::string& text) {
   const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::error(std::string("box not shown, no video device: ") + SDL_GetError());
-    return false;
+    return MessageWindowEnd::NotShown;
   }
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                                         kWidth / 2, SDL_WINDOW_HIDDEN);
@@ -177,22 +179,25 @@ bool showMessageWindow(const std::string& title, const std::string& text) {
     Log::error(std::string("box not shown: ") + SDL_GetError());
     if (window) SDL_DestroyWindow(window);
     if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
+    return MessageWindowEnd::NotShown;
   }
   nameX11Window(window, title);
   SdlText::acquireLibrary();
+  MessageWindowEnd end;
   {
     Box box(window, renderer);
     box.fit(text);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_ShowWindow(window);
-    runBox(window, renderer, box);
+    end = runBox(window, renderer, box);
   }
   SdlText::releaseLibrary();
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
+  // Closing the last window queues a quit, which is the box's, not the game's.
+  SDL_FlushEvent(SDL_QUIT);
   if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return end;
 }
 
 }  // namespace eng

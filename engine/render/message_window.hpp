@@ -12,9 +12,13 @@
 
 namespace eng {
 
-// Waits until the player presses OK, Enter or Escape or closes the window,
-// or a quit signal (SIGTERM, SIGINT, SIGHUP) comes. False at once when no
-// window can be shown.
-bool showMessageWindow(const std::string& title, const std::string& text);
+enum class MessageWindowEnd {
+  NotShown,    // no window could be shown (at once)
+  Closed,      // by the player: OK, Enter, Escape or the window's close button
+  QuitSignal,  // SIGTERM, SIGINT or SIGHUP: the process is to end
+};
+
+// Waits until the player closes the box or a quit signal comes.
+MessageWindowEnd showMessageWindow(const std::string& title, const std::string& text);
 
 }  // namespace eng

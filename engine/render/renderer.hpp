@@ -78,7 +78,7 @@ struct CanvasPixels {
 struct RendererConfig {
   RendererKind kind = RendererKind::Null;
   std::string assetRoot;  // folder holding Images/...; paths are given without extension
-  std::string fontPath;   // empty: $GLIMMER_FONT, else fontconfig's match for 'sans:lang=zh-cn'
+  std::string fontPath;   // empty: $GLIMMER_FONT, else findCjkFont()'s
   std::string windowTitle = "微光之境";
   // The window's size with fitToDisplay off; with it on, the largest
   // canvas-shaped size within 85 % of the display's usable height, 95 % on

@@ -11,6 +11,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/preference_store.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/x11_window_name.hpp"
 
 namespace eng {
 
@@ -20,9 +21,14 @@ namespace {
 struct KeptPlace {
   SDL_Window* window = nullptr;
   bool placedByPlayer = false;
-  WindowPlace place;  // its normal (not maximised) place, and whether it is maximised
+  WindowPlace place;   // its normal (not maximised) place, and whether it is maximised
+  WindowPlace opened;  // where it was opened (its normal place)
   bool openedMaximised = false;
 };
+
+bool samePlace(const WindowPlace& a, const WindowPlace& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 
 KeptPlace& kept() {
   static KeptPlace k;
@@ -147,9 +153,11 @@ SDL_Window* openGameWindow(const RendererConfig& config) {
   if (!window) return nullptr;
   SDL_SetWindowMinimumSize(window, kSmallestWindow.w, kSmallestWindow.h);
   setWindowIcon(window, config.assetRoot);
+  nameX11Window(window, config.windowTitle);
   if (config.keepWindowPlace) {
     k.window = window;
     k.place = *place;
+    k.opened = *place;
     k.openedMaximised = place->maximised;
   }
   return window;
@@ -176,8 +184,13 @@ void noteWindowEvent(SDL_Window* window, int event) {
   // position read back is its inside: kept as the frame's, the window opens
   // where it was instead of a title bar lower each time.
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) p.x -= left, p.y -= top;
+  const bool framed = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0;
+  if (framed) p.x -= left, p.y -= top;
   k.place = p;
+  // The window manager framing the window where it was asked to open (its
+  // frame's size not known yet, or known) moves only its inside: no choice.
+  const WindowPlace inside{k.opened.x + left, k.opened.y + top, k.opened.w, k.opened.h};
+  if (samePlace(p, k.opened) || (!framed && samePlace(p, inside))) return;
   k.placedByPlayer = true;
 }
 
@@ -211,7 +224,10 @@ void setWindowIcon(SDL_Window* window, const std::string& assetRoot) {
 void keepWindowPlace(SDL_Window* window) {
   KeptPlace& k = kept();
   if (!window || window != k.window) return;
-  const bool changed = k.placedByPlayer || k.place.maximised != k.openedMaximised;
+  // Back where it opened, it has nothing new to keep: a size fitted to this
+  // display written now would be the size on every display after it.
+  const bool moved = k.placedByPlayer && !samePlace(k.place, k.opened);
+  const bool changed = moved || k.place.maximised != k.openedMaximised;
   if (changed && !Platform::preferences().set(kWindowPlaceKey, formatWindowPlace(k.place)))
     Log::error("window: its place could not be kept in the preferences");
   k = {};

@@ -6,10 +6,12 @@
 // whose height is within 85 % of the display's usable height (95 % on a
 // display under kShortDisplayHeight) and whose width fits the usable width,
 // 450x800 when the display's size is unknown. Once the player resizes, moves
-// or maximises it, that size and place (its normal one, and whether it is
-// maximised) are written when the window closes; a kept place is read back
-// only while it is sane: not absurdly small or large, and lying wholly on a
-// display that exists now. Full screen (F11, Alt+Enter) is not kept.
+// or maximises it (a window manager framing the new window where it was
+// asked to open it is not the player), that size and place (its normal one,
+// and whether it is maximised) are written when the window closes; a kept
+// place is read back only while it is sane: not absurdly small or large, and
+// lying wholly on a display that exists now. Full screen (F11, Alt+Enter) is
+// not kept.
 #include <optional>
 #include <span>
 #include <string>

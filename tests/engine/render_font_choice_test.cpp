@@ -46,7 +46,10 @@ class BitmapFirst : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(kPackagedFont)) GTEST_SKIP() << "needs the packaged font " << kPackagedFont;
-    dir_ = fs::temp_directory_path() / ("glimmer-font-choice-" + std::to_string(::getpid()));
+    // A folder of each test's own: the font's file name in the log is new.
+    static int tests = 0;
+    dir_ = fs::temp_directory_path() /
+           ("glimmer-font-choice-" + std::to_string(::getpid()) + "-" + std::to_string(++tests));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "bitmap");
     fs::create_directories(dir_ / "scalable");
@@ -137,8 +140,13 @@ TEST_F(BitmapFirst, TheGameDrawsWithTheScalableFontAndTheTitleIsAsWide) {
   EXPECT_EQ(fs::path(found).filename(), fs::path(kPackagedFont).filename()) << found;
 
   std::string opened;
+  LogCapture log;
   const int width = drawnTitleWidth("", &opened);
   EXPECT_EQ(fs::path(opened).filename(), fs::path(kPackagedFont).filename()) << opened;
+  EXPECT_EQ(drawnTitleWidth(""), width) << "a second canvas";
+  int named = 0;
+  for (const LogCapture::Line& l : log.lines()) named += l.text == "text: drawing with the font " + opened;
+  EXPECT_EQ(named, 1) << "the log names the font once";
   const int packaged = drawnTitleWidth(kPackagedFont);
   ASSERT_GT(packaged, kTitleSize * 3) << "the packaged font draws the title " << packaged << " px wide";
   EXPECT_EQ(width, packaged);
@@ -154,7 +162,8 @@ TEST_F(BitmapFirst, OnlyABitmapFontOnOfferIsRefusedWithALine) {
 }
 
 // The layout check measures with the font the canvas draws with: with the
-// packaged font that is the table's, so a headless run measures alike.
+// packaged font that is the table's, so a headless run measures alike; a
+// font unlike it is measured as it draws.
 TEST_F(BitmapFirst, TheLayoutCheckMeasuresWithTheDrawnFont) {
   NullRenderer headless("");
   TextStyle style;
@@ -167,6 +176,14 @@ TEST_F(BitmapFirst, TheLayoutCheckMeasuresWithTheDrawnFont) {
   EXPECT_EQ(fs::path(headless.drawnFontFile()).filename(), fs::path(kPackagedFont).filename());
   EXPECT_EQ(headless.layout(title, style, {0, 0, 720, 200}).width, table);
   headless.measureWithDrawnFont(false);
+  EXPECT_EQ(headless.layout(title, style, {0, 0, 720, 200}).width, table);
+
+  // A font drawn at another width is measured at that width.
+  ScopedEnv font("GLIMMER_FONT", (dir_ / "bitmap" / "testbitmapsong10.bdf").c_str());
+  NullRenderer other("");
+  other.measureWithDrawnFont(true);
+  EXPECT_EQ(other.layout(title, style, {0, 0, 720, 200}).width, 4 * 10.0f)
+      << "the bitmap font's 10-pixel cells";
 }
 
 }  // namespace

@@ -375,26 +375,31 @@ TEST_F(SharedFolder, ADataFolderThatCannotBeReadIsNoNewGame) {
   EXPECT_EQ(kept, "not a folder");
 }
 
-// A second game started from a desktop, on an X server of its own: its box
-// stands until the test ends it. The box writes what it drew to a file.
+// A second game started from a desktop: its box stands until the test ends
+// it. The box writes what it drew to a file. X11 is named, so that a display
+// the game cannot reach says why rather than that there is none.
 class DesktopBox {
  public:
-  DesktopBox(const std::string& dataDir, const fs::path& drawn)
-      : x_("800x600x24"),
+  DesktopBox(const test_x::Xvfb& x, const std::string& dataDir, const fs::path& drawn)
+      : x_(x),
         drawn_(drawn),
-        game_({"--data-dir", dataDir, "--frames", "3"},
-              {{"DISPLAY", x_.display()}, {"WAYLAND_DISPLAY", ""}, {"GLIMMER_BOX_DRAWN", drawn.string()}}) {}
+        game_({"--data-dir", dataDir, "--frames", "3"}, {{"DISPLAY", x_.display()},
+                                                         {"WAYLAND_DISPLAY", ""},
+                                                         {"SDL_VIDEODRIVER", "x11"},
+                                                         {"GLIMMER_BOX_DRAWN", drawn.string()}}) {}
 
   GameProcess& game() { return game_; }
   const test_x::Xvfb& x() const { return x_; }
-  // The box's window once it is drawn, empty when the game ended first.
+  // The box's window once it is drawn, empty when the game ended first or
+  // none was drawn within a minute.
   std::string window() {
-    for (;;) {
+    for (int i = 0; i < 2400; ++i) {
       const std::string id = x_.run("xdotool search --name 微光之境");
       if (!id.empty() && fs::exists(drawn_.string() + ".png")) return id.substr(0, id.find('\n'));
       if (!game_.running()) return {};
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
+    return {};
   }
   std::string drawnText() const {
     std::ifstream in(drawn_);
@@ -404,7 +409,7 @@ class DesktopBox {
   }
 
  private:
-  test_x::Xvfb x_;
+  const test_x::Xvfb& x_;
   fs::path drawn_;
   GameProcess game_;
 };
@@ -418,8 +423,9 @@ TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClos
   const int script = scriptPipe(first);
   ASSERT_GE(script, 0) << first.output();
   const fs::path drawn = dir_ / "box.txt";
-  DesktopBox box(data_, drawn);
-  ASSERT_FALSE(box.x().display().empty()) << "Xvfb did not start";
+  test_x::Xvfb x("800x600x24");
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  DesktopBox box(x, data_, drawn);
   const std::string id = box.window();
   ASSERT_FALSE(id.empty()) << box.game().output();
   const std::string text = box.drawnText();
@@ -466,27 +472,42 @@ TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClos
   EXPECT_EQ(first.wait(), 0);
 }
 
-// A logout's signals close the box and end its game with the box's status;
-// a game killed while its box stands leaves nothing behind: no box, and the
-// folder free for the next start once the first game has ended.
-TEST_F(SharedFolder, ABoxEndsOnAQuitSignalAndAKilledOneLeavesTheFolderFree) {
+// Enter and Escape close a box as OK does; a logout's signals close it and
+// end its game with the box's status; a game killed while its box stands
+// leaves nothing behind: no box, and the folder free for the next start once
+// the first game has ended.
+TEST_F(SharedFolder, ABoxEndsOnItsKeysAndOnAQuitSignalAndAKilledOneLeavesTheFolderFree) {
   if (!test_x::haveTools("Xvfb xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   GameProcess first(scriptedRun());
   const int script = scriptPipe(first);
   ASSERT_GE(script, 0) << first.output();
   const struct {
     const char* name;
+    const char* key;  // pressed with the pointer over the box, which gives it the keys
     int sig;
     int status;
   } cases[] = {
-      {"SIGTERM", SIGTERM, 3}, {"SIGINT", SIGINT, 3}, {"SIGHUP", SIGHUP, 3}, {"SIGKILL", SIGKILL, -1}};
+      {"Enter", "Return", 0, 3},         {"keypad Enter", "KP_Enter", 0, 3}, {"Escape", "Escape", 0, 3},
+      {"SIGTERM", nullptr, SIGTERM, 3},  {"SIGINT", nullptr, SIGINT, 3},     {"SIGHUP", nullptr, SIGHUP, 3},
+      {"SIGKILL", nullptr, SIGKILL, -1},
+  };
+  test_x::Xvfb x("800x600x24");
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path drawn = dir_ / (std::string(c.name) + ".txt");
-    DesktopBox box(data_, drawn);
-    ASSERT_FALSE(box.x().display().empty()) << "Xvfb did not start";
-    ASSERT_FALSE(box.window().empty()) << box.game().output();
-    ASSERT_EQ(::kill(box.game().pid(), c.sig), 0);
+    DesktopBox box(x, data_, drawn);
+    const std::string id = box.window();
+    ASSERT_FALSE(id.empty()) << box.game().output();
+    if (c.key) {
+      // A key may land before the box reads keys: pressed until one closes it.
+      for (int i = 0; i < 50 && box.game().running(); ++i) {
+        box.x().run("xdotool mousemove --window " + id + " 10 10 key " + c.key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    } else {
+      ASSERT_EQ(::kill(box.game().pid(), c.sig), 0);
+    }
     EXPECT_EQ(box.game().wait(), c.status) << box.game().output();
     if (c.status >= 0) {
       EXPECT_EQ(box.game().output(), "glimmerfall: another game is running on the data folder " + data_ +
