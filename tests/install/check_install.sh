@@ -4,10 +4,11 @@
 # naming this install's binary, the installed game moved to another prefix and
 # started headless from another folder to the title (with its data in the
 # older place too), the one-line error when its data is gone, and the desktop
-# entry and AppStream file through Debian's own validators.
-#   check_install.sh SOURCE_DIR BUILD_DIR VERSION
+# entry and AppStream file through Debian's own validators; in a hardened build
+# (HARDENED 1: an optimised build type) the binary through hardening-check.
+#   check_install.sh SOURCE_DIR BUILD_DIR VERSION HARDENED
 set -uo pipefail
-SRC=$1 BUILD=$2 VERSION=$3
+SRC=$1 BUILD=$2 VERSION=$3 HARDENED=$4
 ID=io.github.glimmerfall.Glimmerfall
 SKIP=77
 tmp=$(mktemp -d)
@@ -75,12 +76,25 @@ mv "$tmp/gone" "$tmp/moved/share/games/glimmerfall"
 grep -q "<release version=\"$VERSION\"" "$tmp/moved/share/metainfo/$ID.metainfo.xml" ||
   fault "the metainfo's releases do not list $VERSION"
 
-# Its screenshots are the README's, the files in docs/.
-shots=$(sed -n 's|.*<image>.*/docs/\([^<]*\)</image>.*|\1|p' "$tmp/moved/share/metainfo/$ID.metainfo.xml")
-[[ -n $shots ]] || fault "the metainfo names no screenshot of docs/"
-for f in $shots; do [[ -f $SRC/docs/$f ]] || fault "the metainfo's screenshot docs/$f does not exist"; done
+# No address on the web holds the game's pictures: a screenshot it names is a
+# file the install holds, by its installed path.
+while read -r shot; do
+  [[ -z $shot ]] && continue
+  [[ $shot == /*/share/* && -f $tmp/moved/share/${shot#*/share/} ]] ||
+    fault "the metainfo names the screenshot $shot, which the install does not hold"
+done < <(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$tmp/moved/share/metainfo/$ID.metainfo.xml")
 
 missing=()
+# An optimised build installs a hardened binary. Control-flow protection is
+# not asked for: Debian 12's C library start files carry no CET marks, so no
+# binary linked there has them.
+if [[ $HARDENED == 1 ]]; then
+  if command -v hardening-check >/dev/null; then
+    hardening-check --nocfprotection "$bin" || fault "the installed binary is not hardened"
+  else
+    missing+=(devscripts)
+  fi
+fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$tmp/moved/share/applications/$ID.desktop" || fault "desktop-file-validate"
 else
@@ -97,7 +111,7 @@ if ((faults)); then
   exit 1
 fi
 if ((${#missing[@]})); then
-  echo "SKIPPED: the validators are not installed (Debian packages ${missing[*]}; scripts/setup installs them)"
+  echo "SKIPPED: the checkers are not installed (Debian packages ${missing[*]}; scripts/setup installs them)"
   exit $SKIP
 fi
 echo "install is complete and runs from a moved prefix"

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# The Debian package, made as scripts/package makes it (the game built with
-# Debian's flags in BUILD_DIR/deb, a tree kept between runs): laid out as
-# Debian's games are, hardened, reproducible (made twice, the binary linked
-# anew and every file written again seconds later: the same bytes), its
-# version, the runtime packages it depends on and recommends, and lintian
-# --pedantic with nothing to say.
+# The Debian packages as scripts/package builds them (dpkg-buildpackage on
+# debian/), checked as a Debian reviewer does: built twice at once, from two
+# folders, under umask 022 and 077 and two time zones, the second without a
+# compiler cache (the same bytes); laid out as Debian's games are, the data in
+# its own package; hardened; their versions and what they depend on and
+# recommend; lintian --pedantic with nothing to say; installed into an empty
+# system folder, played there to the title and removed without a trace.
 #   check_package.sh SOURCE_DIR BUILD_DIR VERSION
 set -uo pipefail
 SRC=$1 BUILD=$2 VERSION=$3
 SKIP=77
-for tool in dpkg-shlibdeps dpkg-buildflags lintian readelf; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (Debian packages dpkg-dev, lintian and binutils; scripts/setup installs them)"
+for tool in dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian hardening-check:devscripts readelf:binutils; do
+  if ! command -v "${tool%%:*}" >/dev/null; then
+    echo "SKIPPED: ${tool%%:*} is not installed (Debian package ${tool#*:}; scripts/setup installs it)"
     exit $SKIP
   fi
 done
@@ -19,38 +20,63 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 faults=0
 fault() { echo "FAULT: $*"; faults=$((faults + 1)); }
-tree="$BUILD/deb"
+arch=$(dpkg --print-architecture)
+main=glimmerfall_${VERSION}_$arch.deb data=glimmerfall-data_${VERSION}_all.deb dbgsym=glimmerfall-dbgsym_${VERSION}_$arch.deb
 
+# The build folders stay in the build tree (fixed paths, so that the first
+# build's compiler cache serves the next run), emptied afterwards.
+check="$BUILD/package-check"
+one="$check/one" two="$check/second-folder"
+rm -rf "$check"
+mkdir -p "$one" "$two" "$tmp/one" "$tmp/two"
+jobs=$((${GLIMMER_JOBS:-$(nproc)} / 2))
+((jobs > 0)) || jobs=1
+launcher=$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$BUILD/CMakeCache.txt" 2>/dev/null)
 start=$SECONDS
-"$SRC/tools/package/build_tree.sh" "$tree" >"$tmp/build.log" 2>&1 || { cat "$tmp/build.log"; echo "FAULT: the package tree did not build"; exit 1; }
-echo "package tree built in $((SECONDS - start)) s"
-mkdir "$tmp/one" "$tmp/two"
-deb=$("$SRC/tools/package/build_deb.sh" "$tree" "$tmp/one") || { echo "FAULT: the package was not made"; exit 1; }
-start=$SECONDS
-sleep 1
-rm -f "$tree/glimmerfall"
-"$SRC/tools/package/build_tree.sh" "$tree" >"$tmp/build.log" 2>&1 || { cat "$tmp/build.log"; echo "FAULT: the game did not link again"; exit 1; }
-again=$("$SRC/tools/package/build_deb.sh" "$tree" "$tmp/two") || { echo "FAULT: the second package was not made"; exit 1; }
-echo "linked and packed again in $((SECONDS - start)) s"
-if ! cmp -s "$deb" "$again"; then
-  fault "two packages of one commit differ:"
-  diff <(dpkg-deb -c "$deb") <(dpkg-deb -c "$again") | head -10
-  diff <(dpkg-deb -I "$deb") <(dpkg-deb -I "$again") | head -10
-fi
+(umask 022
+ [[ -n $launcher ]] && export CMAKE_C_COMPILER_LAUNCHER=$launcher CMAKE_CXX_COMPILER_LAUNCHER=$launcher
+ TZ=UTC GLIMMER_JOBS=$jobs GLIMMER_BUILD_DIR="$one" "$SRC/scripts/package" "$tmp/one") >"$tmp/one.log" 2>&1 &
+first=$!
+(umask 077
+ unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
+ CCACHE_DISABLE=1 TZ=Asia/Shanghai GLIMMER_JOBS=$jobs GLIMMER_BUILD_DIR="$two" "$SRC/scripts/package" "$tmp/two") >"$tmp/two.log" 2>&1 &
+second=$!
+wait $first || { cat "$tmp/one.log"; fault "the packages were not built (umask 022)"; }
+wait $second || { cat "$tmp/two.log"; fault "the packages were not built in a second folder (umask 077)"; }
+((faults)) && exit 1
+echo "packages built twice in $((SECONDS - start)) s"
 
-[[ $(basename "$deb") == "glimmerfall_${VERSION}_$(dpkg --print-architecture).deb" ]] || fault "named $(basename "$deb")"
-[[ $(dpkg-deb -f "$deb" Version) == "$VERSION" ]] || fault "its version is $(dpkg-deb -f "$deb" Version), not $VERSION"
-[[ $(dpkg-deb -f "$deb" Section) == games ]] || fault "its section is $(dpkg-deb -f "$deb" Section), not games"
+for f in "$main" "$data" "$dbgsym"; do
+  [[ -f $tmp/one/$f ]] || { fault "no $f"; continue; }
+  if ! cmp -s "$tmp/one/$f" "$tmp/two/$f"; then
+    fault "the two builds of $f differ:"
+    diff <(dpkg-deb -c "$tmp/one/$f") <(dpkg-deb -c "$tmp/two/$f") | head -10
+    diff <(dpkg-deb -I "$tmp/one/$f") <(dpkg-deb -I "$tmp/two/$f") | head -10
+  fi
+done
+((faults)) && exit 1
+deb="$tmp/one/$main" datadeb="$tmp/one/$data"
+
+field() { dpkg-deb -f "$1" "$2"; }
+for d in "$deb" "$datadeb"; do
+  [[ $(field "$d" Version) == "$VERSION" ]] || fault "$(basename "$d")'s version is $(field "$d" Version), not $VERSION"
+  [[ $(field "$d" Section) == games ]] || fault "$(basename "$d")'s section is $(field "$d" Section), not games"
+done
+[[ $(field "$deb" Architecture) == "$arch" ]] || fault "the game's package is for $(field "$deb" Architecture)"
+[[ $(field "$datadeb" Architecture) == all ]] || fault "the data package is for $(field "$datadeb" Architecture), not all"
+[[ $(field "$datadeb" Multi-Arch) == foreign ]] || fault "the data package is not Multi-Arch: foreign"
 
 # Depends and Recommends: each a list of package names, in `rel`.
-names() { dpkg-deb -f "$deb" "$1" | tr ',' '\n' | sed 's/ *(.*//; s/^ *//'; }
+names() { field "$deb" "$1" | tr ',' '\n' | sed 's/ *(.*//; s/^ *//'; }
 depends=$(names Depends) recommends=$(names Recommends)
-echo "Depends: $(dpkg-deb -f "$deb" Depends)"
-echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
-while read -r field pkg; do
+echo "Depends: $(field "$deb" Depends)"
+echo "Recommends: $(field "$deb" Recommends)"
+tr ',' '\n' <<<"$(field "$deb" Depends)" | grep -qxF " glimmerfall-data (= $VERSION)" ||
+  fault "Depends does not name glimmerfall-data (= $VERSION)"
+while read -r rel pkg; do
   list=$depends
-  [[ $field == Recommends ]] && list=$recommends
-  grep -qxF "$pkg" <<<"$list" || fault "$field lacks $pkg"
+  [[ $rel == Recommends ]] && list=$recommends
+  grep -qxF "$pkg" <<<"$list" || fault "$rel lacks $pkg"
 done <<'LIST'
 Depends libc6
 Depends libstdc++6
@@ -66,39 +92,71 @@ LIST
 for p in libsdl2-mixer-2.0-0 libcurl4; do grep -qxF "$p" <<<"$depends" && fault "Depends names $p (the game plays without it)"; done
 grep -E -- '-dev$' <<<"$depends"$'\n'"$recommends" && fault "a development package is named"
 [[ $(sort <<<"$depends" | uniq -d) == "" ]] || fault "Depends names a package twice"
+# Every library the engine opens itself at first use (by the soname beside
+# its GLIMMER_*_LIBRARY override) is named by its package, which no symbol
+# of the binary can tell dh_shlibdeps.
+for soname in $(grep -rhoE '"lib[A-Za-z0-9_.+-]+\.so\.[0-9]+", "GLIMMER_[A-Z]+_LIBRARY"' "$SRC/engine" "$SRC/game" |
+                cut -d'"' -f2 | sort -u); do
+  path=$(/sbin/ldconfig -p | awk -v s="$soname" '!found && $1 == s { print $NF; found = 1 }')
+  pkg=$(dpkg -S "*/$(basename "$(readlink -f "$path")")" 2>/dev/null | sed -n '1s/:.*//p')
+  [[ -n $pkg ]] || { fault "no installed package holds $soname"; continue; }
+  grep -qxF "$pkg" <<<"$depends"$'\n'"$recommends" || fault "the game opens $soname, but neither Depends nor Recommends names $pkg"
+done
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$tmp/files"
-for f in ./usr/games/glimmerfall ./usr/share/games/glimmerfall/Scenes/ ./usr/share/doc/glimmerfall/copyright \
-         ./usr/share/doc/glimmerfall/changelog.gz ./usr/share/man/man6/glimmerfall.6.gz \
-         ./usr/share/applications/io.github.glimmerfall.Glimmerfall.desktop; do
-  grep -qxF "$f" "$tmp/files" || fault "the package lacks $f"
+dpkg-deb -c "$datadeb" | awk '{ print $6 }' >"$tmp/datafiles"
+for f in ./usr/games/glimmerfall ./usr/share/doc/glimmerfall/copyright ./usr/share/doc/glimmerfall/changelog.gz \
+         ./usr/share/man/man6/glimmerfall.6.gz ./usr/share/applications/io.github.glimmerfall.Glimmerfall.desktop \
+         ./usr/share/metainfo/io.github.glimmerfall.Glimmerfall.metainfo.xml \
+         ./usr/share/icons/hicolor/scalable/apps/io.github.glimmerfall.Glimmerfall.svg; do
+  grep -qxF "$f" "$tmp/files" || fault "the game's package lacks $f"
 done
-misplaced=$(grep -E '^\./usr/(bin/|share/glimmerfall/)' "$tmp/files" | head -3)
-[[ -z $misplaced ]] || fault "the package holds $misplaced"
+for f in ./usr/share/games/glimmerfall/Scenes/ ./usr/share/doc/glimmerfall-data/copyright; do
+  grep -qxF "$f" "$tmp/datafiles" || fault "the data package lacks $f"
+done
+misplaced=$(grep -E '^\./usr/(bin/|share/glimmerfall/|share/games/)' "$tmp/files" | head -3)
+[[ -z $misplaced ]] || fault "the game's package holds $misplaced"
+misplaced=$(grep -vE '^\./(usr/(share/(games/(glimmerfall/.*)?|doc/(glimmerfall-data/.*)?)?)?)?$' "$tmp/datafiles" | head -3)
+[[ -z $misplaced ]] || fault "the data package holds $misplaced"
 
 mkdir "$tmp/x"
 dpkg-deb -x "$deb" "$tmp/x"
 grep -qxF 'Exec=/usr/games/glimmerfall' "$tmp/x/usr/share/applications/io.github.glimmerfall.Glimmerfall.desktop" ||
   fault "the menu entry does not start /usr/games/glimmerfall"
 bin="$tmp/x/usr/games/glimmerfall"
-readelf -d "$bin" | grep -qE 'BIND_NOW|FLAGS_1.*NOW' || fault "the binary is not linked with -z now"
-readelf -lW "$bin" | grep -q GNU_RELRO || fault "the binary has no RELRO segment"
-readelf --dyn-syms -W "$bin" >"$tmp/syms"
-grep -q '__stack_chk_fail' "$tmp/syms" || fault "the binary has no stack protector"
-grep -qE '__[a-z_]+_chk(@|$)' <(grep -v __stack_chk_fail "$tmp/syms") || fault "the binary calls no fortified function"
+# Control-flow protection is not asked for: Debian 12's C library start files
+# carry no CET marks, so no binary linked there has them.
+hardening-check --nocfprotection "$bin" || fault "hardening-check fails the packaged binary"
 [[ -z $(readelf -SW "$bin" | grep -E '\.(symtab|debug_)') ]] || fault "the binary is not stripped"
-# Nor a path of the machine it was built on: the same commit built in
-# another folder gives the same binary.
-held=$(strings -a "$bin" | grep -F -e "$SRC" -e "$BUILD" | head -3)
+# Nor a path of the machine it was built on.
+held=$(strings -a "$bin" | grep -F -e "$SRC" -e "$BUILD" -e "$one" -e "$two" | head -3)
 [[ -z $held ]] || fault "the binary holds paths of its build: $held"
 
 # Its info tags too, for the hardening ones (the rest of them are opinions).
-lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1
+lintian --pedantic --display-info --tag-display-limit 0 "$deb" "$datadeb" >"$tmp/lintian" 2>&1
 cat "$tmp/lintian"
 grep -qE '^[EWP]: |^I: [^ ]+: hardening-' "$tmp/lintian" && fault "lintian --pedantic reports tags"
+
+# Installed into an empty system folder (its own dpkg database: nothing of
+# this machine's), started from there to the title, and removed.
+root="$tmp/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+pkgdpkg() { dpkg --root="$root" --log=/dev/null --force-not-root --force-depends "$@" >"$tmp/dpkg.log" 2>&1 ||
+            { cat "$tmp/dpkg.log"; fault "dpkg $*"; }; }
+pkgdpkg -i "$datadeb" "$deb"
+printf 'frames 90\nactive @UIStart/ContentRoot/StartGameBtn\n' >"$tmp/title.txt"
+out=$(cd "$tmp" && XDG_DATA_HOME="$tmp/xdg" "$root/usr/games/glimmerfall" --headless --server http://127.0.0.1:9 \
+      --script "$tmp/title.txt" 2>"$tmp/err")
+[[ $out == *"active @UIStart/ContentRoot/StartGameBtn = true"* ]] ||
+  fault "the installed game did not reach the title: $out $(head -5 "$tmp/err")"
+pkgdpkg --purge glimmerfall glimmerfall-data
+left=$(cd "$root" && find . -mindepth 1 ! -path './var/lib/dpkg*' ! -path './var' ! -path './var/lib' | head -5)
+[[ -z $left ]] || fault "removing the packages left $left"
 
 if ((faults)); then
   echo "$faults fault(s)"
   exit 1
 fi
-echo "package $(basename "$deb") is complete, hardened and reproducible; lintian --pedantic reports nothing"
+rm -rf "$check"
+echo "packages $main and $data are complete, hardened and reproducible; lintian --pedantic reports nothing"
