@@ -18,58 +18,22 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/resources/resources.hpp"
-#include "engine/testing/test_host.hpp"
 #include "engine/ui/ui_runtime.hpp"
-#include "game/player/data_manager.hpp"
-#include "game/shell/game_boot.hpp"
-#include "game/shell/game_manager.hpp"
-#include "game/shell/lobby_scene.hpp"
 #include "game/shell/ui_notice_view.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "lobby_fixture.hpp"
 
 namespace {
 
+using lobby_bench::openLateLobby;
+
 constexpr int kFrames = 200;
-
-std::string lateSave() {
-  std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/tests/fixtures/saves/late_game.json",
-                   std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The title, the late save, the start button, the lobby, two seconds of battle.
-std::unique_ptr<eng::TestHost> openLateLobby(benchmark::State& state) {
-  eng::TestHostOptions options;
-  options.dt = 1.0f / 60;
-  options.captureLogs = false;
-  auto host = bootGameHeadless(options);
-  host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 400);
-  host->runFrames(1);
-  std::string why;
-  if (!DataManager::Instance().loadFromJson(lateSave(), &why)) {
-    state.SkipWithError(("the late save does not load: " + why).c_str());
-    return nullptr;
-  }
-  host->press("@UIStart/ContentRoot/StartGameBtn");
-  if (!host->runUntil(
-          [] { return GameManager::Instance().lobbyScene && GameManager::Instance().lobbyScene->isInit; },
-          400)) {
-    state.SkipWithError("the lobby did not open");
-    return nullptr;
-  }
-  host->runSeconds(2.0f);
-  return host;
-}
 
 void setSwitch(const char* name, int64_t on) { setenv(name, on ? "1" : "0", 1); }
 

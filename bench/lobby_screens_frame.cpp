@@ -3,27 +3,22 @@
 // with each lobby-reached screen open over it, the game's own frame
 // included. Runs in SDL's offscreen video driver; the label names the screen.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/resources/resources.hpp"
-#include "engine/testing/test_host.hpp"
 #include "engine/ui/ui_runtime.hpp"
-#include "game/player/data_manager.hpp"
-#include "game/shell/game_boot.hpp"
-#include "game/shell/game_manager.hpp"
-#include "game/shell/lobby_scene.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "lobby_fixture.hpp"
 
 namespace {
+
+using lobby_bench::openLateLobby;
 
 constexpr int kFrames = 200;
 
@@ -42,37 +37,6 @@ constexpr std::array<Screen, 6> kScreens = {{
      "UILottery",
      {"@UILobby/ContentRoot/TopPanel/OpenLotteryBtn", "@UILottery/ContentRoot/Panel1/LotteryThreeBtn"}},
 }};
-
-std::string lateSave() {
-  std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/tests/fixtures/saves/late_game.json",
-                   std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::unique_ptr<eng::TestHost> openLateLobby(benchmark::State& state) {
-  eng::TestHostOptions options;
-  options.dt = 1.0f / 60;
-  options.captureLogs = false;
-  auto host = bootGameHeadless(options);
-  host->runUntil([] { return UIManager::Instance().getUIView("UIStart") != nullptr; }, 400);
-  host->runFrames(1);
-  std::string why;
-  if (!DataManager::Instance().loadFromJson(lateSave(), &why)) {
-    state.SkipWithError(("the late save does not load: " + why).c_str());
-    return nullptr;
-  }
-  host->press("@UIStart/ContentRoot/StartGameBtn");
-  if (!host->runUntil(
-          [] { return GameManager::Instance().lobbyScene && GameManager::Instance().lobbyScene->isInit; },
-          400)) {
-    state.SkipWithError("the lobby did not open");
-    return nullptr;
-  }
-  host->runSeconds(2.0f);
-  return host;
-}
 
 void BM_LobbyScreenFrame(benchmark::State& state) {
   const Screen& s = kScreens[size_t(state.range(0))];

@@ -241,18 +241,20 @@ Outcome takeDataFolder(const AppRun& run) {
   const int unwritableCause = errno;
   // Opened by the log's writer thread; the lines logged until it is open are
   // kept for it.
-  Log::openFileSink(dataDir + "/glimmerfall.log", kLogFileRotateBytes,
-                    std::string("glimmerfall ") + glimmer_settings::kVersion + " starts, data folder " + dataDir);
+  Log::openFileSink(
+      dataDir + "/glimmerfall.log", kLogFileRotateBytes,
+      std::string("glimmerfall ") + glimmer_settings::kVersion + " starts, data folder " + dataDir);
   // A logout while one of these boxes stands ends the run there.
   if (cannotBeMade) {
     Log::error(cannotBeMadeLine(dataDir, reason));
-    if (run.boxes &&
-        !showFolderBox("无法创建存档文件夹：\n" + dataDir + "\n（" + reason + "）\n本次游戏的进度将无法保存。"))
+    if (run.boxes && !showFolderBox("无法创建存档文件夹：\n" + dataDir + "\n（" + reason +
+                                    "）\n本次游戏的进度将无法保存。"))
       return 0;
   } else if (!writable) {
     Log::error("data folder: " + dataDir + " cannot be written (" + std::strerror(unwritableCause) +
                "); this run's progress is not saved");
-    if (run.boxes && !showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n本次游戏的进度将无法保存。")) return 0;
+    if (run.boxes && !showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n本次游戏的进度将无法保存。"))
+      return 0;
   }
   return std::nullopt;
 }

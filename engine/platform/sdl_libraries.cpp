@@ -50,7 +50,7 @@ struct SDL_SysWMinfo;
   X(OnlyIfLoaded, void(), void, SDL_QuitSubSystem, (Uint32 flags), (flags))                                  \
   X(Always, SDL_FALSE, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))          \
   X(Always, nullptr, const char*, SDL_GetHint, (const char* name), (name))                                   \
-  X(Always, SDL_FALSE, SDL_bool, SDL_SetHintWithPriority,                                                     \
+  X(Always, SDL_FALSE, SDL_bool, SDL_SetHintWithPriority,                                                    \
     (const char* name, const char* value, SDL_HintPriority priority), (name, value, priority))               \
   X(Always, -1, int, SDL_OpenURL, (const char* url), (url))                                                  \
   X(OnlyIfLoaded, nullptr, const char*, SDL_GetCurrentVideoDriver, (void), ())                               \
@@ -136,13 +136,14 @@ struct SDL_SysWMinfo;
   X(Always, nullptr, SDL_Texture*, SDL_CreateTextureFromSurface, (SDL_Renderer * renderer, SDL_Surface * s), \
     (renderer, s))                                                                                           \
   X(Always, void(), void, SDL_DestroyTexture, (SDL_Texture * texture), (texture))                            \
-  X(Always, -1, int, SDL_SetRenderTarget, (SDL_Renderer * renderer, SDL_Texture * texture),                   \
+  X(Always, -1, int, SDL_SetRenderTarget, (SDL_Renderer * renderer, SDL_Texture * texture),                  \
     (renderer, texture))                                                                                     \
   X(Always, -1, int, SDL_GetTextureBlendMode, (SDL_Texture * texture, SDL_BlendMode * blendMode),            \
     (texture, blendMode))                                                                                    \
-  X(Always, -1, int, SDL_QueryTexture, (SDL_Texture * texture, Uint32 * format, int* access, int* w, int* h), \
-    (texture, format, access, w, h))                                                                         \
-  X(Always, void(), void, SDL_RenderGetViewport, (SDL_Renderer * renderer, SDL_Rect * rect), (renderer, rect)) \
+  X(Always, -1, int, SDL_QueryTexture,                                                                       \
+    (SDL_Texture * texture, Uint32 * format, int* access, int* w, int* h), (texture, format, access, w, h))  \
+  X(Always, void(), void, SDL_RenderGetViewport, (SDL_Renderer * renderer, SDL_Rect * rect),                 \
+    (renderer, rect))                                                                                        \
   X(Always, -1, int, SDL_UpdateTexture,                                                                      \
     (SDL_Texture * texture, const SDL_Rect* rect, const void* p, int pitch), (texture, rect, p, pitch))      \
   X(Always, -1, int, SDL_SetTextureBlendMode, (SDL_Texture * texture, SDL_BlendMode blendMode),              \

@@ -12,6 +12,7 @@
 #include "engine/log/log.hpp"
 #include "engine/platform/process_start.hpp"
 #include "engine/render/color.hpp"
+#include "engine/render/rich_text.hpp"
 #include "engine/render/sdl_draw_queue.hpp"
 #include "engine/render/sdl_text.hpp"
 #include "engine/render/x11_window_name.hpp"
@@ -32,24 +33,6 @@ constexpr const char* kOk = "确定";
 
 SdlDrawQueue::Tint tintOf(Color c) {
   return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
 }
 
 // A layout's glyphs as text, a line break where its lines break.

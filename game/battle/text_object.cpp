@@ -43,7 +43,8 @@ void FloatingText::keepInPanel() {
 }
 
 void FloatingText::Clear() {
-  if (eng::SceneObject* obj = sceneObject.get()) ObjectPoolManager::Instance().recycleGameObject(templatePath, obj);
+  if (eng::SceneObject* obj = sceneObject.get())
+    ObjectPoolManager::Instance().recycleGameObject(templatePath, obj);
   sceneObject.reset();
   sceneNode.reset();
 }
@@ -151,7 +152,8 @@ void DeathEffect::onUpdate(float delta) {
 }
 
 void DeathEffect::Clear() {
-  if (eng::SceneObject* obj = sceneObject.get()) ObjectPoolManager::Instance().recycleGameObject(skillPath, obj);
+  if (eng::SceneObject* obj = sceneObject.get())
+    ObjectPoolManager::Instance().recycleGameObject(skillPath, obj);
   sceneObject.reset();
   sceneNode.reset();
 }

@@ -71,7 +71,8 @@ class RisingText : public FloatingText {
 // The damage number the hero takes.
 class PlayerDamageTextObject : public RisingText {
  public:
-  PlayerDamageTextObject(eng::SceneObject* parent, eng::Vec3 targetPos, const eng::BigInt& damage, bool isCritical);
+  PlayerDamageTextObject(eng::SceneObject* parent, eng::Vec3 targetPos, const eng::BigInt& damage,
+                         bool isCritical);
   eng::BigInt damage;
   bool isCritical = false;
 };

@@ -244,7 +244,8 @@ TEST(AppArgs, TheHelpAndTheManualNameEveryVariableTheGameReads) {
   collect(readme, std::regex(R"(`(SDL_[A-Z][A-Z_]+)`)"), read);
   mentioned.insert(read.begin(), read.end());
   EXPECT_GT(read.size(), 15u) << "the source scan found too few variables";
-  for (const char* seen : {"GLIMMER_DRAW_SHORTCUTS", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_RENDER_BATCHING"})
+  for (const char* seen :
+       {"GLIMMER_DRAW_SHORTCUTS", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_RENDER_BATCHING"})
     EXPECT_TRUE(read.contains(seen)) << "the scan misses " << seen;
 
   const std::string help = usageSection("Environment:");

@@ -13,6 +13,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/render/rich_text.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/render/sdl_text.hpp"
 #include "support/scoped_env.hpp"
@@ -25,19 +26,6 @@ namespace {
 constexpr const char* kPackagedFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr std::u32string_view kTitle = U"微光之境";
 constexpr int kTitleSize = 96;
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 // A 10-pixel bitmap font (BDF) with a filled cell for each glyph the game's
 // font must have, and a fontconfig file that puts it first for Chinese
@@ -99,8 +87,7 @@ class BitmapFirst : public ::testing::Test {
     SdlRenderer r(cfg);
     if (!r.ok()) return -1;
     if (opened) *opened = r.fontPath();
-    std::string title;
-    for (char32_t cp : kTitle) appendUtf8(title, cp);
+    const std::string title = encodeUtf8(kTitle);
     TextStyle style;
     style.fontSize = kTitleSize;
     style.color = kWhite;
@@ -169,8 +156,7 @@ TEST_F(BitmapFirst, TheLayoutCheckMeasuresWithTheDrawnFont) {
   TextStyle style;
   style.fontSize = kTitleSize;
   style.wrap = false;
-  std::string title;
-  for (char32_t cp : kTitle) appendUtf8(title, cp);
+  const std::string title = encodeUtf8(kTitle);
   const float table = headless.layout(title, style, {0, 0, 720, 200}).width;
   headless.measureWithDrawnFont(true);
   EXPECT_EQ(fs::path(headless.drawnFontFile()).filename(), fs::path(kPackagedFont).filename());

@@ -53,10 +53,10 @@ struct DrawnText {
   size_t sheet = 0;
   int clip = -1;
   RectF rect;
-  TextStyle style;              // as drawn (a scaled node's size, a fitted size)
-  std::vector<RectF> boxes;     // as laid out, blanks left out
-  std::vector<RectF> shown;     // the same boxes cut to the clip and the canvas (some empty)
-  std::vector<Color> colors;    // each box's glyph colour
+  TextStyle style;                  // as drawn (a scaled node's size, a fitted size)
+  std::vector<RectF> boxes;         // as laid out, blanks left out
+  std::vector<RectF> shown;         // the same boxes cut to the clip and the canvas (some empty)
+  std::vector<Color> colors;        // each box's glyph colour
   std::vector<PlacedGlyph> glyphs;  // the whole layout, blanks included
   RectF bounds{}, shownBounds{};
   // Lists: the scroll of each list above the text (innermost first) that
@@ -85,10 +85,10 @@ struct Frame {
 
   Renderer& renderer;
   const DrawList* list = nullptr;
-  std::vector<DrawnText> texts;           // in drawing order
-  std::vector<Picture> pictures;          // in drawing order
-  std::vector<const Image*> sheetMasks;   // per sheet: the mask that begins it
-  std::vector<int> textAt;                // draw-list item -> index into texts
+  std::vector<DrawnText> texts;          // in drawing order
+  std::vector<Picture> pictures;         // in drawing order
+  std::vector<const Image*> sheetMasks;  // per sheet: the mask that begins it
+  std::vector<int> textAt;               // draw-list item -> index into texts
   std::vector<Toast> toasts;
 
   // How opaque a picture is at a point; its clip counts unless the caller
@@ -107,7 +107,7 @@ struct TextFault {
 using TextFaults = std::vector<TextFault>;
 
 void addFault(TextFaults& out, const Frame& f, size_t t, LayoutFault::Kind kind,
-                     SceneObject* second = nullptr, float ratio = 0);
+              SceneObject* second = nullptr, float ratio = 0);
 
 // The kinds, one file each.
 void findOverflow(const Frame& f, TextFaults& out);

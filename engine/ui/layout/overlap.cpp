@@ -51,7 +51,8 @@ bool sameGlyphs(const DrawnText& a, const DrawnText& b) {
 bool underToast(const Frame& f, const DrawnText& t, const Toast& toast, std::vector<size_t>& between) {
   for (const RectF& box : t.shown)
     for (const RectF& part : toast.area)
-      if (overlaps(box, part) && showsThrough(f, t, toast.firstItem, box.intersect(part), between)) return true;
+      if (overlaps(box, part) && showsThrough(f, t, toast.firstItem, box.intersect(part), between))
+        return true;
   return false;
 }
 

@@ -55,6 +55,12 @@ int firstId(const Dict& dict) {
   return first;
 }
 
+// Holds n of each item that `dict` has a row for.
+template <class Dict>
+void holdEach(PlyPlayer& p, const Dict& dict, const eng::BigInt& n) {
+  for (const auto& [id, row] : dict) hold(p, id, n);
+}
+
 const MstShop& firstShop() {
   const MstShop* first = nullptr;
   for (const MstShop* row : mst().getShopArrayByType(1))
@@ -263,24 +269,24 @@ std::vector<Pair> pairs() {
       {"an ancient robe level", "UIAncientCloth", "@UIAncientCloth/ContentRoot/UpgradeBtn",
        [](PlyPlayer& p) {
          p.ancient_cloth_array.clear();
-         for (const auto& [id, row] : mst().MstAncientClothDict) hold(p, id, 0);
+         holdEach(p, mst().MstAncientClothDict, 0);
          hold(p, 201001, firstChipLevel() - 1);
        },
        nullptr,
        [](PlyPlayer& p) {
          p.ancient_cloth_array.clear();
-         for (const auto& [id, row] : mst().MstAncientClothDict) hold(p, id, 0);
+         holdEach(p, mst().MstAncientClothDict, 0);
          hold(p, 201001, firstChipLevel());
        }},
       {"every ancient robe at once", "UIAncientCloth", "@UIAncientCloth/ContentRoot/UpgradeAllBtn",
        [](PlyPlayer& p) {
          p.ancient_cloth_array.clear();
-         for (const auto& [id, row] : mst().MstAncientClothDict) hold(p, id, firstChipLevel() - 1);
+         holdEach(p, mst().MstAncientClothDict, firstChipLevel() - 1);
        },
        nullptr,
        [](PlyPlayer& p) {
          p.ancient_cloth_array.clear();
-         for (const auto& [id, row] : mst().MstAncientClothDict) hold(p, id, 0);
+         holdEach(p, mst().MstAncientClothDict, 0);
          hold(p, firstId(mst().MstAncientClothDict), firstChipLevel());
        }},
       {"a technique level", "UISkill", "@UISkill/ContentRoot/UpgradeBtn",
@@ -296,12 +302,12 @@ std::vector<Pair> pairs() {
       {"every technique at once", "UISkill", "@UISkill/ContentRoot/UpgradeAllBtn",
        [](PlyPlayer& p) {
          p.skill_array.clear();
-         for (const auto& [id, row] : mst().MstSkillDict) hold(p, id, firstChipLevel() - 1);
+         holdEach(p, mst().MstSkillDict, firstChipLevel() - 1);
        },
        nullptr,
        [](PlyPlayer& p) {
          p.skill_array.clear();
-         for (const auto& [id, row] : mst().MstSkillDict) hold(p, id, 0);
+         holdEach(p, mst().MstSkillDict, 0);
          hold(p, firstId(mst().MstSkillDict), firstChipLevel());
        }},
       {"an ancient weapon's chips", "UISword", kAncient + "|#1|UpgradeBtn",

@@ -27,6 +27,7 @@ TEST(DamageRule, TableOfRollsAndFactors) {
     long damage;
     bool dodged, critical;
   } cases[] = {
+      // clang-format off
       {"one-hit at the chance", 1, 6000, 0, 0, 0, 0, 1000, 0, 1.0f, {5000}, 999999, false, false},
       {"one-hit just above the chance", 1, 6000, 0, 0, 0, 0, 1000, 0, 1.0f, {5001}, 0, false, false},
       {"one-hit chance 0 never hits", 1, 1000, 0, 0, 0, 0, 1000, 0, 1.0f, {1}, 0, false, false},
@@ -43,6 +44,7 @@ TEST(DamageRule, TableOfRollsAndFactors) {
       {"final damage", 2, 0, 1000, 0, 0, 2000, 0, 0, 1.0f, {}, 1200, false, false},
       {"damage rate", 2, 0, 1000, 0, 0, 0, 0, 0, 0.5f, {}, 500, false, false},
       {"the floor times a small rate truncates to 0", 2, 0, 2, 0, 0, 0, 5, 0, 0.5f, {}, 0, false, false},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -229,7 +231,8 @@ TEST_F(HitPipeline, FloatingTextsLiveTheirTimeAndRise) {
     SCOPED_TRACE(c.drawn);
     eng::Random::get().clearScript();
     eng::Random::get().scriptOne(c.drawn);
-    battle().textArray.push_back(std::make_unique<DamageTextObject>(nullptr, eng::Vec3{100, 100, 0}, 1, false));
+    battle().textArray.push_back(
+        std::make_unique<DamageTextObject>(nullptr, eng::Vec3{100, 100, 0}, 1, false));
     auto* mark = dynamic_cast<DamageTextObject*>(battle().textArray.back().get());
     for (int f = 1; f <= c.deadFrame; ++f) {
       frames(*host, 1);

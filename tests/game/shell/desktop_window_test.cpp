@@ -23,6 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// In a child about to run a program on `x`: its output goes nowhere.
+void quietOn(const test_x::Xvfb& x) {
+  const int quiet = ::open("/dev/null", O_WRONLY);
+  ::dup2(quiet, STDOUT_FILENO);
+  ::dup2(quiet, STDERR_FILENO);
+  ::setenv("DISPLAY", x.display().c_str(), 1);
+}
+
 // A window manager on the server, as on a player's desktop: it frames and
 // places new windows, which a bare server does not.
 class WindowManager {
@@ -31,10 +39,7 @@ class WindowManager {
     if (!test_x::haveTools("openbox")) return;
     pid_ = ::fork();
     if (pid_ == 0) {
-      const int quiet = ::open("/dev/null", O_WRONLY);
-      ::dup2(quiet, STDOUT_FILENO);
-      ::dup2(quiet, STDERR_FILENO);
-      ::setenv("DISPLAY", x.display().c_str(), 1);
+      quietOn(x);
       ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -60,10 +65,7 @@ class WindowedGame {
   WindowedGame(const test_x::Xvfb& x, const std::string& dataDir) : x_(x) {
     pid_ = ::fork();
     if (pid_ == 0) {
-      const int quiet = ::open("/dev/null", O_WRONLY);
-      ::dup2(quiet, STDOUT_FILENO);
-      ::dup2(quiet, STDERR_FILENO);
-      ::setenv("DISPLAY", x.display().c_str(), 1);
+      quietOn(x);
       ::unsetenv("WAYLAND_DISPLAY");
       ::unsetenv("SDL_VIDEODRIVER");
       ::setenv("SDL_AUDIODRIVER", "dummy", 1);

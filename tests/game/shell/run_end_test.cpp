@@ -27,6 +27,7 @@
 #include "game/shell/game_clock.hpp"
 #include "game/shell/singleton.hpp"
 #include "shell_test_support.hpp"
+#include "support/xvfb.hpp"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -197,56 +198,6 @@ void expectQuitSaveAfter(const std::string& log, const std::string& after) {
   EXPECT_GT(log.find(kQuitSaveWritten), began) << log;
 }
 
-// An X server of its own, on a display it chose (-displayfd).
-class XServer {
- public:
-  XServer() {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDOUT_FILENO);
-      ::dup2(null, STDERR_FILENO);
-      const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    char ch;
-    while (::read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    ::close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~XServer() { stop(); }
-  void stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  // Empty when the server did not start.
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-// What a shell command printed.
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
-  }
-  return out;
-}
-
 // A window run of the game on that X server.
 std::vector<std::pair<std::string, std::optional<std::string>>> onDisplay(const std::string& display) {
   return {{"DISPLAY", display},
@@ -288,9 +239,9 @@ TEST(RunEnd, AQuitSignalMakesTheQuitSaveAndEndsWithStatusZero) {
 // The X server of the game's window stops while the game plays in the lobby.
 TEST(RunEnd, ALostDisplayMakesTheQuitSaveAndEndsWithStatusOne) {
   REQUIRE_GAME_DATA();
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb on this machine";
+  if (!test_x::haveTools("Xvfb")) GTEST_SKIP() << "no Xvfb on this machine";
   Scratch s("display");
-  XServer server;
+  test_x::Xvfb server("1280x1024x24");
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
 
   Game game({{"--data-dir", s.data(), "--script", s.lobbyScript()},
@@ -299,7 +250,7 @@ TEST(RunEnd, ALostDisplayMakesTheQuitSaveAndEndsWithStatusOne) {
              (s / "stderr").string()});
   const bool inLobby = waitForLobbySave(game, s, 60);
   const auto stopped = fileClockNow();
-  server.stop();
+  server.stop(SIGKILL);
   ASSERT_TRUE(inLobby) << s.log() << readAll(s / "stderr");
   EXPECT_EQ(game.wait(30), 1);
   const std::string err = readAll(s / "stderr"), log = s.log();
@@ -318,10 +269,9 @@ TEST(RunEnd, ALostDisplayMakesTheQuitSaveAndEndsWithStatusOne) {
 // the game's next request on it fails with BadWindow or BadDrawable.
 TEST(RunEnd, AWindowDestroyedByAnotherProgramMakesTheQuitSaveAndEndsWithStatusOne) {
   REQUIRE_GAME_DATA();
-  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
-    GTEST_SKIP() << "needs Xvfb and xdotool";
+  if (!test_x::haveTools("Xvfb xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   Scratch s("destroyed");
-  XServer server;
+  test_x::Xvfb server("1280x1024x24");
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   Game game({{"--data-dir", s.data(), "--script", s.lobbyScript()},
              onDisplay(server.display()),
@@ -329,8 +279,7 @@ TEST(RunEnd, AWindowDestroyedByAnotherProgramMakesTheQuitSaveAndEndsWithStatusOn
              (s / "stderr").string()});
   ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log() << readAll(s / "stderr");
   const std::string xdotool = "DISPLAY=" + server.display() + " xdotool ";
-  std::istringstream ids(
-      commandOutput(xdotool + "search --pid " + std::to_string(game.pid()) + " 2>/dev/null"));
+  std::istringstream ids(server.run("xdotool search --pid " + std::to_string(game.pid())));
   std::string window;
   ASSERT_TRUE(ids >> window) << "no window of the game on the display";
   const auto destroyed = fileClockNow();
