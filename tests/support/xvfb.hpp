@@ -42,8 +42,11 @@ class Xvfb {
       ::dup2(quiet, STDERR_FILENO);
       const int keep = ::dup(fds[1]);  // without close-on-exec
       const std::string fd = std::to_string(keep);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(),
-               static_cast<char*>(nullptr));
+      // Without -noreset the server starts over each time its last client
+      // leaves, and a game connecting in that moment finds no display (seen
+      // as "x11 not available" in about one run in forty under load).
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
+               screen.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(fds[1]);
