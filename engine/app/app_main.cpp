@@ -25,6 +25,7 @@
 #include "engine/render/display_check.hpp"
 #include "engine/render/message_window.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/sdl_renderer.hpp"
 #include "engine/resources/assets_dir.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
@@ -278,6 +279,25 @@ TestHostOptions hostOptions(const AppArgs& a, bool scripted) {
   return o;
 }
 
+// Where no font has Chinese the game's words are boxes: the player is told so
+// in words the fonts there draw (English, and Chinese in pinyin), with the
+// package that brings the game's font, and the game plays on.
+constexpr const char* kNoChineseFontText =
+    "No font for Chinese text is installed: the game's words show as boxes.\n"
+    "Méiyǒu zhōngwén zìtǐ: yóuxì de wénzì xiǎnshì wéi fāngkuài.\n\n"
+    "Install / ānzhuāng:\n"
+    "sudo apt install fonts-wqy-microhei\n\n"
+    "The game plays on; numbers and Latin letters still read.\n"
+    "Yóuxì jìxù; shùzì hé lādīng zìmǔ zhàocháng xiǎnshì.";
+
+void sayWhenNoChineseFont(const AppRun& run) {
+  if (!run.boxes) return;
+  const auto* window = dynamic_cast<const SdlRenderer*>(UiRuntime::renderer());
+  if (!window || window->kind() != RendererKind::Window || !window->lacksChineseFont()) return;
+  if (showMessageWindow("Glimmerfall", kNoChineseFontText) == MessageWindowEnd::QuitSignal)
+    Platform::requestQuit(EXIT_SUCCESS);
+}
+
 // Boot: the engine and the game's first scene, with the identifier warming
 // up beside it. A window run whose window did not open ends.
 void boot(const AppRun& run, TestHost& host) {
@@ -287,6 +307,7 @@ void boot(const AppRun& run, TestHost& host) {
   if (renderer && renderer->kind() == RendererKind::Window) {
     // Once more, should opening the window have put SDL's own in its place.
     onDisplayConnectionLost(endOnLostDisplay);
+    sayWhenNoChineseFont(run);
   } else {
     noWindow("the window could not be opened on the display (the log says why)");
     Platform::requestQuit(EXIT_FAILURE);

@@ -168,6 +168,10 @@ struct SDL_SysWMinfo;
   X(Custom, , , TTF_Init, , )                                                                             \
   X(OnlyIfLoaded, void(), void, TTF_Quit, (void), ())                                                     \
   X(Always, nullptr, TTF_Font*, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize))             \
+  X(Always, nullptr, TTF_Font*, TTF_OpenFontIndex, (const char* file, int ptsize, long index),            \
+    (file, ptsize, index))                                                                                \
+  X(Always, 0, int, TTF_FontAscent, (const TTF_Font* font), (font))                                       \
+  X(Always, 0, int, TTF_GlyphIsProvided32, (TTF_Font * font, Uint32 ch), (font, ch))                      \
   X(Always, void(), void, TTF_CloseFont, (TTF_Font * font), (font))                                       \
   X(Always, 0, int, TTF_FontLineSkip, (const TTF_Font* font), (font))                                     \
   X(Always, -1, int, TTF_GlyphMetrics32,                                                                  \
@@ -203,6 +207,10 @@ struct SDL_SysWMinfo;
   X(Always, nullptr, FcCharSet*, FcCharSetCreate, (void), ())                                              \
   X(Always, FcFalse, FcBool, FcCharSetAddChar, (FcCharSet * c, FcChar32 ucs4), (c, ucs4))                  \
   X(Always, 0, FcChar32, FcCharSetSubtractCount, (const FcCharSet* a, const FcCharSet* b), (a, b))         \
+  X(Always, FcFalse, FcBool, FcCharSetHasChar, (const FcCharSet* c, FcChar32 ucs4), (c, ucs4))             \
+  X(Always, nullptr, FcCharSet*, FcCharSetCopy, (FcCharSet * c), (c))                                      \
+  X(Always, FcResultNoMatch, FcResult, FcPatternGetInteger,                                                \
+    (const FcPattern* p, const char* object, int n, int* i), (p, object, n, i))                            \
   X(Always, void(), void, FcCharSetDestroy, (FcCharSet * c), (c))
 
 #define GLIMMER_IMAGE_TABLE(X)                                           \

@@ -113,6 +113,12 @@ const std::string& NullRenderer::drawnFontFile() const {
   return drawnFont_ ? drawnFont_->fontPath() : none;
 }
 
+FontFace NullRenderer::drawnFontFace() const { return drawnFont_ ? drawnFont_->face() : FontFace{}; }
+
+bool NullRenderer::drawsGlyph(char32_t cp) {
+  return !(measureDrawn_ && drawnFont_) || drawnFont_->drawsGlyph(cp);
+}
+
 GlyphMetrics& NullRenderer::metrics() {
   if (measureDrawn_ && drawnFont_ && drawnFont_->hasFont()) return drawnFont_->metrics();
   return metrics_;

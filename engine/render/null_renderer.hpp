@@ -13,6 +13,7 @@ namespace eng {
 
 class SdlDrawQueue;
 class SdlText;
+struct FontFace;
 
 class NullRenderer : public Renderer {
  public:
@@ -34,6 +35,8 @@ class NullRenderer : public Renderer {
   }
   void drawRect(const RectF&, Color) override { ++stats_.rects; }
   TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) override;
+  // Measuring with the drawn font: whether one of its faces has it.
+  bool drawsGlyph(char32_t cp) override;
   void drawText(std::string_view text, const TextStyle& style, const RectF& box) override;
   void drawGlyphs(const TextLayout& layout, Vec2, std::optional<Color>) override {
     ++stats_.texts;
@@ -52,6 +55,7 @@ class NullRenderer : public Renderer {
   // check), where one opens; off: with the table, which loads no font.
   void measureWithDrawnFont(bool on);
   const std::string& drawnFontFile() const;
+  FontFace drawnFontFace() const;
 
  private:
   std::string assetRoot_;

@@ -129,6 +129,9 @@ class Renderer {
                                Color tint) = 0;
   virtual void drawRect(const RectF& dst, Color color) = 0;
   virtual TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) = 0;
+  // Whether a font it draws with has the character (one none has is drawn
+  // as a box); what measures without a font has every one.
+  virtual bool drawsGlyph(char32_t) { return true; }
   virtual void drawText(std::string_view text, const TextStyle& style, const RectF& box) = 0;
   // Draws what layout() placed, moved by offset; a colour given replaces
   // every glyph's own (an outline drawn from the text's layout).

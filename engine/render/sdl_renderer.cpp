@@ -139,6 +139,9 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
 }
 
 const std::string& SdlRenderer::fontPath() const { return text_->fontPath(); }
+int SdlRenderer::fontFaceIndex() const { return text_->face().index; }
+bool SdlRenderer::lacksChineseFont() const { return text_->lacksChinese(); }
+bool SdlRenderer::drawsGlyph(char32_t cp) { return text_->drawsGlyph(cp); }
 bool SdlRenderer::usesGlyphAtlas() const { return text_->usesAtlas(); }
 bool SdlRenderer::batchesGlyphs() const { return text_->batches(); }
 int SdlRenderer::rasterisedGlyphs() const { return text_->rasterisedGlyphs(); }

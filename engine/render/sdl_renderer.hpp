@@ -36,6 +36,10 @@ class SdlRenderer : public Renderer {
   // The font file text is drawn with (empty: none was found); the first ask
   // waits for fontconfig's answer if it is still being looked up.
   const std::string& fontPath() const;
+  // Its face in the file (a collection holds several).
+  int fontFaceIndex() const;
+  // Fontconfig offers no font for Chinese: only digits and Latin letters read.
+  bool lacksChineseFont() const;
   // Whether glyphs come from the atlas (else one texture per glyph), and
   // whether a run of them draws in one call (not on the software renderer).
   bool usesGlyphAtlas() const;
@@ -58,6 +62,7 @@ class SdlRenderer : public Renderer {
                        Color tint) override;
   void drawRect(const RectF& dst, Color color) override;
   TextLayout layout(std::string_view text, const TextStyle& style, const RectF& box) override;
+  bool drawsGlyph(char32_t cp) override;
   void drawText(std::string_view text, const TextStyle& style, const RectF& box) override;
   void drawGlyphs(const TextLayout& layout, Vec2 offset, std::optional<Color> color) override;
   void drawTrail(std::span<const Vec2> points, float headWidth, Color head, Color tail) override;

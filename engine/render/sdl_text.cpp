@@ -4,9 +4,12 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 
 #include "engine/log/log.hpp"
 #include "engine/platform/sdl_libraries.hpp"
@@ -24,16 +27,24 @@ SdlDrawQueue::Tint tintOf(Color c) {
   return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
 }
 
-// Every renderer (the window, a screenshot's canvas) opens the same file:
-// the log names it once.
-void logFontOnce(const std::string& file) {
+// Every renderer (the window, a screenshot's canvas) opens the same faces:
+// the log names each once.
+void logFontOnce(const FontFace& face, const std::string& why) {
   static std::mutex guard;
-  static std::string logged;
+  static std::set<std::pair<std::string, int>> logged;
   std::lock_guard hold(guard);
-  if (logged == file) return;
-  logged = file;
-  Log::info("text: drawing with the font " + file);
+  if (!logged.emplace(face.file, face.index).second) return;
+  Log::info("text: drawing with the font " + face.file + ", face " + std::to_string(face.index) + why);
 }
+
+std::string codePoint(char32_t cp) {
+  char out[16];
+  std::snprintf(out, sizeof out, "U+%04X", unsigned(cp));
+  return out;
+}
+
+// Blanks are drawn as space; no font need have them.
+bool isBlank(char32_t cp) { return cp <= U' ' || cp == 0x7F || cp == 0xA0 || cp == 0x3000 || cp == 0x200B; }
 
 }  // namespace
 
@@ -47,14 +58,22 @@ void SdlText::releaseLibrary() {
   if (--gUsers == 0) TTF_Quit();
 }
 
-std::string findCjkFont() {
+FontChoice::~FontChoice() {
+  for (Fallback& f : fallbacks_) FcCharSetDestroy(f.chars);
+}
+
+bool FontChoice::fallbackHas(size_t i, char32_t cp) const {
+  return FcCharSetHasChar(fallbacks_[i].chars, cp) == FcTrue;
+}
+
+std::shared_ptr<const FontChoice> findFonts() {
   // Fontconfig's own state is shared by every config: two renderers starting
   // at once would look up together.
   static std::mutex lookup;
   std::lock_guard hold(lookup);
-  std::string file;
+  auto choice = std::make_shared<FontChoice>();
   FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return file;
+  if (!config) return choice;
   FcPattern* pattern = FcPatternCreate();
   FcCharSet* needed = FcCharSetCreate();
   if (pattern && needed) {
@@ -69,52 +88,82 @@ std::string findCjkFont() {
     FcDefaultSubstitute(pattern);
     // Sorted, not matched: a configuration may put a bitmap font first for
     // Chinese, and fontconfig's one match would then be a 10-pixel face
-    // however large the text.
+    // however large the text. The faces after the chosen one, in this order,
+    // draw what it lacks.
     FcResult result = FcResultNoMatch;
     FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result);
     int bitmaps = 0;
-    for (int i = 0; fonts && i < fonts->nfont && file.empty(); ++i) {
+    std::set<std::pair<std::string, int>> seen;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
       const FcPattern* font = fonts->fonts[i];
       FcBool scalable = FcFalse, outline = FcFalse;
       FcCharSet* has = nullptr;
       FcChar8* path = nullptr;
+      int index = 0;
       if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch || !has ||
-          FcCharSetSubtractCount(needed, has) != 0)
+          FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch || !path)
         continue;
+      if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+      const bool all = FcCharSetSubtractCount(needed, has) == 0;
       if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable ||
           FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) {
-        ++bitmaps;
+        bitmaps += all;
         continue;
       }
-      if (FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch && path)
-        file = reinterpret_cast<const char*>(path);
+      FontFace face{reinterpret_cast<const char*>(path), index};
+      if (!seen.emplace(face.file, face.index).second) continue;
+      if (all && !choice->chinese) {
+        choice->face = face;
+        choice->chinese = true;
+      }
+      choice->fallbacks_.push_back({std::move(face), FcCharSetCopy(has)});
     }
-    if (file.empty())
-      Log::error(bitmaps > 0 ? "text: fontconfig offers only bitmap fonts for Chinese text (" +
+    if (!choice->chinese) {
+      std::string line = bitmaps > 0
+                             ? "text: fontconfig offers only bitmap fonts for Chinese text (" +
                                    std::to_string(bitmaps) + "), which draw at one size; none is used"
-                             : std::string("text: fontconfig offers no scalable font for Chinese text"));
+                             : std::string("text: fontconfig offers no scalable font for Chinese text");
+      if (!choice->fallbacks_.empty()) {
+        // Its digits and Latin letters still read: they come from the first scalable font.
+        choice->face = choice->fallbacks_.front().face;
+        line += "; digits and Latin letters are drawn with " + choice->face.file +
+                ", Chinese as boxes (install fonts-wqy-microhei)";
+      }
+      Log::error(line);
+    }
     if (fonts) FcFontSetDestroy(fonts);
   }
   if (needed) FcCharSetDestroy(needed);
   if (pattern) FcPatternDestroy(pattern);
   FcConfigDestroy(config);
-  return file;
+  return choice;
+}
+
+FontFace findCjkFont() {
+  const std::shared_ptr<const FontChoice> fonts = findFonts();
+  return fonts->chinese ? fonts->face : FontFace{};
 }
 
 // Measures from the font's metrics alone: laying a text out (a fitted size
 // tries several) rasterises nothing; a glyph is drawn into the atlas at its
-// first use on the canvas.
+// first use on the canvas. A character is measured in the face that draws it.
 class SdlText::Metrics : public GlyphMetrics {
  public:
   explicit Metrics(SdlText& owner) : owner_(owner) {}
   float advance(char32_t cp, int fontSize) override {
-    TTF_Font* f = owner_.font(fontSize);
-    if (!f) return fallback_.advance(cp, fontSize);
     const uint64_t key = (uint64_t(uint32_t(fontSize)) << 32) | cp;
     auto it = advances_.find(key);
     if (it != advances_.end()) return it->second;
+    const int face = owner_.faceFor(cp, fontSize);
+    TTF_Font* f = face == kNoFace ? nullptr : owner_.font(face, fontSize);
+    float a = 0;
     int minx, maxx, miny, maxy, adv = 0;
-    const float a = TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0 ? float(adv) : 0.0f;
+    if (!f) {
+      // The box drawn in its place keeps a glyph's width.
+      a = fallback_.advance(cp, fontSize);
+    } else if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) {
+      a = float(adv);
+    }
     advances_.emplace(key, a);
     return a;
   }
@@ -132,7 +181,7 @@ class SdlText::Metrics : public GlyphMetrics {
 SdlText::SdlText(SDL_Renderer* renderer, SdlDrawQueue& queue, std::string fontPath)
     : renderer_(renderer),
       queue_(queue),
-      fontPath_(std::move(fontPath)),
+      face_{std::move(fontPath), 0},
       metrics_(std::make_unique<Metrics>(*this)) {
   const char* atlasSwitch = std::getenv("GLIMMER_TEXT_ATLAS");
   if (renderer_ && !(atlasSwitch && std::string_view(atlasSwitch) == "0")) {
@@ -142,9 +191,10 @@ SdlText::SdlText(SDL_Renderer* renderer, SdlDrawQueue& queue, std::string fontPa
     SDL_RendererInfo info;
     batch_ = SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
   }
-  if (fontPath_.empty())
-    if (const char* env = std::getenv("GLIMMER_FONT"); env && *env) fontPath_ = env;
-  if (fontPath_.empty()) fontLookup_ = std::async(std::launch::async, findCjkFont);
+  if (face_.file.empty())
+    if (const char* env = std::getenv("GLIMMER_FONT"); env && *env) face_.file = env;
+  lookedUp_ = face_.file.empty();
+  if (lookedUp_) fontLookup_ = std::async(std::launch::async, findFonts);
 }
 
 SdlText::~SdlText() {
@@ -155,37 +205,93 @@ SdlText::~SdlText() {
     if (f) TTF_CloseFont(f);
 }
 
-const std::string& SdlText::fontPath() const {
-  if (fontLookup_.valid()) fontPath_ = fontLookup_.get();
-  return fontPath_;
+const FontFace& SdlText::face() const {
+  if (fontLookup_.valid()) {
+    choice_ = fontLookup_.get();
+    face_ = choice_->face;
+  }
+  return face_;
 }
 
-TTF_Font* SdlText::font(int size) {
-  auto it = fonts_.find(size);
+bool SdlText::lacksChinese() const {
+  face();
+  return lookedUp_ && !choice_->chinese;
+}
+
+const FontChoice* SdlText::choice() {
+  face();
+  if (!choice_) choice_ = findFonts();
+  return choice_.get();
+}
+
+TTF_Font* SdlText::font(int face, int size) {
+  auto it = fonts_.find({face, size});
   if (it != fonts_.end()) return it->second;
+  if (faces_.empty()) {
+    faces_.push_back(this->face());
+    facesFailed_.push_back(false);
+  }
+  const FontFace& file = faces_[size_t(face)];
   TTF_Font* f = nullptr;
-  const std::string& file = fontPath();
-  if (!file.empty()) f = TTF_OpenFont(file.c_str(), size);
-  if (!f && !fontFailed_) {
+  if (!file.file.empty() && !facesFailed_[size_t(face)]) {
+    f = TTF_OpenFontIndex(file.file.c_str(), size, file.index);
+    // A face that does not open at one size opens at none.
+    if (!f) facesFailed_[size_t(face)] = true;
+  }
+  if (face == 0 && !f && !fontFailed_) {
     fontFailed_ = true;
     std::string why = !gTtfFailure.empty()                     ? gTtfFailure
-                      : !file.empty()                          ? file
+                      : !file.file.empty()                     ? file.file
                       : openSdlLibrary(SdlLibrary::Fontconfig) ? std::string("fontconfig found none")
                                                                : sdlLibraryError(SdlLibrary::Fontconfig);
     Log::error("no font for text, drawing boxes instead: " + why);
   }
-  if (f && namesFont_) logFontOnce(file);
-  fonts_[size] = f;
+  if (f && face == 0 && namesFont_) logFontOnce(file, "");
+  fonts_[{face, size}] = f;
   return f;
 }
+
+int SdlText::faceFor(char32_t cp, int size) {
+  auto it = faceOf_.find(cp);
+  if (it != faceOf_.end()) return it->second;
+  int face = kNoFace;
+  if (TTF_Font* own = font(0, size); own && TTF_GlyphIsProvided32(own, cp)) face = 0;
+  const FontChoice* fonts = face == kNoFace && !isBlank(cp) ? choice() : nullptr;
+  for (size_t i = 0; fonts && i < fonts->fallbackCount() && face == kNoFace; ++i) {
+    const FontFace& candidate = fonts->fallback(i);
+    if (candidate == faces_[0] || !fonts->fallbackHas(i, cp)) continue;
+    int slot = int(std::find(faces_.begin(), faces_.end(), candidate) - faces_.begin());
+    if (slot == int(faces_.size())) {
+      faces_.push_back(candidate);
+      facesFailed_.push_back(false);
+    }
+    if (TTF_Font* f = font(slot, size); f && TTF_GlyphIsProvided32(f, cp)) {
+      face = slot;
+      if (namesFont_)
+        logFontOnce(candidate,
+                    " for the characters " +
+                        (faces_[0].file.empty() ? std::string("no font has") : faces_[0].file + " lacks") +
+                        " (first " + codePoint(cp) + ")");
+    }
+  }
+  faceOf_.emplace(cp, face);
+  return face;
+}
+
+bool SdlText::drawsGlyph(char32_t cp) { return isBlank(cp) || faceFor(cp, 24) != kNoFace; }
 
 SdlText::Glyph& SdlText::glyph(int size, char32_t cp) {
   uint64_t key = (uint64_t(uint32_t(size)) << 32) | cp;
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return it->second;
   Glyph g;
-  TTF_Font* f = font(size);
-  if (f && cp != U' ' && renderer_) {
+  const int face = isBlank(cp) ? kNoFace : faceFor(cp, size);
+  g.box = face == kNoFace && !isBlank(cp);
+  TTF_Font* f = face == kNoFace ? nullptr : font(face, size);
+  if (f && renderer_) {
+    // Another face's glyph sits on the text's baseline: its surface's top is
+    // its own ascent above it.
+    if (TTF_Font* own = face != 0 ? font(0, size) : nullptr) g.dy = TTF_FontAscent(own) - TTF_FontAscent(f);
     // Rendered white once; the colour of each use is a modulation.
     SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
     ++rasterised_;
@@ -219,36 +325,39 @@ TextLayout SdlText::layout(std::string_view text, const TextStyle& style, const 
 void SdlText::draw(const TextLayout& l, Vec2 offset, std::optional<Color> color, RenderStats& stats) {
   if (!renderer_) return;
   stats.glyphs += static_cast<int>(l.glyphs.size());
-  if (!font(clampFontSize(l.fontSize))) return drawBoxes(l, offset, color);
+  const int size = clampFontSize(l.fontSize);
   if (atlas_) return drawFromAtlas(l, offset, color, stats);
   for (const PlacedGlyph& pg : l.glyphs) {
-    Glyph& g = glyph(clampFontSize(l.fontSize), pg.cp);
+    Glyph& g = glyph(size, pg.cp);
+    if (g.box) drawBox(pg, size, offset, color);
     if (!g.tex) continue;
     const Color c = color ? *color : pg.color;
-    SDL_FRect d{std::round(pg.x + offset.x), std::round(pg.y + offset.y), float(g.w), float(g.h)};
+    SDL_FRect d{std::round(pg.x + offset.x), std::round(pg.y + offset.y) + float(g.dy), float(g.w),
+                float(g.h)};
     queue_.copy({g.tex}, nullptr, d, tintOf(c));
     ++stats.glyphCopies;
   }
 }
 
-// No font: a box per glyph keeps the text's place and colour visible.
-void SdlText::drawBoxes(const TextLayout& l, Vec2 offset, std::optional<Color> color) {
-  const float size = float(l.fontSize);
-  for (const PlacedGlyph& pg : l.glyphs) {
-    if (pg.cp == U' ') continue;
-    const Color c = color ? *color : pg.color;
-    SDL_FRect d{pg.x + offset.x + 1, pg.y + offset.y + size * 0.15f, pg.advance - 2, size * 0.9f};
-    queue_.fill(d, tintOf(c));
-  }
+// A glyph no font has: a box keeps its place and colour visible.
+void SdlText::drawBox(const PlacedGlyph& pg, int fontSize, Vec2 offset, std::optional<Color> color) {
+  const float size = float(fontSize);
+  if (pg.advance <= 2) return;
+  const Color c = color ? *color : pg.color;
+  SDL_FRect d{pg.x + offset.x + 1, pg.y + offset.y + size * 0.15f, pg.advance - 2, size * 0.9f};
+  queue_.fill(d, tintOf(c));
 }
 
 void SdlText::drawFromAtlas(const TextLayout& l, Vec2 offset, std::optional<Color> color,
                             RenderStats& stats) {
+  const int size = clampFontSize(l.fontSize);
   for (const PlacedGlyph& pg : l.glyphs) {
-    Glyph& g = glyph(clampFontSize(l.fontSize), pg.cp);
+    Glyph& g = glyph(size, pg.cp);
+    if (g.box) drawBox(pg, size, offset, color);
     if (!g.tex && g.page < 0) continue;
     const Color c = color ? *color : pg.color;
-    SDL_FRect d{std::round(pg.x + offset.x), std::round(pg.y + offset.y), float(g.w), float(g.h)};
+    SDL_FRect d{std::round(pg.x + offset.x), std::round(pg.y + offset.y) + float(g.dy), float(g.w),
+                float(g.h)};
     if (g.tex || !batch_) {
       // A copy of its own: a glyph the atlas had no room for, or any glyph
       // on the software renderer.

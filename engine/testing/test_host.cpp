@@ -483,6 +483,19 @@ std::vector<std::string> TestHost::layoutFaults() {
       case LayoutFault::Kind::Split:
         line += "SPLIT " + pathOf(f.first);
         break;
+      case LayoutFault::Kind::Missing: {
+        // The characters by code (a box would print as itself), the first few.
+        constexpr size_t kNamed = 4;
+        line += "MISSING " + pathOf(f.first);
+        for (size_t i = 0; i < f.characters.size() && i < kNamed; ++i) {
+          char code[16];
+          std::snprintf(code, sizeof code, " U+%04X", unsigned(f.characters[i]));
+          line += code;
+        }
+        if (f.characters.size() > kNamed)
+          line += " and " + std::to_string(f.characters.size() - kNamed) + " more";
+        break;
+      }
       case LayoutFault::Kind::Overlap:
         line += "OVERLAP " + pathOf(f.first) + " " + pathOf(f.second);
         break;

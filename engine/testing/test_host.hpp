@@ -119,7 +119,8 @@ class TestHost {
   size_t pendingRequests() const;
 
   // The layout check over what the current frame shows: "layout OVERFLOW
-  // PATH" and "layout OVERLAP PATH1 PATH2" lines in drawing order.
+  // PATH", "layout MISSING PATH U+25C0" (characters no font has) and
+  // "layout OVERLAP PATH1 PATH2" lines in drawing order.
   std::vector<std::string> layoutFaults();
   // The path that finds the object: "@Screen/..." under an open screen, else
   // from its scene root; "#N" where siblings share its name.

@@ -21,6 +21,7 @@ std::vector<LayoutFault> checkLayout(Renderer& r, const std::vector<SceneObject*
   layout::findCovered(frame, found);
   if (options.contrast) layout::findContrast(frame, found);
   layout::findSplit(frame, found);
+  layout::findMissing(frame, found);
   // Each text's faults together, in drawing order, its own in the order of the kinds.
   std::stable_sort(found.begin(), found.end(), [](const layout::TextFault& a, const layout::TextFault& b) {
     return a.text != b.text ? a.text < b.text : a.fault.kind < b.fault.kind;

@@ -24,6 +24,7 @@
 //             from the fill counts as its ground)
 //   split     a number (its digits with their decimal point and unit) cut
 //             across two lines
+//   missing   a character none of the renderer's fonts has (drawn as a box)
 //   overlap   two texts whose glyph boxes intersect where both show (the
 //             same text drawn over itself in the same place reads as one)
 //
@@ -47,6 +48,7 @@
 // offscreen drawing of the frame (UiRuntime::drawBackdrops), so it needs no
 // window; a list cell out of view is measured on a drawing with its list
 // scrolled to show it (the content moved for the drawing and put back).
+#include <string>
 #include <vector>
 
 #include "engine/render/renderer.hpp"
@@ -57,11 +59,12 @@ class SceneObject;
 class Text;
 
 struct LayoutFault {
-  enum class Kind { Overflow, Wide, Small, Outside, Clipped, Covered, Contrast, Split, Overlap };
+  enum class Kind { Overflow, Wide, Small, Outside, Clipped, Covered, Contrast, Split, Missing, Overlap };
   Kind kind;
   SceneObject* first;
-  SceneObject* second = nullptr;  // overlaps: the upper text; covers: the picture
-  float ratio = 0;                // contrast: the text's worst glyph
+  SceneObject* second = nullptr;   // overlaps: the upper text; covers: the picture
+  float ratio = 0;                 // contrast: the text's worst glyph
+  std::u32string characters = {};  // missing: each character no font has, once, in the text's order
 };
 
 // The drawn box of one glyph cell: the part of the line a glyph's ink takes

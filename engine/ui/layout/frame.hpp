@@ -118,6 +118,7 @@ void findClipped(const Frame& f, TextFaults& out);
 void findCovered(const Frame& f, TextFaults& out);
 // Draws the frame offscreen (moving lists to show their cells, then back).
 void findContrast(Frame& f, TextFaults& out);
+void findMissing(const Frame& f, TextFaults& out);
 void findSplit(const Frame& f, TextFaults& out);
 void findOverlaps(const Frame& f, std::vector<LayoutFault>& out);
 
