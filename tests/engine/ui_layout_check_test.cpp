@@ -426,6 +426,11 @@ TEST_F(LayoutCheckTest, EachPlantedFaultIsNamed) {
        PLANT(t.show("@Under/Art");
              t.at("@Under/Art/ArtCaption")->getComponent<Text>()->setOutline(*parseHexColor("#000000"))),
        ""},
+      // A character no font has (one of Unicode's private planes): drawn as a box.
+      {"a name with a character no font has", PLANT(t.text("@Under/Panel/Name", "名\U0010FFFD")),
+       "layout MISSING @Under/Panel/Name U+10FFFD\n"},
+      // The step arrows: the Chinese font has them, or a fallback does.
+      {"a name with step arrows", PLANT(t.text("@Under/Panel/Name", "◀名▶")), ""},
       {"a title over a mask that is the screen's opaque background",
        PLANT(t.show("@Over"); t.move("@Over/Title", {0, 560}); t.colour("@Over/Mask", "#203040")), ""},
   };
