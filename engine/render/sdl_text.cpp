@@ -129,7 +129,11 @@ std::shared_ptr<const FontChoice> findFonts() {
         line += "; digits and Latin letters are drawn with " + choice->face.file +
                 ", Chinese as boxes (install fonts-wqy-microhei)";
       }
-      Log::error(line);
+      // Every renderer asks (the window, a box, the layout check's, a
+      // screenshot's canvas): one line says it for one configuration.
+      static std::set<std::string> said;
+      const char* configFile = std::getenv("FONTCONFIG_FILE");
+      if (said.insert(line + '\n' + (configFile ? configFile : "")).second) Log::error(line);
     }
     if (fonts) FcFontSetDestroy(fonts);
   }
