@@ -130,10 +130,11 @@ std::shared_ptr<const FontChoice> findFonts() {
                 ", Chinese as boxes (install fonts-wqy-microhei)";
       }
       // Every renderer asks (the window, a box, the layout check's, a
-      // screenshot's canvas): one line says it for one configuration.
+      // screenshot's canvas): one line says it for one answer.
       static std::set<std::string> said;
-      const char* configFile = std::getenv("FONTCONFIG_FILE");
-      if (said.insert(line + '\n' + (configFile ? configFile : "")).second) Log::error(line);
+      std::string answer = line;
+      for (const FontChoice::Fallback& f : choice->fallbacks_) answer += '\n' + f.face.file;
+      if (said.insert(answer).second) Log::error(line);
     }
     if (fonts) FcFontSetDestroy(fonts);
   }
