@@ -368,6 +368,8 @@ const FontSetup kFontSetups[] = {
      {"uming.ttc", 0},
      {{U'◀', {"DejaVuSans.ttf", 0}}, {U'▶', {"DejaVuSans.ttf", 0}}, {U'升', {"uming.ttc", 0}}},
      {}},
+    // Alone, nothing has them: boxes.
+    {"UmingOnly", {kUming}, {"uming.ttc", 0}, {"uming.ttc", 0}, {{U'◀', {}}, {U'升', {"uming.ttc", 0}}}, {}},
     // No Chinese: digits and letters from DejaVu, Chinese as boxes.
     {"DejaVuOnly",
      {kDejaVu},
