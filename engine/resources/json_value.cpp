@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/keyed_hash.hpp"
+
 namespace eng {
 
 namespace dom = simdjson::dom;
@@ -135,12 +137,9 @@ bool sameHandle(const json_detail::Handle& a, const json_detail::Handle& b) {
   return a0 == b0 && a1 == b1;
 }
 
-uint64_t keyHash(std::string_view key) {
-  // The library's hash reads eight bytes at a step; mixed again so that the
-  // low bits index the table.
-  const uint64_t h = std::hash<std::string_view>{}(key);
-  return (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull;
-}
+// Keyed per process: the keys come from files anyone can write, and with a
+// known hash they could all be made to land on one slot.
+uint64_t keyHash(std::string_view key) { return keyedHash(key); }
 
 struct ObjectIndex {
   json_detail::Handle object{};
