@@ -122,7 +122,9 @@ template <class Record>
 std::optional<Record> readSaveRecord(std::string_view text, std::string* why, DBPlayerJson::Fields fields) {
   using detail::ReadError;
   eng::JsonDocument doc;
-  if (!doc.parse(text)) {
+  // A later version's number of any size is kept as written; one in a field
+  // of this version is refused below by its name.
+  if (!doc.parse(text, eng::JsonDocument::Numbers::AnySize)) {
     if (why) *why = "not JSON: " + doc.error();
     return std::nullopt;
   }
