@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -25,13 +26,23 @@ std::atomic<Fault> g_fault{Fault::None};
 std::atomic<WriteCheck> g_writeCheck{nullptr};
 std::mutex g_stallMutex;
 std::condition_variable g_stallEnds;
+int g_stalledCallers = 0;
 
 }  // namespace
 
 void waitWhileStalled() {
   if (g_fault.load() != Fault::Stall) return;
   std::unique_lock lock(g_stallMutex);
+  ++g_stalledCallers;
+  g_stallEnds.notify_all();
   g_stallEnds.wait(lock, [] { return g_fault.load() != Fault::Stall; });
+  --g_stalledCallers;
+}
+
+bool stalledCallerWaiting(double maxSeconds) {
+  std::unique_lock lock(g_stallMutex);
+  return g_stallEnds.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                              [] { return g_stalledCallers > 0; });
 }
 
 namespace {

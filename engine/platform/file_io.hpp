@@ -82,5 +82,7 @@ void injectFault(Fault fault);
 // Waits while Stall is set: the stores call it before the changes to the
 // folder they make themselves (a link, a rename).
 void waitWhileStalled();
+// Waits until a caller is held by Stall: false when none is within maxSeconds.
+bool stalledCallerWaiting(double maxSeconds);
 
 }  // namespace eng::file_io
