@@ -264,7 +264,8 @@ void perform(FileState& f, Entry& e) {
       }
       if (unsaid > 0) toFile(f, stamp() + stderrDropNote(unsaid, "E "));
       if (f.fd >= 0) ::close(f.fd);
-      f.fd = -1;
+      if (f.folderFd >= 0) ::close(f.folderFd);
+      f.fd = f.folderFd = -1;
       return;
     }
     case Entry::Kind::Line:
