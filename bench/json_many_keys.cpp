@@ -7,9 +7,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/resources/json_value.hpp"
 #include "game/player/db_json.hpp"
@@ -26,6 +30,8 @@ std::string manyKeys(int keys) {
 }
 
 // The mid-game slot's record with `keys` keys of a later version added.
+std::string slotWithKeys(const std::vector<std::string>& keys);
+
 std::string slotWithManyKeys(int keys) {
   std::ifstream in(std::string(GLIMMER_SOURCE_DIR) + "/tests/fixtures/save_corpus/1.0.0/mid_game.json");
   std::stringstream ss;
@@ -38,6 +44,66 @@ std::string slotWithManyKeys(int keys) {
   record.pop_back();
   for (int i = 0; i < keys; ++i) record += ",\"later_field_" + std::to_string(i) + "\":" + std::to_string(i);
   return record + "}";
+}
+
+// `count` keys of 16 bytes that all hash alike under the standard library's
+// unseeded hash (its 64-bit MurmurHash: each 8-byte block goes through an
+// invertible mix, so a second block can be worked out that brings any first
+// one back to the same state). Written as JSON string bodies.
+std::vector<std::string> collidingKeys(size_t count) {
+  constexpr uint64_t kMul = (uint64_t{0xc6a4a793} << 32) + 0x5bd1e995;
+  uint64_t inverse = kMul;
+  for (int i = 0; i < 6; ++i) inverse *= 2 - kMul * inverse;
+  const auto shiftMix = [](uint64_t v) { return v ^ (v >> 47); };
+  const auto mix = [&](uint64_t block) { return shiftMix(block * kMul) * kMul; };
+  const auto unmix = [&](uint64_t mixed) { return shiftMix(mixed * inverse) * inverse; };
+  const uint64_t start = 0xc70f6907ull ^ (16 * kMul);
+  const uint64_t target = 0x0123456789abcdefull;
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+  std::vector<std::string> raw, out;
+  for (uint64_t n = 0; raw.size() < count; ++n) {
+    char first[8];
+    for (int i = 0; i < 8; ++i) first[i] = kDigits[(n >> (6 * i)) & 63];
+    uint64_t a;
+    std::memcpy(&a, first, 8);
+    const uint64_t afterFirst = (start ^ mix(a)) * kMul;
+    const uint64_t b = unmix((target * inverse) ^ afterFirst);
+    char second[8];
+    std::memcpy(second, &b, 8);
+    bool ascii = true;
+    for (char c : second) ascii = ascii && static_cast<unsigned char>(c) < 0x80 && c != 0;
+    if (ascii) raw.push_back(std::string(first, 8) + std::string(second, 8));
+  }
+  const size_t hash = std::hash<std::string_view>{}(raw.front());
+  for (const std::string& key : raw) {
+    if (std::hash<std::string_view>{}(key) != hash) {
+      std::fprintf(stderr, "the standard library's hash is not the one these keys were made for\n");
+      std::exit(1);
+    }
+    std::string body;
+    for (char c : key) {
+      if (c < 0x20 || c == '"' || c == '\\') {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+        body += escaped;
+      } else {
+        body += c;
+      }
+    }
+    out.push_back(std::move(body));
+  }
+  return out;
+}
+
+// As many ordinary keys of the same length.
+std::vector<std::string> ordinaryKeys(size_t count) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < count; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "ordinary_k%06zu", i);
+    out.push_back(key);
+  }
+  return out;
 }
 
 template <class Read>
@@ -87,5 +153,32 @@ void BM_SlotOfManyUnknownKeys(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SlotOfManyUnknownKeys)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A slot with 30 000 later keys that collide for the unseeded hash, against
+// one with as many ordinary keys: the reader's index and the record's kept
+// fields are keyed per process, so both read in the same time.
+void slotOfLaterKeys(benchmark::State& state, const std::vector<std::string>& keys) {
+  const std::string text = slotWithKeys(keys);
+  againstBareParse(state, text, [&] {
+    auto record = DBPlayerJson::read(text, nullptr, DBPlayerJson::Fields::EverySaveField);
+    if (!record || record->later_fields.members.size() != keys.size()) std::abort();
+    benchmark::DoNotOptimize(record);
+  });
+}
+void BM_SlotOfCollidingKeys(benchmark::State& state) {
+  slotOfLaterKeys(state, collidingKeys(static_cast<size_t>(state.range(0))));
+}
+void BM_SlotOfOrdinaryKeys(benchmark::State& state) {
+  slotOfLaterKeys(state, ordinaryKeys(static_cast<size_t>(state.range(0))));
+}
+BENCHMARK(BM_SlotOfCollidingKeys)->Arg(30000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlotOfOrdinaryKeys)->Arg(30000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+std::string slotWithKeys(const std::vector<std::string>& keys) {
+  std::string record = slotWithManyKeys(0);
+  record.pop_back();
+  for (size_t i = 0; i < keys.size(); ++i) record += ",\"" + keys[i] + "\":" + std::to_string(i);
+  return record + "}";
+}
 
 }  // namespace

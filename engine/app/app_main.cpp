@@ -241,10 +241,11 @@ Outcome takeDataFolder(const AppRun& run) {
   const bool writable = answer != file_io::ProcessLock::Held || ::access(dataDir.c_str(), W_OK) == 0;
   const int unwritableCause = errno;
   // Opened by the log's writer thread; the lines logged until it is open are
-  // kept for it.
+  // kept for it. It and its rotation are made in the folder locked.
   Log::openFileSink(
       dataDir + "/glimmerfall.log", kLogFileRotateBytes,
-      std::string("glimmerfall ") + glimmer_settings::kVersion + " starts, data folder " + dataDir);
+      std::string("glimmerfall ") + glimmer_settings::kVersion + " starts, data folder " + dataDir,
+      folder_lock::heldFolderCopy());
   // A logout while one of these boxes stands ends the run there.
   if (cannotBeMade) {
     Log::error(cannotBeMadeLine(dataDir, reason));

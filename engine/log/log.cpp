@@ -35,6 +35,7 @@ struct Entry {
   // and in toFile the lines held for it.
   std::string path;
   size_t rotateBytes = 0;
+  int folderFd = -1;  // the file's folder, given with it (-1: opened by its path)
 };
 
 // stderr as the writer thread writes it. A terminal that is paused, or a pipe
@@ -53,6 +54,10 @@ struct StderrOut {
 // Only the file's writer thread touches the file.
 struct FileState {
   int fd = -1;
+  // The folder the file is in, opened once: the file, its rotation and every
+  // new file are made through it, never by the path again.
+  int folderFd = -1;
+  std::string name;
   std::string path;
   size_t bytes = 0;
   size_t rotateBytes = kLogFileRotateBytes;
@@ -116,8 +121,9 @@ std::string_view capped(std::string_view line, std::string& holder) {
 }
 
 // Readable by the owner only, whatever the umask; never through a link.
-int openOwnerOnly(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+int openOwnerOnly(int folderFd, const std::string& name) {
+  const int fd =
+      ::openat(folderFd, name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd >= 0) ::fchmod(fd, 0600);
   return fd;
 }
@@ -173,10 +179,10 @@ bool offerStderr(StderrOut& out, const std::string& text) {
 void rotateIfFull(FileState& f) {
   if (f.fd < 0 || f.bytes < f.rotateBytes) return;
   ::close(f.fd);
-  const std::string older = f.path + ".1";
-  std::remove(older.c_str());
-  std::rename(f.path.c_str(), older.c_str());
-  f.fd = openOwnerOnly(f.path);
+  const std::string older = f.name + ".1";
+  ::unlinkat(f.folderFd, older.c_str(), 0);
+  ::renameat(f.folderFd, f.name.c_str(), f.folderFd, older.c_str());
+  f.fd = openOwnerOnly(f.folderFd, f.name);
   f.bytes = 0;
 }
 
@@ -215,15 +221,25 @@ void perform(FileState& f, Entry& e) {
   switch (e.kind) {
     case Entry::Kind::OpenFile: {
       if (f.fd >= 0) ::close(f.fd);
+      if (f.folderFd >= 0) ::close(f.folderFd);
       f.path = std::move(e.path);
       f.rotateBytes = e.rotateBytes;
       f.bytes = 0;
-      f.fd = openOwnerOnly(f.path);
-      if (f.fd < 0 && errno == ENOENT) {
-        const auto slash = f.path.find_last_of('/');
-        if (slash != std::string::npos && slash > 0) ::mkdir(f.path.substr(0, slash).c_str(), 0700);
-        f.fd = openOwnerOnly(f.path);
+      f.fd = -1;
+      const auto slash = f.path.find_last_of('/');
+      const std::string folder = slash == std::string::npos ? std::string(".")
+                                 : slash == 0               ? std::string("/")
+                                                            : f.path.substr(0, slash);
+      f.name = slash == std::string::npos ? f.path : f.path.substr(slash + 1);
+      f.folderFd = e.folderFd;
+      if (f.folderFd < 0) {
+        f.folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (f.folderFd < 0 && errno == ENOENT && slash != std::string::npos && slash > 0) {
+          ::mkdir(folder.c_str(), 0700);
+          f.folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
       }
+      if (f.folderFd >= 0) f.fd = openOwnerOnly(f.folderFd, f.name);
       struct stat st;
       if (f.fd >= 0 && ::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode))
         f.bytes = static_cast<size_t>(st.st_size);
@@ -248,7 +264,8 @@ void perform(FileState& f, Entry& e) {
       }
       if (unsaid > 0) toFile(f, stamp() + stderrDropNote(unsaid, "E "));
       if (f.fd >= 0) ::close(f.fd);
-      f.fd = -1;
+      if (f.folderFd >= 0) ::close(f.folderFd);
+      f.fd = f.folderFd = -1;
       return;
     }
     case Entry::Kind::Line:
@@ -544,11 +561,15 @@ void Log::setStderrEnabled(bool enabled) {
   s.stderrEnabled = enabled;
 }
 
-bool Log::openFileSink(const std::string& path, size_t rotateBytes, std::string_view heading) {
-  if (path.empty()) return false;
+bool Log::openFileSink(const std::string& path, size_t rotateBytes, std::string_view heading, int folderFd) {
+  if (path.empty()) {
+    if (folderFd >= 0) ::close(folderFd);
+    return false;
+  }
   Entry e;
   e.kind = Entry::Kind::OpenFile;
   e.path = path;
+  e.folderFd = folderFd;
   e.rotateBytes = rotateBytes;
   auto& s = state();
   std::lock_guard lock(s.mutex);

@@ -65,8 +65,11 @@ class Log {
   // `heading`, when given, is the run's first line in the file (the version
   // and the data folder, say), so that runs one after another are told apart.
   // Every line of the file starts with its local time.
+  // `folderFd`, when given, is a descriptor of the file's folder (the log's
+  // from then on): the file and its rotation are made through it, so that
+  // they stay in that folder whatever its path comes to name.
   static bool openFileSink(const std::string& path, size_t rotateBytes = kLogFileRotateBytes,
-                           std::string_view heading = {});
+                           std::string_view heading = {}, int folderFd = -1);
   // Keeps the lines logged from now until openFileSink (a bounded amount),
   // which writes them first: a process that finds its log file only after
   // its first steps (the data folder's lock) still has them all there.

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,24 +26,79 @@ std::atomic<Fault> g_fault{Fault::None};
 std::atomic<WriteCheck> g_writeCheck{nullptr};
 std::mutex g_stallMutex;
 std::condition_variable g_stallEnds;
+int g_stalledCallers = 0;
 
 }  // namespace
 
 void waitWhileStalled() {
   if (g_fault.load() != Fault::Stall) return;
   std::unique_lock lock(g_stallMutex);
+  ++g_stalledCallers;
+  g_stallEnds.notify_all();
   g_stallEnds.wait(lock, [] { return g_fault.load() != Fault::Stall; });
+  --g_stalledCallers;
+}
+
+bool stalledCallerWaiting(double maxSeconds) {
+  std::unique_lock lock(g_stallMutex);
+  return g_stallEnds.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                              [] { return g_stalledCallers > 0; });
 }
 
 namespace {
 
-int openForWrite(const std::string& path, unsigned mode) {
+// The folder a file is written in, opened once, and the file's name there.
+struct Folder {
+  int fd = -1;
+  std::string name;
+  Folder() = default;
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::string parentOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Asks the write check, then opens the folder of `path`: the locked folder's
+// descriptor when the check gives one. False (errno tells; ESTALE for a
+// refusal) when nothing may or can be written there.
+bool openFolder(const std::string& path, Folder& folder) {
+  folder.name = nameOf(path);
+  if (folder.name.empty() || folder.name == "." || folder.name == "..") {
+    errno = EISDIR;
+    return false;
+  }
+  const WriteCheck check = g_writeCheck.load();
+  int fd = -1;
+  if (check && !check(path, &fd)) {
+    errno = ESTALE;
+    return false;
+  }
+  if (fd < 0) fd = ::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  folder.fd = fd;
+  return true;
+}
+
+int openForWrite(const Folder& folder, const std::string& name, unsigned mode) {
   waitWhileStalled();
   if (g_fault.load() == Fault::ReadOnlyFolder) {
     errno = EROFS;
     return -1;
   }
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+  return ::openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
 }
 
 ssize_t writeSome(int fd, const char* data, size_t size) {
@@ -68,13 +126,6 @@ int syncFile(int fd) {
   return ::fsync(fd);
 }
 
-std::string parentOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool writeFully(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -93,27 +144,24 @@ bool writeFully(int fd, const std::string& bytes) {
   return true;
 }
 
-void syncDir(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-bool isFolder(const std::string& path) {
+bool isFolderAt(const Folder& folder, const std::string& name) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Renames whatever stands at `path` (a folder, a link, anything) to the first
-// free name of "<path>.aside", "<path>.aside-1", ...; never follows, removes
+bool existsAt(const Folder& folder, const std::string& name) {
+  struct stat st;
+  return ::fstatat(folder.fd, name.c_str(), &st, 0) == 0;
+}
+
+// Renames whatever stands at `name` (a folder, a link, anything) to the first
+// free name of "<name>.aside", "<name>.aside-1", ...; never follows, removes
 // or replaces anything. The new name, or nothing (errno tells) when it
 // cannot be moved.
-std::optional<std::string> moveAside(const std::string& path) {
+std::optional<std::string> moveAsideAt(const Folder& folder, const std::string& name) {
   for (int n = 0; n < 1000; ++n) {
-    std::string target = path + ".aside" + (n == 0 ? std::string() : "-" + std::to_string(n));
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+    std::string target = name + ".aside" + (n == 0 ? std::string() : "-" + std::to_string(n));
+    if (::renameat2(folder.fd, name.c_str(), folder.fd, target.c_str(), RENAME_NOREPLACE) == 0) return target;
     if (errno != EEXIST) return std::nullopt;
   }
   return std::nullopt;
@@ -121,11 +169,12 @@ std::optional<std::string> moveAside(const std::string& path) {
 
 // No write of ours makes a folder at a file's name; one there (made by hand,
 // or by another program) is moved aside, never removed, so that saving goes
-// on. A name that can be used again: true.
-bool moveFolderAside(const std::string& path) {
-  if (!isFolder(path)) return false;
-  if (auto target = moveAside(path)) {
-    Log::error("file: a folder stood at " + path + ", where a file is written; it was moved to " + *target);
+// on. A name that can be used again: true. `path` names it in the lines.
+bool moveFolderAside(const Folder& folder, const std::string& name, const std::string& path) {
+  if (!isFolderAt(folder, name)) return false;
+  if (auto target = moveAsideAt(folder, name)) {
+    Log::error("file: a folder stood at " + path + ", where a file is written; it was moved to " +
+               parentOf(path) + "/" + *target);
     return true;
   }
   const int failure = errno;
@@ -135,37 +184,28 @@ bool moveFolderAside(const std::string& path) {
   return false;
 }
 
-// Removes whatever is at `path` (a link itself, never its target), or moves a
+// Removes whatever is at `name` (a link itself, never its target), or moves a
 // folder there aside.
-void clearName(const std::string& path) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
-  moveFolderAside(path);
+void clearName(const Folder& folder, const std::string& name, const std::string& path) {
+  if (::unlinkat(folder.fd, name.c_str(), 0) == 0 || errno == ENOENT) return;
+  moveFolderAside(folder, name, path);
 }
 
-}  // namespace
+std::optional<std::string> readOpened(int fd, size_t maxBytes);
 
-void setWriteCheck(WriteCheck check) { g_writeCheck.store(check); }
-
-bool writeAllowed(const std::string& path) {
-  const WriteCheck check = g_writeCheck.load();
-  return !check || check(path);
-}
-
-bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options) {
-  if (!writeAllowed(path)) {
-    errno = ESTALE;
-    return false;
-  }
-  const std::string tmp = path + ".tmp";
+bool writeIn(const Folder& folder, const std::string& path, const std::string& bytes, unsigned mode,
+             const std::string& backupPath) {
+  const std::string& name = folder.name;
+  const std::string tmp = name + ".tmp";
   // Whatever a killed write or anyone else left at the temporary name goes
   // first (unlink removes a link itself, never its target); O_EXCL with
   // O_NOFOLLOW then refuses anything put back there meanwhile, so nothing is
   // ever written through a link.
-  clearName(tmp);
-  int fd = openForWrite(tmp, options.mode);
+  clearName(folder, tmp, path + ".tmp");
+  int fd = openForWrite(folder, tmp, mode);
   if (fd < 0) return false;
   // The umask may have taken bits off the mode.
-  bool ok = ::fchmod(fd, options.mode) == 0;
+  bool ok = ::fchmod(fd, mode) == 0;
   ok = ok && writeFully(fd, bytes);
   ok = ok && syncFile(fd) == 0;
   int failure = ok ? 0 : errno;
@@ -174,67 +214,133 @@ bool writeAtomically(const std::string& path, const std::string& bytes, const Wr
     failure = errno;
   }
   if (!ok) {
-    ::unlink(tmp.c_str());
+    ::unlinkat(folder.fd, tmp.c_str(), 0);
     errno = failure;
     return false;
   }
   // A folder at the target's own name would refuse the rename below for
   // every save.
-  if (isFolder(path) && !moveFolderAside(path)) {
+  if (isFolderAt(folder, name) && !moveFolderAside(folder, name, path)) {
     const int failure = errno;
-    ::unlink(tmp.c_str());
+    ::unlinkat(folder.fd, tmp.c_str(), 0);
     errno = failure;
     return false;
   }
-  if (!options.backupPath.empty() && exists(path)) {
-    // The backup is best effort: a failure here must not stop the save.
-    const std::string bakTmp = options.backupPath + ".tmp";
-    clearName(bakTmp);
-    if (::link(path.c_str(), bakTmp.c_str()) == 0) {
-      bool moved = ::rename(bakTmp.c_str(), options.backupPath.c_str()) == 0;
+  if (!backupPath.empty() && existsAt(folder, name)) {
+    // The backup is best effort: a failure here must not stop the save. It is
+    // made in the same folder, whatever its path names by now.
+    const std::string bak = nameOf(backupPath);
+    const std::string bakTmp = bak + ".tmp";
+    clearName(folder, bakTmp, backupPath + ".tmp");
+    if (::linkat(folder.fd, name.c_str(), folder.fd, bakTmp.c_str(), 0) == 0) {
+      bool moved = ::renameat(folder.fd, bakTmp.c_str(), folder.fd, bak.c_str()) == 0;
       if (!moved && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) &&
-          moveFolderAside(options.backupPath))
-        moved = ::rename(bakTmp.c_str(), options.backupPath.c_str()) == 0;
-      if (!moved) ::unlink(bakTmp.c_str());
-    } else if (auto old = readAll(path)) {
-      WriteOptions plain;
-      plain.mode = options.mode;
-      writeAtomically(options.backupPath, *old, plain);
+          moveFolderAside(folder, bak, backupPath))
+        moved = ::renameat(folder.fd, bakTmp.c_str(), folder.fd, bak.c_str()) == 0;
+      if (!moved) ::unlinkat(folder.fd, bakTmp.c_str(), 0);
+    } else {
+      const int old = ::openat(folder.fd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+      if (old >= 0) {
+        const std::optional<std::string> kept = readOpened(old, kUnbounded);
+        if (kept) {
+          Folder same;
+          same.fd = ::fcntl(folder.fd, F_DUPFD_CLOEXEC, 0);
+          same.name = bak;
+          if (same.fd >= 0) writeIn(same, backupPath, *kept, mode, {});
+        }
+      }
     }
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (::renameat(folder.fd, tmp.c_str(), folder.fd, name.c_str()) != 0) {
     const int failure = errno;
-    ::unlink(tmp.c_str());
+    ::unlinkat(folder.fd, tmp.c_str(), 0);
     errno = failure;
     return false;
   }
-  syncDir(parentOf(path));
+  ::fsync(folder.fd);
   return true;
 }
 
-std::optional<std::string> readAll(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  // Sized from the file, read straight into the text; a file that grows
-  // meanwhile is read on to its end.
+// Reads an opened file whole (and closes it): only a regular file, and only
+// up to maxBytes. A file that grows meanwhile is read on to its end.
+std::optional<std::string> readOpened(int fd, size_t maxBytes) {
+  const auto fail = [fd](int failure) -> std::optional<std::string> {
+    ::close(fd);
+    errno = failure;
+    return std::nullopt;
+  };
   struct stat st;
-  size_t room = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-  std::string out(room + 1, '\0');
+  if (::fstat(fd, &st) != 0) return fail(errno);
+  if (!S_ISREG(st.st_mode)) return fail(EINVAL);
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return fail(EFBIG);
+  // Sized from the file, read straight into the text; one byte more tells a
+  // file that grew past the bound.
+  const size_t limit = maxBytes == kUnbounded ? maxBytes : maxBytes + 1;
+  std::string out(static_cast<size_t>(st.st_size) + 1, '\0');
   size_t done = 0;
   for (;;) {
-    if (done == out.size()) out.resize(out.size() * 2);
-    ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+    if (done == out.size()) {
+      if (done >= limit) return fail(EFBIG);
+      out.resize(std::min(limit, out.size() * 2));
+    }
+    const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
+      return fail(errno);
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
+  if (done > maxBytes) return fail(EFBIG);
   ::close(fd);
   out.resize(done);
   return out;
+}
+
+}  // namespace
+
+void setWriteCheck(WriteCheck check) { g_writeCheck.store(check); }
+
+bool writeAllowed(const std::string& path) {
+  const WriteCheck check = g_writeCheck.load();
+  int fd = -1;
+  const bool allowed = !check || check(path, &fd);
+  if (fd >= 0) ::close(fd);
+  return allowed;
+}
+
+bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options) {
+  Folder folder;
+  if (!openFolder(path, folder)) return false;
+  return writeIn(folder, path, bytes, options.mode, options.backupPath);
+}
+
+std::optional<std::string> moveAside(const std::string& path) {
+  Folder folder;
+  if (!openFolder(path, folder)) return std::nullopt;
+  auto target = moveAsideAt(folder, folder.name);
+  if (!target) return std::nullopt;
+  return parentOf(path) + "/" + *target;
+}
+
+bool linkBeside(const std::string& path, const std::string& target, bool removeOld) {
+  Folder folder;
+  if (!openFolder(path, folder)) return false;
+  const std::string name = nameOf(target);
+  if (::linkat(folder.fd, folder.name.c_str(), folder.fd, name.c_str(), 0) == 0) {
+    if (removeOld) ::unlinkat(folder.fd, folder.name.c_str(), 0);
+    return true;
+  }
+  if (errno != EPERM || !removeOld) return false;
+  return ::renameat2(folder.fd, folder.name.c_str(), folder.fd, name.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+std::optional<std::string> readAll(const std::string& path, size_t maxBytes) {
+  // Without blocking: a pipe at the name, with nobody at its other end, would
+  // keep the open waiting for ever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  return readOpened(fd, maxBytes);
 }
 
 bool exists(const std::string& path) {

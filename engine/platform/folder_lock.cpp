@@ -1,5 +1,6 @@
 #include "engine/platform/folder_lock.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -47,10 +48,11 @@ ProcessLock attempt(const std::string& folder, std::string& reason, int& fd) {
   return lock;
 }
 
-// Called with the lock held. The lock is on the folder the game opened; the
-// stores write by path. Once the path names another folder (the one locked
-// was renamed, or removed and made again) or none, nothing more is written:
-// whatever stands at the path now is someone else's.
+// Called with the lock held. The lock is on the folder the game opened, and
+// the stores write through its descriptor. Once the path names another
+// folder (the one locked was renamed, or removed and made again) or none,
+// nothing more is written: the player who moved it is told, and a save
+// already under way finishes in the folder locked, wherever it now is.
 bool stillLocked(State& s) {
   if (s.gone) return false;
   if (s.fd < 0) return true;
@@ -65,7 +67,7 @@ bool stillLocked(State& s) {
   return false;
 }
 
-bool checkWrite(const std::string& path);
+bool checkWrite(const std::string& path, int* folderFd);
 
 // Called with the lock held; logs a change of state. An unreadable folder is
 // said by whoever asked (the start-up ends on it).
@@ -165,19 +167,36 @@ bool beforeWrite(const std::string& folder, std::string* why) {
 }
 
 namespace {
-bool checkWrite(const std::string& path) {
+// A file directly in the locked folder is written through the folder's own
+// descriptor: whatever happens to the path after this check, the write goes
+// into the folder locked, never into one that has taken its name.
+bool checkWrite(const std::string& path, int* folderFd) {
+  State& s = state();
   std::string folder;
+  bool direct = false;
   {
-    State& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.started || path.size() <= s.folder.size() || path.compare(0, s.folder.size(), s.folder) != 0 ||
         path[s.folder.size()] != '/')
       return true;
     folder = s.folder;
+    direct = path.find('/', folder.size() + 1) == std::string::npos;
   }
-  return beforeWrite(folder);
+  if (!beforeWrite(folder)) return false;
+  if (direct) {
+    std::lock_guard lock(s.mutex);
+    if (s.lock == ProcessLock::Held && s.fd >= 0) *folderFd = ::fcntl(s.fd, F_DUPFD_CLOEXEC, 0);
+  }
+  return true;
 }
 }  // namespace
+
+int heldFolderCopy() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (!s.hasAnswer || s.lock != ProcessLock::Held || s.fd < 0 || s.gone) return -1;
+  return ::fcntl(s.fd, F_DUPFD_CLOEXEC, 0);
+}
 
 void resetForTests() {
   State& s = state();

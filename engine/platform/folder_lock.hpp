@@ -35,6 +35,10 @@ std::string firstReason();
 // the file layer into the folder asks it too.
 bool beforeWrite(const std::string& folder, std::string* why = nullptr);
 
+// A descriptor of the locked folder (the caller's to close), or -1 while the
+// lock is not held.
+int heldFolderCopy();
+
 // Forgets the lock (a held one stays held by this process) so that a test can
 // start again.
 void resetForTests();

@@ -15,7 +15,9 @@ void KeyValueFile::loadOnce() const {
   if (loaded_) return;
   loaded_ = true;
   if (!file_io::exists(path_)) return;
-  auto bytes = file_io::readAll(path_);
+  // Anything but a small regular file there (a pipe, a device, a huge file)
+  // is unreadable, and moved aside like a broken one.
+  auto bytes = file_io::readAll(path_, file_io::kSmallFileMaxBytes);
   std::optional<json_text::Pairs> pairs;
   if (bytes) pairs = json_text::decodeObject(*bytes);
   if (pairs) {
@@ -33,7 +35,7 @@ void KeyValueFile::loadOnce() const {
   // Keep the broken file for inspection instead of overwriting it later.
   std::string aside = path_ + ".unreadable";
   for (int n = 1; file_io::exists(aside) && n < 1000; ++n) aside = path_ + ".unreadable-" + std::to_string(n);
-  if (std::rename(path_.c_str(), aside.c_str()) == 0)
+  if (file_io::linkBeside(path_, aside, true))
     Log::error(logName_ + ": file is unreadable, moved to " + aside + "; starting empty");
   else
     Log::error(logName_ + ": file is unreadable; starting empty");

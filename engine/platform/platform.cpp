@@ -99,13 +99,20 @@ std::string obtainDeviceId(PlatformState& s, const std::function<void()>& answer
   const std::string path = dir + "/device_id";
   std::string id;
   bool keep = false;
-  if (auto bytes = file_io::readAll(path)) {
+  if (auto bytes = file_io::readAll(path, file_io::kSmallFileMaxBytes)) {
     id = *bytes;
     while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
     if (!looksLikeUuid(id)) {
       Log::error("device identifier file is damaged; a new identifier is made");
       id.clear();
     }
+  } else if (errno == EINVAL || errno == EFBIG) {
+    // A pipe, a device or a huge file at its name: kept, out of the way.
+    const bool big = errno == EFBIG;
+    const auto aside = file_io::moveAside(path);
+    Log::error("device identifier: " + path + " is no identifier file (" +
+               (big ? std::string("too large") : std::string("not a regular file")) + ")" +
+               (aside ? "; moved to " + *aside : std::string()) + "; a new identifier is made");
   }
   if (id.empty()) {
     id = makeUuid();

@@ -99,13 +99,22 @@ ProtectedStore::ProtectedStore(std::string path, std::string keyPath)
 
 std::string ProtectedStore::installKey(bool create) const {
   if (!key_.empty()) return key_;
-  if (auto bytes = file_io::readAll(keyPath_)) {
+  if (auto bytes = file_io::readAll(keyPath_, file_io::kSmallFileMaxBytes)) {
     if (bytes->size() == kKeyBytes) {
       key_ = *bytes;
       return key_;
     }
     Log::error("protected store: key file is damaged");
     return {};
+  } else if (errno == EINVAL || errno == EFBIG) {
+    // A pipe, a device or a huge file at its name: no key, kept out of the way.
+    if (!create) return {};
+    const bool big = errno == EFBIG;
+    const auto aside = file_io::moveAside(keyPath_);
+    Log::error("protected store: " + keyPath_ + " is no key file (" +
+               (big ? "too large" : "not a regular file") + ")" +
+               (aside ? "; moved to " + *aside : std::string()));
+    if (!aside) return {};
   }
   if (!create) return {};
   std::string fresh(kKeyBytes, '\0');

@@ -44,7 +44,9 @@ SaveStore::ReadResult SaveStore::load(std::string_view slot) const {
   }
   const std::string path = slotPath(slot);
   if (!file_io::exists(path)) return result;
-  auto bytes = file_io::readAll(path);
+  // A pipe, a device or a file past the bound at the slot's name is no slot:
+  // unreadable, and set aside like one.
+  auto bytes = file_io::readAll(path, file_io::kSlotMaxBytes);
   std::optional<std::string> text;
   if (bytes) text = json_text::decodeString(*bytes);
   if (!text) {
@@ -65,7 +67,7 @@ std::optional<std::string> SaveStore::read(std::string_view slot) const {
 
 std::optional<std::string> SaveStore::readBackup(std::string_view slot) const {
   if (!validSlotId(slot)) return std::nullopt;
-  auto bytes = file_io::readAll(backupPath(slot));
+  auto bytes = file_io::readAll(backupPath(slot), file_io::kSlotMaxBytes);
   if (!bytes) return std::nullopt;
   return json_text::decodeString(*bytes);
 }
@@ -119,20 +121,13 @@ std::optional<std::string> SaveStore::setAside(std::string_view slot) {
   }
   for (int n = 0; n < 1000; ++n) {
     std::string target = n == 0 ? base : base + "-" + std::to_string(n);
-    // link() refuses an existing name, so nothing is ever overwritten; a
+    // A link refuses an existing name, so nothing is ever overwritten; a
     // folder, which has no links, is renamed the same careful way.
-    bool moved = false;
-    if (::link(path.c_str(), target.c_str()) == 0) {
-      ::unlink(path.c_str());
-      moved = true;
-    } else if (errno == EPERM) {
-      moved = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
-    }
-    if (moved) {
+    if (file_io::linkBeside(path, target, true)) {
       // The backup may be the last good save; keep a copy with the set-aside
       // file, since the next writes replace "<slot>.bak".
       const std::string bak = backupPath(slot);
-      if (file_io::exists(bak) && ::link(bak.c_str(), (target + ".bak").c_str()) != 0)
+      if (file_io::exists(bak) && !file_io::linkBeside(bak, target + ".bak", false))
         Log::error("save store: the backup was not kept beside " + target + " (" + std::strerror(errno) +
                    ")");
       return target;

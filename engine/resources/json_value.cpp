@@ -8,8 +8,12 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
+
+#include "engine/core/keyed_hash.hpp"
 
 namespace eng {
 
@@ -37,11 +41,107 @@ void store(json_detail::Handle& h, const T& value) {
 
 JsonValue makeValue(const dom::element& el, uint32_t gen);
 
-// Every parse gets its own number; 0 is never handed out.
+// Every parse gets its own number; 0 is never handed out. The top bit marks
+// a parse that holds numbers of any size.
+constexpr uint32_t kBigNumbersBit = 0x80000000u;
 std::atomic<uint32_t> gParseCount{0};
 uint32_t nextGeneration() {
-  uint32_t g = gParseCount.fetch_add(1, std::memory_order_relaxed) + 1;
-  return g ? g : gParseCount.fetch_add(1, std::memory_order_relaxed) + 1;
+  for (;;) {
+    const uint32_t g = (gParseCount.fetch_add(1, std::memory_order_relaxed) + 1) & ~kBigNumbersBit;
+    if (g) return g;
+  }
+}
+
+// A number too big for the parser stands in its document as a string: this
+// prefix, then the number as written. The prefix is drawn per process, so no
+// text can hold a string that reads as one.
+const std::string& bigNumberPrefix() {
+  static const std::string prefix = [] {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string p = "\x01";
+    uint64_t secret = keyedHash("big number");
+    for (int i = 0; i < 16; ++i, secret >>= 4) p += kHex[secret & 15];
+    return p + ":";
+  }();
+  return prefix;
+}
+
+bool isBigNumber(std::string_view text) {
+  const std::string& prefix = bigNumberPrefix();
+  return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The length of the JSON number at the start of `s`, or 0 when none is.
+size_t numberLength(std::string_view s) {
+  size_t i = 0;
+  const auto digits = [&] {
+    const size_t from = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < s.size() && s[i] == '-') ++i;
+  if (i < s.size() && s[i] == '0') {
+    ++i;
+  } else if (digits() == 0) {
+    return 0;
+  }
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    if (digits() == 0) return 0;
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (digits() == 0) return 0;
+  }
+  // A number runs on to a delimiter; "01" or "1x" are malformed, left to the
+  // parser to refuse.
+  if (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.' || s[i] == 'e' || s[i] == 'E' ||
+                       s[i] == '-' || s[i] == '+'))
+    return 0;
+  return i;
+}
+
+// The text with every number the parser refuses for its size written as a
+// marked string instead; nothing when there was none.
+std::optional<std::string> bigNumbersMarked(std::string_view text) {
+  dom::parser single;
+  std::string out;
+  bool any = false;
+  size_t copied = 0;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) {
+      ++i;
+      continue;
+    }
+    const size_t length = numberLength(text.substr(i));
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    const std::string_view number = text.substr(i, length);
+    dom::element ignored;
+    if (single.parse(number.data(), number.size(), true).get(ignored) == simdjson::NUMBER_ERROR) {
+      out.append(text.data() + copied, i - copied);
+      out += "\"\\u0001";
+      out.append(bigNumberPrefix(), 1);
+      out += number;
+      out += '"';
+      copied = i + length;
+      any = true;
+    }
+    i += length;
+  }
+  if (!any) return std::nullopt;
+  out.append(text.data() + copied, text.size() - copied);
+  return out;
 }
 
 }  // namespace
@@ -89,7 +189,8 @@ struct JsonValueAccess {
         break;
       }
       case dom::element_type::STRING:
-        kind = JsonKind::String;
+        kind = (gen & kBigNumbersBit) && isBigNumber(std::string_view(el)) ? JsonKind::BigNumber
+                                                                           : JsonKind::String;
         break;
       case dom::element_type::BOOL:
         kind = JsonKind::Bool;
@@ -135,12 +236,9 @@ bool sameHandle(const json_detail::Handle& a, const json_detail::Handle& b) {
   return a0 == b0 && a1 == b1;
 }
 
-uint64_t keyHash(std::string_view key) {
-  // The library's hash reads eight bytes at a step; mixed again so that the
-  // low bits index the table.
-  const uint64_t h = std::hash<std::string_view>{}(key);
-  return (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull;
-}
+// Keyed per process: the keys come from files anyone can write, and with a
+// known hash they could all be made to land on one slot.
+uint64_t keyHash(std::string_view key) { return keyedHash(key); }
 
 struct ObjectIndex {
   json_detail::Handle object{};
@@ -325,6 +423,8 @@ const char* jsonKindName(JsonKind kind) {
       return "array";
     case JsonKind::Object:
       return "object";
+    case JsonKind::BigNumber:
+      return "big number";
   }
   return "null";
 }
@@ -408,9 +508,56 @@ JsonRange<JsonObjectIterator> JsonValue::members() const {
   return {b, e};
 }
 
+namespace {
+// Compact JSON as minify gives it, numbers of any size as written.
+void appendWithBigNumbers(std::string& out, const dom::element& el) {
+  switch (el.type()) {
+    case dom::element_type::ARRAY: {
+      out += '[';
+      bool first = true;
+      for (dom::element item : dom::array(el)) {
+        if (!first) out += ',';
+        first = false;
+        appendWithBigNumbers(out, item);
+      }
+      out += ']';
+      return;
+    }
+    case dom::element_type::OBJECT: {
+      out += '{';
+      bool first = true;
+      for (dom::key_value_pair kv : dom::object(el)) {
+        if (!first) out += ',';
+        first = false;
+        simdjson::internal::mini_formatter key;
+        key.key(kv.key);
+        out += key.str();
+        appendWithBigNumbers(out, kv.value);
+      }
+      out += '}';
+      return;
+    }
+    case dom::element_type::STRING: {
+      const std::string_view text(el);
+      if (isBigNumber(text)) {
+        out += text.substr(bigNumberPrefix().size());
+        return;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  out += simdjson::minify(el);
+}
+}  // namespace
+
 std::string JsonValue::toJson() const {
   if (!valid()) return "null";
-  return simdjson::minify(JsonValueAccess::get(*this));
+  if (!(gen() & kBigNumbersBit)) return simdjson::minify(JsonValueAccess::get(*this));
+  std::string out;
+  appendWithBigNumbers(out, JsonValueAccess::get(*this));
+  return out;
 }
 
 // ---- iterators ----
@@ -459,8 +606,15 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
-bool JsonDocument::parse(std::string_view text) {
-  return parseText(text.data(), stripTrailingNuls(text).size(), true);
+bool JsonDocument::parse(std::string_view text, Numbers numbers) {
+  const size_t size = stripTrailingNuls(text).size();
+  if (parseText(text.data(), size, true) || numbers != Numbers::AnySize) return ok_;
+  std::optional<std::string> marked;
+  if (error_ == simdjson::error_message(simdjson::NUMBER_ERROR))
+    marked = bigNumbersMarked(text.substr(0, size));
+  if (!marked || !parseText(marked->data(), marked->size(), true)) return false;
+  impl_->gen |= kBigNumbersBit;
+  return true;
 }
 
 bool JsonDocument::parseInPlace(std::string& text) {

@@ -5,7 +5,10 @@
 // distinctions that plain "number" hides:
 //   - integers written without fraction or exponent are Int32 when they fit
 //     32 signed bits, Int64 when they fit 64 signed bits, UInt64 above that
-//     (up to 2^64 - 1); larger integer literals are a parse error;
+//     (up to 2^64 - 1); larger integer literals are a parse error, unless the
+//     parse is told to keep numbers of any size: then they, and a Real beyond
+//     a double's range, are BigNumber, which no getter answers and toJson()
+//     gives back as written;
 //   - a number written with a fraction or an exponent is Real, even 5.0 or 1e2;
 //   - arrays keep element order, objects keep member order (duplicate keys are
 //     kept too; find() answers the first).
@@ -33,9 +36,10 @@
 
 namespace eng {
 
-enum class JsonKind : uint8_t { Null, Bool, Int32, Int64, UInt64, Real, String, Array, Object };
+enum class JsonKind : uint8_t { Null, Bool, Int32, Int64, UInt64, Real, String, Array, Object, BigNumber };
 
-// "null", "bool", "int32", "int64", "uint64", "real", "string", "array", "object".
+// "null", "bool", "int32", "int64", "uint64", "real", "string", "array", "object",
+// "big number".
 const char* jsonKindName(JsonKind kind);
 
 namespace json_detail {
@@ -197,7 +201,10 @@ class JsonDocument {
   // Parses a whole text; trailing NUL characters are dropped first. Returns
   // false on malformed JSON (error() then says why and root() is null). Values
   // from an earlier parse of this document are invalid afterwards.
-  bool parse(std::string_view text);
+  // With AnySize, a number beyond what a double or 64 bits hold is kept as
+  // its text (BigNumber) instead of failing the parse.
+  enum class Numbers { Bounded, AnySize };
+  bool parse(std::string_view text, Numbers numbers = Numbers::Bounded);
   // The same parse without the parser's own copy of the text: `text` loses
   // its trailing NULs and lends the parser kJsonPadding bytes past its end
   // (room a text read by Resources already has). The values do not point

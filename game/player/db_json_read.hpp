@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/keyed_hash.hpp"
 #include "engine/resources/json_value.hpp"
 #include "game/player/db_fields.hpp"
 #include "game/player/db_json.hpp"
@@ -55,9 +56,9 @@ void readValue(const eng::JsonValue& value, T& out, const std::string& path) {
 
 // The keys a record's fields are stored under.
 template <class T>
-const std::unordered_set<std::string_view>& knownKeys() {
-  static const std::unordered_set<std::string_view> keys = [] {
-    std::unordered_set<std::string_view> out;
+const std::unordered_set<std::string_view, eng::KeyedTextHash>& knownKeys() {
+  static const std::unordered_set<std::string_view, eng::KeyedTextHash> keys = [] {
+    std::unordered_set<std::string_view, eng::KeyedTextHash> out;
     T record{};
     db_fields::visitFields(record, [&](const char* key, auto&, db_fields::Edition) { out.insert(key); });
     return out;
@@ -71,7 +72,7 @@ template <class T>
 void keepLaterFields(const eng::JsonValue& object, T& record) {
   if constexpr (requires { record.later_fields; }) {
     const auto& known = knownKeys<T>();
-    std::unordered_set<std::string_view> taken;
+    std::unordered_set<std::string_view, eng::KeyedTextHash> taken;
     for (const eng::JsonMember& m : object.members()) {
       if (known.count(m.key) || !taken.insert(m.key).second) continue;
       record.later_fields.members.emplace_back(std::string(m.key), m.value.toJson());
@@ -121,7 +122,9 @@ template <class Record>
 std::optional<Record> readSaveRecord(std::string_view text, std::string* why, DBPlayerJson::Fields fields) {
   using detail::ReadError;
   eng::JsonDocument doc;
-  if (!doc.parse(text)) {
+  // A later version's number of any size is kept as written; one in a field
+  // of this version is refused below by its name.
+  if (!doc.parse(text, eng::JsonDocument::Numbers::AnySize)) {
     if (why) *why = "not JSON: " + doc.error();
     return std::nullopt;
   }

@@ -343,6 +343,12 @@ int64_t entryId(const Record& r) {
   }
 }
 
+// The list an entry's later fields are kept under: a piece of equipment moves
+// between the bag and the worn list by its id, and its fields go with it.
+std::string laterFieldsList(std::string_view key) {
+  return key == "wear_equip_array" ? std::string("equip_array") : std::string(key);
+}
+
 // Calls f(key, entries) for each of the record's lists of records.
 template <class Player, class F>
 void forEachListOfRecords(Player& d, F&& f) {
@@ -478,7 +484,7 @@ DBPlayer PlyPlayer::saveToData() const {
   if (!later_entry_fields.empty()) {
     forEachListOfRecords(d, [&](const char* key, auto& entries) {
       for (auto& entry : entries) {
-        auto it = later_entry_fields.find({key, entryId(entry)});
+        auto it = later_entry_fields.find({laterFieldsList(key), entryId(entry)});
         if (it != later_entry_fields.end()) entry.later_fields = it->second;
       }
     });
@@ -582,7 +588,7 @@ void PlyPlayer::loadFromData(const DBPlayer& d) {
   forEachListOfRecords(d, [&](const char* key, const auto& entries) {
     for (const auto& entry : entries)
       if (!entry.later_fields.empty())
-        later_entry_fields.emplace(std::make_pair(key, entryId(entry)), entry.later_fields);
+        later_entry_fields.emplace(std::make_pair(laterFieldsList(key), entryId(entry)), entry.later_fields);
   });
 
   loadById(d.item_array, item_array);

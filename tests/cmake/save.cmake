@@ -27,9 +27,11 @@ if(GLIMMER_FUZZ_CXX AND GLIMMER_FUZZ_WORKS)
       ${CMAKE_SOURCE_DIR}/game/player/db_packed.cpp
       ${CMAKE_SOURCE_DIR}/engine/resources/json_value.cpp
       ${CMAKE_SOURCE_DIR}/engine/platform/json_text.cpp
-      ${CMAKE_SOURCE_DIR}/engine/core/big_int.cpp)
+      ${CMAKE_SOURCE_DIR}/engine/core/big_int.cpp
+      ${CMAKE_SOURCE_DIR}/engine/core/keyed_hash.cpp)
   file(GLOB _fuzz_headers ${CMAKE_SOURCE_DIR}/game/player/db_*.hpp ${CMAKE_SOURCE_DIR}/game/player/crypto.hpp
-       ${CMAKE_SOURCE_DIR}/engine/resources/json_value.hpp ${CMAKE_SOURCE_DIR}/engine/platform/json_text.hpp)
+       ${CMAKE_SOURCE_DIR}/engine/resources/json_value.hpp ${CMAKE_SOURCE_DIR}/engine/platform/json_text.hpp
+       ${CMAKE_SOURCE_DIR}/engine/core/keyed_hash.hpp)
   set(_fuzz_bin ${CMAKE_BINARY_DIR}/fuzz/save_decoder_fuzz)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   add_custom_command(

@@ -10,9 +10,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log/log.hpp"
@@ -268,6 +271,110 @@ TEST_F(FolderLock, AFolderMovedInPlayIsNeverWrittenAgainByPath) {
     EXPECT_EQ(said, 1) << "said once";
     if (second) second->quit();
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::map<std::string, std::string> folderBytes(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    out[e.path().filename().string()] = fileBytes(e.path().string());
+  return out;
+}
+
+// Another player's folder, put at the data folder's name once that was moved.
+std::map<std::string, std::string> putOtherFolder(const std::string& data) {
+  std::filesystem::create_directories(data);
+  for (const char* name : {"gwsshy08", "gwsshy08.bak", "gwsshy08.tmp", "gwsshy08.bak.tmp", "preferences.json",
+                           "preferences.json.tmp", "glimmerfall.log", "glimmerfall.log.1"})
+    std::ofstream(data + "/" + name, std::ios::binary) << "the other player's " << name;
+  return folderBytes(data);
+}
+
+// A save under way (past the lock's check, held by a frozen disk) when the
+// data folder is renamed and another player's folder put at its name: the
+// save finishes in the folder locked, where it now is, and the other folder
+// keeps every byte and every name.
+TEST_F(FolderLock, ASaveUnderWayWhenTheFolderIsMovedFinishesThereAndTheFolderAtItsNameIsUntouched) {
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& data)> write;
+    // What the folder moved holds afterwards, read back by its store.
+    std::function<std::optional<std::string>(const std::string& folder)> readBack;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"the slot and its backup",
+       [](const std::string& data) {
+         return SaveStore(data).write("gwsshy08", "the second save", nullptr, true);
+       },
+       [](const std::string& folder) { return SaveStore(folder).read("gwsshy08"); }, "the second save"},
+      {"the preferences",
+       [](const std::string& data) {
+         return detail::KeyValueFile(data + "/preferences.json", 0600, "preferences").set("volume", "3");
+       },
+       [](const std::string& folder) {
+         return detail::KeyValueFile(folder + "/preferences.json", 0600, "preferences").get("volume");
+       },
+       "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string base = dir + "/moved-" + std::to_string(&c - cases);
+    const std::string data = base + "/data";
+    const std::string moved = base + "/data.old";
+    std::filesystem::create_directories(data);
+    folder_lock::resetForTests();
+    LogCapture logs;
+    folder_lock::start(data);
+    ASSERT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Held);
+    ASSERT_TRUE(SaveStore(data).write("gwsshy08", "the first save"));
+
+    file_io::injectFault(file_io::Fault::Stall);
+    bool written = false;
+    std::thread writer([&] { written = c.write(data); });
+    ASSERT_TRUE(file_io::stalledCallerWaiting(60)) << "the write is held by the disk";
+    std::filesystem::rename(data, moved);
+    const auto other = putOtherFolder(data);
+    file_io::injectFault(file_io::Fault::None);
+    writer.join();
+
+    EXPECT_TRUE(written);
+    EXPECT_EQ(folderBytes(data), other) << "the other player's folder is as it was";
+    EXPECT_EQ(c.readBack(moved), c.written);
+    EXPECT_EQ(SaveStore(moved).readBackup("gwsshy08"),
+              &c == cases ? "the first save" : std::optional<std::string>())
+        << "the backup made beside the slot";
+    EXPECT_FALSE(SaveStore(data).write("gwsshy08", "a later save")) << "nothing more is saved";
+    EXPECT_EQ(folderBytes(data), other);
+  }
+}
+
+// The log, opened through the locked folder, rotates there once the folder
+// is moved; the log of the folder put at its name is left as it was.
+TEST_F(FolderLock, TheLogRotatesInTheFolderLockedWhereverItWasMoved) {
+  const std::string data = dir + "/log/data";
+  const std::string moved = dir + "/log/data.old";
+  std::filesystem::create_directories(data);
+  folder_lock::resetForTests();
+  folder_lock::start(data);
+  ASSERT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Held);
+  Log::setStderrEnabled(false);
+  ASSERT_TRUE(
+      Log::openFileSink(data + "/glimmerfall.log", 1000, "a run starts", folder_lock::heldFolderCopy()));
+  Log::info("before the move");
+  ASSERT_TRUE(Log::flush(60));
+  std::filesystem::rename(data, moved);
+  const auto other = putOtherFolder(data);
+  for (int i = 0; i < 100; ++i) Log::info("line " + std::to_string(i) + std::string(40, '.'));
+  Log::closeFileSink();
+  Log::setStderrEnabled(true);
+
+  EXPECT_EQ(folderBytes(data), other);
+  EXPECT_NE(fileBytes(moved + "/glimmerfall.log").find("I line 99."), std::string::npos);
+  EXPECT_NE(fileBytes(moved + "/glimmerfall.log.1").find("I line "), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/log/log.hpp"
 #include "engine/platform/file_io.hpp"
@@ -64,6 +68,52 @@ TEST_F(Preferences, ABrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(fileText(path + ".unreadable"), c.content) << c.name;
     EXPECT_TRUE(p.set("a", "fresh")) << c.name;
     EXPECT_EQ(PreferenceStore(path).get("a"), "fresh") << c.name;
+  }
+}
+
+// What is no file of the stores at their names (a pipe nobody writes, a
+// link to an endless device, a huge sparse file) is not read: the call
+// returns at once, the thing is moved aside with one line, and a value set
+// afterwards is kept.
+TEST_F(Preferences, APipeALinkToADeviceOrAHugeFileIsMovedAsideUnread) {
+  const auto makePipe = [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; };
+  const auto makeLink = [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; };
+  const auto makeHuge = [](const std::string& p) {
+    std::ofstream(p, std::ios::binary) << "";
+    return ::truncate(p.c_str(), off_t{100} << 20) == 0;
+  };
+  const std::function<bool(const std::string&)> makers[] = {makePipe, makeLink, makeHuge};
+  int n = 0;
+  for (const auto& make : makers) {
+    for (const bool key : {false, true}) {
+      SCOPED_TRACE(std::to_string(n) + (key ? " at the key file" : " at the preferences"));
+      const std::string folder = dir + "/" + std::to_string(n++);
+      std::filesystem::create_directories(folder);
+      const std::string odd = folder + (key ? "/protected.key" : "/preferences.json");
+      ASSERT_TRUE(make(odd));
+      struct stat before;
+      ASSERT_EQ(::lstat(odd.c_str(), &before), 0);
+      LogCapture log;
+      std::string aside;
+      if (key) {
+        ProtectedStore secrets(folder + "/protected.json", odd);
+        EXPECT_TRUE(secrets.set("password", "kept"));
+        EXPECT_EQ(ProtectedStore(folder + "/protected.json", odd).get("password"), "kept");
+        aside = odd + ".aside";
+      } else {
+        PreferenceStore prefs(odd);
+        EXPECT_FALSE(prefs.get("a").has_value());
+        EXPECT_TRUE(prefs.set("a", "fresh"));
+        EXPECT_EQ(PreferenceStore(odd).get("a"), "fresh");
+        aside = odd + ".unreadable";
+      }
+      struct stat after;
+      ASSERT_EQ(::lstat(aside.c_str(), &after), 0) << "moved aside";
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      int said = 0;
+      for (const auto& l : log.lines()) said += l.level == LogLevel::Error;
+      EXPECT_EQ(said, 1);
+    }
   }
 }
 

@@ -21,6 +21,7 @@ void visitFields(R& r, F&& f) {
 }
 }  // namespace db_fields
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/json_text.hpp"
@@ -381,6 +382,66 @@ TEST_F(SavePipeline, FieldsOfALaterVersionAreWrittenBackAtEverySave) {
   const json reloaded = json::parse(again.getSaveJson());
   EXPECT_EQ(reloaded["later_season"].dump(), json::parse(seasonText).dump());
   EXPECT_EQ(reloaded["advertise_info"]["later_bonus_time"], 1797000123);
+}
+
+// The members of the first entry of `list` whose packed text starts with
+// "<id>_", as JSON texts by key.
+std::map<std::string, std::string> entryMembers(const std::string& savedText, const char* list, int id) {
+  std::map<std::string, std::string> out;
+  eng::JsonDocument doc;
+  if (!doc.parse(savedText, eng::JsonDocument::Numbers::AnySize)) return out;
+  for (eng::JsonValue entry : doc.root().find(list)->elements()) {
+    const auto s = entry.find("s")->getString();
+    if (!s || s->substr(0, s->find('_')) != std::to_string(id)) continue;
+    for (const eng::JsonMember& m : entry.members()) out[std::string(m.key)] = m.value.toJson();
+    break;
+  }
+  return out;
+}
+
+// A later version's numbers beyond 64 bits, at the top, inside a kept object
+// and on pieces of equipment, load and come back as written; the piece worn
+// and the one it replaced carry their later fields from one list to the
+// other. A field of this version holding such a number is refused by name.
+TEST_F(SavePipeline, NumbersOfAnySizeAndEquipmentsLaterFieldsAreKeptAcrossAWear) {
+  const fs::path source = GLIMMER_SOURCE_DIR "/tests/fixtures/save_corpus/1.0.0/mid_game.slot";
+  const std::string huge = std::string(1, '9') + std::string(399, '7');
+  std::string text = slotContent(source);
+  ASSERT_EQ(text.front(), '{');
+  // The bag's piece 4 is of the worn piece 1's type: wearing 4 puts 1 back.
+  const std::string bagPiece = R"({"s":"4_5_)";
+  const std::string wornPiece = R"({"s":"1_5_)";
+  ASSERT_NE(text.find(bagPiece), std::string::npos);
+  ASSERT_NE(text.find(wornPiece), std::string::npos);
+  text.insert(text.find(bagPiece) + 1, R"("later_gem":-)" + huge + ",");
+  text.insert(text.find(wornPiece) + 1, R"("later_soul":{"power":)" + huge + R"(e5,"at":[1e400]},)");
+  text.insert(1, R"("later_total":)" + huge + ",");
+  writeSlotFile(validEnvelopeOf(text));
+
+  DataManager& dm = restart();
+  ASSERT_EQ(dm.lastLoadResult(), DataManager::LoadResult::Loaded);
+  ASSERT_TRUE(dm.player->equipWear(4));
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    ASSERT_TRUE(dm.save());
+    ASSERT_TRUE(dm.flushSaves());
+    const std::string savedText = slotContent(slotPath());
+    eng::JsonDocument saved;
+    ASSERT_TRUE(saved.parse(savedText, eng::JsonDocument::Numbers::AnySize));
+    EXPECT_EQ(saved.root().find("later_total")->toJson(), huge);
+    EXPECT_EQ(saved.root().find("later_total")->kind(), eng::JsonKind::BigNumber);
+    EXPECT_EQ(entryMembers(savedText, "wear_equip_array", 4)["later_gem"], "-" + huge) << "worn now";
+    EXPECT_EQ(entryMembers(savedText, "equip_array", 1)["later_soul"],
+              R"({"power":)" + huge + R"(e5,"at":[1e400]})")
+        << "back in the bag";
+    EXPECT_TRUE(entryMembers(savedText, "equip_array", 4).empty()) << "piece 4 is worn, not in the bag";
+  }
+
+  std::string refused = slotContent(source);
+  refused.replace(refused.find(R"("level":150)"), 11, R"("level":)" + huge);
+  std::string why;
+  EXPECT_FALSE(DBPlayerJson::read(refused, &why).has_value());
+  EXPECT_EQ(why, "level: expected a 32-bit integer, found big number");
 }
 
 }  // namespace

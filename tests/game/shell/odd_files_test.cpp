@@ -1,0 +1,100 @@
+// Something other than a file of the game's at one of its names in the data
+// folder (a pipe nobody writes, a link to an endless device, a huge sparse
+// file) never holds up a start: it is not read, the title shows, and the
+// thing stays in the folder, at its name or moved aside.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "engine/app/app_main.hpp"
+#include "engine/platform/folder_lock.hpp"
+#include "shell_test_support.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Odd { Pipe, LinkToZero, HugeFile };
+
+bool make(Odd odd, const fs::path& at) {
+  switch (odd) {
+    case Odd::Pipe:
+      return ::mkfifo(at.c_str(), 0600) == 0;
+    case Odd::LinkToZero:
+      return ::symlink("/dev/zero", at.c_str()) == 0;
+    case Odd::HugeFile: {
+      const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      const bool ok = fd >= 0 && ::ftruncate(fd, off_t{100} << 20) == 0;
+      if (fd >= 0) ::close(fd);
+      return ok;
+    }
+  }
+  return false;
+}
+
+bool is(Odd odd, const fs::path& p) {
+  struct stat st;
+  if (::lstat(p.c_str(), &st) != 0) return false;
+  switch (odd) {
+    case Odd::Pipe:
+      return S_ISFIFO(st.st_mode);
+    case Odd::LinkToZero:
+      return S_ISLNK(st.st_mode) && fs::read_symlink(p) == "/dev/zero";
+    case Odd::HugeFile:
+      return S_ISREG(st.st_mode) && st.st_size == (off_t{100} << 20);
+  }
+  return false;
+}
+
+TEST(OddFiles, APipeALinkToADeviceOrAHugeFileAtAnyOfTheGamesNamesLetsTheTitleShow) {
+  REQUIRE_GAME_DATA();
+  installGameHooks();
+  const fs::path dir = fs::temp_directory_path() / ("glimmer-odd-files-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string script = (dir / "title.txt").string();
+  std::ofstream(script) << "frames 30\nexists @UIStart/ContentRoot/StartGameBtn\n";
+  const std::string answers = "frames 30 = ok\nexists @UIStart/ContentRoot/StartGameBtn = true\n";
+  const struct {
+    Odd odd;
+    const char* what;
+  } odds[] = {
+      {Odd::Pipe, "a pipe"}, {Odd::LinkToZero, "a link to /dev/zero"}, {Odd::HugeFile, "a 100 MB file"}};
+  int run = 0;
+  for (const char* name : {"gwsshy08", "device_id", "preferences.json", "protected.key"}) {
+    for (const auto& o : odds) {
+      SCOPED_TRACE(std::string(o.what) + " at " + name);
+      const fs::path data = dir / ("data-" + std::to_string(run++));
+      fs::create_directories(data);
+      ASSERT_TRUE(make(o.odd, data / name));
+      eng::folder_lock::resetForTests();
+      std::ostringstream out;
+      std::streambuf* old = std::cout.rdbuf(out.rdbuf());
+      std::string a0 = "glimmerfall", a1 = "--headless", a2 = "--data-dir", a3 = data.string(),
+                  a4 = "--script", a5 = script;
+      char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
+      const int rc = eng::runApp(6, argv);
+      std::cout.rdbuf(old);
+      EXPECT_EQ(rc, 0);
+      EXPECT_EQ(out.str(), answers);
+      int kept = 0;
+      for (const auto& e : fs::directory_iterator(data)) {
+        const std::string file = e.path().filename().string();
+        if ((file == name || file.starts_with(std::string(name) + ".")) && is(o.odd, e.path())) ++kept;
+      }
+      EXPECT_EQ(kept, 1) << "the thing at the name is kept, there or aside";
+    }
+  }
+  eng::folder_lock::resetForTests();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+}  // namespace
