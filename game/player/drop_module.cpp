@@ -1,11 +1,13 @@
 #include "game/player/drop_module.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
 
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/data_manager.hpp"
+#include "game/player/db_packed.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
@@ -81,11 +83,11 @@ namespace {
 // only adds to that item's toast, so one toast of the sum reads the same.
 constexpr int kCallsOneByOne = 200;
 
-// The largest number a save holds (db_packed::kMaxBigDigits nines).
+// The largest number a save holds: kMaxBigDigits nines.
 const eng::BigInt& saveLimit() {
   static const eng::BigInt limit = [] {
     eng::BigInt ten = 10, out;
-    mpz_pow_ui(out.get_mpz_t(), ten.get_mpz_t(), 1000);
+    mpz_pow_ui(out.get_mpz_t(), ten.get_mpz_t(), db_packed::kMaxBigDigits);
     return eng::BigInt(out - 1);
   }();
   return limit;
