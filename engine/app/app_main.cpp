@@ -271,7 +271,11 @@ TestHostOptions hostOptions(const AppArgs& a, bool scripted) {
   o.dt = a.dt;
   // Without --seed the run still has one seed, taken from the clock once.
   o.seed = a.seed ? *a.seed : static_cast<uint64_t>(DeviceClock::utcMillis());
-  o.fakeClock = false;
+  // A replay keeps to its own clock: the start given (or read once now),
+  // moved only by the frames it runs, in the test host's fixed zone, so that
+  // neither when nor where it runs changes what it does.
+  o.fakeClock = a.headless && a.seed && a.dtGiven;
+  if (o.fakeClock) o.clockMillis = (a.startTime ? *a.startTime : DeviceClock::utcSeconds()) * 1000;
   o.scriptedHttp = false;
   o.quietStderr = false;
   o.captureLogs = scripted;

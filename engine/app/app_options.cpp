@@ -21,6 +21,16 @@ bool setDt(AppArgs& out, double v, std::string& error) {
     return false;
   }
   out.dt = static_cast<float>(v);
+  out.dtGiven = true;
+  return true;
+}
+
+bool setStartTime(AppArgs& out, double v, std::string& error) {
+  if (v > kLatestStartTime) {
+    error = "--start-time must be 0 to 2147483647 seconds";
+    return false;
+  }
+  out.startTime = static_cast<long long>(v);
   return true;
 }
 
@@ -56,6 +66,10 @@ constexpr AppOption kOptions[] = {
          "place; an install's ../share/games/glimmerfall)"),
     number("seed", "N", setSeed, true, "seed of the random source"),
     number("dt", "SECONDS", setDt, false, "fixed frame time of headless runs: 0.0001 to 1\n(default 1/60)"),
+    number("start-time", "UNIX_SECONDS", setStartTime, true,
+           "with --headless, --seed and --dt: a replay,\n"
+           "whose clock starts here (default: now) and\n"
+           "moves by frames x dt, in UTC+8"),
     text("server", "URL", &AppArgs::server, "game server address"),
     number("seconds", "S", setSeconds, false, "run S seconds, then exit"),
     number("frames", "N", setFrames, true, "run N frames, then exit"),

@@ -13,6 +13,8 @@ namespace eng {
 
 // The frame times --dt takes, in seconds.
 inline constexpr double kSmallestDt = 0.0001, kLargestDt = 1;
+// The start times --start-time takes: the game's clock is 32-bit seconds.
+inline constexpr double kLatestStartTime = 2147483647;
 
 struct AppArgs {
   bool headless = false;
@@ -22,6 +24,9 @@ struct AppArgs {
   std::string server;
   std::optional<unsigned long long> seed;
   float dt = 1.0f / 60.0f;
+  bool dtGiven = false;
+  // UNIX seconds a replay's clock starts at (headless, --seed and --dt given).
+  std::optional<long long> startTime;
   std::optional<float> seconds;
   std::optional<long> frames;
   std::string screenshot;

@@ -1,6 +1,8 @@
 #include "engine/core/random.hpp"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace eng {
 namespace {
@@ -12,12 +14,52 @@ uint64_t splitmix(uint64_t& x) {
 }
 }  // namespace
 
-Random& Random::get() {
+namespace {
+Random& shared() {
   static Random instance;
   return instance;
 }
+Random* g_current = nullptr;
+// The shared source's seed, and how often it was seeded: a stream seeds
+// itself again when the shared source has been.
+uint64_t g_seed = 0;
+uint64_t g_seeding = 0;
+struct Stream {
+  uint64_t seeding = UINT64_MAX;
+  Random source;
+};
+std::map<std::string, Stream, std::less<>>& streams() {
+  static std::map<std::string, Stream, std::less<>> all;
+  return all;
+}
+}  // namespace
+
+Random& Random::get() { return g_current ? *g_current : shared(); }
+
+Random& Random::stream(std::string_view name) {
+  auto& all = streams();
+  auto it = all.find(name);
+  if (it == all.end()) it = all.emplace(std::string(name), Stream{}).first;
+  Stream& s = it->second;
+  if (s.seeding != g_seeding) {
+    // FNV-1a of the name, mixed into the seed.
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (unsigned char c : name) h = (h ^ c) * 0x100000001B3ull;
+    s.source.seed(g_seed ^ h);
+    s.source.clearScript();
+    s.seeding = g_seeding;
+  }
+  return s.source;
+}
+
+Random::Use::Use(Random& source) : previous_(g_current) { g_current = &source; }
+Random::Use::~Use() { g_current = previous_; }
 
 void Random::seed(uint64_t seed) {
+  if (this == &shared()) {
+    g_seed = seed;
+    ++g_seeding;
+  }
   uint64_t x = seed;
   state_[0] = splitmix(x);
   state_[1] = splitmix(x);

@@ -2,16 +2,34 @@
 // The one random source. Everything that depends on chance goes through it so
 // that a seeded headless run repeats exactly. Tests may script the next
 // integer results.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <string_view>
 
 namespace eng {
 
 class Random {
  public:
+  // The source in use: the shared one, or the stream a Use has put in its place.
   static Random& get();
+  // A stream of its own for one timer, seeded from the shared source's seed
+  // and the name, so that what the timer draws leaves the shared sequence, and
+  // with it a seeded run, alone whenever the timer falls due.
+  static Random& stream(std::string_view name);
+
+  // While alive, get() answers with the given stream.
+  class Use {
+   public:
+    explicit Use(Random& source);
+    ~Use();
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+   private:
+    Random* previous_;
+  };
 
   void seed(uint64_t seed);
   // Integer in [minInclusive, maxExclusive); returns minInclusive when the

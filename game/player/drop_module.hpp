@@ -27,4 +27,12 @@ class DropModule {
   static void doDrop(PlyPlayer& player, const std::vector<DropConfigElement>& dropConfigArray,
                      eng::OrderedMap<int, eng::BigInt>* finalDropArray, bool skipTips);
   static void dropOne(PlyPlayer& player, int type, int id, const eng::BigInt& count);
+
+  // `times` doDrop calls of one list with gain toasts, in work that does not
+  // grow with `times`: the first few calls run as they are; the rest grant
+  // their sums (a group's members drawn as the distribution of that many
+  // rolls), with the level-ups, task counts and toasts those calls would
+  // give, and holdings stopping at the largest number a save holds.
+  static void doDropTimes(PlyPlayer& player, const std::vector<DropConfigElement>& dropConfigArray,
+                          const eng::BigInt& times);
 };

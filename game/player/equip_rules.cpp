@@ -333,7 +333,7 @@ bool PlyPlayer::usePacketItem(int id, const eng::BigInt& count) {
   // A count below 1 would hand items back through the removal.
   if (count < 1 || held <= 0 || held < count) return false;
   const std::vector<DropConfigElement> rewards = item->rewardArray;
-  for (eng::BigInt unit = 0; unit < count; ++unit) DropModule::doDrop(*this, rewards, nullptr, false);
+  DropModule::doDropTimes(*this, rewards, count);
   removeItem(id, count);
   return true;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/event_bus.hpp"
+#include "engine/core/random.hpp"
 #include "engine/log/log.hpp"
 #include "game/masterdata/game_const.hpp"
 #include "game/masterdata/master_manager.hpp"
@@ -92,6 +93,7 @@ void PlyPlayer::getOfflineReward() {
                                       boosted(getPropertyValue(BattleProperty::exp_rate), kills));
     coinGain = CommonUtil::EnhanceMult(map->base_coin + map->add_coin * level,
                                        boosted(getPropertyValue(BattleProperty::coin_rate), kills));
+    eng::Random::Use stream(eng::Random::stream("offline"));
     DropModule::dropOne(*this, GainItemType::item, ItemConfigId::exp, expGain);
     DropModule::dropOne(*this, GainItemType::item, ItemConfigId::coin, coinGain);
   }

@@ -5,6 +5,7 @@
 
 #include "engine/core/device_clock.hpp"
 #include "engine/core/event_bus.hpp"
+#include "engine/core/random.hpp"
 #include "engine/log/log.hpp"
 #include "game/masterdata/game_const.hpp"
 #include "game/masterdata/master_manager.hpp"
@@ -102,6 +103,9 @@ void PlyPlayer::checkOnCrossDay() {
   // zone), so a device clock behind the server's cannot leave it in the past.
   int64_t midnight = eng::DeviceClock::localMidnight(now);
   cross_day_time = static_cast<int32_t>(std::min<int64_t>(midnight + 86401, INT32_MAX));
+  // Timers draw on streams of their own: when one falls due must not change
+  // what the fight rolls next.
+  eng::Random::Use stream(eng::Random::stream("new day"));
   onCrossDay();
 }
 
@@ -137,6 +141,7 @@ void PlyPlayer::checkTowerReward() {
   tower_reward_time = static_cast<int32_t>(tower_reward_time + periods * kTowerPeriod);
   // Whole periods times the floor's output, without a 32-bit wrap.
   eng::BigInt amount = eng::BigInt(static_cast<long>(periods)) * tower->fire_coin;
+  eng::Random::Use stream(eng::Random::stream("tower"));
   DropModule::dropOne(*this, GainItemType::item, ItemConfigId::tower_coin, amount);
   requestSave();
 }

@@ -259,6 +259,9 @@ class PlyPlayer {
   Refusal upgradeSwordStarRefusal(int id) const;
   Refusal skillUpgradeRefusal(int id) const;
   Refusal skillUpgradeAllRefusal() const;
+  // The chips an artifact or ancient weapon level costs from `level`, in
+  // 64 bits; the cost lines show this same figure.
+  static int64_t levelChipCost(int upgradeChip, int level);
   Refusal upgradeArtifactRefusal(int id) const;
   Refusal ancientWeaponUpgradeRefusal(int id) const;
   Refusal ancientClothUpgradeRefusal(int id) const;

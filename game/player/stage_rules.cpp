@@ -102,22 +102,19 @@ int64_t stepTarget(const PlyPlayer& player, const MstMap& row, int count) {
 
 }  // namespace
 
-// A step that would land on the stage already fought (the table's last stage
-// going up, stage 1 going down) only restarts it: refused.
+// A capped step still succeeds: the toast tells the player, and the fight
+// restarts on the stage reached even when it is the same one.
 Refusal PlyPlayer::addMapRefusal(int count) const {
   const MstMap* row = MasterManager::Instance().getMap(choose_map_id);
   if (!row) return Refusal::silently();
   const char* capped = nullptr;
-  const int64_t landing = landingStage(stepTarget(*this, *row, count), true, &capped);
-  if (landing == 0) return Refusal::silently();
-  if (capped && landing <= getMapIndex()) return Refusal::because(capped);
+  if (landingStage(stepTarget(*this, *row, count), true, &capped) == 0) return Refusal::silently();
   return Refusal::none();
 }
 
-Refusal PlyPlayer::reduceMapRefusal(int count) const {
-  const MstMap* row = MasterManager::Instance().getMap(choose_map_id);
-  if (!row) return Refusal::silently();
-  if (stepTarget(*this, *row, -count) <= 0 && getMapIndex() <= 1) return Refusal::because("已达最低地图等级");
+// Going down, the step of any size lands on stage 1 at the lowest.
+Refusal PlyPlayer::reduceMapRefusal(int /*count*/) const {
+  if (!MasterManager::Instance().getMap(choose_map_id)) return Refusal::silently();
   return Refusal::none();
 }
 

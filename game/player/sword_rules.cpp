@@ -185,12 +185,10 @@ bool PlyPlayer::skillWear(int pos, int id) {
   return true;
 }
 
-namespace {
-
 // 64-bit: a chip price times a level can pass 32 bits.
-int64_t levelChipCost(int upgradeChip, int level) { return static_cast<int64_t>(upgradeChip) * (level + 1); }
-
-}  // namespace
+int64_t PlyPlayer::levelChipCost(int upgradeChip, int level) {
+  return static_cast<int64_t>(upgradeChip) * (static_cast<int64_t>(level) + 1);
+}
 
 Refusal PlyPlayer::upgradeArtifactRefusal(int id) const {
   const MstArtifact* row = MasterManager::Instance().getArtifact(id);

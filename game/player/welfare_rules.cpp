@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/event_bus.hpp"
+#include "engine/core/random.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/drop_module.hpp"
 #include "game/player/ply_player.hpp"
@@ -160,6 +161,7 @@ void PlyPlayer::checkHookReward() {
         std::floor(static_cast<float>(k) * 60.0f * 0.3f / static_cast<float>(ref.waveSeconds));
     const float kills = 51.0f * waves;
     if (const MstMap* map = MasterManager::Instance().getMap(ref.mapId)) {
+      eng::Random::Use stream(eng::Random::stream("hook"));
       hook_coin += idleCoins(*this, *map, ref.level, kills);
       for (int i = 0; i < k; ++i) {
         for (const DropConfigElement& e : DropModule::preDrop(map->rewardArray)) {

@@ -46,7 +46,11 @@ TEST(AppArgs, ParsesTheFlagsAndRejectsBadValues) {
                                                         {"--dt", "1.5"},
                                                         {"--seconds", "-1"},
                                                         {"--frobnicate"},
-                                                        {"--frames", "1.5"}}) {
+                                                        {"--frames", "1.5"},
+                                                        {"--start-time", "-1"},
+                                                        {"--start-time", "2147483648"},
+                                                        {"--start-time", "1e30"},
+                                                        {"--start-time", "1.5"}}) {
     AppArgs b;
     EXPECT_FALSE(parseAppArgs(bad, b, err)) << bad[0];
   }
@@ -64,7 +68,10 @@ TEST(AppArgs, TakesGnuFormsAndNamesWhatIsWrong) {
       {{"--script=a=b.txt"}, [](const AppArgs& a) { return a.script == "a=b.txt"; }},
       {{"--data-dir", "--headless"},
        [](const AppArgs& a) { return a.dataDir == "--headless" && !a.headless; }},
-      {{"--dt=0.5", "--frames=3"}, [](const AppArgs& a) { return a.dt == 0.5f && a.frames == 3; }},
+      {{"--dt=0.5", "--frames=3"},
+       [](const AppArgs& a) { return a.dt == 0.5f && a.dtGiven && a.frames == 3; }},
+      {{"--start-time", "2147483647"}, [](const AppArgs& a) { return a.startTime == 2147483647LL; }},
+      {{"--frames=3"}, [](const AppArgs& a) { return !a.dtGiven && !a.startTime; }},
       {{"-h"}, [](const AppArgs& a) { return a.help; }},
       {{"-V"}, [](const AppArgs& a) { return a.version; }},
       {{"--version"}, [](const AppArgs& a) { return a.version; }},
@@ -176,6 +183,7 @@ TEST(AppArgs, TheTableTheHelpAndTheManualListTheSameOptions) {
       EXPECT_EQ(byName.dt, untouched.dt) << o.name;
       EXPECT_EQ(byName.seconds, untouched.seconds) << o.name;
       EXPECT_EQ(byName.frames, untouched.frames) << o.name;
+      EXPECT_EQ(byName.startTime, untouched.startTime) << o.name;
     }
     if (o.shortName) {
       AppArgs byShort;
@@ -185,7 +193,7 @@ TEST(AppArgs, TheTableTheHelpAndTheManualListTheSameOptions) {
   }
 
   std::vector<std::string> help;
-  const std::regex helpEntry(R"(^(  -\w, |      )--[a-z-]+(=[A-Z]+)?)");
+  const std::regex helpEntry(R"(^(  -\w, |      )--[a-z-]+(=[A-Z_]+)?)");
   std::istringstream usage(appUsage());
   for (std::string line; std::getline(usage, line);) {
     std::smatch m;

@@ -16,8 +16,7 @@
 using namespace growth_ui;
 
 int64_t artifactChipsNeeded(int32_t upgradeChip, int32_t level) {
-  // In 64 bits like the rule that pays the chips, so the shown need is the one charged.
-  return static_cast<int64_t>(upgradeChip) * (static_cast<int64_t>(level) + 1);
+  return PlyPlayer::levelChipCost(upgradeChip, level);
 }
 
 void UIArtifactView::awake() {

@@ -165,8 +165,7 @@ void AncientWeaponCell::onRefresh() {
                   StringManager::GetPropertyValueStr(Property(row->property.type, row->property.id, value))));
   setSprite(Img, MasterManager::Instance().getItemPath(id));
   if (level < row->level_limit) {
-    const auto need =
-        static_cast<int32_t>(static_cast<uint32_t>(row->upgrade_chip) * static_cast<uint32_t>(level + 1));
+    const int64_t need = PlyPlayer::levelChipCost(row->upgrade_chip, level);
     setText(Cost, fmt::format("消耗灵符碎片 {0}/{1}", p->getItemCount(id).get_str(), need));
   } else {
     setText(Cost, "已达最高等级");

@@ -3,13 +3,14 @@
 // never only refused, that is, it never shows a toast while changing nothing
 // a player sees or keeps (the save, a screen opening or closing, a text or
 // picture). A selection tab pressed again changes nothing and says nothing:
-// that is not a refusal.
+// that is not a refusal. A restarted fight is a change the player sees.
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/platform/platform.hpp"
 #include "engine/ui/image.hpp"
+#include "game/battle/battle_module.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "support/screen_support.hpp"
 
@@ -95,11 +96,15 @@ void pressEverything(const char* save, std::vector<std::string>& faults) {
       const std::string save0 = DataManager::Instance().getSaveJson();
       const std::set<std::string> screens0 = openScreens();
       const std::string shown0 = shownState(*host);
+      // A fight long under way, so that a restart shows as its clock going back.
+      constexpr float kFought = 1000.0f;
+      BattleModule::Instance().battleTime = kFought;
       clearToasts();
       host->press(button);
       host->runFrames(2);
       const bool saved = DataManager::Instance().getSaveJson() != save0;
-      const bool moved = openScreens() != screens0 || shownState(*host) != shown0;
+      const bool restarted = BattleModule::Instance().battleTime < kFought;
+      const bool moved = openScreens() != screens0 || shownState(*host) != shown0 || restarted;
       const std::vector<std::string> said = toasts();
       if (bright && !saved && !moved && !said.empty())
         faults.push_back(std::string(save ? save : "new") + " | " + button + " is bright and only says " +

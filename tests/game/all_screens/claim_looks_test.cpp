@@ -97,13 +97,14 @@ TEST(ClaimLooks, EachClaimStateDrawsItsOwnPictureAndLabel) {
           "btn_rectangle_01_n_bluegray\n");
 }
 
-TEST(ClaimLooks, ANewPlayersStepDownAtStageOneReadsDim) {
+// The step still restarts the fight there, so it reads as acting.
+TEST(ClaimLooks, ANewPlayersStepDownAtStageOneReadsBright) {
   if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
   auto host = bootToTitle();
   ASSERT_TRUE(enterLobby(*host, [](eng::TestHost&) {}));
   const std::string down = "@UILobby/ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn";
   EXPECT_EQ(player().getMapIndex(), 1);
-  EXPECT_EQ(runScript(*host, "look " + down + "\n"), "look " + down + " = dim Images/UI/button_disabled\n");
+  EXPECT_EQ(runScript(*host, "look " + down + "\n"), "look " + down + " = bright Images/UI/button_red\n");
 }
 
 // Every button of every screen of the screen table answers `look`.

@@ -3,11 +3,13 @@
 // further, where the rule just lets it act, it reads bright and a press
 // changes the save. Every pair is played for a new, a mid-game and a
 // late-game player, whose own holdings each state overrides.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/event_bus.hpp"
+#include "game/battle/battle_module.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/ply_ancient_weapon.hpp"
 #include "game/player/ply_spirit_talent.hpp"
@@ -384,19 +386,9 @@ std::vector<Pair> pairs() {
   };
 }
 
-// The pairs of the lobby and the map screen, whose steps restart the fight.
+// The pair of the lobby's step, which takes nothing with no step size chosen.
 std::vector<Pair> stagePairs() {
   return {
-      {"the lobby's step down", "UILobby", "@UILobby/ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn",
-       [](PlyPlayer& p) {
-         p.addMapType = 1;
-         atStage(p, 1);
-       },
-       "已达最低地图等级",
-       [](PlyPlayer& p) {
-         p.addMapType = 1;
-         atStage(p, 2);
-       }},
       {"the lobby's step down with no size chosen", "UILobby",
        "@UILobby/ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn",
        [](PlyPlayer& p) {
@@ -408,11 +400,14 @@ std::vector<Pair> stagePairs() {
          p.addMapType = 1;
          atStage(p, 5);
        }},
-      {"the map's step down by one", "UIMap", "@UIMap/ContentRoot/ContentPanel/ReduceMapBtn1",
-       [](PlyPlayer& p) { atStage(p, 1); }, "已达最低地图等级", [](PlyPlayer& p) { atStage(p, 2); }},
-      {"the map's step down by 100000", "UIMap", "@UIMap/ContentRoot/ContentPanel/ReduceMapBtn5",
-       [](PlyPlayer& p) { atStage(p, 1); }, "已达最低地图等级", [](PlyPlayer& p) { atStage(p, 2); }},
   };
+}
+
+int lastStage() {
+  int last = 1;
+  for (const auto& [id, row] : mst().getMapArray())
+    last = std::max(last, row->total_level + row->level_range);
+  return last;
 }
 
 std::string lookOf(eng::TestHost& host, const std::string& path) {
@@ -477,7 +472,7 @@ TEST(LookPairs, EachButtonIsDimJustWhereItsRuleRefusesAndBrightOneStepOn) {
   }
 }
 
-TEST(LookPairs, TheStageStepsAreDimJustWhereTheyWouldOnlyRestartTheStage) {
+TEST(LookPairs, TheStageStepsAreDimOnlyWithNoStepChosen) {
   if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
   for (const Player& who : kPlayers) {
     SCOPED_TRACE(who.name);
@@ -488,6 +483,64 @@ TEST(LookPairs, TheStageStepsAreDimJustWhereTheyWouldOnlyRestartTheStage) {
       }
     }));
     playPairs(*host, DataManager::Instance().getSaveJson(), stagePairs(), true);
+  }
+}
+
+// At stage 1 going down and at the last stage going up a step is capped: it
+// still acts, toasting the cap, clearing the best time and the income record
+// and restarting the fight on the same stage.
+TEST(LookPairs, ACappedStageStepReadsBrightAndRestartsTheFight) {
+  if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  const struct {
+    const char* name;
+    const char* screen;
+    const char* button;
+    bool top;
+    const char* toast;
+  } cases[] = {
+      {"the lobby's step down", "UILobby", "@UILobby/ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn",
+       false, "已达最低地图等级"},
+      {"the lobby's step up", "UILobby", "@UILobby/ContentRoot/BottomPanel/MapChoosePanel/AddMapBtn", true,
+       "已达最大地图等级"},
+      {"the map's step down by one", "UIMap", "@UIMap/ContentRoot/ContentPanel/ReduceMapBtn1", false,
+       "已达最低地图等级"},
+      {"the map's step down by 100000", "UIMap", "@UIMap/ContentRoot/ContentPanel/ReduceMapBtn5", false,
+       "已达最低地图等级"},
+      {"the map's step up by one", "UIMap", "@UIMap/ContentRoot/ContentPanel/AddMapBtn1", true,
+       "已达最大地图等级"},
+  };
+  auto host = bootToTitle();
+  ASSERT_TRUE(enterLobby(*host, [](eng::TestHost&) {}));
+  const std::string base = DataManager::Instance().getSaveJson();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(DataManager::Instance().loadFromJson(base));
+    PlyPlayer& p = player();
+    p.addMapType = 1;
+    atStage(p, c.top ? lastStage() : 1);
+    p.choose_map_time = 12;
+    p.coinPerSec = eng::BigInt(5000);
+    BattleModule::Instance().changeMap(1, p.choose_map_id, p.choose_map_level);
+    eng::EventBus::get().broadcast("OnUILobbyRefresh");
+    host->runFrames(30);
+    const bool lobby = std::string(c.screen) == "UILobby";
+    if (!lobby) {
+      ASSERT_TRUE(open(*host, c.screen));
+    }
+    const int stage = p.getMapIndex();
+    const float fought = BattleModule::Instance().battleTime;
+    ASSERT_GT(fought, 0.0f);
+    EXPECT_EQ(lookOf(*host, c.button), "bright") << host->look(c.button).value_or("no button");
+    clearToasts();
+    const std::string before = DataManager::Instance().getSaveJson();
+    ASSERT_TRUE(host->press(c.button));
+    EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+    EXPECT_EQ(p.getMapIndex(), stage);
+    EXPECT_EQ(p.choose_map_time, 0);
+    EXPECT_EQ(p.coinPerSec, eng::BigInt(0));
+    EXPECT_LT(BattleModule::Instance().battleTime, fought) << "the fight restarted";
+    EXPECT_NE(DataManager::Instance().getSaveJson(), before);
+    if (!lobby) close(*host, c.screen);
   }
 }
 

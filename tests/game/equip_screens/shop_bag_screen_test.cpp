@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,85 @@ TEST_F(ShopBagScreens, BagOpensPacketsOneOrAllAndDropsUsedUpItems) {
   names.clear();
   for (auto* c : s.cells(kBagGrid)) names.push_back(cellText(c, "ItemName"));
   EXPECT_EQ(std::count(names.begin(), names.end(), MasterManager::Instance().getItemName(5002)), 0);
+}
+
+// The gain toasts waiting or shown, summed per item name.
+std::map<std::string, eng::BigInt> gainsToasted() {
+  std::map<std::string, eng::BigInt> sums;
+  for (const std::string& t : toasts()) {
+    const size_t x = t.rfind('x');
+    if (t.rfind("获得 ", 0) != 0 || x == std::string::npos) continue;
+    sums[t.substr(0, x)] += eng::bigFromString(t.substr(x + 1));
+  }
+  return sums;
+}
+
+eng::BigInt pow10(unsigned n) {
+  eng::BigInt out, ten = 10;
+  mpz_pow_ui(out.get_mpz_t(), ten.get_mpz_t(), n);
+  return out;
+}
+
+// 全部使用 of 10^16 packets in one press: a packet's list granted that many
+// times, a random packet's one pick per packet split among its members as
+// their rates give, the toasts adding up to what was granted, and a holding
+// that would pass the largest number a save holds stopping there.
+TEST_F(ShopBagScreens, UsingAllOfAnyCountOfPacketsGrantsTheirSumInOnePress) {
+  const MasterManager& mst = MasterManager::Instance();
+  const eng::BigInt n = pow10(16);
+  const eng::BigInt limit = pow10(1000) - 1;
+  const struct {
+    const char* name;
+    int packet;
+    eng::BigInt count;
+  } cases[] = {
+      {"a packet", 5003, n},
+      {"a random packet", 5101, n},
+      {"a count past the save's limit", 5003, pow10(999)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlyPlayer& p = player();
+    p.item_array.clear();
+    p.diamond = 0;
+    p.addItem(c.packet, c.count);
+    ASSERT_TRUE(open(*host, "UIBag"));
+    Screen s{*host, "UIBag"};
+    ASSERT_TRUE(clickCell(*host, s.cells(kBagGrid)[0], "ClickBtn"));
+    clearToasts();
+    s.press(std::string(kItemContent) + "ItemDetialUseItemBtn2");
+    EXPECT_EQ(p.getItemCount(c.packet), 0);
+    EXPECT_FALSE(s.shown(kItemPanel));
+    const auto toasted = gainsToasted();
+    auto toastOf = [&](int id) {
+      auto it = toasted.find("获得 " + mst.getItemNameWithColor(id));
+      return it == toasted.end() ? eng::BigInt(0) : it->second;
+    };
+    if (c.packet == 5003) {
+      const eng::BigInt upgrade = std::min<eng::BigInt>(c.count * 30, limit);
+      EXPECT_EQ(p.getItemCount(1003), upgrade);
+      EXPECT_EQ(p.getItemCount(1004), c.count * 5);
+      EXPECT_EQ(toastOf(1004), c.count * 5);
+      if (c.count == n) {
+        EXPECT_EQ(toastOf(1003), c.count * 30);
+      }
+    } else {
+      // Every roll picks one member: the picks add up to the packets, each
+      // member's share within a millionth of its rate.
+      eng::BigInt picks = 0;
+      for (const DropConfigElement& m : mst.getItem(c.packet)->rewardArray.at(0).groupArray) {
+        const eng::BigInt got = p.getItemCount(m.model_id);
+        EXPECT_EQ(got % m.count, 0) << m.model_id;
+        picks += got / m.count;
+        EXPECT_EQ(toastOf(m.model_id), got) << m.model_id;
+      }
+      EXPECT_EQ(picks, c.count);
+      EXPECT_NEAR(eng::BigInt(p.getItemCount(1001) / 100).get_d() / c.count.get_d(), 0.3, 1e-6);
+      EXPECT_NEAR(eng::BigInt(p.diamond / 100).get_d() / c.count.get_d(), 0.05, 1e-6);
+    }
+    UIManager::Instance().CloseUI("UIBag");
+    host->runFrames(1);
+  }
 }
 
 }  // namespace

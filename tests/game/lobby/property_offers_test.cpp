@@ -6,6 +6,7 @@
 #include "engine/core/event_bus.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/ply_property_shop_item.hpp"
+#include "game/shell/common_util.hpp"
 #include "lobby_support.hpp"
 
 using namespace lobby_test;
@@ -36,6 +37,8 @@ TEST(PropertyOffers, EachOfferMovesALobbyRowOfAPlayerWhoBoughtNothing) {
   auto host = bootToLobby();
   quietField();
   PlyPlayer& p = player();
+  // No new day in between, whose fresh offers would replace the one set.
+  p.cross_day_time = CommonUtil::GetCurrentTime() + 86400;
   int checked = 0;
   for (const auto& [id, row] : MasterManager::Instance().MstPropertyShopDict) {
     if (row->type != 1) continue;

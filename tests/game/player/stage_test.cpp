@@ -53,6 +53,8 @@ TEST_F(StageTest, MapStepsWithBothCaps) {
       {"down into the previous map", 2, 3, false, 5, 1, 98, 98, {}},
       {"down past the first level", 1, 3, false, 10, 1, 1, 1, {"已达最低地图等级"}},
       {"a step of 0 stays", 1, 100, true, 0, 1, 100, 100, {}},
+      {"down from stage 1 stays there", 1, 1, false, 1, 1, 1, 1, {"已达最低地图等级"}},
+      {"up from the last stage stays there", 2, 100, true, 1, 2, 100, 200, {"已达最大地图等级"}},
       {"a huge step up is capped, not wrapped", 1, 50, true, 2147483647, 2, 100, 200, {"已达最大地图等级"}},
   };
   for (const auto& c : cases) {

@@ -477,6 +477,46 @@ TEST_F(PacketTest, OpeningGrantsTheRewardsOncePerPacket) {
   EXPECT_EQ(player().getItemCount(5101), 0);
 }
 
+// Past the packets opened one by one the rest go by their sums: the
+// experience still raises one level a grant, as opening each would.
+TEST_F(PacketTest, OpeningManyAtOnceEndsAsOpeningThemOneByOne) {
+  table("MstItem",
+        {row("MstItem", {{"id", 5002}, {"type", 4}, {"param", {element(1, 6003, 7), element(1, 6001, 3)}}})});
+  std::vector<Json> levels;
+  for (int id = 1; id <= 40; ++id)
+    levels.push_back({{"id", id},
+                      {"need_exp", 5 * id * id},
+                      {"health_point", 1},
+                      {"attack_point", 1},
+                      {"armor_point", 1}});
+  table("MstLevel", levels);
+  struct End {
+    int level;
+    eng::BigInt exp, coin;
+  };
+  auto open = [&](bool oneByOne) {
+    freshPlayer();
+    player().level = 1;
+    player().exp = 0;
+    player().coin = 0;
+    player().addItem(5002, 3000);
+    if (oneByOne) {
+      for (int i = 0; i < 3000; ++i) EXPECT_TRUE(player().usePacketItem(5002, 1));
+    } else {
+      EXPECT_TRUE(player().usePacketItem(5002, 3000));
+    }
+    EXPECT_EQ(player().getItemCount(5002), 0);
+    return End{player().level, player().exp, player().coin};
+  };
+  const End each = open(true);
+  const End all = open(false);
+  EXPECT_GT(each.level, 20) << "the table's levels are reached";
+  EXPECT_EQ(all.level, each.level);
+  EXPECT_EQ(all.exp, each.exp);
+  EXPECT_EQ(all.coin, each.coin);
+  EXPECT_EQ(all.coin, 9000);
+}
+
 TEST_F(PacketTest, RefusalsChangeNothing) {
   player().addItem(5001, 2);
   player().addItem(1100, 5);

@@ -94,6 +94,78 @@ TEST(GameBinary, PlayerCommandsSeeTheLoadedSave) {
   EXPECT_EQ(second->coin, "5");
 }
 
+std::string fileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A replay: one script from one save with --seed, --dt and --start-time gives
+// the same save byte for byte whenever it runs and in any time zone, with the
+// tower's payment falling due in the middle of the fight; and the fight goes
+// the same whether or not the tower pays during it.
+TEST(GameBinary, AReplayGivesTheSameSaveWheneverAndWhereverItRuns) {
+  const fs::path dir = fs::temp_directory_path() / ("glimmer-replay-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  constexpr long kStart = 1800000000;
+  const std::string mid = fileText(fs::path(GLIMMER_FIXTURES_DIR) / "saves" / "mid_game.json");
+  const std::string unpaid = "\"tower_reward_time\":0";
+  ASSERT_NE(mid.find(unpaid), std::string::npos);
+  // A mid-game player whose tower last paid `ago` seconds before the start.
+  auto scriptFor = [&](long ago) {
+    std::string save = mid;
+    save.replace(save.find(unpaid), unpaid.size(), "\"tower_reward_time\":" + std::to_string(kStart - ago));
+    const fs::path json = dir / ("tower" + std::to_string(ago) + ".json");
+    const fs::path script = dir / ("script" + std::to_string(ago) + ".txt");
+    std::ofstream(json) << save;
+    std::ofstream(script) << "frames 3\nplayer-load " << json.string()
+                          << "\npress @UIStart/ContentRoot/StartGameBtn\nframes 240\nplayer\n";
+    return script;
+  };
+  struct Run {
+    const char* zone;
+    long ago;
+  };
+  std::vector<std::string> saves;
+  std::vector<std::string> records;
+  for (const Run& run : {Run{"", 295}, Run{"TZ=Pacific/Kiritimati ", 295},
+                         Run{"TZ=America/Los_Angeles ", 295}, Run{"", 100}}) {
+    SCOPED_TRACE(std::string(run.zone) + std::to_string(run.ago));
+    const fs::path data = dir / ("data" + std::to_string(saves.size()));
+    const std::string command = std::string(run.zone) + GLIMMER_BINARY_PATH +
+                                " --headless --seed 7 --dt 0.0625 --start-time " + std::to_string(kStart) +
+                                " --data-dir " + data.string() + " --script " + scriptFor(run.ago).string() +
+                                " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    std::array<char, 4096> buf;
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+    EXPECT_EQ(::pclose(pipe), 0) << out;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("{", 0) == 0) records.push_back(line);
+    saves.push_back(fileText(data / GameConst::SavePath));
+    EXPECT_FALSE(saves.back().empty());
+  }
+  fs::remove_all(dir);
+  ASSERT_EQ(records.size(), 4u);
+  auto paid = DBPlayerJson::read(records[0]);
+  auto unpaidRun = DBPlayerJson::read(records[3]);
+  ASSERT_TRUE(paid && unpaidRun);
+  EXPECT_EQ(paid->tower_reward_time, kStart + 5) << "the tower paid once, 5 s into the run";
+  EXPECT_EQ(unpaidRun->tower_reward_time, kStart - 100) << "the tower paid before it was due";
+  EXPECT_NE(paid->coin, "8532100") << "the fight paid nothing";
+  EXPECT_EQ(records[1], records[0]);
+  EXPECT_EQ(records[2], records[0]);
+  EXPECT_TRUE(saves[1] == saves[0]) << "another run's save differs";
+  EXPECT_TRUE(saves[2] == saves[0]) << "another zone's save differs";
+  EXPECT_EQ(unpaidRun->history_kill_monster, paid->history_kill_monster)
+      << "the tower's payment moved the fight";
+  EXPECT_EQ(unpaidRun->coin, paid->coin);
+  EXPECT_EQ(unpaidRun->exp, paid->exp);
+}
+
 // A record loaded before the start-up has read the data folder's save would be
 // replaced by that read: the command refuses it, and the save read stays.
 TEST(GameBinary, PlayerLoadBeforeTheStartUpReadIsRefused) {

@@ -200,3 +200,36 @@ TEST_F(SwordScreen, AncientWeaponFromLevelZeroToItsLimit) {
   EXPECT_EQ(cellText(cell, "Cost"), "已达最高等级");
   EXPECT_EQ(toasts(), std::vector<std::string>{"已达最大等级"});
 }
+
+// At 1 500 000 000 chips a level, level 2's price passes 32 bits: the cost
+// line, the look and the press all go by the 4 500 000 000 charged.
+TEST_F(SwordScreen, AncientWeaponCostLineNamesTheSixtyFourBitPriceCharged) {
+  auto* row =
+      const_cast<MstAncientWeapon*>(MasterManager::Instance().MstAncientWeaponDict.begin()->second.get());
+  struct Restore {
+    MstAncientWeapon* row;
+    int32_t shipped;
+    ~Restore() { row->upgrade_chip = shipped; }
+  } restore{row, row->upgrade_chip};
+  row->upgrade_chip = 1500000000;
+  PlyAncientWeapon owned;
+  owned.id = row->id;
+  owned.level = 2;
+  player().ancient_weapon_array.set(row->id, owned);
+  player().item_array.set(row->id, PlyItem::Create(row->id, eng::BigInt(4499999999L)));
+  Screen s = open(*host, "UISword");
+  eng::SceneObject* cell = s.cells(kWeapons)[0];
+  const std::string button = host->pathOf(cell) + "/UpgradeBtn";
+  EXPECT_EQ(cellText(cell, "Cost"), "消耗灵符碎片 4499999999/4500000000");
+  EXPECT_EQ(host->look(button).value_or("none").rfind("dim", 0), 0u) << host->look(button).value_or("none");
+  clearToasts();
+  ASSERT_TRUE(clickCell(*host, cell, "UpgradeBtn"));
+  EXPECT_EQ(toasts(), std::vector<std::string>{"材料不足"});
+  EXPECT_EQ(player().ancient_weapon_array.at(row->id).level, 2);
+
+  player().item_array.set(row->id, PlyItem::Create(row->id, eng::BigInt(4500000000L)));
+  ASSERT_TRUE(clickCell(*host, cell, "UpgradeBtn"));
+  EXPECT_EQ(player().ancient_weapon_array.at(row->id).level, 3);
+  EXPECT_EQ(player().getItemCount(row->id), eng::BigInt(0));
+  EXPECT_EQ(cellText(cell, "Cost"), "消耗灵符碎片 0/6000000000");
+}
