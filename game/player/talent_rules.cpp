@@ -16,7 +16,6 @@ constexpr int kTalentItem = 1;
 constexpr int kRoleTalentSlots = 6;
 constexpr int kSpiritResetDiamonds = 500;
 
-void toast(const char* text) { NoticeManager::Instance().addMessage(text); }
 void save() { eng::EventBus::get().broadcast("OnSavePlayerData"); }
 
 void syncBattleSkills() {

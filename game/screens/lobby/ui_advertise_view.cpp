@@ -40,7 +40,7 @@ void UIAdvertiseView::awake() {
   WatchAdvertiseBtn = UIUtil::FindScaleButton(root, "ContentRoot/WatchAdvertiseBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   BoundButton::Bind(
-      WatchAdvertiseBtn, [this] { return watchRefusal(); }, [this] { onWatchAdvertiseBtnClick(); });
+      WatchAdvertiseBtn, [] { return watchRefusal(); }, [this] { onWatchAdvertiseBtnClick(); });
 }
 
 void UIAdvertiseView::start() {

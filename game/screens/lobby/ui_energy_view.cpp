@@ -24,7 +24,7 @@ void UIEnergyView::awake() {
   EndTime = UIUtil::FindText(root, "ContentRoot/EndTime");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   BoundButton::Bind(
-      GetRewardBtn, [this] { return watchRefusal(); }, [this] { onGetRewardBtnClick(); });
+      GetRewardBtn, [] { return watchRefusal(); }, [this] { onGetRewardBtnClick(); });
 }
 
 void UIEnergyView::start() {

@@ -33,7 +33,7 @@ void UIMapRewardView::awake() {
   BoundButton::Bind(GetRewardBtn, PlayerRule([](const PlyPlayer& p) { return p.getAutoBoxRewardRefusal(); }),
                     [this] { onGetRewardBtnClick(); });
   BoundButton::Bind(
-      WatchAdvertiseBtn, [this] { return watchRefusal(); }, [this] { onWatchAdvertiseBtnClick(); });
+      WatchAdvertiseBtn, [] { return watchRefusal(); }, [this] { onWatchAdvertiseBtnClick(); });
 }
 
 void UIMapRewardView::start() {
