@@ -12,7 +12,7 @@ std::vector<BoundButton*>& live() {
 }
 }  // namespace
 
-BoundButton* BoundButton::Bind(eng::Button* button, RefusalFn refusal, ActFn act) {
+BoundButton* BoundButton::Bind(eng::Button* button, RefusalFn refusal, ActFn act, ActFn refused) {
   if (!button || !button->sceneObject()) return nullptr;
   BoundButton* bound = button->sceneObject()->getComponent<BoundButton>();
   if (!bound) {
@@ -24,17 +24,15 @@ BoundButton* BoundButton::Bind(eng::Button* button, RefusalFn refusal, ActFn act
   }
   bound->refusal_ = std::move(refusal);
   bound->act_ = std::move(act);
+  bound->refused_ = std::move(refused);
   bound->refreshLook();
   return bound;
 }
 
 void BoundButton::press() {
-  if (refuse(refusal())) return;
-  if (act_) {
-    // The act may close the screen and this button with it: copy it first.
-    ActFn act = act_;
-    act();
-  }
+  // What runs may close the screen or rebind this button: run a copy.
+  ActFn run = refuse(refusal()) ? refused_ : act_;
+  if (run) run();
   RefreshAll();
 }
 

@@ -10,6 +10,9 @@
 //   BoundButton::Bind(UpgradeBtn, PlayerRule([this](const PlyPlayer& p) { return p.xRefusal(id); }),
 //                     [this] { onUpgradeBtnClick(); });
 //
+// A screen that redraws after a refused press too (holdings may have moved
+// behind it) gives that redraw as `refused`; it runs after the toast.
+//
 // Holdings change from presses, kills, the tower and timers, so every live
 // bound button's look is read again at the end of each frame (and after each
 // bound press), never on a screen's own tick: no look lags its rule.
@@ -31,7 +34,7 @@ class BoundButton : public eng::Component {
   // Binds the button (nothing for none) and draws its look now. Binding a
   // bound button again replaces its rule: a cell built again over the same
   // node keeps one press.
-  static BoundButton* Bind(eng::Button* button, RefusalFn refusal, ActFn act);
+  static BoundButton* Bind(eng::Button* button, RefusalFn refusal, ActFn act, ActFn refused = {});
 
   eng::Button* button() const { return button_; }
   Refusal refusal() const { return refusal_ ? refusal_() : Refusal::silently(); }
@@ -58,5 +61,6 @@ class BoundButton : public eng::Component {
   eng::Button* button_ = nullptr;
   RefusalFn refusal_;
   ActFn act_;
+  ActFn refused_;
   bool live_ = false;
 };

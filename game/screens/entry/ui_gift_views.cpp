@@ -139,8 +139,9 @@ void UITapRewardView::awake() {
   MaskBtn = UIUtil::FindScaleButton(sceneObject(), "ContentRoot/MaskBtn");
   GetRewardBtn = UIUtil::FindScaleButton(sceneObject(), "ContentRoot/GetRewardBtn");
   bind(MaskBtn, [this] { onMaskBtnClick(); });
-  BoundButton::Bind(GetRewardBtn, PlayerRule([](const PlyPlayer& p) { return p.getTapRewardRefusal(); }),
-                    [this] { onGetRewardBtnClick(); });
+  BoundButton::Bind(
+      GetRewardBtn, PlayerRule([](const PlyPlayer& p) { return p.getTapRewardRefusal(); }),
+      [this] { onGetRewardBtnClick(); }, [this] { onRefresh(); });
 }
 
 void UITapRewardView::start() {

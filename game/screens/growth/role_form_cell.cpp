@@ -40,10 +40,11 @@ void RoleFormCell::OnCreateComplete() {
   CoinCount = UIUtil::FindText(obj, "CoinCount");
   ChooseState = UIUtil::FindImage(obj, "ChooseState");
   // An owned form is chosen or put away, which always goes through.
-  BoundButton::Bind(UnlockBtn, PlayerRule([this](const PlyPlayer& p) {
-                      return p.role_form_array.contains(id) ? Refusal::none() : p.unlockRoleFormRefusal(id);
-                    }),
-                    [this] { onUnlockBtnClick(); });
+  BoundButton::Bind(
+      UnlockBtn, PlayerRule([this](const PlyPlayer& p) {
+        return p.role_form_array.contains(id) ? Refusal::none() : p.unlockRoleFormRefusal(id);
+      }),
+      [this] { onUnlockBtnClick(); }, [this] { onRefresh(); });
   onRefresh();
 }
 

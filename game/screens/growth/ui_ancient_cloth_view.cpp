@@ -56,9 +56,13 @@ void UIAncientClothView::awake() {
   WearBtn = UIUtil::FindScaleButton(root, "ContentRoot/WearBtn");
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
   OpenLotteryBtn = UIUtil::FindScaleButton(root, "ContentRoot/OpenLotteryBtn");
-  BoundButton::Bind(UpgradeAllBtn,
-                    PlayerRule([](const PlyPlayer& p) { return p.ancientClothUpgradeAllRefusal(); }),
-                    [this] { onUpgradeAllBtnClick(); });
+  BoundButton::Bind(
+      UpgradeAllBtn, PlayerRule([](const PlyPlayer& p) { return p.ancientClothUpgradeAllRefusal(); }),
+      [this] { onUpgradeAllBtnClick(); },
+      [this] {
+        refreshCells();
+        onRefresh();
+      });
   BoundButton::Bind(WearBtn,
                     PlayerRule([this](const PlyPlayer& p) { return p.ancientClothWearRefusal(choose_id); }),
                     [this] { onWearBtnClick(); });

@@ -118,12 +118,13 @@ void UIEquipView::bindDetialPanel() {
                     }),
                     [this] { onEquipDetialSellBtnClick(); });
   if (EquipDetialLockBtn) EquipDetialLockBtn->onClick.addListener([this] { onEquipDetialLockBtnClick(); });
-  BoundButton::Bind(EquipWashBtn,
-                    PlayerRule([this](const PlyPlayer& p) { return p.equipWashRefusal(choose_equip_id); }),
-                    [this] { onEquipWashBtnClick(); });
-  BoundButton::Bind(EquipUpgradeBtn,
-                    PlayerRule([this](const PlyPlayer& p) { return p.equipUpgradeRefusal(choose_equip_id); }),
-                    [this] { onEquipUpgradeBtnClick(); });
+  BoundButton::Bind(
+      EquipWashBtn, PlayerRule([this](const PlyPlayer& p) { return p.equipWashRefusal(choose_equip_id); }),
+      [this] { onEquipWashBtnClick(); }, [this] { redrawUnlockedDetail(); });
+  BoundButton::Bind(
+      EquipUpgradeBtn,
+      PlayerRule([this](const PlyPlayer& p) { return p.equipUpgradeRefusal(choose_equip_id); }),
+      [this] { onEquipUpgradeBtnClick(); }, [this] { redrawUnlockedDetail(); });
   setShown(EquipDetialPanel, false);
 }
 
@@ -334,6 +335,13 @@ void UIEquipView::onEquipDetialLockBtnClick() {
   const PlyEquip* equip = chosenEquip(false);
   if (!equip) return;
   player()->lockEquip(equip->id, equip->is_lock == 1 ? 0 : 1);
+  onEquipDetialPanelRefresh();
+  onWearEquipPanelRefresh();
+}
+
+void UIEquipView::redrawUnlockedDetail() {
+  const PlyEquip* equip = chosenEquip(false);
+  if (!equip || equip->is_lock == 1) return;
   onEquipDetialPanelRefresh();
   onWearEquipPanelRefresh();
 }

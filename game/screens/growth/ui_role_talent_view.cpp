@@ -59,10 +59,15 @@ void UIRoleTalentView::awake() {
     RoleTalentDetialPanelMaskBtn->onClick.addListener([this] { closeDetialPanel(); });
   auto candidateRefusal =
       PlayerRule([this](const PlyPlayer& p) { return p.roleTalentCandidateRefusal(choose_pos); });
-  BoundButton::Bind(RoleTalentDetialReplaceBtn, candidateRefusal,
-                    [this] { onRoleTalentDetialReplaceBtnClick(); });
-  BoundButton::Bind(RoleTalentDetialRemoveBtn, candidateRefusal,
-                    [this] { onRoleTalentDetialRemoveBtnClick(); });
+  auto redraw = [this] {
+    if (!slotOf(choose_pos)) return;
+    onDetialPanelRefresh();
+    onRefresh();
+  };
+  BoundButton::Bind(
+      RoleTalentDetialReplaceBtn, candidateRefusal, [this] { onRoleTalentDetialReplaceBtnClick(); }, redraw);
+  BoundButton::Bind(
+      RoleTalentDetialRemoveBtn, candidateRefusal, [this] { onRoleTalentDetialRemoveBtnClick(); }, redraw);
   for (int pos = 1; pos <= kSlotCount; ++pos) {
     RoleTalent[pos - 1] = UIUtil::FindScaleButton(root, "ContentRoot/RoleTalent" + std::to_string(pos));
     if (RoleTalent[pos - 1])
@@ -73,10 +78,11 @@ void UIRoleTalentView::awake() {
     RoleTalentDetialRefreshBtn[type - 1] =
         UIUtil::FindScaleButton(root, d + "RoleTalentDetialRefreshBtn" + n);
     RefreshCostItem[type - 1] = UIUtil::FindText(root, d + "RefreshCostItem" + n);
-    BoundButton::Bind(RoleTalentDetialRefreshBtn[type - 1], PlayerRule([this, type](const PlyPlayer& p) {
-                        return p.refreshRoleTalentByPosRefusal(choose_pos, type);
-                      }),
-                      [this, type] { onRoleTalentDetialRefreshBtnClick(type); });
+    BoundButton::Bind(
+        RoleTalentDetialRefreshBtn[type - 1], PlayerRule([this, type](const PlyPlayer& p) {
+          return p.refreshRoleTalentByPosRefusal(choose_pos, type);
+        }),
+        [this, type] { onRoleTalentDetialRefreshBtnClick(type); }, redraw);
   }
   choose_pos = 0;
   setShown(RoleTalentDetialPanel, false);

@@ -129,8 +129,13 @@ void UISkillView::awake() {
   SkillGroup = std::make_unique<UIWrapGroup>(root, "ContentRoot/SkillList/SkillListView/SkillListContent",
                                              "Prefabs/UI/WrapGroup/SkillCell");
   UpgradeAllBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeAllBtn");
-  BoundButton::Bind(UpgradeAllBtn, PlayerRule([](const PlyPlayer& p) { return p.skillUpgradeAllRefusal(); }),
-                    [this] { onUpgradeAllBtnClick(); });
+  BoundButton::Bind(
+      UpgradeAllBtn, PlayerRule([](const PlyPlayer& p) { return p.skillUpgradeAllRefusal(); }),
+      [this] { onUpgradeAllBtnClick(); },
+      [this] {
+        refreshCells();
+        onRefresh();
+      });
   TotalRate = UIUtil::FindText(root, "ContentRoot/TotalRate");
   QualityImg = UIUtil::FindImage(root, "ContentRoot/QualityImg");
   Img = UIUtil::FindImage(root, "ContentRoot/Img");

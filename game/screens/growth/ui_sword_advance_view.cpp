@@ -36,7 +36,8 @@ void SwordAdvanceCell::OnCreateComplete() {
   FinishState = UIUtil::FindText(obj, "FinishState");
   Bg = UIUtil::FindImage(obj, "");
   BoundButton::Bind(
-      UpgradeBtn, [this] { return upgradeRefusal(); }, [this] { onUpgradeBtnClick(); });
+      UpgradeBtn, [this] { return upgradeRefusal(); }, [this] { onUpgradeBtnClick(); },
+      [this] { onRefresh(); });
   onRefresh();
 }
 

@@ -146,9 +146,9 @@ void AncientWeaponCell::OnCreateComplete() {
   Value = UIUtil::FindText(obj, "Value");
   Img = UIUtil::FindImage(obj, "Img");
   UpgradeBtn = UIUtil::FindScaleButton(obj, "UpgradeBtn");
-  BoundButton::Bind(UpgradeBtn,
-                    PlayerRule([this](const PlyPlayer& p) { return p.ancientWeaponUpgradeRefusal(id); }),
-                    [this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(
+      UpgradeBtn, PlayerRule([this](const PlyPlayer& p) { return p.ancientWeaponUpgradeRefusal(id); }),
+      [this] { onUpgradeBtnClick(); }, [this] { onRefresh(); });
   onRefresh();
 }
 

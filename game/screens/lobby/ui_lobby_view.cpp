@@ -101,9 +101,10 @@ void UILobbyView::awake() {
         button(fmt::format("ContentRoot/BottomPanel/MapChoosePanel/ChooseMapTypeBtn{}", type),
                [this, type] { onChooseMapTypeBtnClick(type); });
   }
-  auto stepper = [root](const char* path, bool up, auto action) {
+  auto stepper = [this, root](const char* path, bool up, auto action) {
     UIScaleButton* b = UIUtil::FindScaleButton(root, path);
-    BoundButton::Bind(b, PlayerRule([up](const PlyPlayer& p) { return mapStepRefusal(p, up); }), action);
+    BoundButton::Bind(b, PlayerRule([up](const PlyPlayer& p) { return mapStepRefusal(p, up); }), action,
+                      [this] { onRefresh(); });
     return b;
   };
   ReduceMapBtn = stepper("ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn", false,

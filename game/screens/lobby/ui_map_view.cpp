@@ -50,11 +50,12 @@ void UIMapView::awake() {
     const int step = kMoveSteps[i];
     ReduceMapBtn[i] = UIUtil::FindScaleButton(root, "ContentRoot/ContentPanel/ReduceMapBtn" + n);
     AddMapBtn[i] = UIUtil::FindScaleButton(root, "ContentRoot/ContentPanel/AddMapBtn" + n);
-    BoundButton::Bind(ReduceMapBtn[i],
-                      PlayerRule([step](const PlyPlayer& p) { return p.reduceMapRefusal(step); }),
-                      [this, step] { onReduceMapBtnClick(step); });
-    BoundButton::Bind(AddMapBtn[i], PlayerRule([step](const PlyPlayer& p) { return p.addMapRefusal(step); }),
-                      [this, step] { onAddMapBtnClick(step); });
+    BoundButton::Bind(
+        ReduceMapBtn[i], PlayerRule([step](const PlyPlayer& p) { return p.reduceMapRefusal(step); }),
+        [this, step] { onReduceMapBtnClick(step); }, [this] { onRefresh(); });
+    BoundButton::Bind(
+        AddMapBtn[i], PlayerRule([step](const PlyPlayer& p) { return p.addMapRefusal(step); }),
+        [this, step] { onAddMapBtnClick(step); }, [this] { onRefresh(); });
   }
   NowMapIndex = UIUtil::FindText(root, "ContentRoot/ContentPanel/NowMapIndex");
   NowMapRewardDesc = UIUtil::FindText(root, "ContentRoot/ContentPanel/NowMapRewardDesc");
