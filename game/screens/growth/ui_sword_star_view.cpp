@@ -54,7 +54,7 @@ void UISwordStarView::awake() {
   UpgradeCostCoin = UIUtil::FindText(root, "ContentRoot/UpgradeCostCoin");
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
   BoundButton::Bind(
-      UpgradeBtn, [] { return Refusal::silently(); }, [this] { onUpgradeBtnClick(); });
+      UpgradeBtn, [] { return Refusal::silently(); }, [] {}, [this] { onUpgradeBtnClick(); });
   NextPanel = UIUtil::FindObj(root, "ContentRoot/NextPanel");
   setShown(NextPanel, true);
 }

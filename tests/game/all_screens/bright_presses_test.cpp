@@ -9,6 +9,7 @@
 // opening or closing, a text or picture). A selection tab pressed again
 // changes nothing and says nothing: that is not a refusal.
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -63,24 +64,29 @@ void closeAll(eng::TestHost& host) {
   host.runFrames(1);
 }
 
-// What the player sees: every shown text and picture outside the toasts.
+// What the player sees: every shown text and picture outside the toasts
+// (each node by its address: one made again reads as a change).
 std::string shownState(eng::TestHost& host) {
   std::string out;
   eng::SceneObject* root = host.find("UIRoot");
   if (!root) return out;
+  eng::SceneObject* notice = host.find("@UINotice");
+  auto inNotice = [notice](eng::SceneObject* o) {
+    for (; o; o = o->parent())
+      if (o == notice) return true;
+    return false;
+  };
   std::vector<eng::Text*> texts;
   root->getComponentsInChildren<eng::Text>(texts);
-  for (eng::Text* t : texts) {
-    const std::string path = host.pathOf(t->sceneObject());
-    if (path.find("UINotice") == std::string::npos) out += path + "=" + t->text() + "\n";
-  }
+  for (eng::Text* t : texts)
+    if (!inNotice(t->sceneObject()))
+      out += std::to_string(reinterpret_cast<uintptr_t>(t)) + "=" + t->text() + "\n";
   std::vector<eng::Image*> images;
   root->getComponentsInChildren<eng::Image>(images);
-  for (eng::Image* i : images) {
-    const std::string path = host.pathOf(i->sceneObject());
-    if (path.find("UINotice") == std::string::npos)
-      out += path + ":" + i->drawnSpritePath() + ":" + std::to_string(i->fillAmount()) + "\n";
-  }
+  for (eng::Image* i : images)
+    if (!inNotice(i->sceneObject()))
+      out += std::to_string(reinterpret_cast<uintptr_t>(i)) + ":" + i->drawnSpritePath() + ":" +
+             std::to_string(i->fillAmount()) + "\n";
   return out;
 }
 
@@ -109,13 +115,18 @@ std::vector<std::string> buttonsOf(eng::TestHost& host, const std::string& scree
   std::vector<UIScaleButton*> all;
   root->getComponentsInChildren<UIScaleButton>(all);
   std::map<std::string, size_t> at;
+  std::set<std::string> inSight;
   for (UIScaleButton* b : all) {
     const std::string path = host.pathOf(b->sceneObject());
-    if (!reachable(host, path)) continue;
-    const auto [it, fresh] = at.emplace(family(path), out.size());
+    const std::string kin = family(path);
+    if (inSight.count(kin)) continue;
+    const std::string why = host.unreachable(path);
+    if (!why.empty() && why != "scrolled out of view") continue;
+    if (why.empty()) inSight.insert(kin);
+    const auto [it, fresh] = at.emplace(kin, out.size());
     if (fresh)
       out.push_back(path);
-    else if (!host.unreachable(out[it->second]).empty() && host.unreachable(path).empty())
+    else if (why.empty())
       out[it->second] = path;
   }
   return out;
@@ -151,7 +162,8 @@ struct Walk {
   std::string who;
   std::string base;  // the player's save, loaded again before every press
   std::vector<std::string>& faults;
-  bool lobby = false;  // the fight runs: the save changes by itself
+  bool lobby = false;      // the fight runs: the save changes by itself
+  bool untouched = false;  // the last press changed nothing: no need to reach its state again
 
   // The player as saved, the screen open (or the lobby alone) and the
   // presses of `prefix` made; false when a press no longer reaches.
@@ -178,6 +190,7 @@ struct Walk {
   // screen (a panel) with buttons not yet walked, changing nothing kept.
   bool check(const std::string& screen, const std::string& button, const std::set<std::string>& seen) {
     const std::string look = host.look(button).value_or("");
+    untouched = true;
     if (look.rfind("disabled", 0) == 0) return false;
     const bool bright = look.rfind("bright", 0) == 0;
     BoundButton* bound = boundAt(host, button);
@@ -194,6 +207,7 @@ struct Walk {
     const bool screensMoved = openScreens() != screens0;
     const bool moved = screensMoved || gUrlOpened || shownState(host) != shown0;
     const std::vector<std::string> said = toasts();
+    untouched = !saved && !moved;
     if (bound) {
       if (bright == static_cast<bool>(refusal))
         fault(button, "reads " + look.substr(0, look.find(' ')) + " while its rule " +
@@ -224,9 +238,11 @@ struct Walk {
       const std::vector<std::string> prefix = states.front();
       states.pop_front();
       if (!reach(name, prefix)) continue;
+      bool fresh = true;
       for (const std::string& button : buttonsOf(host, name)) {
         if (seen.count(family(button))) continue;
-        if (!reach(name, prefix)) break;
+        if (!fresh && !reach(name, prefix)) break;
+        fresh = false;
         if (!host.exists(button) || !reachable(host, button)) continue;
         if (lobby && !boundAt(host, button)) continue;
         seen.insert(family(button));
@@ -235,6 +251,7 @@ struct Walk {
           deeper.push_back(button);
           states.push_back(deeper);
         }
+        fresh = untouched;
       }
     }
   }
