@@ -206,7 +206,10 @@ bool PlyPlayer::sellPlayerEquip(const std::vector<int64_t>& ids) {
   return true;
 }
 
-bool PlyPlayer::sellPlayerEquip(int64_t id) { return sellPlayerEquip(std::vector<int64_t>{id}); }
+bool PlyPlayer::sellPlayerEquip(int64_t id) {
+  if (refuse(sellPlayerEquipRefusal(id))) return false;
+  return sellPlayerEquip(std::vector<int64_t>{id});
+}
 
 void PlyPlayer::lockEquip(int64_t id, int isLock) {
   PlyEquip* piece = getEquip(id);
@@ -278,6 +281,13 @@ Refusal PlyPlayer::equipUpgradeRefusal(int64_t id) const {
   if (piece->is_lock == 1) return Refusal::because("已加锁，无法操作");
   if (piece->upgrade_level >= kUpgradeLevelCap) return Refusal::because("已达最大等级");
   if (getItemCount(kUpgradeItem) < piece->upgrade_level + 1) return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
+Refusal PlyPlayer::sellPlayerEquipRefusal(int64_t id) const {
+  const PlyEquip* piece = heldEquip(*this, id);
+  if (!piece) return Refusal::silently();
+  if (piece->is_lock == 1) return Refusal::because("已加锁，无法操作");
   return Refusal::none();
 }
 

@@ -212,6 +212,7 @@ class PlyPlayer {
   // lies below it; map 1 when none does.
   static const MstMap* mapOfIndex(int64_t index);
   bool startChallenge(int id);
+  Refusal startChallengeRefusal(int id) const;
   Refusal startTowerRefusal() const;
   bool startTower();
   Refusal challengeEquipLevelRefusal() const;
@@ -238,6 +239,7 @@ class PlyPlayer {
   bool sellEquip(const std::vector<PlyEquip>& equips);
   bool sellPlayerEquip(const std::vector<int64_t>& ids);
   bool sellPlayerEquip(int64_t id);
+  Refusal sellPlayerEquipRefusal(int64_t id) const;
   void lockEquip(int64_t id, int isLock);
   int getBagRule(int quality) const;
   bool setBagRule(int quality, int isOpen);
@@ -333,8 +335,11 @@ class PlyPlayer {
   bool resetTalent();
   bool refreshRoleTalent();
   bool refreshRoleTalentByPos(int pos, int type);
+  Refusal refreshRoleTalentByPosRefusal(int pos, int type) const;
   bool replaceRoleTalentByPos(int pos);
   bool removeRoleTalentByPos(int pos);
+  // Taking or dropping the candidate a reroll drew.
+  Refusal roleTalentCandidateRefusal(int pos) const;
   bool upgradeSpiritTalent();
   int getSpiritTalentTotalPoint() const;
   bool studySpiritTalent(int id);

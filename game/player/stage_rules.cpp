@@ -135,17 +135,19 @@ bool PlyPlayer::reduceMap(int count) {
   return moveToStage(*this, target, false);
 }
 
-bool PlyPlayer::startChallenge(int id) {
+Refusal PlyPlayer::startChallengeRefusal(int id) const {
   const MstChallenge* row = MasterManager::Instance().getChallenge(id);
-  if (!row) return false;
-  PlyChallenge* record = challenge_array.find(id);
-  if (!record) record = &challenge_array.set(id, PlyChallenge::Create(id));
-  if (record->count < row->limit_count) {
-    BattleModule::Instance().changeMap(2, id, 1);
-    return true;
-  }
-  toast("次数不足");
-  return false;
+  if (!row) return Refusal::silently();
+  const PlyChallenge* record = challenge_array.find(id);
+  if ((record ? record->count : 0) >= row->limit_count) return Refusal::because("次数不足");
+  return Refusal::none();
+}
+
+bool PlyPlayer::startChallenge(int id) {
+  if (refuse(startChallengeRefusal(id))) return false;
+  if (!challenge_array.find(id)) challenge_array.set(id, PlyChallenge::Create(id));
+  BattleModule::Instance().changeMap(2, id, 1);
+  return true;
 }
 
 Refusal PlyPlayer::startTowerRefusal() const {

@@ -16,7 +16,6 @@ constexpr int kTalentItem = 1;
 constexpr int kRoleTalentSlots = 6;
 constexpr int kSpiritResetDiamonds = 500;
 
-void toast(const char* text) { NoticeManager::Instance().addMessage(text); }
 void save() { eng::EventBus::get().broadcast("OnSavePlayerData"); }
 
 void syncBattleSkills() {
@@ -134,18 +133,17 @@ bool PlyPlayer::refreshRoleTalent() {
   return true;
 }
 
+Refusal PlyPlayer::refreshRoleTalentByPosRefusal(int pos, int type) const {
+  const PlyRoleTalent* slot = role_talent_array.find(pos);
+  if (!slot) return Refusal::silently();
+  if (slot->new_talent_id > 0) return Refusal::because("操作失败");
+  if (getItemCount(refreshStone(type)) < 1) return Refusal::because("材料不足");
+  return Refusal::none();
+}
+
 bool PlyPlayer::refreshRoleTalentByPos(int pos, int type) {
-  PlyRoleTalent* slot = role_talent_array.find(pos);
-  if (!slot) return false;
-  if (slot->new_talent_id > 0) {
-    toast("操作失败");
-    return false;
-  }
+  if (refuse(refreshRoleTalentByPosRefusal(pos, type))) return false;
   const int stone = refreshStone(type);
-  if (getItemCount(stone) < 1) {
-    toast("材料不足");
-    return false;
-  }
   std::vector<IdValuePair> weights;
   for (const auto& [id, row] : MasterManager::Instance().MstRoleTalentDict) {
     bool inSlot = false;
@@ -161,13 +159,16 @@ bool PlyPlayer::refreshRoleTalentByPos(int pos, int type) {
   return true;
 }
 
+Refusal PlyPlayer::roleTalentCandidateRefusal(int pos) const {
+  const PlyRoleTalent* slot = role_talent_array.find(pos);
+  if (!slot) return Refusal::silently();
+  if (slot->new_talent_id == 0) return Refusal::because("操作失败");
+  return Refusal::none();
+}
+
 bool PlyPlayer::replaceRoleTalentByPos(int pos) {
+  if (refuse(roleTalentCandidateRefusal(pos))) return false;
   PlyRoleTalent* slot = role_talent_array.find(pos);
-  if (!slot) return false;
-  if (slot->new_talent_id == 0) {
-    toast("操作失败");
-    return false;
-  }
   slot->talent_id = slot->new_talent_id;
   slot->new_talent_id = 0;
   recalculate(true);
@@ -176,12 +177,8 @@ bool PlyPlayer::replaceRoleTalentByPos(int pos) {
 }
 
 bool PlyPlayer::removeRoleTalentByPos(int pos) {
+  if (refuse(roleTalentCandidateRefusal(pos))) return false;
   PlyRoleTalent* slot = role_talent_array.find(pos);
-  if (!slot) return false;
-  if (slot->new_talent_id == 0) {
-    toast("操作失败");
-    return false;
-  }
   slot->new_talent_id = 0;
   save();
   return true;

@@ -6,24 +6,24 @@
 #include "engine/resources/resources.hpp"
 #include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
+#include "game/battle/battle_components.hpp"
+#include "game/net/simple_http.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/screens/entry/entry_components.hpp"
+#include "game/screens/growth/growth_components.hpp"
+#include "game/screens/lobby/lobby_components.hpp"
 #include "game/shell/audio_source_component.hpp"
 #include "game/shell/game_clock.hpp"
 #include "game/shell/game_launch.hpp"
-#include "game/net/simple_http.hpp"
-#include "game/player/data_manager.hpp"
 #include "game/shell/placeholder_screens.hpp"
 #include "game/shell/singleton.hpp"
 #include "game/shell/ui_notice_view.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/change_scene_anim.hpp"
 #include "game/ui/ui_drag.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_panel.hpp"
 #include "game/ui/ui_scale_button.hpp"
-
-#include "game/battle/battle_components.hpp"
-#include "game/screens/entry/entry_components.hpp"
-#include "game/screens/lobby/lobby_components.hpp"
-#include "game/screens/growth/growth_components.hpp"
 
 void registerShellComponents() {
   using eng::ComponentRegistry;
@@ -48,6 +48,7 @@ void resetGameState() {
 namespace {
 void registerAllComponents() {
   resetGameState();
+  BoundButton::InstallRefresh();
   registerShellComponents();
   registerBattleComponents();
   registerEntryComponents();

@@ -10,8 +10,9 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/drop_module.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -39,7 +40,8 @@ void UIActiveCodeView::awake() {
   GetRewardBtn = UIUtil::FindScaleButton(sceneObject(), "ContentRoot/GetRewardBtn");
   CodeInput = UIUtil::FindInput(sceneObject(), "ContentRoot/CodeInput");
   bind(MaskBtn, [this] { onMaskBtnClick(); });
-  bind(GetRewardBtn, [this] { onGetRewardBtnClick(); });
+  BoundButton::Bind(
+      GetRewardBtn, [this] { return claimRefusal(); }, [this] { onGetRewardBtnClick(); });
   // The claim's look follows the code as it is typed.
   if (CodeInput) CodeInput->onValueChanged.addListener([this](const std::string&) { refreshLook(); });
 }
@@ -60,7 +62,10 @@ Refusal UIActiveCodeView::claimRefusal() const {
   return Refusal::none();
 }
 
-void UIActiveCodeView::refreshLook() { ShowRefusalLook(GetRewardBtn, claimRefusal()); }
+void UIActiveCodeView::refreshLook() {
+  if (BoundButton* bound = GetRewardBtn ? GetRewardBtn->sceneObject()->getComponent<BoundButton>() : nullptr)
+    bound->refreshLook();
+}
 
 void UIActiveCodeView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIActiveCode"); }
 
@@ -134,7 +139,9 @@ void UITapRewardView::awake() {
   MaskBtn = UIUtil::FindScaleButton(sceneObject(), "ContentRoot/MaskBtn");
   GetRewardBtn = UIUtil::FindScaleButton(sceneObject(), "ContentRoot/GetRewardBtn");
   bind(MaskBtn, [this] { onMaskBtnClick(); });
-  bind(GetRewardBtn, [this] { onGetRewardBtnClick(); });
+  BoundButton::Bind(
+      GetRewardBtn, PlayerRule([](const PlyPlayer& p) { return p.getTapRewardRefusal(); }),
+      [this] { onGetRewardBtnClick(); }, [this] { onRefresh(); });
 }
 
 void UITapRewardView::start() {
@@ -153,7 +160,6 @@ void UITapRewardView::onRefresh() {
   } else {
     GetRewardBtn->setString(player->tap_reward_flag != 0 ? "领取" : "前往");
   }
-  ShowRefusalLook(GetRewardBtn, player->getTapRewardRefusal());
 }
 
 void UITapRewardView::onMaskBtnClick() { UIManager::Instance().CloseUI("UITapReward"); }

@@ -20,8 +20,6 @@ class UIActiveCodeView : public UIBaseView {
   void onMaskBtnClick();
   void onGetRewardBtnClick();
   void onRefresh() {}
-  // Once a second too: a reply clears the code in flight while the screen is open.
-  void onUpdateSecond() override { refreshLook(); }
   // Why a press would send nothing: no code typed, one used, one in flight.
   Refusal claimRefusal() const;
 

@@ -8,8 +8,9 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/ui_collect_view.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -39,7 +40,9 @@ void CollectEquipCell::OnCreateComplete() {
   Property1 = UIUtil::FindText(obj, "Property1");
   Property2 = UIUtil::FindText(obj, "Property2");
   Property3 = UIUtil::FindText(obj, "Property3");
-  if (BuyBtn) BuyBtn->onClick.addListener([this] { onBuyBtnClick(); });
+  BoundButton::Bind(BuyBtn,
+                    PlayerRule([this](const PlyPlayer& p) { return p.buyCollectRefusal(type, level); }),
+                    [this] { onBuyBtnClick(); });
   onRefresh();
 }
 
@@ -54,7 +57,6 @@ void CollectEquipCell::onRefresh() {
   setShown(Cost, !bought);
   setShown(BuyBtn, !bought);
   if (!bought) setText(Cost, "花费灵石" + CommonUtil::FormatNumber(row->need_coin));
-  ShowRefusalLook(BuyBtn, p->buyCollectRefusal(type, level));
   setText(Property1, propertyLine(row->base_property_1));
   setText(Property2, propertyLine(row->base_property_2));
   setText(Property3, propertyLine(row->base_property_3));

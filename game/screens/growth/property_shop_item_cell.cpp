@@ -9,8 +9,9 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/ui_property_shop_view.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -29,7 +30,9 @@ void PropertyShopItemCell::OnCreateComplete() {
   Cost = UIUtil::FindText(obj, "Cost");
   Count = UIUtil::FindText(obj, "Count");
   Special = UIUtil::FindImage(obj, "Special");
-  if (BuyBtn) BuyBtn->onClick.addListener([this] { onBuyBtnClick(); });
+  BoundButton::Bind(
+      BuyBtn, PlayerRule([this](const PlyPlayer& p) { return p.buyPropertyShopItemRefusal(itemId, 1); }),
+      [this] { onBuyBtnClick(); });
   onRefresh();
 }
 
@@ -56,7 +59,6 @@ void PropertyShopItemCell::onRefresh() {
     if (entry->count >= row->buy_limit && BuyBtn) BuyBtn->setInteractable(false);
   }
   setShown(Special, row->quality > 3);
-  ShowRefusalLook(BuyBtn, p->buyPropertyShopItemRefusal(itemId, 1));
 }
 
 void PropertyShopItemCell::onBuyBtnClick() {

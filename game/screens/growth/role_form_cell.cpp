@@ -8,7 +8,9 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/ui_role_form_view.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -16,7 +18,8 @@ using namespace growth_ui;
 
 namespace {
 std::string propertyLine(const MstProperty& p) {
-  return "[" + StringManager::GetPropertyString(p.id) + "] " + StringManager::GetPropertyValueStr(Property(p));
+  return "[" + StringManager::GetPropertyString(p.id) + "] " +
+         StringManager::GetPropertyValueStr(Property(p));
 }
 }  // namespace
 
@@ -36,7 +39,12 @@ void RoleFormCell::OnCreateComplete() {
   ItemCount = UIUtil::FindText(obj, "ItemCount");
   CoinCount = UIUtil::FindText(obj, "CoinCount");
   ChooseState = UIUtil::FindImage(obj, "ChooseState");
-  if (UnlockBtn) UnlockBtn->onClick.addListener([this] { onUnlockBtnClick(); });
+  // An owned form is chosen or put away, which always goes through.
+  BoundButton::Bind(
+      UnlockBtn, PlayerRule([this](const PlyPlayer& p) {
+        return p.role_form_array.contains(id) ? Refusal::none() : p.unlockRoleFormRefusal(id);
+      }),
+      [this] { onUnlockBtnClick(); }, [this] { onRefresh(); });
   onRefresh();
 }
 

@@ -9,9 +9,10 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/ui_role_star_view.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -32,7 +33,8 @@ void RoleStarCell::OnCreateComplete() {
   CoinCount = UIUtil::FindText(obj, "CoinCount");
   FinishState = UIUtil::FindText(obj, "FinishState");
   Bg = obj ? obj->getComponent<eng::Image>() : nullptr;
-  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(
+      UpgradeBtn, [this] { return upgradeRefusal(); }, [this] { onUpgradeBtnClick(); });
   onRefresh();
 }
 
@@ -48,7 +50,6 @@ void RoleStarCell::onRefresh() {
   setText(CoinCount, "灵石 x" + CommonUtil::FormatNumber(eng::bigFromInt64(row->cost_coin)));
   const bool ahead = p->role_star_level < id;
   setShown(UpgradeBtn, ahead);
-  ShowRefusalLook(UpgradeBtn, upgradeRefusal());
   setShown(FinishState, !ahead);
   if (Bg) Bg->setColor(CommonUtil::GetColor(ahead ? "#7E7E7E" : "#FFFFFF"));
 }

@@ -8,8 +8,9 @@
 #include "game/screens/growth/equipment_look.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/ui_shop_view.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -28,7 +29,8 @@ void ShopItemCell::OnCreateComplete() {
   Reward = UIUtil::FindText(obj, "Reward");
   Cost = UIUtil::FindText(obj, "Cost");
   Limit = UIUtil::FindText(obj, "Limit");
-  if (BuyBtn) BuyBtn->onClick.addListener([this] { onBuyBtnClick(); });
+  BoundButton::Bind(BuyBtn, PlayerRule([this](const PlyPlayer& p) { return p.buyShopItemRefusal(id, 1); }),
+                    [this] { onBuyBtnClick(); });
   onRefresh();
 }
 
@@ -60,7 +62,6 @@ void ShopItemCell::onRefresh() {
   }
   setText(Cost,
           mst.getItemName(row->cost_id) + " x" + CommonUtil::FormatNumber(eng::BigInt(row->cost_count)));
-  ShowRefusalLook(BuyBtn, p->buyShopItemRefusal(id, 1));
 }
 
 void ShopItemCell::onBuyBtnClick() {

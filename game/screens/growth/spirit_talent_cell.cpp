@@ -7,7 +7,8 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/ui_spirit_talent_view.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/screens/player_rule.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -25,7 +26,13 @@ void SpiritTalentCell::OnCreateComplete() {
   Level = UIUtil::FindText(obj, "Level");
   Desc = UIUtil::FindText(obj, "Desc");
   StudyBtn = UIUtil::FindScaleButton(obj, "StudyBtn");
-  if (StudyBtn) StudyBtn->onClick.addListener([this] { onStudyBtnClick(); });
+  BoundButton::Bind(
+      StudyBtn, PlayerRule([this](const PlyPlayer& p) { return p.studySpiritTalentRefusal(id); }),
+      [this] { onStudyBtnClick(); },
+      [this] {
+        onRefresh();
+        if (mainView) mainView->onRefresh();
+      });
   onRefresh();
 }
 
@@ -39,12 +46,6 @@ void SpiritTalentCell::onRefresh() {
   setText(Level, "技能等级：" + std::to_string(studied ? studied->level : 0) + "/" +
                      std::to_string(row->level_limit));
   setText(Desc, row->desc);
-  refreshLook();
-}
-
-void SpiritTalentCell::refreshLook() {
-  const PlyPlayer* p = DataManager::Instance().player.get();
-  if (p) ShowRefusalLook(StudyBtn, p->studySpiritTalentRefusal(id));
 }
 
 void SpiritTalentCell::onStudyBtnClick() {

@@ -22,6 +22,5 @@ class SpiritTalentCell : public WrapGroupCell {
   void OnCreateComplete() override;
   void onRefresh() override;
   void onStudyBtnClick();
-  void refreshLook();
   int RealCompareTo(const WrapGroupCell& other) const override;
 };

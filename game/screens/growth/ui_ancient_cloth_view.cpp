@@ -10,9 +10,10 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/ancient_cloth_cell.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -55,9 +56,19 @@ void UIAncientClothView::awake() {
   WearBtn = UIUtil::FindScaleButton(root, "ContentRoot/WearBtn");
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
   OpenLotteryBtn = UIUtil::FindScaleButton(root, "ContentRoot/OpenLotteryBtn");
-  if (UpgradeAllBtn) UpgradeAllBtn->onClick.addListener([this] { onUpgradeAllBtnClick(); });
-  if (WearBtn) WearBtn->onClick.addListener([this] { onWearBtnClick(); });
-  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(
+      UpgradeAllBtn, PlayerRule([](const PlyPlayer& p) { return p.ancientClothUpgradeAllRefusal(); }),
+      [this] { onUpgradeAllBtnClick(); },
+      [this] {
+        refreshCells();
+        onRefresh();
+      });
+  BoundButton::Bind(WearBtn,
+                    PlayerRule([this](const PlyPlayer& p) { return p.ancientClothWearRefusal(choose_id); }),
+                    [this] { onWearBtnClick(); });
+  BoundButton::Bind(
+      UpgradeBtn, PlayerRule([this](const PlyPlayer& p) { return p.ancientClothUpgradeRefusal(choose_id); }),
+      [this] { onUpgradeBtnClick(); });
   if (OpenLotteryBtn) OpenLotteryBtn->onClick.addListener([] { UIManager::Instance().OpenUI("UILottery"); });
 }
 
@@ -109,9 +120,6 @@ void UIAncientClothView::onRefresh() {
   }
   setText(TotalRate,
           "总效果：生命值 +" + CommonUtil::FormatNumberPercent(eng::BigInt(static_cast<long>(total)), 2));
-  ShowRefusalLook(UpgradeAllBtn, p->ancientClothUpgradeAllRefusal());
-  ShowRefusalLook(UpgradeBtn, p->ancientClothUpgradeRefusal(choose_id));
-  ShowRefusalLook(WearBtn, p->ancientClothWearRefusal(choose_id));
 
   const MstAncientCloth* row = mst.getAncientCloth(choose_id);
   if (!row) return;

@@ -8,7 +8,8 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/artifact_cell.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/screens/player_rule.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -42,7 +43,10 @@ void UIArtifactView::awake() {
   ActiveDesc = UIUtil::FindText(root, content + "ActiveDesc");
   Tips = UIUtil::FindText(root, content + "Tips");
   UpgradeBtn = UIUtil::FindScaleButton(root, content + "UpgradeBtn");
-  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(UpgradeBtn, PlayerRule([this](const PlyPlayer& p) {
+                      return p.upgradeArtifactRefusal(choose_artifact_id);
+                    }),
+                    [this] { onUpgradeBtnClick(); });
   setShown(ArtifactDetialPanel, false);
 }
 
@@ -96,7 +100,6 @@ void UIArtifactView::onDetialPanelRefresh() {
   setText(Level, "Lv" + std::to_string(level));
   const int64_t need = artifactChipsNeeded(row->upgrade_chip, level);
   setText(ChipCount, p->getItemCount(row->id).get_str() + "/" + std::to_string(need));
-  ShowRefusalLook(UpgradeBtn, p->upgradeArtifactRefusal(row->id));
   eng::BigInt shown = row->property.value;
   if (level <= 0) {
     if (UpgradeBtn) UpgradeBtn->setString("激活");

@@ -10,7 +10,8 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/screens/player_rule.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -32,7 +33,8 @@ void UIBloodView::awake() {
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   ResetBtn = UIUtil::FindScaleButton(root, "ContentRoot/ResetBtn");
-  if (ResetBtn) ResetBtn->onClick.addListener([this] { onResetBtnClick(); });
+  BoundButton::Bind(ResetBtn, PlayerRule([](const PlyPlayer& p) { return p.resetBloodRefusal(); }),
+                    [this] { onResetBtnClick(); });
   TotalPoint = UIUtil::FindText(root, "ContentRoot/TotalPoint");
   for (int k = 0; k < 6; ++k) {
     const std::string prefix = "ContentRoot/Blood" + std::to_string(k + 1) + "/";
@@ -40,7 +42,10 @@ void UIBloodView::awake() {
     Name[k] = UIUtil::FindText(root, prefix + "Name");
     Value[k] = UIUtil::FindText(root, prefix + "Value");
     TotalValue[k] = UIUtil::FindText(root, prefix + "TotalValue");
-    if (UpgradeBtn[k]) UpgradeBtn[k]->onClick.addListener([this, k] { onUpgradeBtnClick(k + 1); });
+    const int id = kBloodKinds[k].id;
+    BoundButton::Bind(UpgradeBtn[k],
+                      PlayerRule([id](const PlyPlayer& p) { return p.upgradeBloodRefusal(id); }),
+                      [this, id] { onUpgradeBtnClick(id); });
   }
 }
 
@@ -56,12 +61,10 @@ void UIBloodView::onRefresh() {
   if (!p) return;
   const int free = std::max(0, p->level - p->getBloodUseLevel());
   setText(TotalPoint, "可用天赋点：" + std::to_string(free));
-  ShowRefusalLook(ResetBtn, p->resetBloodRefusal());
   for (int k = 0; k < 6; ++k) {
     const BloodKind& kind = kBloodKinds[k];
     const PlyBlood* blood = p->blood_array.find(kind.id);
     const int level = blood ? blood->level : 0;
-    ShowRefusalLook(UpgradeBtn[k], p->upgradeBloodRefusal(kind.id));
     const std::string prop = StringManager::GetPropertyString(kind.propertyId);
     setText(Name[k], kind.name + fmt::format("(Lv{0})", level));
     setText(Value[k], fmt::format("{0} {1}", prop,

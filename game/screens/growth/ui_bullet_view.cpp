@@ -8,8 +8,9 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -48,7 +49,10 @@ void UIBulletView::awake() {
     Name[k] = UIUtil::FindText(root, prefix + "Name");
     Desc[k] = UIUtil::FindText(root, prefix + "Desc");
     CostItem[k] = UIUtil::FindText(root, prefix + "CostItem");
-    if (UpgradeBtn[k]) UpgradeBtn[k]->onClick.addListener([this, k] { onUpgradeBtnClick(11000 + k + 1); });
+    BoundButton::Bind(UpgradeBtn[k], PlayerRule([k](const PlyPlayer& p) {
+                        return p.upgradeBulletRefusal(kFirstBullet + k);
+                      }),
+                      [this, k] { onUpgradeBtnClick(kFirstBullet + k); });
   }
 }
 
@@ -68,7 +72,6 @@ void UIBulletView::onRefresh() {
     const PlyBullet* owned = p->bullet_array.find(bullet);
     const int level = owned ? owned->level : 0;
     setText(Name[k], kTracks[k].name + fmt::format("(Lv{0})", level));
-    ShowRefusalLook(UpgradeBtn[k], p->upgradeBulletRefusal(bullet));
     if (const MstBullet* next = mm.getBullet(level + 1))
       setText(CostItem[k], fmt::format("{0} {1}/{2}", mm.getItemName(bullet),
                                        p->getItemCount(bullet).get_str(), next->getCost(bullet)));

@@ -6,8 +6,9 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -20,7 +21,8 @@ void UIEquipLevelView::awake() {
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
-  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(UpgradeBtn, PlayerRule([](const PlyPlayer& p) { return p.challengeEquipLevelRefusal(); }),
+                    [this] { onUpgradeBtnClick(); });
   NowLevel = UIUtil::FindText(root, "ContentRoot/NowLevel");
   NextLevel = UIUtil::FindText(root, "ContentRoot/NextLevel");
 }
@@ -36,7 +38,6 @@ void UIEquipLevelView::onRefresh() {
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
   setText(NowLevel, "当前掉落仙器阶级：Lv" + std::to_string(p->equip_level));
-  ShowRefusalLook(UpgradeBtn, p->challengeEquipLevelRefusal());
   // The trial opens once the best global level reaches need_max_map_id, so
   // the line names the map and floor of that global level.
   const MstEquipLevel* tier = MasterManager::Instance().getEquipLevel(p->equip_level);

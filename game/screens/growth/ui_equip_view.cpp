@@ -10,9 +10,10 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/equip_cell.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -112,10 +113,18 @@ void UIEquipView::bindDetialPanel() {
   for (size_t k = 0; k < AdvanceProperty.size(); ++k)
     AdvanceProperty[k] = UIUtil::FindText(root, d + "AdvanceProperty" + std::to_string(k + 1));
   if (EquipDetialWearBtn) EquipDetialWearBtn->onClick.addListener([this] { onEquipDetialWearBtnClick(); });
-  if (EquipDetialSellBtn) EquipDetialSellBtn->onClick.addListener([this] { onEquipDetialSellBtnClick(); });
+  BoundButton::Bind(EquipDetialSellBtn, PlayerRule([this](const PlyPlayer& p) {
+                      return p.sellPlayerEquipRefusal(choose_equip_id);
+                    }),
+                    [this] { onEquipDetialSellBtnClick(); });
   if (EquipDetialLockBtn) EquipDetialLockBtn->onClick.addListener([this] { onEquipDetialLockBtnClick(); });
-  if (EquipWashBtn) EquipWashBtn->onClick.addListener([this] { onEquipWashBtnClick(); });
-  if (EquipUpgradeBtn) EquipUpgradeBtn->onClick.addListener([this] { onEquipUpgradeBtnClick(); });
+  BoundButton::Bind(
+      EquipWashBtn, PlayerRule([this](const PlyPlayer& p) { return p.equipWashRefusal(choose_equip_id); }),
+      [this] { onEquipWashBtnClick(); }, [this] { redrawUnlockedDetail(); });
+  BoundButton::Bind(
+      EquipUpgradeBtn,
+      PlayerRule([this](const PlyPlayer& p) { return p.equipUpgradeRefusal(choose_equip_id); }),
+      [this] { onEquipUpgradeBtnClick(); }, [this] { redrawUnlockedDetail(); });
   setShown(EquipDetialPanel, false);
 }
 
@@ -277,8 +286,6 @@ void UIEquipView::onEquipDetialPanelRefresh() {
     setText(UpgradeItemCount, "消耗异火 " + p->getItemCount(ItemConfigId::upgrade_equip).get_str() + "/" +
                                   std::to_string(equip->upgrade_level + 1));
   if (EquipDetialWearBtn) EquipDetialWearBtn->setString(p->isEquipInWear(equip->id) ? "卸下" : "穿戴");
-  ShowRefusalLook(EquipUpgradeBtn, p->equipUpgradeRefusal(equip->id));
-  ShowRefusalLook(EquipWashBtn, p->equipWashRefusal(equip->id));
   for (size_t k = 0; k < AdvanceProperty.size(); ++k) {
     std::optional<std::string> line;
     if (k < equip->advance_property_array.size()) {
@@ -328,6 +335,13 @@ void UIEquipView::onEquipDetialLockBtnClick() {
   const PlyEquip* equip = chosenEquip(false);
   if (!equip) return;
   player()->lockEquip(equip->id, equip->is_lock == 1 ? 0 : 1);
+  onEquipDetialPanelRefresh();
+  onWearEquipPanelRefresh();
+}
+
+void UIEquipView::redrawUnlockedDetail() {
+  const PlyEquip* equip = chosenEquip(false);
+  if (!equip || equip->is_lock == 1) return;
   onEquipDetialPanelRefresh();
   onWearEquipPanelRefresh();
 }

@@ -69,6 +69,8 @@ class UIEquipView : public UIBaseView {
   // The piece of the open popup, or none; a refusal toast for a locked one
   // when `refuseLocked` is set.
   PlyEquip* chosenEquip(bool refuseLocked);
+  // After a refused press: the chosen piece's panels, unless it is locked.
+  void redrawUnlockedDetail();
 
   UIScaleButton* MaskBtn = nullptr;
   std::unique_ptr<UIWrapGroup> EquipGroup;

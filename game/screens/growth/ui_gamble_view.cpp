@@ -5,7 +5,8 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/screens/player_rule.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -20,7 +21,14 @@ void UIGambleView::awake() {
   Reward = UIUtil::FindText(root, "ContentRoot/Reward");
   Count = UIUtil::FindText(root, "ContentRoot/Count");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  if (StartBtn) StartBtn->onClick.addListener([this] { onStartBtnClick(); });
+  BoundButton::Bind(
+      StartBtn, PlayerRule([](const PlyPlayer& p) { return p.startGambleRefusal(); }),
+      [this] { onStartBtnClick(); },
+      [this] {
+        // A refused gamble clears the last result.
+        setText(Reward, "");
+        onRefresh();
+      });
 }
 
 void UIGambleView::start() {
@@ -34,7 +42,6 @@ void UIGambleView::onRefresh() {
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
   setText(Count, std::to_string(p->gamble_count) + "/" + std::to_string(p->getMaxGambleCount()));
-  ShowRefusalLook(StartBtn, p->startGambleRefusal());
 }
 
 void UIGambleView::onStartBtnClick() {

@@ -6,8 +6,9 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -27,7 +28,9 @@ void UIGoldFingerView::awake() {
     RewardDesc[i] = UIUtil::FindText(root, offer + "RewardDesc");
     NeedChip[i] = UIUtil::FindText(root, offer + "NeedChip");
     NeedCoin[i] = UIUtil::FindText(root, offer + "NeedCoin");
-    if (BuyBtn[i]) BuyBtn[i]->onClick.addListener([this, n] { onBuyBtnClick(n); });
+    BoundButton::Bind(BuyBtn[i],
+                      PlayerRule([n](const PlyPlayer& p) { return p.buyGoldFingerRewardRefusal(n, 1); }),
+                      [this, n] { onBuyBtnClick(n); });
   }
 }
 
@@ -54,13 +57,6 @@ void UIGoldFingerView::onRefresh() {
     setTextColor(NeedCoin[i], p->coin >= price ? "#3EFF00" : "#FFFFFF");
     setText(RewardDesc[i], row->reward_desc);
   }
-  refreshLooks();
-}
-
-void UIGoldFingerView::refreshLooks() {
-  const PlyPlayer* p = DataManager::Instance().player.get();
-  if (!p) return;
-  for (int n = 1; n <= kOfferCount; ++n) ShowRefusalLook(BuyBtn[n - 1], p->buyGoldFingerRewardRefusal(n, 1));
 }
 
 void UIGoldFingerView::onBuyBtnClick(int id) {

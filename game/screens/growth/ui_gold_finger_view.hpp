@@ -22,7 +22,6 @@ class UIGoldFingerView : public UIBaseView {
   void onMaskBtnClick();
   void onRefresh();
   void onBuyBtnClick(int id);
-  void onUpdateSecond() override { refreshLooks(); }
 
  protected:
   void awake() override;
@@ -30,7 +29,5 @@ class UIGoldFingerView : public UIBaseView {
   void update(float dt) override { UIBaseView::update(dt); }
 
  private:
-  void refreshLooks();
-
   UIScaleButton* MaskBtn = nullptr;
 };

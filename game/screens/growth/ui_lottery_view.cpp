@@ -8,9 +8,10 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/reward_item_cell.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -23,9 +24,11 @@ void UILotteryView::awake() {
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   LotteryTenBtn = UIUtil::FindScaleButton(root, "ContentRoot/Panel1/LotteryTenBtn");
-  if (LotteryTenBtn) LotteryTenBtn->onClick.addListener([this] { onLotteryBtnClick(1, 1); });
+  BoundButton::Bind(LotteryTenBtn, PlayerRule([](const PlyPlayer& p) { return p.beginLotteryRefusal(1); }),
+                    [this] { onLotteryBtnClick(1, 1); });
   LotteryThreeBtn = UIUtil::FindScaleButton(root, "ContentRoot/Panel1/LotteryThreeBtn");
-  if (LotteryThreeBtn) LotteryThreeBtn->onClick.addListener([this] { onLotteryBtnClick(1, 10); });
+  BoundButton::Bind(LotteryThreeBtn, PlayerRule([](const PlyPlayer& p) { return p.beginLotteryRefusal(10); }),
+                    [this] { onLotteryBtnClick(1, 10); });
   // The layout's odds button shows group 1, the group both draw buttons use.
   OpenGroupDetialPanelBtn = UIUtil::FindScaleButton(root, "ContentRoot/Panel1/OpenGroupDetialPanelBtn");
   if (OpenGroupDetialPanelBtn)
@@ -50,20 +53,15 @@ void UILotteryView::awake() {
     GroupDetialPanelMaskBtn->onClick.addListener([this] { setShown(GroupDetialPanel, false); });
   setShown(GroupDetialPanel, false);
   ReduceGroupLevelBtn = UIUtil::FindScaleButton(root, g + "ReduceGroupLevelBtn");
-  if (ReduceGroupLevelBtn) ReduceGroupLevelBtn->onClick.addListener([this] { onReduceGroupLevelBtnClick(); });
+  BoundButton::Bind(
+      ReduceGroupLevelBtn, [this] { return reduceGroupLevelRefusal(); },
+      [this] { onReduceGroupLevelBtnClick(); });
   AddGroupLevelBtn = UIUtil::FindScaleButton(root, g + "AddGroupLevelBtn");
-  if (AddGroupLevelBtn) AddGroupLevelBtn->onClick.addListener([this] { onAddGroupLevelBtnClick(); });
+  BoundButton::Bind(
+      AddGroupLevelBtn, [this] { return addGroupLevelRefusal(); }, [this] { onAddGroupLevelBtnClick(); });
   GroupLevel = UIUtil::FindText(root, g + "GroupLevel");
   for (int q = 1; q <= kQualityCount; ++q)
     QualityRate[q - 1] = UIUtil::FindText(root, g + "QualityRate" + std::to_string(q));
-  refreshDrawButtons();
-}
-
-void UILotteryView::refreshDrawButtons() {
-  const PlyPlayer* p = DataManager::Instance().player.get();
-  if (!p) return;
-  ShowRefusalLook(LotteryTenBtn, p->beginLotteryRefusal(1));
-  ShowRefusalLook(LotteryThreeBtn, p->beginLotteryRefusal(10));
 }
 
 void UILotteryView::onMaskBtnClick() { UIManager::Instance().CloseUI("UILottery"); }
@@ -72,7 +70,6 @@ void UILotteryView::onLotteryBtnClick(int group, int count) {
   PlyPlayer* p = DataManager::Instance().player.get();
   lotteryRewardArray.clear();
   if (!p || !p->beginLottery(group, count, lotteryRewardArray)) return;
-  refreshDrawButtons();
   showLotteryReward();
 }
 
@@ -104,8 +101,6 @@ void UILotteryView::onOpenGroupDetialPanelBtnClick(int group) {
 
 void UILotteryView::onGroupDetialPanelRefresh() {
   setText(GroupLevel, "等级 " + std::to_string(choose_group_level));
-  ShowRefusalLook(ReduceGroupLevelBtn, reduceGroupLevelRefusal());
-  ShowRefusalLook(AddGroupLevelBtn, addGroupLevelRefusal());
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
   const auto weights = p->getLotteryWeightArray(choose_group_type, 1, choose_group_level);

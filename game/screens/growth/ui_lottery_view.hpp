@@ -34,9 +34,6 @@ class UILotteryView : public UIBaseView {
   void onGroupDetialPanelRefresh();
   void onReduceGroupLevelBtnClick();
   void onAddGroupLevelBtnClick();
-  // Dims each draw the diamonds held do not pay for.
-  void refreshDrawButtons();
-  void onUpdateSecond() override { refreshDrawButtons(); }
 
  protected:
   void awake() override;

@@ -11,7 +11,9 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -53,22 +55,34 @@ void UIRoleTalentView::awake() {
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   if (RefreshBtn) RefreshBtn->onClick.addListener([this] { onRefreshBtnClick(); });
   if (OpenAllBtn) OpenAllBtn->onClick.addListener([this] { onOpenAllBtnClick(); });
-  if (RoleTalentDetialPanelMaskBtn) RoleTalentDetialPanelMaskBtn->onClick.addListener([this] { closeDetialPanel(); });
-  if (RoleTalentDetialReplaceBtn)
-    RoleTalentDetialReplaceBtn->onClick.addListener([this] { onRoleTalentDetialReplaceBtnClick(); });
-  if (RoleTalentDetialRemoveBtn)
-    RoleTalentDetialRemoveBtn->onClick.addListener([this] { onRoleTalentDetialRemoveBtnClick(); });
+  if (RoleTalentDetialPanelMaskBtn)
+    RoleTalentDetialPanelMaskBtn->onClick.addListener([this] { closeDetialPanel(); });
+  auto candidateRefusal =
+      PlayerRule([this](const PlyPlayer& p) { return p.roleTalentCandidateRefusal(choose_pos); });
+  auto redraw = [this] {
+    if (!slotOf(choose_pos)) return;
+    onDetialPanelRefresh();
+    onRefresh();
+  };
+  BoundButton::Bind(
+      RoleTalentDetialReplaceBtn, candidateRefusal, [this] { onRoleTalentDetialReplaceBtnClick(); }, redraw);
+  BoundButton::Bind(
+      RoleTalentDetialRemoveBtn, candidateRefusal, [this] { onRoleTalentDetialRemoveBtnClick(); }, redraw);
   for (int pos = 1; pos <= kSlotCount; ++pos) {
     RoleTalent[pos - 1] = UIUtil::FindScaleButton(root, "ContentRoot/RoleTalent" + std::to_string(pos));
-    if (RoleTalent[pos - 1]) RoleTalent[pos - 1]->onClick.addListener([this, pos] { onRoleTalentClick(pos); });
+    if (RoleTalent[pos - 1])
+      RoleTalent[pos - 1]->onClick.addListener([this, pos] { onRoleTalentClick(pos); });
   }
   for (int type = 1; type <= kStoneCount; ++type) {
     const std::string n = std::to_string(type);
-    RoleTalentDetialRefreshBtn[type - 1] = UIUtil::FindScaleButton(root, d + "RoleTalentDetialRefreshBtn" + n);
+    RoleTalentDetialRefreshBtn[type - 1] =
+        UIUtil::FindScaleButton(root, d + "RoleTalentDetialRefreshBtn" + n);
     RefreshCostItem[type - 1] = UIUtil::FindText(root, d + "RefreshCostItem" + n);
-    if (RoleTalentDetialRefreshBtn[type - 1])
-      RoleTalentDetialRefreshBtn[type - 1]->onClick.addListener(
-          [this, type] { onRoleTalentDetialRefreshBtnClick(type); });
+    BoundButton::Bind(
+        RoleTalentDetialRefreshBtn[type - 1], PlayerRule([this, type](const PlyPlayer& p) {
+          return p.refreshRoleTalentByPosRefusal(choose_pos, type);
+        }),
+        [this, type] { onRoleTalentDetialRefreshBtnClick(type); }, redraw);
   }
   choose_pos = 0;
   setShown(RoleTalentDetialPanel, false);
@@ -170,7 +184,8 @@ void UIRoleTalentView::onDetialPanelRefresh() {
     setShown(RoleTalentDetialRemoveBtn, false);
   } else if (const MstRoleTalent* c = mst.getRoleTalent(slot->new_talent_id)) {
     setShown(NewQuality, true);
-    if (NewQuality) NewQuality->setSprite(UIUtil::LoadSprite(MasterManager::getTalentQualityPath(c->quality)));
+    if (NewQuality)
+      NewQuality->setSprite(UIUtil::LoadSprite(MasterManager::getTalentQualityPath(c->quality)));
     setText(NewName, c->name);
     if (NewName) NewName->setColor(CommonUtil::getColorByQuality(c->quality));
     setText(NewDesc, c->desc);

@@ -14,8 +14,9 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -128,7 +129,13 @@ void UISkillView::awake() {
   SkillGroup = std::make_unique<UIWrapGroup>(root, "ContentRoot/SkillList/SkillListView/SkillListContent",
                                              "Prefabs/UI/WrapGroup/SkillCell");
   UpgradeAllBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeAllBtn");
-  if (UpgradeAllBtn) UpgradeAllBtn->onClick.addListener([this] { onUpgradeAllBtnClick(); });
+  BoundButton::Bind(
+      UpgradeAllBtn, PlayerRule([](const PlyPlayer& p) { return p.skillUpgradeAllRefusal(); }),
+      [this] { onUpgradeAllBtnClick(); },
+      [this] {
+        refreshCells();
+        onRefresh();
+      });
   TotalRate = UIUtil::FindText(root, "ContentRoot/TotalRate");
   QualityImg = UIUtil::FindImage(root, "ContentRoot/QualityImg");
   Img = UIUtil::FindImage(root, "ContentRoot/Img");
@@ -142,7 +149,9 @@ void UISkillView::awake() {
   Damage = UIUtil::FindText(root, "ContentRoot/Damage");
   Desc = UIUtil::FindText(root, "ContentRoot/Desc");
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
-  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(UpgradeBtn,
+                    PlayerRule([this](const PlyPlayer& p) { return p.skillUpgradeRefusal(choose_id); }),
+                    [this] { onUpgradeBtnClick(); });
   OpenLotteryBtn = UIUtil::FindScaleButton(root, "ContentRoot/OpenLotteryBtn");
   if (OpenLotteryBtn) OpenLotteryBtn->onClick.addListener([] { UIManager::Instance().OpenUI("UILottery"); });
 }
@@ -194,8 +203,6 @@ void UISkillView::onRefresh() {
       total +=
           eng::BigInt(row->normal_rate) + eng::BigInt(skill.level - 1) * eng::BigInt(row->normal_level_rate);
   setText(TotalRate, "总效果：攻击力 +" + CommonUtil::FormatNumberPercent(total, 2));
-  ShowRefusalLook(UpgradeAllBtn, p->skillUpgradeAllRefusal());
-  ShowRefusalLook(UpgradeBtn, p->skillUpgradeRefusal(choose_id));
 
   const MstSkill* row = mm.getSkill(choose_id);
   if (!row) return;

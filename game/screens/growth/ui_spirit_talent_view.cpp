@@ -8,8 +8,9 @@
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
 #include "game/screens/growth/spirit_talent_cell.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -26,8 +27,10 @@ void UISpiritTalentView::awake() {
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
   ResetBtn = UIUtil::FindScaleButton(root, "ContentRoot/ResetBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
-  if (ResetBtn) ResetBtn->onClick.addListener([this] { onResetBtnClick(); });
+  BoundButton::Bind(UpgradeBtn, PlayerRule([](const PlyPlayer& p) { return p.upgradeSpiritTalentRefusal(); }),
+                    [this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(ResetBtn, PlayerRule([](const PlyPlayer& p) { return p.resetSpiritTalentRefusal(); }),
+                    [this] { onResetBtnClick(); });
   SpiritTalentGroup = std::make_unique<UIWrapGroup>(
       root, "ContentRoot/SpiritTalentList/SpiritTalentListView/SpiritTalentListContent",
       "Prefabs/UI/WrapGroup/SpiritTalentCell");
@@ -63,10 +66,6 @@ void UISpiritTalentView::onRefresh() {
   const MstSpiritTalentPoint* next =
       MasterManager::Instance().getSpiritTalentPoint(p->spirit_talent_level + 1);
   setText(CostCoin, next ? CommonUtil::FormatNumber(next->cost_coin) : std::string("已达最多天赋点"));
-  ShowRefusalLook(UpgradeBtn, p->upgradeSpiritTalentRefusal());
-  ShowRefusalLook(ResetBtn, p->resetSpiritTalentRefusal());
-  // A point spent or gained decides every talent's study.
-  for (auto& cell : SpiritTalentList) static_cast<SpiritTalentCell&>(*cell).refreshLook();
 }
 
 void UISpiritTalentView::clearSpiritTalentList() {

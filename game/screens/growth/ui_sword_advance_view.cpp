@@ -10,9 +10,10 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -34,7 +35,9 @@ void SwordAdvanceCell::OnCreateComplete() {
   CoinCount = UIUtil::FindText(obj, "CoinCount");
   FinishState = UIUtil::FindText(obj, "FinishState");
   Bg = UIUtil::FindImage(obj, "");
-  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(
+      UpgradeBtn, [this] { return upgradeRefusal(); }, [this] { onUpgradeBtnClick(); },
+      [this] { onRefresh(); });
   onRefresh();
 }
 
@@ -52,7 +55,6 @@ void SwordAdvanceCell::onRefresh() {
   setText(CoinCount, "灵石 x" + CommonUtil::FormatNumber(eng::BigInt(row->cost_coin)));
   const bool ahead = p->sword_advance_level < id;
   setShown(UpgradeBtn, ahead);
-  ShowRefusalLook(UpgradeBtn, upgradeRefusal());
   setShown(FinishState, !ahead);
   if (Bg) Bg->setColor(CommonUtil::GetColor(ahead ? "#7E7E7E" : "#FFFFFF"));
 }

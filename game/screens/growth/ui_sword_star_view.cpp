@@ -9,8 +9,9 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -52,7 +53,8 @@ void UISwordStarView::awake() {
   UpgradeCostItem = UIUtil::FindText(root, "ContentRoot/UpgradeCostItem");
   UpgradeCostCoin = UIUtil::FindText(root, "ContentRoot/UpgradeCostCoin");
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
-  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(
+      UpgradeBtn, [] { return Refusal::silently(); }, [] {}, [this] { onUpgradeBtnClick(); });
   NextPanel = UIUtil::FindObj(root, "ContentRoot/NextPanel");
   setShown(NextPanel, true);
 }
@@ -76,7 +78,6 @@ void UISwordStarView::onRefresh() {
   setShown(UpgradeCostCoin, next != nullptr);
   setShown(UpgradeBtn, next != nullptr);
   // No rule raises the sword level from here: the press only redraws.
-  ShowRefusalLook(UpgradeBtn, Refusal::silently());
   setShown(UpgradeCostItem, true);
   if (!next) {
     setText(UpgradeCostItem, "已达最大等级");

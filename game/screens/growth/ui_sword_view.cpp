@@ -9,8 +9,9 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -61,9 +62,12 @@ void SwordCell::OnCreateComplete() {
   CostCoin = UIUtil::FindText(obj, "CostCoin");
   CostTips = UIUtil::FindText(obj, "CostTips");
   StarLevel = UIUtil::FindText(obj, "StarLevel");
-  if (UpgradeBtn1) UpgradeBtn1->onClick.addListener([this] { onUpgradeBtnClick(1); });
-  if (UpgradeBtn2) UpgradeBtn2->onClick.addListener([this] { onUpgradeBtnClick(2); });
-  if (UnlockBtn) UnlockBtn->onClick.addListener([this] { onUnlockBtnClick(); });
+  // Both buttons buy as many levels as are paid for: refused together.
+  auto upgradeRefusal = PlayerRule([this](const PlyPlayer& p) { return p.upgradeSwordRefusal(id); });
+  BoundButton::Bind(UpgradeBtn1, upgradeRefusal, [this] { onUpgradeBtnClick(1); });
+  BoundButton::Bind(UpgradeBtn2, upgradeRefusal, [this] { onUpgradeBtnClick(2); });
+  BoundButton::Bind(UnlockBtn, PlayerRule([this](const PlyPlayer& p) { return p.unlockSwordRefusal(id); }),
+                    [this] { onUnlockBtnClick(); });
   if (OpenStarPanelBtn) OpenStarPanelBtn->onClick.addListener([this] { onOpenStarPanelBtnClick(); });
   onRefresh();
 }
@@ -77,7 +81,6 @@ void SwordCell::onRefresh() {
   for (UIScaleButton* b : {UpgradeBtn1, UpgradeBtn2, OpenStarPanelBtn}) setShown(b, has);
   for (eng::Text* t : {CostItem, CostCoin, CostTips, StarLevel}) setShown(t, has);
   setShown(UnlockBtn, !has);
-  ShowRefusalLook(UnlockBtn, p->unlockSwordRefusal(id));
   setShown(UnlockTips, !has);
   const int level = has ? owned->level : 0;
   if (has) {
@@ -102,10 +105,6 @@ void SwordCell::onRefresh() {
       setText(CostItem, "已达最大等级");
       setText(CostCoin, "");
     }
-    // Both buttons buy as many levels as are paid for: refused together.
-    const Refusal refused = p->upgradeSwordRefusal(id);
-    ShowRefusalLook(UpgradeBtn1, refused);
-    ShowRefusalLook(UpgradeBtn2, refused);
   } else {
     setText(UnlockTips, "解锁条件：通关" + std::to_string(mm.getSwordUnlockLevel(id)) + "关");
     setText(HealthPoint, propertyLine(3, eng::BigInt(0)));
@@ -147,7 +146,9 @@ void AncientWeaponCell::OnCreateComplete() {
   Value = UIUtil::FindText(obj, "Value");
   Img = UIUtil::FindImage(obj, "Img");
   UpgradeBtn = UIUtil::FindScaleButton(obj, "UpgradeBtn");
-  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(
+      UpgradeBtn, PlayerRule([this](const PlyPlayer& p) { return p.ancientWeaponUpgradeRefusal(id); }),
+      [this] { onUpgradeBtnClick(); }, [this] { onRefresh(); });
   onRefresh();
 }
 
@@ -170,7 +171,6 @@ void AncientWeaponCell::onRefresh() {
   } else {
     setText(Cost, "已达最高等级");
   }
-  ShowRefusalLook(UpgradeBtn, p->ancientWeaponUpgradeRefusal(id));
 }
 
 int AncientWeaponCell::RealCompareTo(const WrapGroupCell& other) const {
@@ -199,7 +199,10 @@ void UISwordView::awake() {
   SwordStarCost = UIUtil::FindText(root, "ContentRoot/SwordStarPanel/SwordStarContent/SwordStarCost");
   UpgradeSwordStarBtn =
       UIUtil::FindScaleButton(root, "ContentRoot/SwordStarPanel/SwordStarContent/UpgradeSwordStarBtn");
-  if (UpgradeSwordStarBtn) UpgradeSwordStarBtn->onClick.addListener([this] { onUpgradeSwordStarBtnClick(); });
+  BoundButton::Bind(UpgradeSwordStarBtn, PlayerRule([this](const PlyPlayer& p) {
+                      return p.upgradeSwordStarRefusal(choose_sword_id);
+                    }),
+                    [this] { onUpgradeSwordStarBtnClick(); });
   setShown(SwordStarPanel, false);
 }
 
@@ -270,7 +273,6 @@ void UISwordView::onSwordStarPanelRefresh() {
   else
     setText(SwordStarCost,
             fmt::format("消耗 玄天石 {0}/{1}", p->getItemCount(kSwordStarItem).get_str(), star + 1));
-  ShowRefusalLook(UpgradeSwordStarBtn, p->upgradeSwordStarRefusal(choose_sword_id));
 }
 
 void UISwordView::closeSwordStarPanel() {

@@ -8,8 +8,9 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/growth/growth_widgets.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -43,8 +44,11 @@ void UITalentView::awake() {
   DetialTalentDesc = UIUtil::FindText(root, "ContentRoot/DetialTalentDesc");
   DetialTalentNeedPoint = UIUtil::FindText(root, "ContentRoot/DetialTalentNeedPoint");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  if (ResetTalentBtn) ResetTalentBtn->onClick.addListener([this] { onResetTalentBtnClick(); });
-  if (StudyTalentBtn) StudyTalentBtn->onClick.addListener([this] { onStudyTalentBtnClick(); });
+  BoundButton::Bind(ResetTalentBtn, PlayerRule([](const PlyPlayer& p) { return p.resetTalentRefusal(); }),
+                    [this] { onResetTalentBtnClick(); });
+  BoundButton::Bind(StudyTalentBtn,
+                    PlayerRule([this](const PlyPlayer& p) { return p.studyTalentRefusal(choose_talent_id); }),
+                    [this] { onStudyTalentBtnClick(); });
   for (int g = 1; g <= kGroupCount; ++g) {
     ChooseGroupBtn[g - 1] = UIUtil::FindScaleButton(root, "ContentRoot/ChooseGroupBtn" + std::to_string(g));
     if (ChooseGroupBtn[g - 1])
@@ -104,7 +108,6 @@ void UITalentView::onTalentPanelRefresh() {
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!p) return;
   const MasterManager& mst = MasterManager::Instance();
-  ShowRefusalLook(ResetTalentBtn, p->resetTalentRefusal());
 
   for (int g = 1; g <= kGroupCount; ++g)
     if (UIScaleButton* tab = ChooseGroupBtn[g - 1])
@@ -120,7 +123,6 @@ void UITalentView::onTalentPanelRefresh() {
                                   std::to_string(t->level_limit) + ")");
     setText(DetialTalentDesc, t->desc);
     setShown(StudyTalentBtn, true);
-    ShowRefusalLook(StudyTalentBtn, p->studyTalentRefusal(t->id));
     if (t->need_point != 0) {
       setText(DetialTalentNeedPoint, fmt1("解锁条件：该区域研习{0}点以上", std::to_string(t->need_point)));
       setTextColor(DetialTalentNeedPoint,

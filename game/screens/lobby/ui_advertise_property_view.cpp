@@ -7,8 +7,9 @@
 #include "game/masterdata/string_manager.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -36,7 +37,9 @@ void AdvertisePropertyCell::OnCreateComplete() {
   UpgradeNeedCoin = UIUtil::FindText(obj, "UpgradeNeedCoin");
   UpgradeNeedItem = UIUtil::FindText(obj, "UpgradeNeedItem");
   UpgradeBtn = UIUtil::FindScaleButton(obj, "UpgradeBtn");
-  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(UpgradeBtn,
+                    PlayerRule([this](const PlyPlayer& p) { return p.upgradeAdvertiseProeprtyRefusal(id); }),
+                    [this] { onUpgradeBtnClick(); });
   onRefresh();
 }
 
@@ -55,7 +58,6 @@ void AdvertisePropertyCell::onRefresh() {
   show(UpgradeNeedCoin, !owned);
   show(UpgradeNeedItem, !owned);
   if (UpgradeBtn) UpgradeBtn->sceneObject()->setActive(!owned);
-  ShowRefusalLook(UpgradeBtn, player->upgradeAdvertiseProeprtyRefusal(id));
   if (owned) return;
   if (UpgradeNeedCount)
     UpgradeNeedCount->setText("观想总次数 " + std::to_string(player->advertise_info.total_watch_count) + "/" +

@@ -7,9 +7,10 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/player_module.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -38,7 +39,8 @@ void UIAdvertiseView::awake() {
   AdvertiseCount = UIUtil::FindText(root, "ContentRoot/AdvertiseCount");
   WatchAdvertiseBtn = UIUtil::FindScaleButton(root, "ContentRoot/WatchAdvertiseBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  if (WatchAdvertiseBtn) WatchAdvertiseBtn->onClick.addListener([this] { onWatchAdvertiseBtnClick(); });
+  BoundButton::Bind(
+      WatchAdvertiseBtn, [] { return watchRefusal(); }, [this] { onWatchAdvertiseBtnClick(); });
 }
 
 void UIAdvertiseView::start() {
@@ -65,7 +67,6 @@ void UIAdvertiseView::onRefresh() {
     const int left = std::max(0, cap - player->advertise_info.watch_count);
     AdvertiseCount->setText("今日剩余次数 " + std::to_string(left) + "/" + std::to_string(cap));
   }
-  ShowRefusalLook(WatchAdvertiseBtn, watchRefusal());
 }
 
 Refusal UIAdvertiseView::watchRefusal() {

@@ -8,8 +8,10 @@
 #include "game/masterdata/string_manager.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -50,7 +52,10 @@ void UIChallengeView::awake() {
   ChallengeBtn = UIUtil::FindScaleButton(root, detail + "ChallengeBtn");
   if (ChallengeDetialPanelMaskBtn)
     ChallengeDetialPanelMaskBtn->onClick.addListener([this] { showPanel(ChallengeDetialPanel, false); });
-  if (ChallengeBtn) ChallengeBtn->onClick.addListener([this] { onChallengeBtnClick(); });
+  BoundButton::Bind(ChallengeBtn, PlayerRule([this](const PlyPlayer& p) {
+                      return p.startChallengeRefusal(choose_challenge_id);
+                    }),
+                    [this] { onChallengeBtnClick(); });
   showPanel(ChallengeDetialPanel, false);
 }
 

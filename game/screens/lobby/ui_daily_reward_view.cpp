@@ -5,7 +5,8 @@
 #include "engine/ui/text.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/screens/player_rule.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -17,7 +18,9 @@ void UIDailyRewardView::awake() {
   GetFirstRewardBtn = UIUtil::FindScaleButton(root, "ContentRoot/GetFirstRewardBtn");
   ExtraCount = UIUtil::FindText(root, "ContentRoot/ExtraCount");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  if (GetFirstRewardBtn) GetFirstRewardBtn->onClick.addListener([this] { onGetFirstRewardBtnClick(); });
+  BoundButton::Bind(GetFirstRewardBtn,
+                    PlayerRule([](const PlyPlayer& p) { return p.getFirstRewardRefusal(); }),
+                    [this] { onGetFirstRewardBtnClick(); });
 }
 
 void UIDailyRewardView::start() {
@@ -31,7 +34,6 @@ void UIDailyRewardView::onRefresh() {
   const PlyPlayer* player = DataManager::Instance().player.get();
   if (!player) return;
   if (GetFirstRewardBtn) GetFirstRewardBtn->setString(player->first_reward_flag == 2 ? "已领取" : "领取");
-  ShowRefusalLook(GetFirstRewardBtn, player->getFirstRewardRefusal());
   if (ExtraCount)
     ExtraCount->setText("<color=#FFFFFF>2、</color>额外深渊石x" +
                         std::to_string(static_cast<int64_t>(player->history_daily_reward_count) * 50) +

@@ -4,9 +4,10 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/player_module.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -22,7 +23,8 @@ void UIEnergyView::awake() {
   GetRewardBtn = UIUtil::FindScaleButton(root, "ContentRoot/GetRewardBtn");
   EndTime = UIUtil::FindText(root, "ContentRoot/EndTime");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  if (GetRewardBtn) GetRewardBtn->onClick.addListener([this] { onGetRewardBtnClick(); });
+  BoundButton::Bind(
+      GetRewardBtn, [] { return watchRefusal(); }, [this] { onGetRewardBtnClick(); });
 }
 
 void UIEnergyView::start() {
@@ -38,7 +40,6 @@ void UIEnergyView::onRefresh() {
   const int now = CommonUtil::GetCurrentTime();
   const int end = player->advertise_info.energy_buff_end_time;
   if (EndTime) EndTime->setText(end < now ? "未激活" : CommonUtil::FormatTime(end - now));
-  ShowRefusalLook(GetRewardBtn, watchRefusal());
 }
 
 void UIEnergyView::onGetRewardBtnClick() {

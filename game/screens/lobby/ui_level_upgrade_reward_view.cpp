@@ -5,7 +5,8 @@
 #include "engine/ui/text.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/screens/player_rule.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -18,7 +19,9 @@ void UILevelUpgradeRewardView::awake() {
   Level = UIUtil::FindText(root, "ContentRoot/Level");
   TotalDiamond = UIUtil::FindText(root, "ContentRoot/TotalDiamond");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  if (GetRewardBtn) GetRewardBtn->onClick.addListener([this] { onGetRewardBtnClick(); });
+  BoundButton::Bind(GetRewardBtn,
+                    PlayerRule([](const PlyPlayer& p) { return p.getLevelUpgradeRewardRefusal(); }),
+                    [this] { onGetRewardBtnClick(); });
 }
 
 void UILevelUpgradeRewardView::start() {
@@ -38,7 +41,6 @@ void UILevelUpgradeRewardView::onRefresh() {
                              ? static_cast<int64_t>(player->level) - player->level_upgrade_reward
                              : 0;
   if (TotalDiamond) TotalDiamond->setText("可领取钻石 " + std::to_string(gained * 10));
-  ShowRefusalLook(GetRewardBtn, player->getLevelUpgradeRewardRefusal());
 }
 
 void UILevelUpgradeRewardView::onGetRewardBtnClick() {

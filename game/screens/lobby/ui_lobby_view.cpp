@@ -13,10 +13,11 @@
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/audio_manager.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -100,17 +101,26 @@ void UILobbyView::awake() {
         button(fmt::format("ContentRoot/BottomPanel/MapChoosePanel/ChooseMapTypeBtn{}", type),
                [this, type] { onChooseMapTypeBtnClick(type); });
   }
-  ReduceMapBtn =
-      button("ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn", [this] { onReduceMapBtnClick(); });
-  AddMapBtn = button("ContentRoot/BottomPanel/MapChoosePanel/AddMapBtn", [this] { onAddMapBtnClick(); });
+  auto stepper = [this, root](const char* path, bool up, auto action) {
+    UIScaleButton* b = UIUtil::FindScaleButton(root, path);
+    BoundButton::Bind(b, PlayerRule([up](const PlyPlayer& p) { return mapStepRefusal(p, up); }), action,
+                      [this] { onRefresh(); });
+    return b;
+  };
+  ReduceMapBtn = stepper("ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn", false,
+                         [this] { onReduceMapBtnClick(); });
+  AddMapBtn =
+      stepper("ContentRoot/BottomPanel/MapChoosePanel/AddMapBtn", true, [this] { onAddMapBtnClick(); });
   OpenMapChoosePanelBtn =
       button("ContentRoot/BottomPanel/OpenMapChoosePanelBtn", [this] { showMapChoosePanel(true); });
   CloseMapChoosePanelBtn =
       button("ContentRoot/BottomPanel/CloseMapChoosePanelBtn", [this] { showMapChoosePanel(false); });
   OpenArtifactBtn = opener("ContentRoot/BottomPanel/OpenArtifactBtn", "UIArtifact");
   OpenRolePropertyBtn = opener("ContentRoot/BottomPanel/OpenRolePropertyBtn", "UIPlayer");
-  OpenBagBtn =
-      button("ContentRoot/BottomPanel/OpenBagBtn", [] { NoticeManager::Instance().addMessage("暂未开放"); });
+  // The bag is not open from here: its press only says so.
+  OpenBagBtn = UIUtil::FindScaleButton(root, "ContentRoot/BottomPanel/OpenBagBtn");
+  BoundButton::Bind(
+      OpenBagBtn, [] { return Refusal::because("暂未开放"); }, [] {});
   OpenPropertyShopBtn = opener("ContentRoot/BottomPanel/OpenPropertyShopBtn", "UIPropertyShop");
   OpenCollectBtn = opener("ContentRoot/BottomPanel/OpenCollectBtn", "UICollect");
   OpenBloodBtn = opener("ContentRoot/BottomPanel/PropertyPanel/OpenBloodBtn", "UIBlood");
@@ -204,8 +214,6 @@ void UILobbyView::redraw() {
     for (int i = 0; i < 5; ++i)
       if (UIScaleButton* b = ChooseMapTypeBtn[static_cast<size_t>(i)])
         b->setStringColor(CommonUtil::GetColor(i + 1 == type ? "#20F300" : "#FFFFFF"));
-  ShowRefusalLook(ReduceMapBtn, mapStepRefusal(player, false));
-  ShowRefusalLook(AddMapBtn, mapStepRefusal(player, true));
 }
 
 // A step of the chosen size; with no size chosen a press does nothing.

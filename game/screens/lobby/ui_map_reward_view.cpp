@@ -7,9 +7,10 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/player_module.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -29,8 +30,10 @@ void UIMapRewardView::awake() {
   RewardCoin = UIUtil::FindText(root, "ContentRoot/RewardCoin");
   RewardTime = UIUtil::FindText(root, "ContentRoot/RewardTime");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  if (GetRewardBtn) GetRewardBtn->onClick.addListener([this] { onGetRewardBtnClick(); });
-  if (WatchAdvertiseBtn) WatchAdvertiseBtn->onClick.addListener([this] { onWatchAdvertiseBtnClick(); });
+  BoundButton::Bind(GetRewardBtn, PlayerRule([](const PlyPlayer& p) { return p.getAutoBoxRewardRefusal(); }),
+                    [this] { onGetRewardBtnClick(); });
+  BoundButton::Bind(
+      WatchAdvertiseBtn, [] { return watchRefusal(); }, [this] { onWatchAdvertiseBtnClick(); });
 }
 
 void UIMapRewardView::start() {
@@ -57,8 +60,6 @@ void UIMapRewardView::onRefresh() {
       RewardTime->setText(CommonUtil::FormatTime(secondsLeft(player->auto_box_time, now)));
   }
   if (RewardCoin) RewardCoin->setText(CommonUtil::FormatNumber(player->auto_box_coin));
-  ShowRefusalLook(GetRewardBtn, player->getAutoBoxRewardRefusal());
-  ShowRefusalLook(WatchAdvertiseBtn, watchRefusal());
 }
 
 void UIMapRewardView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIMapReward"); }

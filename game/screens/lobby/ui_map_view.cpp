@@ -14,9 +14,10 @@
 #include "game/screens/lobby/ui_sign_view.hpp"
 #include "game/screens/lobby/ui_task_view.hpp"
 #include "game/screens/lobby/ui_tower_view.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -49,8 +50,12 @@ void UIMapView::awake() {
     const int step = kMoveSteps[i];
     ReduceMapBtn[i] = UIUtil::FindScaleButton(root, "ContentRoot/ContentPanel/ReduceMapBtn" + n);
     AddMapBtn[i] = UIUtil::FindScaleButton(root, "ContentRoot/ContentPanel/AddMapBtn" + n);
-    if (ReduceMapBtn[i]) ReduceMapBtn[i]->onClick.addListener([this, step] { onReduceMapBtnClick(step); });
-    if (AddMapBtn[i]) AddMapBtn[i]->onClick.addListener([this, step] { onAddMapBtnClick(step); });
+    BoundButton::Bind(
+        ReduceMapBtn[i], PlayerRule([step](const PlyPlayer& p) { return p.reduceMapRefusal(step); }),
+        [this, step] { onReduceMapBtnClick(step); }, [this] { onRefresh(); });
+    BoundButton::Bind(
+        AddMapBtn[i], PlayerRule([step](const PlyPlayer& p) { return p.addMapRefusal(step); }),
+        [this, step] { onAddMapBtnClick(step); }, [this] { onRefresh(); });
   }
   NowMapIndex = UIUtil::FindText(root, "ContentRoot/ContentPanel/NowMapIndex");
   NowMapRewardDesc = UIUtil::FindText(root, "ContentRoot/ContentPanel/NowMapRewardDesc");
@@ -59,7 +64,9 @@ void UIMapView::awake() {
   PerExpReward = UIUtil::FindText(root, "ContentRoot/ContentPanel/PerExpReward");
   PerCoinReward = UIUtil::FindText(root, "ContentRoot/ContentPanel/PerCoinReward");
   EquipChallengeBtn = UIUtil::FindScaleButton(root, "ContentRoot/ContentPanel/EquipChallengeBtn");
-  if (EquipChallengeBtn) EquipChallengeBtn->onClick.addListener([this] { onEquipChallengeBtnClick(); });
+  BoundButton::Bind(EquipChallengeBtn,
+                    PlayerRule([](const PlyPlayer& p) { return p.challengeEquipLevelRefusal(); }),
+                    [this] { onEquipChallengeBtnClick(); });
   EquipLevel = UIUtil::FindText(root, "ContentRoot/ContentPanel/EquipLevel");
   EquipChallengeNeedLevel = UIUtil::FindText(root, "ContentRoot/ContentPanel/EquipChallengeNeedLevel");
 }
@@ -85,11 +92,6 @@ void UIMapView::onRefresh() {
   const MstEquipLevel* trial = MasterManager::Instance().getEquipLevel(player->equip_level);
   setText(EquipChallengeNeedLevel,
           trial ? "通关" + std::to_string(trial->need_max_map_id) + "关解锁" : "已达最大等级");
-  for (size_t i = 0; i < kMoveSteps.size(); ++i) {
-    ShowRefusalLook(ReduceMapBtn[i], player->reduceMapRefusal(kMoveSteps[i]));
-    ShowRefusalLook(AddMapBtn[i], player->addMapRefusal(kMoveSteps[i]));
-  }
-  ShowRefusalLook(EquipChallengeBtn, player->challengeEquipLevelRefusal());
 }
 
 void UIMapView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIMap"); }

@@ -22,8 +22,9 @@
 #include "game/screens/lobby/ui_monster_record_view.hpp"
 #include "game/screens/lobby/ui_setting_view.hpp"
 #include "game/screens/lobby/ui_time_system_view.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -89,8 +90,13 @@ void RolePropertyCell::OnCreateComplete() {
   UpgradeCost2 = UIUtil::FindText(obj, "UpgradeCost2");
   UpgradeBtn1 = UIUtil::FindScaleButton(obj, "UpgradeBtn1");
   UpgradeBtn2 = UIUtil::FindScaleButton(obj, "UpgradeBtn2");
-  if (UpgradeBtn1) UpgradeBtn1->onClick.addListener([this] { onUpgradeBtnClick(1); });
-  if (UpgradeBtn2) UpgradeBtn2->onClick.addListener([this] { onUpgradeBtnClick(10); });
+  // Both buttons buy as many levels as are paid for, so both are refused
+  // exactly when the next level is not for sale or not paid for.
+  auto refusal = PlayerRule([this](const PlyPlayer& p) { return p.upgradeRolePropertyRefusal(id); });
+  BoundButton::Bind(
+      UpgradeBtn1, refusal, [this] { onUpgradeBtnClick(1); }, [this] { onRefresh(); });
+  BoundButton::Bind(
+      UpgradeBtn2, refusal, [this] { onUpgradeBtnClick(10); }, [this] { onRefresh(); });
   onRefresh();
 }
 
@@ -121,23 +127,11 @@ void RolePropertyCell::onRefresh() {
     if (price > 0) tenPrice += price;
   }
   if (UpgradeCost2) UpgradeCost2->setText("灵石" + CommonUtil::FormatNumber(tenPrice));
-  refreshButtons();
-}
-
-void RolePropertyCell::refreshButtons() {
-  const PlyPlayer* player = DataManager::Instance().player.get();
-  if (!player) return;
-  // Both buttons buy as many levels as are paid for, so both are refused
-  // exactly when the next level is not for sale or not paid for.
-  const Refusal refused = player->upgradeRolePropertyRefusal(id);
-  ShowRefusalLook(UpgradeBtn1, refused);
-  ShowRefusalLook(UpgradeBtn2, refused);
 }
 
 void RolePropertyCell::onUpgradeBtnClick(int count) {
   if (PlyPlayer* player = DataManager::Instance().player.get()) player->upgradeRoleProperty(id, count);
   onRefresh();
-  if (mainView) mainView->refreshButtons();
 }
 
 int RolePropertyCell::RealCompareTo(const WrapGroupCell& other) const {
@@ -158,10 +152,6 @@ void UIPlayerView::awake() {
 void UIPlayerView::start() {
   UIBaseView::start();
   initRolePropertyList();
-}
-
-void UIPlayerView::refreshButtons() {
-  for (auto& cell : RolePropertyList) cell->refreshButtons();
 }
 
 void UIPlayerView::clearRolePropertyList() {

@@ -30,8 +30,6 @@ class RolePropertyCell : public WrapGroupCell {
   RolePropertyCell(int id, UIPlayerView* view);
   void OnCreateComplete() override;
   void onRefresh() override;
-  // Dims both buttons while the next level cannot be bought.
-  void refreshButtons();
   void onUpgradeBtnClick(int count);
   int RealCompareTo(const WrapGroupCell& other) const override;
 
@@ -46,8 +44,6 @@ class UIPlayerView : public UIBaseView {
   void initRolePropertyList();
   void clearRolePropertyList();
   void onRefresh() {}
-  void refreshButtons();
-  void onUpdateSecond() override { refreshButtons(); }
 
  protected:
   void awake() override;

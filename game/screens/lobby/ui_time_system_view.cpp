@@ -7,8 +7,9 @@
 #include "game/masterdata/string_manager.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
-#include "game/ui/refusal_look.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -33,7 +34,9 @@ void TimeSystemCell::OnCreateComplete() {
   UpgradeNeedCount = UIUtil::FindText(obj, "UpgradeNeedCount");
   UpgradeNeedCoin = UIUtil::FindText(obj, "UpgradeNeedCoin");
   UpgradeBtn = UIUtil::FindScaleButton(obj, "UpgradeBtn");
-  if (UpgradeBtn) UpgradeBtn->onClick.addListener([this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(UpgradeBtn,
+                    PlayerRule([this](const PlyPlayer& p) { return p.upgradeTimeSystemRefusal(id); }),
+                    [this] { onUpgradeBtnClick(); });
   onRefresh();
 }
 
@@ -51,7 +54,6 @@ void TimeSystemCell::onRefresh() {
   show(UpgradeNeedCount, !owned);
   show(UpgradeNeedCoin, !owned);
   if (UpgradeBtn) UpgradeBtn->sceneObject()->setActive(!owned);
-  ShowRefusalLook(UpgradeBtn, player->upgradeTimeSystemRefusal(id));
   if (owned) return;
   if (UpgradeNeedCount)
     UpgradeNeedCount->setText("消耗魂魄 " +

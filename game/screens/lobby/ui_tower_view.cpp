@@ -9,8 +9,10 @@
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -38,7 +40,8 @@ void UITowerView::awake() {
   NowRewardCount = UIUtil::FindText(root, "ContentRoot/NowRewardCount");
   ChallengeBtn = UIUtil::FindScaleButton(root, "ContentRoot/ChallengeBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  if (ChallengeBtn) ChallengeBtn->onClick.addListener([this] { onChallengeBtnClick(); });
+  BoundButton::Bind(ChallengeBtn, PlayerRule([](const PlyPlayer& p) { return p.startTowerRefusal(); }),
+                    [this] { onChallengeBtnClick(); });
 }
 
 void UITowerView::start() {

@@ -12,6 +12,9 @@
 #include "game/battle/battle_module.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/ply_ancient_weapon.hpp"
+#include "game/player/ply_challenge.hpp"
+#include "game/player/ply_equip.hpp"
+#include "game/player/ply_role_talent.hpp"
 #include "game/player/ply_spirit_talent.hpp"
 #include "support/screen_support.hpp"
 
@@ -100,8 +103,53 @@ const std::string kAdvance =
 const std::string kRoleStar = "@UIRoleStar/ContentRoot/RoleStarList/RoleStarListView/RoleStarListContent";
 const std::string kSpirit =
     "@UISpiritTalent/ContentRoot/SpiritTalentList/SpiritTalentListView/SpiritTalentListContent";
+const std::string kRoleForm = "@UIRoleForm/ContentRoot/RoleFormList/RoleFormListView/RoleFormListContent";
+const std::string kChallenge =
+    "@UIChallenge/ContentRoot/ChallengeList/ChallengeListView/ChallengeListContent";
+const std::string kEquipGrid = "@UIEquip/ContentRoot/EquipPanel/EquipList/EquipListView/EquipListContent";
+const std::string kReroll =
+    "@UIRoleTalent/ContentRoot/RoleTalentDetialPanel/RoleTalentDetialContent/RoleTalentDetialRefreshBtn";
 const std::string kAncient =
     "@UISword/ContentRoot/AncientWeaponList/AncientWeaponListView/AncientWeaponListContent";
+
+// The second form not owned, its price held.
+void formPaid(PlyPlayer& p, int level) {
+  const MstRoleForm& row = *mst().getRoleForm(2);
+  p.role_form_array.erase(2);
+  p.level = level;
+  hold(p, kCoin, eng::BigInt(row.cost_coin));
+  hold(p, 1, eng::BigInt(row.cost_item));
+}
+
+int towerTop() {
+  int top = 0;
+  while (mst().getTower(top + 1)) ++top;
+  return top;
+}
+
+void challengesToday(PlyPlayer& p, int count) {
+  PlyChallenge c = PlyChallenge::Create(1);
+  c.count = count;
+  p.challenge_array.clear();
+  p.challenge_array.set(1, c);
+}
+
+// The first talent slot drawn, a candidate drawn or not, and n of each stone.
+void talentSlot(PlyPlayer& p, bool candidate, int stones) {
+  PlyRoleTalent slot = PlyRoleTalent::Create(1, 1);
+  slot.new_talent_id = candidate ? 2 : 0;
+  p.role_talent_array.clear();
+  p.role_talent_array.set(1, slot);
+  for (int stone : {1331, 1332, 1333}) hold(p, stone, stones);
+}
+
+// One piece in the bag, locked or not.
+void onePiece(PlyPlayer& p, int lock) {
+  p.equip_array.clear();
+  p.wear_equip_array.clear();
+  p.equip_array.set(9001, PlyEquip::Create(9001, 1, 1, 1, 1, 0, 0, 0, lock, 0, 1002, eng::BigInt(1000), 0, 0,
+                                           eng::BigInt(0), 0, 0, eng::BigInt(0), 0, {}));
+}
 
 std::vector<Pair> pairs() {
   return {
@@ -383,6 +431,29 @@ std::vector<Pair> pairs() {
          hold(p, id, eng::BigInt(mst().getArtifact(id)->upgrade_chip));
        },
        "@UIArtifact/ContentRoot/ArtifactList/ArtifactListView/ArtifactListContent|#1|ClickBtn"},
+      {"a form below its level", "UIRoleForm", kRoleForm + "|#2|UnlockBtn",
+       [](PlyPlayer& p) { formPaid(p, 20); }, "境界不足",
+       [](PlyPlayer& p) { formPaid(p, mst().getRoleForm(2)->need_level); }},
+      {"the tower's top floor", "UITower", "@UITower/ContentRoot/ChallengeBtn",
+       [](PlyPlayer& p) { p.tower_level = towerTop(); }, "已达最大等级",
+       [](PlyPlayer& p) { p.tower_level = towerTop() - 1; }},
+      {"today's challenges", "UIChallenge",
+       "@UIChallenge/ContentRoot/ChallengeDetialPanel/ChallengeDetialContent/ChallengeBtn",
+       [](PlyPlayer& p) { challengesToday(p, mst().getChallenge(1)->limit_count); }, "次数不足",
+       [](PlyPlayer& p) { challengesToday(p, mst().getChallenge(1)->limit_count - 1); },
+       kChallenge + "|#1|ClickBtn"},
+      {"a reroll's stone", "UIRoleTalent", kReroll + "1", [](PlyPlayer& p) { talentSlot(p, false, 0); },
+       "材料不足", [](PlyPlayer& p) { talentSlot(p, false, 1); }, "@UIRoleTalent/ContentRoot/RoleTalent1"},
+      {"the dearest reroll's stone", "UIRoleTalent", kReroll + "3",
+       [](PlyPlayer& p) { talentSlot(p, false, 0); }, "材料不足",
+       [](PlyPlayer& p) { talentSlot(p, false, 1); }, "@UIRoleTalent/ContentRoot/RoleTalent1"},
+      {"a reroll over a candidate", "UIRoleTalent", kReroll + "2",
+       [](PlyPlayer& p) { talentSlot(p, true, 1); }, "操作失败",
+       [](PlyPlayer& p) { talentSlot(p, false, 1); }, "@UIRoleTalent/ContentRoot/RoleTalent1"},
+      {"selling a locked piece", "UIEquip",
+       "@UIEquip/ContentRoot/EquipPanel/EquipDetialPanel/EquipDetialContent/EquipDetialSellBtn",
+       [](PlyPlayer& p) { onePiece(p, 1); }, "已加锁，无法操作", [](PlyPlayer& p) { onePiece(p, 0); },
+       kEquipGrid + "|#1|ClickBtn"},
   };
 }
 
@@ -400,6 +471,8 @@ std::vector<Pair> stagePairs() {
          p.addMapType = 1;
          atStage(p, 5);
        }},
+      {"the lobby's bag", "UILobby", "@UILobby/ContentRoot/BottomPanel/OpenBagBtn", [](PlyPlayer&) {},
+       "暂未开放", nullptr},
   };
 }
 
@@ -443,7 +516,9 @@ void playPairs(eng::TestHost& host, const std::string& base, const std::vector<P
       ASSERT_TRUE(host.press(button));
       host.runFrames(1);
       if (allowed) {
-        EXPECT_NE(DataManager::Instance().getSaveJson(), before) << "the press changed nothing";
+        // A press that starts a fight closes its screen and saves later.
+        EXPECT_TRUE(DataManager::Instance().getSaveJson() != before || (!lobby && !isOpen(c.screen)))
+            << "the press changed nothing";
       } else {
         EXPECT_EQ(toasts(), c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
       }
@@ -541,6 +616,49 @@ TEST(LookPairs, ACappedStageStepReadsBrightAndRestartsTheFight) {
     EXPECT_LT(BattleModule::Instance().battleTime, fought) << "the fight restarted";
     EXPECT_NE(DataManager::Instance().getSaveJson(), before);
     if (!lobby) close(*host, c.screen);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A look follows the holdings its rule reads in the very frame they change:
+// after a purchase that makes the next one possible, and after a kill that
+// pays for a level.
+TEST(LookPairs, ALookFollowsTheHoldingsInTheFrameTheyChange) {
+  if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  {
+    SCOPED_TRACE("the divine origin's next star after one is bought");
+    auto host = bootToTitle();
+    const MstRoleStar& first = *mst().getRoleStar(1);
+    const MstRoleStar& second = *mst().getRoleStar(2);
+    player().role_star_level = 0;
+    player().level = std::max(first.need_level, second.need_level);
+    hold(player(), 1, eng::BigInt(first.cost_item_count) + second.cost_item_count);
+    hold(player(), kCoin, eng::bigFromInt64(first.cost_coin) + eng::bigFromInt64(second.cost_coin));
+    ASSERT_TRUE(open(*host, "UIRoleStar"));
+    const std::string next = pathIn(*host, kRoleStar + "|#2|UpgradeBtn");
+    EXPECT_EQ(lookOf(*host, next), "dim");
+    ASSERT_TRUE(host->press(pathIn(*host, kRoleStar + "|#1|UpgradeBtn")));
+    ASSERT_EQ(player().role_star_level, 1);
+    EXPECT_EQ(lookOf(*host, next), "bright");
+  }
+  {
+    SCOPED_TRACE("a cultivation row in the frame a kill pays for it");
+    auto host = bootToTitle();
+    ASSERT_TRUE(enterLobby(*host, [](eng::TestHost&) {}));
+    player().role_property_level_array.clear();
+    const eng::BigInt price = mst().getRoleProperty(1)->getCoin(1);
+    player().coin = price - 1;
+    ASSERT_TRUE(open(*host, "UIPlayer"));
+    const std::string row =
+        cellPath(*host, "@UIPlayer/ContentRoot/RolePropertyList/RolePropertyListView/RolePropertyListContent",
+                 1) +
+        "/UpgradeBtn1";
+    EXPECT_EQ(lookOf(*host, row), "dim");
+    ASSERT_TRUE(host->runUntil([&] { return player().coin >= price; }, 60 * 60)) << "no kill paid";
+    EXPECT_EQ(lookOf(*host, row), "bright");
   }
 }
 
