@@ -6,9 +6,11 @@
 #include "engine/ui/button.hpp"
 
 namespace {
+// Never destroyed: a host kept in a static (a fuzz target's) frees its buttons
+// at exit, after this list would otherwise be gone.
 std::vector<BoundButton*>& live() {
-  static std::vector<BoundButton*> all;
-  return all;
+  static auto* all = new std::vector<BoundButton*>;
+  return *all;
 }
 }  // namespace
 
