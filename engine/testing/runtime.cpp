@@ -3,10 +3,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/device_clock.hpp"
@@ -149,6 +151,11 @@ bool Runtime::step(float dt) {
         Engine::get().postQuit();
         break;
     }
+  }
+  if (holdSeconds_ > 0) {
+    Log::info("stall: this frame is held " + std::to_string(holdSeconds_) + " s");
+    std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds_));
+    holdSeconds_ = 0;
   }
   Engine::get().runFrame(dt);
   Audio::get().openPendingMixer();

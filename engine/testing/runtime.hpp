@@ -74,6 +74,9 @@ class Runtime {
   // requested or the window closed.
   bool step();
   bool step(float dt);
+  // The next frame does not return for that long (a stuck frame), once the
+  // quit signals have been looked at.
+  void holdNextFrame(double seconds) { holdSeconds_ = seconds; }
   void shutdown();
   bool booted() const { return booted_; }
   bool windowed() const { return !options_.headless; }
@@ -85,6 +88,7 @@ class Runtime {
   RunOptions options_;
   bool booted_ = false;
   double clockRemainderMs_ = 0;
+  double holdSeconds_ = 0;
   struct Impl;
   Impl* impl_ = nullptr;
 };

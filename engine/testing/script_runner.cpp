@@ -101,6 +101,16 @@ void ScriptRunner::registerBuiltins() {
     h.runSeconds(s);
     out << "seconds " << a[0] << " = ok";
   });
+  registerCommand("stall", [](TestHost& h, auto& a, auto&, std::ostream& out) {
+    float s = 0;
+    if (a.size() != 1 || !parseFloat(a[0], s) || s < 0) {
+      out << "error stall: expected a number of seconds";
+      return;
+    }
+    Runtime::get().holdNextFrame(s);
+    h.runFrames(1);
+    out << "stall " << a[0] << " = ok";
+  });
   registerCommand("press", [needPath](TestHost& h, auto& a, auto&, std::ostream& out) {
     if (!needPath("press", a, out)) return;
     if (const std::string why = h.unreachable(a[0]); !why.empty()) {

@@ -336,6 +336,46 @@ TEST(RunEnd, SignalsSentTogetherAreOneRequestToQuit) {
   }
 }
 
+// The frame loop stuck in one frame (held 10 s by the script's stall): the
+// first SIGINT is not taken up, the same one 2.5 s later ends the process at
+// once, and the slot is the last save written before, whole.
+TEST(RunEnd, TheSameSignalAgainEndsAGameWhoseFrameDoesNotReturn) {
+  REQUIRE_GAME_DATA();
+  Scratch s("stuck");
+  const fs::path script = s / "stuck.txt";
+  std::ofstream(script)
+      << "frames 60\npress @UIStart/ContentRoot/StartGameBtn\nseconds 12\nstall 10\nseconds 100000\n";
+  Game game(
+      {{"--headless", "--data-dir", s.data(), "--script", script.string()}, {}, {}, (s / "stderr").string()});
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (game.running() && Clock::now() < until &&
+         s.log().find("stall: this frame is held") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(game.running()) << readAll(s / "stderr");
+  ASSERT_NE(s.log().find("LobbyScene onEnter"), std::string::npos) << s.log();
+  // A save the writer had in hand as the frame stopped lands first.
+  const fs::path slotPath = fs::path(s.data()) / GameConst::SavePath;
+  std::string slot = readAll(slotPath);
+  for (std::string now;; slot = now) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if ((now = readAll(slotPath)) == slot) break;
+  }
+  const std::optional<int> before = savedAt(s.data());
+  ASSERT_TRUE(before.has_value()) << s.log();
+  ASSERT_EQ(::kill(game.pid(), SIGINT), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  ASSERT_TRUE(game.running()) << "one request waits for the frame loop for a while";
+  const auto again = Clock::now();
+  ASSERT_EQ(::kill(game.pid(), SIGINT), 0);
+  EXPECT_EQ(game.wait(5), 128 + SIGINT);
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - again).count(), 1.0) << "at once";
+  const std::string log = s.log();
+  EXPECT_EQ(log.find("the game saves and quits"), std::string::npos) << log;
+  EXPECT_EQ(readAll(slotPath), slot) << "the slot as the last save left it";
+  EXPECT_EQ(savedAt(s.data()), before);
+  EXPECT_FALSE(sanitizerSpoke(readAll(s / "stderr")));
+}
+
 // `glimmerfall 2>&1 | head -1`: the reader takes one line and goes; the game
 // plays on to its quit, saves and ends with status 0.
 TEST(RunEnd, AReaderOfTheOutputThatGoesAwayEndsNothing) {
