@@ -22,6 +22,7 @@
 #include "engine/platform/folder_lock.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/process_start.hpp"
+#include "engine/platform/reason_text.hpp"
 #include "engine/render/display_check.hpp"
 #include "engine/render/message_window.hpp"
 #include "engine/render/renderer.hpp"
@@ -214,6 +215,7 @@ Outcome takeDataFolder(const AppRun& run) {
   const std::string& dataDir = run.dataDir;
   folder_lock::onLateRefusal([dataDir](file_io::ProcessLock answer) {
     if (answer == file_io::ProcessLock::Unreadable && nothingAt(dataDir)) {
+      folder_lock::endSaving();
       Log::error(cannotBeMadeLine(dataDir, folder_lock::firstReason()));
       return;
     }
@@ -225,6 +227,7 @@ Outcome takeDataFolder(const AppRun& run) {
   folder_lock::start(dataDir);
   const auto answer = folder_lock::firstAnswer(kFolderLockWaitSeconds);
   const std::string reason = folder_lock::firstReason();
+  const std::string reasonShown = reasonInChinese(folder_lock::firstError());
   const bool cannotBeMade = answer == file_io::ProcessLock::Unreadable && nothingAt(dataDir);
   if (answer == file_io::ProcessLock::Busy || (answer == file_io::ProcessLock::Unreadable && !cannotBeMade)) {
     std::cerr << folderRefusalLine(dataDir, *answer, reason);
@@ -232,30 +235,38 @@ Outcome takeDataFolder(const AppRun& run) {
     if (run.boxes) {
       showFolderBox(answer == file_io::ProcessLock::Busy
                         ? "另一个游戏正在使用存档文件夹：\n" + dataDir + "\n请先关闭它，再启动本游戏。"
-                        : "无法读取存档文件夹：\n" + dataDir + "\n（" + reason +
+                        : "无法读取存档文件夹：\n" + dataDir + "\n（" + reasonShown +
                               "）\n看不到存档时游戏不会开始，以免新游戏覆盖原有进度。");
     }
     return answer == file_io::ProcessLock::Busy ? 3 : 1;
   }
   const bool writable = answer != file_io::ProcessLock::Held || ::access(dataDir.c_str(), W_OK) == 0;
   const int unwritableCause = errno;
+  if (cannotBeMade || !writable) {
+    // One line says it: the lock, the log file, the identifier and the saves
+    // that fail for the same cause say nothing more.
+    folder_lock::endSaving();
+    Log::keepNoFile();
+    // A logout while one of these boxes stands ends the run there.
+    if (cannotBeMade) {
+      Log::error(cannotBeMadeLine(dataDir, reason));
+      if (run.boxes && !showFolderBox("无法创建存档文件夹：\n" + dataDir + "\n（" + reasonShown +
+                                      "）\n本次游戏的进度将无法保存。"))
+        return 0;
+    } else {
+      Log::error("data folder: " + dataDir + " cannot be written (" + std::strerror(unwritableCause) +
+                 "); this run's progress is not saved");
+      if (run.boxes && !showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n（" +
+                                      reasonInChinese(unwritableCause) + "）\n本次游戏的进度将无法保存。"))
+        return 0;
+    }
+    return std::nullopt;
+  }
   // Opened by the log's writer thread; the lines logged until it is open are
   // kept for it.
   Log::openFileSink(
       dataDir + "/glimmerfall.log", kLogFileRotateBytes,
       std::string("glimmerfall ") + glimmer_settings::kVersion + " starts, data folder " + dataDir);
-  // A logout while one of these boxes stands ends the run there.
-  if (cannotBeMade) {
-    Log::error(cannotBeMadeLine(dataDir, reason));
-    if (run.boxes && !showFolderBox("无法创建存档文件夹：\n" + dataDir + "\n（" + reason +
-                                    "）\n本次游戏的进度将无法保存。"))
-      return 0;
-  } else if (!writable) {
-    Log::error("data folder: " + dataDir + " cannot be written (" + std::strerror(unwritableCause) +
-               "); this run's progress is not saved");
-    if (run.boxes && !showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n本次游戏的进度将无法保存。"))
-      return 0;
-  }
   return std::nullopt;
 }
 

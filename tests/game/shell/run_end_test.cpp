@@ -493,7 +493,7 @@ TEST(RunEnd, ADataFolderThatCannotBeMadeWhereNothingWasPlaysOnUnsaved) {
   // The lobby reached, with its saves failing.
   const auto until = Clock::now() + std::chrono::seconds(60);
   while (game.running() && Clock::now() < until &&
-         readAll(s / "stderr").find("save data error") == std::string::npos)
+         readAll(s / "stderr").find("LobbyScene onEnter") == std::string::npos)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(game.running()) << readAll(s / "stderr");
   ::kill(game.pid(), SIGTERM);
@@ -506,7 +506,64 @@ TEST(RunEnd, ADataFolderThatCannotBeMadeWhereNothingWasPlaysOnUnsaved) {
             1)
       << err;
   EXPECT_EQ(err.find("cannot be read"), std::string::npos) << err;
+  // The lock, the log file, the identifier and the saves, failing for the
+  // same cause, say nothing that could contradict it.
+  EXPECT_EQ(countOf(err, data), 1) << err;
   EXPECT_FALSE(fs::exists(data));
+}
+
+// Started from a desktop on a data folder that cannot be made, the game shows
+// its box with the system's reason in Chinese; another program closing the
+// box plays on as its OK would, in a window whose legacy names are UTF-8,
+// and one line alone says that nothing is saved.
+TEST(RunEnd, AfterABoxClosedByAnotherProgramTheGameWindowKeepsItsNamesWhole) {
+  REQUIRE_GAME_DATA();
+  if (!test_x::haveTools("Xvfb xdotool xprop")) GTEST_SKIP() << "needs Xvfb, xdotool and xprop";
+  Scratch s("box-name");
+  const bool root = ::geteuid() == 0;
+  const fs::path parent = root ? fs::path("/sys") : s / "locked";
+  if (!root) {
+    fs::create_directories(parent);
+    fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  const std::string data = (parent / ("glimmer-" + std::to_string(::getpid())) / "data").string();
+  test_x::Xvfb server("1280x1024x24");
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  auto env = onDisplay(server.display());
+  env.push_back({"GLIMMER_BOX_DRAWN", (s / "box.txt").string()});
+  Game game({{"--data-dir", data}, env, {}, (s / "stderr").string()});
+  const std::string pid = std::to_string(game.pid());
+  auto windows = [&] { return server.run("xdotool search --pid " + pid); };
+  std::string box;
+  for (int i = 0; i < 2400 && game.running() && box.empty(); ++i) {
+    if (fs::exists(s / "box.txt.png")) box = windows();
+    if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_FALSE(box.empty()) << readAll(s / "stderr");
+  box = box.substr(0, box.find('\n'));
+  EXPECT_NE(readAll(s / "box.txt").find(root ? "（系统不允许此操作）" : "（没有访问权限）"),
+            std::string::npos)
+      << readAll(s / "box.txt");
+  server.run("xdotool windowclose " + box);
+  // The game's window, once its first scene has started (its renderer made).
+  std::string window;
+  for (int i = 0; i < 2400 && game.running() && window.empty(); ++i) {
+    std::istringstream ids(readAll(s / "stderr").find("GameLaunch init") != std::string::npos ? windows()
+                                                                                              : "");
+    for (std::string id; ids >> id;)
+      if (id != box) window = id;
+    if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_TRUE(game.running()) << "the game plays on once the box is gone\n" << readAll(s / "stderr");
+  ASSERT_FALSE(window.empty()) << readAll(s / "stderr");
+  const std::string name = server.run("xprop -id " + window + " WM_NAME WM_ICON_NAME");
+  EXPECT_EQ(name, "WM_NAME(UTF8_STRING) = \"微光之境\"\nWM_ICON_NAME(UTF8_STRING) = \"微光之境\"\n");
+  ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+  EXPECT_EQ(game.wait(30), 0) << readAll(s / "stderr");
+  if (!root) fs::permissions(parent, fs::perms::owner_all);
+  const std::string err = readAll(s / "stderr");
+  EXPECT_EQ(countOf(err, data), 1) << "one line for the one cause\n" << err;
+  EXPECT_FALSE(sanitizerSpoke(err)) << err;
 }
 
 TEST(RunEnd, AMissingTemplateOfTheFirstScreensEndsTheRunNamingTheFile) {
