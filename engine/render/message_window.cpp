@@ -170,12 +170,10 @@ MessageWindowEnd showMessageWindow(const std::string& title, const std::string& 
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                                         kWidth / 2, SDL_WINDOW_HIDDEN);
   // The box's pixels go to the window as they are, not through an OpenGL
-  // context of SDL's own that would make the window anew and outlive it.
-  const char* accelerated = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  const std::string before = accelerated ? accelerated : "";
+  // context of SDL's own that would make the window anew. (The game's
+  // renderer sets this for itself where it matters.)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? before.c_str() : nullptr);
   if (!renderer) {
     Log::error(std::string("box not shown: ") + SDL_GetError());
     if (window) SDL_DestroyWindow(window);
