@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/device_clock.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
@@ -23,13 +24,11 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/process_start.hpp"
 #include "engine/platform/reason_text.hpp"
+#include "engine/platform/sdks.hpp"
 #include "engine/render/display_check.hpp"
 #include "engine/render/message_window.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/resources/assets_dir.hpp"
-#include "engine/testing/runtime.hpp"
-#include "engine/testing/script_runner.hpp"
-#include "engine/testing/test_host.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "glimmer_settings.hpp"
 
@@ -57,6 +56,8 @@ struct AppRun {
   // waits on a box.
   bool boxes = false;
   std::string dataDir;
+  // A --script run's session on the loop.
+  std::unique_ptr<ScriptSession> script;
 };
 
 // A phase's answer: nothing to go on, or the status the run ends with.
@@ -270,29 +271,27 @@ Outcome takeDataFolder(const AppRun& run) {
   return std::nullopt;
 }
 
-TestHostOptions hostOptions(const AppArgs& a, bool scripted) {
-  TestHostOptions o;
+RunOptions runOptions(const AppArgs& a) {
+  RunOptions o;
   o.headless = a.headless;
   o.assetsDir = a.assetsDir;
   o.dataDir = a.dataDir;
-  o.tempDataDir = false;
   o.server = a.server;
   o.dt = a.dt;
   // Without --seed the run still has one seed, taken from the clock once.
   o.seed = a.seed ? *a.seed : static_cast<uint64_t>(DeviceClock::utcMillis());
-  o.fakeClock = false;
-  o.scriptedHttp = false;
-  o.quietStderr = false;
-  o.captureLogs = scripted;
-  o.boot = false;
   o.platformReady = [] { deviceIdWarmUp().start(); };
   return o;
 }
 
 // Boot: the engine and the game's first scene, with the identifier warming
-// up beside it. A window run whose window did not open ends.
-void boot(const AppRun& run, TestHost& host) {
-  host.boot();
+// up beside it; a script's session hears the boot. A window run whose window
+// did not open ends.
+void boot(AppRun& run, const RunOptions& options) {
+  // The platform's own stand-ins (the rewarded video reads GLIMMER_LOCAL_AD_FAIL).
+  Sdks::reset();
+  if (run.scripted && GameHooks::get().scriptSession) run.script = GameHooks::get().scriptSession(options);
+  Runtime::get().boot(options);
   if (run.args.headless) return;
   const Renderer* renderer = UiRuntime::renderer();
   if (renderer && renderer->kind() == RendererKind::Window) {
@@ -305,26 +304,26 @@ void boot(const AppRun& run, TestHost& host) {
 }
 
 // Run: the script, the frames or seconds asked for, or play until the quit.
-int play(const AppRun& run, TestHost& host) {
+int play(const AppRun& run) {
   const AppArgs& a = run.args;
+  Runtime& loop = Runtime::get();
   int rc = 0;
   if (run.scripted) {
-    ScriptRunner runner(host);
-    if (!runner.runFile(a.script, std::cout)) {
+    if (!run.script || !run.script->runFile(a.script, std::cout)) {
       std::cerr << "glimmerfall: cannot read script " << a.script << "\n";
       rc = 1;
     }
   }
-  if (a.frames) host.runFrames(static_cast<int>(*a.frames));
-  if (a.seconds) host.runSeconds(*a.seconds);
+  if (a.frames) loop.runFrames(static_cast<int>(*a.frames));
+  if (a.seconds) loop.runSeconds(*a.seconds);
   if (!run.scripted && !a.frames && !a.seconds) {
     if (a.headless) {
-      host.runSeconds(1);
+      loop.runSeconds(1);
     } else {
-      while (!host.quitRequested()) host.runFrames(1);
+      while (!loop.quitRequested()) loop.runFrames(1);
     }
   }
-  if (!a.screenshot.empty() && !Runtime::get().screenshot(a.screenshot)) {
+  if (!a.screenshot.empty() && !loop.screenshot(a.screenshot)) {
     std::cerr << "glimmerfall: screenshot not written: " << a.screenshot << "\n";
   }
   return rc;
@@ -339,6 +338,12 @@ int closeRun(const AppRun& run, int rc) {
   return rc == 0 ? Platform::exitStatus() : rc;
 }
 
+// Shut down: the scene goes and the game finishes its writes.
+void shutDown(AppRun& run) {
+  run.script.reset();
+  Runtime::get().shutdown();
+}
+
 }  // namespace
 
 int runApp(int argc, char** argv) {
@@ -347,10 +352,11 @@ int runApp(int argc, char** argv) {
   if (const Outcome end = readOptions(argc, argv, run)) return *end;
   if (const Outcome end = openDisplay(run)) return *end;
   if (const Outcome end = takeDataFolder(run)) return *end;
-  TestHost host(hostOptions(run.args, run.scripted));
-  boot(run, host);
-  const int rc = play(run, host);
-  return closeRun(run, rc);
+  boot(run, runOptions(run.args));
+  const int rc = play(run);
+  const int status = closeRun(run, rc);
+  shutDown(run);
+  return status;
 }
 
 [[noreturn]] void endApp(int status, EndPoint from) {

@@ -15,13 +15,13 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/failure_streak.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/folder_lock.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/process_start.hpp"
 #include "engine/platform/save_store.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "game/masterdata/game_const.hpp"
 #include "game/masterdata/shared_records.hpp"

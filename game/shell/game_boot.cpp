@@ -2,15 +2,19 @@
 
 #include <ostream>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/component_registry.hpp"
 #include "engine/resources/resources.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
+#include "game/battle/battle_components.hpp"
+#include "game/net/simple_http.hpp"
+#include "game/player/data_manager.hpp"
+#include "game/screens/entry/entry_components.hpp"
+#include "game/screens/growth/growth_components.hpp"
+#include "game/screens/lobby/lobby_components.hpp"
 #include "game/shell/audio_source_component.hpp"
 #include "game/shell/game_clock.hpp"
 #include "game/shell/game_launch.hpp"
-#include "game/net/simple_http.hpp"
-#include "game/player/data_manager.hpp"
 #include "game/shell/placeholder_screens.hpp"
 #include "game/shell/singleton.hpp"
 #include "game/shell/ui_notice_view.hpp"
@@ -19,11 +23,6 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_panel.hpp"
 #include "game/ui/ui_scale_button.hpp"
-
-#include "game/battle/battle_components.hpp"
-#include "game/screens/entry/entry_components.hpp"
-#include "game/screens/lobby/lobby_components.hpp"
-#include "game/screens/growth/growth_components.hpp"
 
 void registerShellComponents() {
   using eng::ComponentRegistry;
@@ -99,6 +98,7 @@ void installGameHooks() {
     auto* view = ui ? ui->getUIView<UINoticeView>("UINotice") : nullptr;
     return view ? view->toasts() : std::vector<eng::SceneObject*>{};
   };
+  hooks.scriptSession = eng::makeScriptSession;
   hooks.finishWrites = [] {
     if (DataManager::HasInstance()) DataManager::Instance().flushSaves();
   };

@@ -1,9 +1,10 @@
-#include "engine/testing/runtime.hpp"
+#include "engine/app/run_loop.hpp"
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,7 @@ bool Runtime::boot(const RunOptions& options) {
   options_ = options;
   impl_ = new Impl;
   clockRemainderMs_ = 0;
+  quit_ = false;
 
   Engine::get().reset();
   EventBus::get().reset();
@@ -126,6 +128,19 @@ bool Runtime::boot(const RunOptions& options) {
 }
 
 bool Runtime::step() { return step(impl_ ? impl_->nextDt : options_.dt); }
+
+void Runtime::runFrames(int n) {
+  for (int i = 0; i < n && !quit_; ++i)
+    if (!step()) quit_ = true;
+}
+
+void Runtime::runSeconds(float s) {
+  if (s <= 0) return;
+  // Count the frames in double so that 1.0 s at 1/32 s is exactly 32 frames.
+  const double wanted = std::ceil(static_cast<double>(s) / options_.dt - 1e-6);
+  // A count past the int range (a script's "seconds 1e30") runs as many as fit.
+  runFrames(wanted >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(wanted));
+}
 
 bool Runtime::step(float dt) {
   if (!impl_) return false;
