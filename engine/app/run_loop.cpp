@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -168,7 +169,9 @@ bool Runtime::step(float dt) {
     }
   }
   if (holdSeconds_ > 0) {
-    Log::info("stall: this frame is held " + std::to_string(holdSeconds_) + " s");
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", holdSeconds_);
+    Log::info(std::string("stall: this frame is held ") + seconds + " s");
     std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds_));
     holdSeconds_ = 0;
   }
