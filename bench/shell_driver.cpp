@@ -2,7 +2,7 @@
 // the open screens' one-second timers, on the real game booted headless.
 #include <benchmark/benchmark.h>
 
-#include "engine/testing/runtime.hpp"
+#include "engine/app/run_loop.hpp"
 #include "game/shell/game_boot.hpp"
 #include "game/ui/ui_base_view.hpp"
 #include "game/ui/ui_manager.hpp"

@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/device_clock.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
@@ -22,14 +23,13 @@
 #include "engine/platform/folder_lock.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/process_start.hpp"
+#include "engine/platform/reason_text.hpp"
+#include "engine/platform/sdks.hpp"
 #include "engine/render/display_check.hpp"
 #include "engine/render/message_window.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/resources/assets_dir.hpp"
-#include "engine/testing/runtime.hpp"
-#include "engine/testing/script_runner.hpp"
-#include "engine/testing/test_host.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "glimmer_settings.hpp"
 
@@ -57,6 +57,8 @@ struct AppRun {
   // waits on a box.
   bool boxes = false;
   std::string dataDir;
+  // A --script run's session on the loop.
+  std::unique_ptr<ScriptSession> script;
 };
 
 // A phase's answer: nothing to go on, or the status the run ends with.
@@ -215,6 +217,7 @@ Outcome takeDataFolder(const AppRun& run) {
   const std::string& dataDir = run.dataDir;
   folder_lock::onLateRefusal([dataDir](file_io::ProcessLock answer) {
     if (answer == file_io::ProcessLock::Unreadable && nothingAt(dataDir)) {
+      folder_lock::endSaving();
       Log::error(cannotBeMadeLine(dataDir, folder_lock::firstReason()));
       return;
     }
@@ -226,6 +229,7 @@ Outcome takeDataFolder(const AppRun& run) {
   folder_lock::start(dataDir);
   const auto answer = folder_lock::firstAnswer(kFolderLockWaitSeconds);
   const std::string reason = folder_lock::firstReason();
+  const std::string reasonShown = reasonInChinese(folder_lock::firstError());
   const bool cannotBeMade = answer == file_io::ProcessLock::Unreadable && nothingAt(dataDir);
   if (answer == file_io::ProcessLock::Busy || (answer == file_io::ProcessLock::Unreadable && !cannotBeMade)) {
     std::cerr << folderRefusalLine(dataDir, *answer, reason);
@@ -233,53 +237,58 @@ Outcome takeDataFolder(const AppRun& run) {
     if (run.boxes) {
       showFolderBox(answer == file_io::ProcessLock::Busy
                         ? "另一个游戏正在使用存档文件夹：\n" + dataDir + "\n请先关闭它，再启动本游戏。"
-                        : "无法读取存档文件夹：\n" + dataDir + "\n（" + reason +
+                        : "无法读取存档文件夹：\n" + dataDir + "\n（" + reasonShown +
                               "）\n看不到存档时游戏不会开始，以免新游戏覆盖原有进度。");
     }
     return answer == file_io::ProcessLock::Busy ? 3 : 1;
   }
   const bool writable = answer != file_io::ProcessLock::Held || ::access(dataDir.c_str(), W_OK) == 0;
   const int unwritableCause = errno;
+  if (cannotBeMade || !writable) {
+    // One line says it: the lock, the log file, the identifier and the saves
+    // that fail for the same cause say nothing more.
+    folder_lock::endSaving();
+    Log::keepNoFile();
+    // A logout while one of these boxes stands ends the run there.
+    if (cannotBeMade) {
+      Log::error(cannotBeMadeLine(dataDir, reason));
+      if (run.boxes && !showFolderBox("无法创建存档文件夹：\n" + dataDir + "\n（" + reasonShown +
+                                      "）\n本次游戏的进度将无法保存。"))
+        return 0;
+    } else {
+      Log::error("data folder: " + dataDir + " cannot be written (" + std::strerror(unwritableCause) +
+                 "); this run's progress is not saved");
+      if (run.boxes && !showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n（" +
+                                      reasonInChinese(unwritableCause) + "）\n本次游戏的进度将无法保存。"))
+        return 0;
+    }
+    return std::nullopt;
+  }
   // Opened by the log's writer thread; the lines logged until it is open are
   // kept for it. It and its rotation are made in the folder locked.
   Log::openFileSink(
       dataDir + "/glimmerfall.log", kLogFileRotateBytes,
       std::string("glimmerfall ") + glimmer_settings::kVersion + " starts, data folder " + dataDir,
       folder_lock::heldFolderCopy());
-  // A logout while one of these boxes stands ends the run there.
-  if (cannotBeMade) {
-    Log::error(cannotBeMadeLine(dataDir, reason));
-    if (run.boxes && !showFolderBox("无法创建存档文件夹：\n" + dataDir + "\n（" + reason +
-                                    "）\n本次游戏的进度将无法保存。"))
-      return 0;
-  } else if (!writable) {
-    Log::error("data folder: " + dataDir + " cannot be written (" + std::strerror(unwritableCause) +
-               "); this run's progress is not saved");
-    if (run.boxes && !showFolderBox("无法写入存档文件夹：\n" + dataDir + "\n本次游戏的进度将无法保存。"))
-      return 0;
-  }
   return std::nullopt;
 }
 
-TestHostOptions hostOptions(const AppArgs& a, bool scripted) {
-  TestHostOptions o;
+RunOptions runOptions(const AppArgs& a) {
+  RunOptions o;
   o.headless = a.headless;
   o.assetsDir = a.assetsDir;
   o.dataDir = a.dataDir;
-  o.tempDataDir = false;
   o.server = a.server;
   o.dt = a.dt;
   // Without --seed the run still has one seed, taken from the clock once.
   o.seed = a.seed ? *a.seed : static_cast<uint64_t>(DeviceClock::utcMillis());
   // A replay keeps to its own clock: the start given (or read once now),
-  // moved only by the frames it runs, in the test host's fixed zone, so that
+  // moved only by the frames it runs, in a fixed zone (UTC+8), so that
   // neither when nor where it runs changes what it does.
-  o.fakeClock = a.headless && a.seed && a.dtGiven;
-  if (o.fakeClock) o.clockMillis = (a.startTime ? *a.startTime : DeviceClock::utcSeconds()) * 1000;
-  o.scriptedHttp = false;
-  o.quietStderr = false;
-  o.captureLogs = scripted;
-  o.boot = false;
+  if (a.headless && a.seed && a.dtGiven) {
+    o.fakeClockMillis = (a.startTime ? *a.startTime : DeviceClock::utcSeconds()) * 1000;
+    o.zoneOffsetSeconds = 8 * 3600;
+  }
   o.platformReady = [] { deviceIdWarmUp().start(); };
   return o;
 }
@@ -304,9 +313,13 @@ void sayWhenNoChineseFont(const AppRun& run) {
 }
 
 // Boot: the engine and the game's first scene, with the identifier warming
-// up beside it. A window run whose window did not open ends.
-void boot(const AppRun& run, TestHost& host) {
-  host.boot();
+// up beside it; a script's session hears the boot. A window run whose window
+// did not open ends.
+void boot(AppRun& run, const RunOptions& options) {
+  // The platform's own stand-ins (the rewarded video reads GLIMMER_LOCAL_AD_FAIL).
+  Sdks::reset();
+  if (run.scripted && GameHooks::get().scriptSession) run.script = GameHooks::get().scriptSession(options);
+  Runtime::get().boot(options);
   if (run.args.headless) return;
   const Renderer* renderer = UiRuntime::renderer();
   if (renderer && renderer->kind() == RendererKind::Window) {
@@ -320,26 +333,26 @@ void boot(const AppRun& run, TestHost& host) {
 }
 
 // Run: the script, the frames or seconds asked for, or play until the quit.
-int play(const AppRun& run, TestHost& host) {
+int play(const AppRun& run) {
   const AppArgs& a = run.args;
+  Runtime& loop = Runtime::get();
   int rc = 0;
   if (run.scripted) {
-    ScriptRunner runner(host);
-    if (!runner.runFile(a.script, std::cout)) {
+    if (!run.script || !run.script->runFile(a.script, std::cout)) {
       std::cerr << "glimmerfall: cannot read script " << a.script << "\n";
       rc = 1;
     }
   }
-  if (a.frames) host.runFrames(static_cast<int>(*a.frames));
-  if (a.seconds) host.runSeconds(*a.seconds);
+  if (a.frames) loop.runFrames(static_cast<int>(*a.frames));
+  if (a.seconds) loop.runSeconds(*a.seconds);
   if (!run.scripted && !a.frames && !a.seconds) {
     if (a.headless) {
-      host.runSeconds(1);
+      loop.runSeconds(1);
     } else {
-      while (!host.quitRequested()) host.runFrames(1);
+      while (!loop.quitRequested()) loop.runFrames(1);
     }
   }
-  if (!a.screenshot.empty() && !Runtime::get().screenshot(a.screenshot)) {
+  if (!a.screenshot.empty() && !loop.screenshot(a.screenshot)) {
     std::cerr << "glimmerfall: screenshot not written: " << a.screenshot << "\n";
   }
   return rc;
@@ -354,6 +367,12 @@ int closeRun(const AppRun& run, int rc) {
   return rc == 0 ? Platform::exitStatus() : rc;
 }
 
+// Shut down: the scene goes and the game finishes its writes.
+void shutDown(AppRun& run) {
+  run.script.reset();
+  Runtime::get().shutdown();
+}
+
 }  // namespace
 
 int runApp(int argc, char** argv) {
@@ -362,10 +381,11 @@ int runApp(int argc, char** argv) {
   if (const Outcome end = readOptions(argc, argv, run)) return *end;
   if (const Outcome end = openDisplay(run)) return *end;
   if (const Outcome end = takeDataFolder(run)) return *end;
-  TestHost host(hostOptions(run.args, run.scripted));
-  boot(run, host);
-  const int rc = play(run, host);
-  return closeRun(run, rc);
+  boot(run, runOptions(run.args));
+  const int rc = play(run);
+  const int status = closeRun(run, rc);
+  shutDown(run);
+  return status;
 }
 
 [[noreturn]] void endApp(int status, EndPoint from) {

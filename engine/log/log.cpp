@@ -597,6 +597,14 @@ void Log::holdLinesForFile() {
   if (!s.fileOpen) s.holding = true;
 }
 
+void Log::keepNoFile() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.holding = false;
+  s.held.clear();
+  s.heldDropped = 0;
+}
+
 void Log::closeFileSink() {
   auto& s = state();
   std::unique_lock lock(s.mutex);

@@ -74,6 +74,8 @@ class Log {
   // which writes them first: a process that finds its log file only after
   // its first steps (the data folder's lock) still has them all there.
   static void holdLinesForFile();
+  // No file this run after all: the lines held for it go.
+  static void keepNoFile();
   // Waits (at most kLogExitWaitSeconds) for the lines before it, then closes.
   static void closeFileSink();
   // Waits at most maxSeconds until every line logged so far is written;

@@ -29,10 +29,12 @@ struct State {
   int fd = -1;
   bool gone = false;
   std::string firstReason;
+  int firstError = 0;
   // The reason last logged for a lock that could not be taken, so that a
   // retry failing the same way says nothing more.
   std::string toldReason;
   bool toldBusy = false;
+  bool ended = false;  // endSaving
   std::function<void(ProcessLock)> lateRefusal;
 };
 
@@ -42,9 +44,11 @@ State& state() {
 }
 
 // One attempt, with the reason when the lock is not taken.
-ProcessLock attempt(const std::string& folder, std::string& reason, int& fd) {
+ProcessLock attempt(const std::string& folder, std::string& reason, int& fd, int* error = nullptr) {
   const ProcessLock lock = file_io::lockFolder(folder, &fd);
-  reason = lock == ProcessLock::Held ? std::string() : std::strerror(errno);
+  const int cause = lock == ProcessLock::Held ? 0 : errno;
+  reason = cause ? std::strerror(cause) : std::string();
+  if (error) *error = cause;
   return lock;
 }
 
@@ -72,6 +76,7 @@ bool checkWrite(const std::string& path, int* folderFd);
 // Called with the lock held; logs a change of state. An unreadable folder is
 // said by whoever asked (the start-up ends on it).
 void tell(State& s, ProcessLock lock, const std::string& reason, bool retry) {
+  if (s.ended) return;
   if (lock == ProcessLock::Unavailable || lock == ProcessLock::Unreadable) {
     if (reason == s.toldReason) return;
     s.toldReason = reason;
@@ -106,14 +111,15 @@ void start(const std::string& folder) {
   file_io::setWriteCheck(&checkWrite);
   std::thread([&s, folder] {
     std::string reason;
-    int fd = -1;
-    const ProcessLock lock = attempt(folder, reason, fd);
+    int fd = -1, error = 0;
+    const ProcessLock lock = attempt(folder, reason, fd, &error);
     std::function<void(ProcessLock)> late;
     {
       std::lock_guard guard(s.mutex);
       s.lock = lock;
       s.fd = fd;
       s.firstReason = reason;
+      s.firstError = error;
       s.hasAnswer = true;
       if (lock == ProcessLock::Held || lock == ProcessLock::Unavailable) tell(s, lock, reason, false);
       const bool refused = lock == ProcessLock::Busy || lock == ProcessLock::Unreadable;
@@ -139,6 +145,12 @@ std::string firstReason() {
   return s.firstReason;
 }
 
+int firstError() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.firstError;
+}
+
 void onLateRefusal(std::function<void(ProcessLock)> handler) {
   State& s = state();
   std::lock_guard lock(s.mutex);
@@ -150,6 +162,10 @@ bool beforeWrite(const std::string& folder, std::string* why) {
   std::unique_lock lock(s.mutex);
   if (!s.started || folder != s.folder) return true;
   s.answered.wait(lock, [&] { return s.hasAnswer; });
+  if (s.ended) {
+    if (why) *why = "this run's progress is not saved";
+    return false;
+  }
   if (s.gone || (s.lock == ProcessLock::Held && !stillLocked(s))) {
     if (why) *why = "the data folder was moved or removed while the game ran";
     return false;
@@ -164,6 +180,18 @@ bool beforeWrite(const std::string& folder, std::string* why) {
     return false;
   }
   return true;
+}
+
+void endSaving() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.ended = true;
+}
+
+bool savingEnded() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.ended;
 }
 
 namespace {
@@ -209,7 +237,9 @@ void resetForTests() {
   // A held lock's descriptor stays open: closing it would let go of the lock.
   s.fd = -1;
   s.gone = false;
+  s.ended = false;
   s.firstReason.clear();
+  s.firstError = 0;
   s.toldReason.clear();
   s.lateRefusal = nullptr;
 }

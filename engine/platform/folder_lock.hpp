@@ -26,6 +26,8 @@ void onLateRefusal(std::function<void(file_io::ProcessLock)> handler);
 // Why the first attempt did not take the lock (errno's text); empty when it
 // did or has not answered.
 std::string firstReason();
+// The same as errno's value (0 when none).
+int firstError();
 
 // Called before writing into `folder`: waits for the first answer and, when
 // the lock is not held, asks for it again. False, with the reason in `why`,
@@ -38,6 +40,13 @@ bool beforeWrite(const std::string& folder, std::string* why = nullptr);
 // A descriptor of the locked folder (the caller's to close), or -1 while the
 // lock is not held.
 int heldFolderCopy();
+
+// The start-up has said, in its one line, that this run's progress is not
+// saved (the folder cannot be made or written): from now on every write into
+// the folder is refused at once, and the lock is neither asked for again nor
+// spoken of, so that no later line says otherwise.
+void endSaving();
+bool savingEnded();
 
 // Forgets the lock (a held one stays held by this process) so that a test can
 // start again.

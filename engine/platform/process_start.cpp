@@ -1,6 +1,8 @@
 #include "engine/platform/process_start.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <initializer_list>
+#include <thread>
 
 namespace eng::process_start {
 namespace {
@@ -20,6 +23,8 @@ std::atomic<int64_t> g_firstAtMs{0};
 std::atomic<bool> g_quitBegun{false};
 std::atomic<int> g_diskWaits{0};
 std::atomic<bool> g_toldDiskWait{false};
+// Posted by the handler on the first signal: the watchdog's wake-up.
+sem_t g_firstSignal;
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free &&
               std::atomic<bool>::is_always_lock_free);
 
@@ -35,6 +40,22 @@ void say(const char* text) {
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, n);
 }
 
+// Ends the process the way the signal itself would have.
+[[noreturn]] void endBy(int sig) {
+  ::signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+void tellDiskWait() {
+  if (!g_toldDiskWait.exchange(true))
+    say("glimmerfall: the save waits for the disk; the game ends as soon as the disk has taken it\n");
+}
+
 void onQuitSignal(int sig) {
   const int saved = errno;
   const int64_t now = monotonicMs();
@@ -42,18 +63,42 @@ void onQuitSignal(int sig) {
   if (g_first.compare_exchange_strong(expected, sig)) {
     g_firstAtMs.store(now);
     g_pending.store(sig);
-  } else if (g_quitBegun.load() && sig == g_first.load() && sig != SIGHUP &&
+    ::sem_post(&g_firstSignal);
+  } else if (sig == g_first.load() && sig != SIGHUP &&
              now - g_firstAtMs.load() >= int64_t(kOneRequestSeconds * 1000)) {
-    if (g_diskWaits.load() == 0) {
-      // The ordinary quit is stuck: the one who asked again gets the process
-      // ended.
-      ::signal(sig, SIG_DFL);
-      ::raise(sig);
-    } else if (!g_toldDiskWait.exchange(true)) {
-      say("glimmerfall: the save waits for the disk; the game ends as soon as the disk has taken it\n");
-    }
+    // Asked again: whatever holds the quit (or the frame loop) up, the one
+    // who asked gets the process ended (it could not end before the disk
+    // answers anyway).
+    if (g_diskWaits.load() == 0) endBy(sig);
+    tellDiskWait();
   }
   errno = saved;
+}
+
+void sleepUntilMs(int64_t whenMs) {
+  timespec t{};
+  t.tv_sec = whenMs / 1000;
+  t.tv_nsec = (whenMs % 1000) * 1000000;
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+  }
+}
+
+// A request the frame loop has not taken up in time means the loop is stuck
+// (a frame that does not return): nothing but this thread can end the run.
+void watchForStuckLoop() {
+  while (::sem_wait(&g_firstSignal) != 0) {
+  }
+  sleepUntilMs(g_firstAtMs.load() + int64_t(kUntakenSeconds * 1000));
+  // A save under way is let finish; one that waits long waits for the disk.
+  const int64_t toldAfterMs = monotonicMs() + 1000;
+  while (!g_quitBegun.load()) {
+    if (g_diskWaits.load() == 0) {
+      say("glimmerfall: the game did not take up the request to quit; it ends now, the last save kept\n");
+      endBy(g_first.load());
+    }
+    if (monotonicMs() >= toldAfterMs) tellDiskWait();
+    sleepUntilMs(monotonicMs() + 20);
+  }
 }
 
 }  // namespace
@@ -73,11 +118,20 @@ void ensureStandardDescriptors() {
 void ignoreBrokenPipes() { ::signal(SIGPIPE, SIG_IGN); }
 
 void catchQuitSignals() {
+  static std::atomic<bool> caught{false};
+  if (caught.exchange(true)) return;
+  ::sem_init(&g_firstSignal, 0, 0);
+  sigset_t quits, before;
+  sigemptyset(&quits);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&quits, sig);
+  // The watchdog takes none of the signals itself: it starts with them blocked.
+  ::pthread_sigmask(SIG_BLOCK, &quits, &before);
+  std::thread(watchForStuckLoop).detach();
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   struct sigaction action {};
   action.sa_handler = onQuitSignal;
-  sigemptyset(&action.sa_mask);
   // One handler at a time: a pair that comes together is still seen in order.
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, sig);
+  action.sa_mask = quits;
   action.sa_flags = SA_RESTART;
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
 }

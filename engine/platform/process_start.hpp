@@ -18,15 +18,21 @@ void ignoreBrokenPipes();
 
 // Quit signals this close to the first are one request.
 inline constexpr double kOneRequestSeconds = 2;
+// A request the frame loop has not taken up by then ends the process.
+inline constexpr double kUntakenSeconds = 3;
 
 // From now on SIGTERM, SIGINT and SIGHUP only note that the run should end;
 // the frame loop sees it (takeQuitSignal) and quits the ordinary way. A
 // desktop sends them in pairs (a closing terminal SIGHUP twice, a session
-// that stops SIGTERM then SIGHUP): every signal before the quit has begun, or
-// within kOneRequestSeconds of the first, is that same request. Only the
-// first SIGINT or SIGTERM sent again later ends the process at once, unless
-// the quit's save waits for the disk (DiskWait): the process could not end
-// before the disk answers anyway, so one line says so and the save goes on.
+// that stops SIGTERM then SIGHUP): every signal within kOneRequestSeconds of
+// the first is that same request. The user can always end the game: the
+// first SIGINT or SIGTERM sent again later, or a request the frame loop has
+// not taken up within kUntakenSeconds (the loop is stuck), ends the process
+// at once the way the signal would, what is on the disk as the last whole
+// save left it (a write cut short leaves the slot before it). Only while a
+// save waits for the disk (DiskWait) it does not: the process could not end
+// before the disk answers anyway, so one line says so and the end comes once
+// the save is written. A thread of its own watches the time.
 void catchQuitSignals();
 
 // The signal that asked the run to end, once; 0 when none has (since the

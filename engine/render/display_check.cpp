@@ -67,6 +67,23 @@ std::function<void(const std::string&)>& lostHandler() {
 
 int onXIoError(Display*) { endLost("the connection to the display was lost"); }
 
+SharedLibrary& x11Library() {
+  // SDL has it loaded already: asking never loads it.
+  static SharedLibrary x11("libX11.so.6", "");
+  return x11;
+}
+
+// Whether the error handlers above are the display's: only then may a request
+// about a window that may be gone be made (Xlib's own handler ends the
+// process on the error).
+std::atomic<bool> g_handlersSet{false};
+
+// A message box's X window while it stands, and whether the server has said
+// it is gone.
+std::atomic<unsigned long> g_boxWindow{0};
+std::atomic<Display*> g_boxDisplay{nullptr};
+std::atomic<bool> g_boxGone{false};
+
 // The X windows of the process's SDL windows.
 std::array<std::atomic<unsigned long>, 8> g_ownWindows{};
 
@@ -103,9 +120,12 @@ std::string errorName(unsigned char code) {
 int onXError(Display*, XErrorEvent* e) {
   const unsigned char code = e->error_code;
   const std::string what = errorName(code) + ", request " + std::to_string(e->request_code);
-  if (ownWindow(e->resourceid) &&
-      (code == kBadWindow || code == kBadDrawable || code >= kFirstExtensionError))
-    endLost("the game's window is gone from the display (" + what + ")");
+  const bool gone = code == kBadWindow || code == kBadDrawable || code >= kFirstExtensionError;
+  if (gone && e->resourceid != 0 && e->resourceid == g_boxWindow.load()) {
+    g_boxGone.store(true);
+    return 0;
+  }
+  if (ownWindow(e->resourceid) && gone) endLost("the game's window is gone from the display (" + what + ")");
   static std::mutex mutex;
   static std::set<std::pair<unsigned char, unsigned char>> told;
   bool first = false;
@@ -141,8 +161,7 @@ void releaseWindowVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 void onDisplayConnectionLost(std::function<void(const std::string& what)> lost) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::string_view(driver) != "x11") return;
-  // SDL has it loaded already: asking never loads it.
-  static SharedLibrary x11("libX11.so.6", "");
+  SharedLibrary& x11 = x11Library();
   if (!x11.openIfLoaded()) return;
   auto* setIoHandler = x11.function<XIoErrorHandler(XIoErrorHandler)>("XSetIOErrorHandler");
   auto* setHandler = x11.function<XErrorHandler(XErrorHandler)>("XSetErrorHandler");
@@ -151,6 +170,30 @@ void onDisplayConnectionLost(std::function<void(const std::string& what)> lost) 
   lostHandler() = std::move(lost);
   setIoHandler(onXIoError);
   setHandler(onXError);
+  g_handlersSet.store(true);
+}
+
+void watchBoxWindow(SDL_Window* window) {
+  g_boxGone.store(false);
+  g_boxWindow.store(0);
+  g_boxDisplay.store(nullptr);
+  if (!window || !g_handlersSet.load()) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  g_boxDisplay.store(info.info.x11.display);
+  g_boxWindow.store(info.info.x11.window);
+}
+
+bool boxWindowGone() {
+  Display* display = g_boxDisplay.load();
+  const unsigned long window = g_boxWindow.load();
+  if (g_boxGone.load() || !display || !window) return g_boxGone.load();
+  auto* attributes = x11Library().function<decltype(XGetWindowAttributes)>("XGetWindowAttributes");
+  XWindowAttributes a;
+  // A window that is gone answers with BadWindow, which onXError notes.
+  if (attributes && attributes(display, window, &a) == 0) g_boxGone.store(true);
+  return g_boxGone.load();
 }
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+struct SDL_Window;
+
 namespace eng {
 
 // Opens SDL's video for a window run and says why no window could be seen:
@@ -25,5 +27,13 @@ void releaseWindowVideo();
 // play goes on. Does nothing unless SDL's video runs on X11; call it again
 // after a window has opened, so that its X window is known.
 void onDisplayConnectionLost(std::function<void(const std::string& what)> lost);
+
+// The window of a message box, one of the process's own while it stands
+// (null: none): the X server's word that it is gone (another program closed
+// or destroyed it) ends nothing, and boxWindowGone answers true from then on.
+// Only on X11 once onDisplayConnectionLost has set its handlers.
+void watchBoxWindow(SDL_Window* window);
+// Asks the X server (one round trip) whether the box's window is still there.
+bool boxWindowGone();
 
 }  // namespace eng

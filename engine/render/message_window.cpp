@@ -4,14 +4,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "engine/log/log.hpp"
 #include "engine/platform/process_start.hpp"
 #include "engine/render/color.hpp"
+#include "engine/render/display_check.hpp"
 #include "engine/render/rich_text.hpp"
 #include "engine/render/sdl_draw_queue.hpp"
 #include "engine/render/sdl_text.hpp"
@@ -118,17 +121,26 @@ MessageWindowEnd runBox(SDL_Window* window, SDL_Renderer* renderer, Box& box) {
   const Uint32 id = SDL_GetWindowID(window);
   box.draw(renderer);
   constexpr MessageWindowEnd kClosed = MessageWindowEnd::Closed;
-  for (;;) {
+  // Not SDL's wait: it wakes itself with an event sent to the window over a
+  // connection of its own, which fails unseen once another program has
+  // destroyed the window, and that failure ends the process as SDL closes the
+  // connection. Neither the signal handler nor a window destroyed elsewhere
+  // could wake it either.
+  for (int idle = 0;;) {
     if (process_start::takeQuitSignal()) return MessageWindowEnd::QuitSignal;
     SDL_Event e;
-    // The signal handler cannot wake the wait: it is looked at this often.
-    if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    if (!SDL_PollEvent(&e)) {
+      if (++idle % 5 == 0 && boxWindowGone()) return kClosed;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
     switch (e.type) {
       case SDL_QUIT:
         return kClosed;
       case SDL_WINDOWEVENT:
         if (e.window.windowID != id) break;
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) return kClosed;
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN && boxWindowGone()) return kClosed;
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           box.draw(renderer);
         break;
@@ -157,6 +169,10 @@ MessageWindowEnd showMessageWindow(const std::string& title, const std::string& 
   }
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                                         kWidth / 2, SDL_WINDOW_HIDDEN);
+  // The box's pixels go to the window as they are, not through an OpenGL
+  // context of SDL's own that would make the window anew. (The game's
+  // renderer sets this for itself where it matters.)
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (!renderer) {
     Log::error(std::string("box not shown: ") + SDL_GetError());
@@ -165,6 +181,7 @@ MessageWindowEnd showMessageWindow(const std::string& title, const std::string& 
     return MessageWindowEnd::NotShown;
   }
   nameX11Window(window, title);
+  watchBoxWindow(window);
   SdlText::acquireLibrary();
   MessageWindowEnd end;
   {
@@ -176,7 +193,12 @@ MessageWindowEnd showMessageWindow(const std::string& title, const std::string& 
   }
   SdlText::releaseLibrary();
   SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
+  // SDL hides a window before it destroys it and waits for the server to say
+  // it is unmapped, which it never says of a window that is gone. The unmap it
+  // sent as the window went, read now, tells SDL the window is hidden already.
+  const bool gone = boxWindowGone();
+  if (gone) SDL_PumpEvents();
+  if (!gone || !(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) SDL_DestroyWindow(window);
   // Closing the last window queues a quit, which is the box's, not the game's.
   SDL_FlushEvent(SDL_QUIT);
   if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -19,6 +19,7 @@
 #include "engine/render/sdl_images.hpp"
 #include "engine/render/sdl_text.hpp"
 #include "engine/render/window_placement.hpp"
+#include "engine/render/x11_window_name.hpp"
 
 namespace eng {
 
@@ -114,6 +115,10 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
         // The canvas keeps its aspect: bars fill the rest of a resized window,
         // and pointer events arrive in canvas pixels.
         SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+        // Making the renderer may have made the window anew (another kind of
+        // renderer ran before it, such as a message box's), and SDL names it
+        // the Latin-1 way again.
+        nameX11Window(window_, config.windowTitle);
         // SDL starts with text input on; only a focused input field wants it
         // (and the input method window that comes with it).
         SDL_StopTextInput();

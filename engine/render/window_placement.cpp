@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/log/log.hpp"
+#include "engine/platform/folder_lock.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/preference_store.hpp"
 #include "engine/render/renderer.hpp"
@@ -228,7 +229,8 @@ void keepWindowPlace(SDL_Window* window) {
   // display written now would be the size on every display after it.
   const bool moved = k.placedByPlayer && !samePlace(k.place, k.opened);
   const bool changed = moved || k.place.maximised != k.openedMaximised;
-  if (changed && !Platform::preferences().set(kWindowPlaceKey, formatWindowPlace(k.place)))
+  if (changed && !Platform::preferences().set(kWindowPlaceKey, formatWindowPlace(k.place)) &&
+      !folder_lock::savingEnded())
     Log::error("window: its place could not be kept in the preferences");
   k = {};
 }

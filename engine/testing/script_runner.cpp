@@ -7,11 +7,11 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/lookup_misses.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/geometry.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/testing/test_host.hpp"
 
 namespace eng {
@@ -100,6 +100,16 @@ void ScriptRunner::registerBuiltins() {
     }
     h.runSeconds(s);
     out << "seconds " << a[0] << " = ok";
+  });
+  registerCommand("stall", [](TestHost& h, auto& a, auto&, std::ostream& out) {
+    float s = 0;
+    if (a.size() != 1 || !parseFloat(a[0], s) || s < 0) {
+      out << "error stall: expected a number of seconds";
+      return;
+    }
+    Runtime::get().holdNextFrame(s);
+    h.runFrames(1);
+    out << "stall " << a[0] << " = ok";
   });
   registerCommand("press", [needPath](TestHost& h, auto& a, auto&, std::ostream& out) {
     if (!needPath("press", a, out)) return;
@@ -297,6 +307,36 @@ bool ScriptRunner::runFile(const std::string& path, std::ostream& out) {
   ss << in.rdbuf();
   runText(ss.str(), out);
   return true;
+}
+
+namespace {
+
+class AttachedSession : public ScriptSession {
+ public:
+  explicit AttachedSession(const RunOptions& options) : host_(attachedTo(options)) {}
+  bool runFile(const std::string& path, std::ostream& out) override {
+    ScriptRunner runner(host_);
+    return runner.runFile(path, out);
+  }
+
+ private:
+  static TestHostOptions attachedTo(const RunOptions& options) {
+    TestHostOptions o;
+    static_cast<RunOptions&>(o) = options;
+    o.attached = true;
+    o.boot = false;
+    o.tempDataDir = false;
+    o.scriptedHttp = false;
+    o.quietStderr = false;
+    return o;
+  }
+  TestHost host_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScriptSession> makeScriptSession(const RunOptions& options) {
+  return std::make_unique<AttachedSession>(options);
 }
 
 }  // namespace eng

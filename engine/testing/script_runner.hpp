@@ -13,8 +13,11 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/app/run_loop.hpp"
 
 namespace eng {
 
@@ -46,5 +49,10 @@ class ScriptRunner {
   std::map<std::string, Command> commands_;
   bool stopped_ = false;
 };
+
+// The game binary's script session (GameHooks::scriptSession): a host on the
+// loop the binary boots with `options`, its log lines kept for the script's
+// `log` from the boot on.
+std::unique_ptr<ScriptSession> makeScriptSession(const RunOptions& options);
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/device_clock.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/input.hpp"
@@ -17,7 +18,6 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/sdks.hpp"
 #include "engine/render/null_renderer.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/ui/component_kinds.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
@@ -28,7 +28,11 @@
 namespace eng {
 
 TestHost::TestHost(TestHostOptions options) : options_(std::move(options)) {
-  if (options_.boot) boot();
+  if (options_.attached) {
+    prepare();
+  } else if (options_.boot) {
+    boot();
+  }
 }
 
 TestHost::~TestHost() { cleanup(); }
@@ -36,10 +40,10 @@ TestHost::~TestHost() { cleanup(); }
 void TestHost::cleanup() {
   if (strictId_) LookupMisses::removeListener(strictId_);
   strictId_ = 0;
-  Runtime::get().shutdown();
+  if (!options_.attached) Runtime::get().shutdown();
   logs_.reset();
   if (options_.quietStderr) Log::setStderrEnabled(true);
-  if (options_.fakeClock) {
+  if (options_.fakeClockMillis) {
     DeviceClock::clearFake();
     DeviceClock::setFixedZoneOffset(std::nullopt);
   }
@@ -50,8 +54,7 @@ void TestHost::cleanup() {
   ownDataDir_ = false;
 }
 
-bool TestHost::boot() {
-  if (Runtime::get().booted()) Runtime::get().shutdown();
+void TestHost::prepare() {
   if (dataDir_.empty()) {
     if (options_.dataDir.empty() && options_.tempDataDir) {
       std::string tmpl = (std::filesystem::temp_directory_path() / "glimmer-test-XXXXXX").string();
@@ -66,26 +69,20 @@ bool TestHost::boot() {
   logs_.reset();
   if (options_.captureLogs) logs_ = std::make_unique<LogCapture>();
   if (options_.quietStderr) Log::setStderrEnabled(false);
-  quit_ = false;
-  RunOptions ro;
-  ro.headless = options_.headless;
-  ro.server = options_.server;
-  ro.assetsDir = options_.assetsDir;
-  ro.dataDir = dataDir_;
-  ro.seed = options_.seed;
-  ro.dt = options_.dt;
-  if (options_.fakeClock) {
-    ro.fakeClockMillis = options_.clockMillis;
-    ro.zoneOffsetSeconds = options_.zoneOffsetSeconds;
-  }
-  ro.sceneIndex = options_.sceneIndex;
-  ro.platformReady = options_.platformReady;
   http_ = nullptr;
   // The transport goes in before the scene loads: start-up may send requests.
   if (options_.scriptedHttp) http_ = &HttpClient::get().useScripted();
   Sdks::reset();
   ads_ = options_.scriptedAds ? &Sdks::useScriptedRewardedVideo() : nullptr;
-  return Runtime::get().boot(ro);
+}
+
+bool TestHost::boot() {
+  if (options_.attached) return Runtime::get().booted();
+  if (Runtime::get().booted()) Runtime::get().shutdown();
+  prepare();
+  RunOptions run = options_;
+  run.dataDir = dataDir_;
+  return Runtime::get().boot(run);
 }
 
 LogCapture& TestHost::logs() {
@@ -93,23 +90,14 @@ LogCapture& TestHost::logs() {
   return *logs_;
 }
 
-void TestHost::runFrames(int n) {
-  Runtime& rt = Runtime::get();
-  for (int i = 0; i < n && !quit_; ++i) {
-    if (!(rt.windowed() ? rt.step() : rt.step(options_.dt))) quit_ = true;
-  }
-}
+void TestHost::runFrames(int n) { Runtime::get().runFrames(n); }
 
-void TestHost::runSeconds(float s) {
-  if (s <= 0) return;
-  // Count the frames in double so that 1.0 s at 1/32 s is exactly 32 frames.
-  const double wanted = std::ceil(static_cast<double>(s) / options_.dt - 1e-6);
-  // A count past the int range (a script's "seconds 1e30") runs as many as fit.
-  runFrames(wanted >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(wanted));
-}
+bool TestHost::quitRequested() const { return Runtime::get().quitRequested(); }
+
+void TestHost::runSeconds(float s) { Runtime::get().runSeconds(s); }
 
 bool TestHost::runUntil(const std::function<bool()>& pred, int maxFrames) {
-  for (int i = 0; i < maxFrames && !quit_; ++i) {
+  for (int i = 0; i < maxFrames && !quitRequested(); ++i) {
     runFrames(1);
     if (pred()) return true;
   }
@@ -385,7 +373,7 @@ bool TestHost::waitNet(float maxSeconds) {
   const auto frame = std::chrono::duration<double>(options_.dt);
   // One frame first: a request made by the last command goes out in it.
   runFrames(1);
-  while (pendingRequests() > 0 && !quit_) {
+  while (pendingRequests() > 0 && !quitRequested()) {
     if (Clock::now() >= giveUp) return false;
     const auto next = Clock::now() + frame;
     runFrames(1);

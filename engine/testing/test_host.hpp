@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/lookup_misses.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/property_bag.hpp"
@@ -36,26 +37,24 @@ class ScriptedTransport;
 class ScriptedRewardedVideo;
 class SaveStore;
 
-struct TestHostOptions {
-  std::string assetsDir;  // empty: the project's assets
-  std::string dataDir;    // empty: a fresh temporary folder, removed afterwards
-  uint64_t seed = 12345;
-  float dt = 0.03125f;                  // 1/32 s: exact in binary, so time sums stay exact
-  int64_t clockMillis = 1767196800000;  // 2026-01-01 00:00 at UTC+8
-  int64_t zoneOffsetSeconds = 8 * 3600;
+// The run's own options (RunOptions, the game binary's too) with a test's
+// defaults, and what only a test run does.
+struct TestHostOptions : RunOptions {
+  TestHostOptions() {
+    seed = 12345;
+    dt = 0.03125f;                    // 1/32 s: exact in binary, so time sums stay exact
+    fakeClockMillis = 1767196800000;  // 2026-01-01 00:00 at UTC+8
+    zoneOffsetSeconds = 8 * 3600;
+  }
   bool scriptedHttp = true;  // replace the network with a scripted transport
   bool scriptedAds = true;   // replace the rewarded-video provider with a scripted one
   bool boot = true;          // boot at construction
-  int sceneIndex = 0;
-  // The game binary drives its runs through the same host: a window, the
-  // real clock, the real data folder, log lines on stderr.
-  bool headless = true;
-  bool fakeClock = true;
+  // The game binary's script run drives the loop the binary has booted
+  // (ScriptSession): the host neither boots it nor shuts it down.
+  bool attached = false;
   bool tempDataDir = true;  // an empty dataDir means a fresh temporary folder
   bool quietStderr = true;
   bool captureLogs = true;  // keep every log line for logs() (a long window run does not)
-  std::string server;
-  std::function<void()> platformReady;  // as RunOptions::platformReady
 };
 
 class TestHost {
@@ -72,7 +71,7 @@ class TestHost {
 
   // Stops early once a quit was requested or the window closed.
   void runFrames(int n);
-  bool quitRequested() const { return quit_; }
+  bool quitRequested() const;
   // Frames of the fixed frame time until at least s seconds have run.
   void runSeconds(float s);
   // Frames until pred() holds (checked after each frame), at most maxFrames.
@@ -163,6 +162,9 @@ class TestHost {
 
  private:
   void cleanup();
+  // What a boot starts from: the data folder, the log capture, the scripted
+  // network and rewarded video.
+  void prepare();
   // A drag from a canvas point (y up) by dx, dy pixels (right, down).
   void stroke(Vec2 from, float dx, float dy);
   TestHostOptions options_;
@@ -172,7 +174,6 @@ class TestHost {
   int strictId_ = 0;
   ScriptedTransport* http_ = nullptr;
   ScriptedRewardedVideo* ads_ = nullptr;
-  bool quit_ = false;
 };
 
 }  // namespace eng

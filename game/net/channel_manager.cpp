@@ -2,17 +2,17 @@
 
 #include <filesystem>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/main_thread_queue.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/json_text.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/sdks.hpp"
-#include "engine/platform/json_text.hpp"
 #include "engine/platform/store_provider.hpp"
-#include "glimmer_settings.hpp"
-#include "engine/testing/runtime.hpp"
 #include "game/net/ad_overlay.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/player_module.hpp"
+#include "glimmer_settings.hpp"
 
 namespace {
 constexpr const char* kReviewPagePattern = glimmer_settings::kStoreReviewPattern;
@@ -104,7 +104,9 @@ void ChannelManager::subscribeAdEvents() {
       }
     };
     eng::RewardedVideoEvents events;
-    events.onVideoLoaded = [withOwner](const std::string& p) { withOwner([&](ChannelManager& c) { c.onAdLoad(p); }); };
+    events.onVideoLoaded = [withOwner](const std::string& p) {
+      withOwner([&](ChannelManager& c) { c.onAdLoad(p); });
+    };
     events.onLoadFailed = [withOwner](const std::string& p, const std::string& code, const std::string& msg) {
       withOwner([&](ChannelManager& c) { c.onAdLoadFail(p, code, msg); });
     };
@@ -189,7 +191,8 @@ void ChannelManager::onAdLoad(const std::string& placementId) {
 
 void ChannelManager::onAdLoadFail(const std::string& placementId, const std::string& code,
                                   const std::string& message) {
-  eng::Log::info("Developer callback onAdLoadFail :" + placementId + "--erg.code:" + code + "--msg:" + message);
+  eng::Log::info("Developer callback onAdLoadFail :" + placementId + "--erg.code:" + code +
+                 "--msg:" + message);
 }
 
 void ChannelManager::onReward() {
@@ -203,11 +206,14 @@ void ChannelManager::onReward() {
 }
 
 void ChannelManager::onAdVideoPlayFail(const std::string& message) {
-  eng::Log::info("Developer onAdVideoClosedEvent------->" + eng::json_text::encodeString(message).value_or("\"\""));
+  eng::Log::info("Developer onAdVideoClosedEvent------->" +
+                 eng::json_text::encodeString(message).value_or("\"\""));
   WatchADFail();
 }
 
-void ChannelManager::onAdVideoClosedEvent() { eng::Log::info("Developer onRewardedVideoAdPlayClosed------isReward:"); }
+void ChannelManager::onAdVideoClosedEvent() {
+  eng::Log::info("Developer onRewardedVideoAdPlayClosed------isReward:");
+}
 
 void ChannelManager::onAdVideoEndEvent() { eng::Log::info("Developer onRewardedVideoAdPlayEnd------"); }
 
@@ -237,7 +243,8 @@ void GetLocationListener::onUserLocation(eng::UserLocation location) {
     sdk.showConsentDialog();
 }
 
-void RewardVideoInteractionListener::OnRewardVerify(void*, bool, int, const std::string&, int, const std::string&) {
+void RewardVideoInteractionListener::OnRewardVerify(void*, bool, int, const std::string&, int,
+                                                    const std::string&) {
   if (ChannelManager::HasInstance()) ChannelManager::Instance().onReward();
 }
 

@@ -4,8 +4,8 @@
 #include <climits>
 #include <string>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/testing/runtime.hpp"
 #include "game/masterdata/game_const.hpp"
 #include "game/player/crypto.hpp"
 #include "game/player/data_manager.hpp"

@@ -15,12 +15,13 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/failure_streak.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/folder_lock.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/process_start.hpp"
 #include "engine/platform/save_store.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "game/masterdata/game_const.hpp"
 #include "game/masterdata/shared_records.hpp"
@@ -174,7 +175,8 @@ struct DataManager::SaveWriter {
     }
     std::string why;
     if (!eng::SaveStore(r.folder).write(GameConst::SavePath, *value, &why, r.replaceBackup)) {
-      if (failures.failed(why))
+      // Where the start-up has said that nothing is saved, that line stands alone.
+      if (failures.failed(why) && !eng::folder_lock::savingEnded())
         eng::Log::error("save data error: the save could not be written (" + why +
                         "); the previous save is kept");
       return false;

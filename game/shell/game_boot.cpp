@@ -2,9 +2,9 @@
 
 #include <ostream>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/component_registry.hpp"
 #include "engine/resources/resources.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "game/battle/battle_components.hpp"
 #include "game/net/simple_http.hpp"
@@ -100,6 +100,7 @@ void installGameHooks() {
     auto* view = ui ? ui->getUIView<UINoticeView>("UINotice") : nullptr;
     return view ? view->toasts() : std::vector<eng::SceneObject*>{};
   };
+  hooks.scriptSession = eng::makeScriptSession;
   hooks.finishWrites = [] {
     if (DataManager::HasInstance()) DataManager::Instance().flushSaves();
   };

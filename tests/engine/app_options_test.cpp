@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "engine/app/app_main.hpp"
+#include "engine/app/run_loop.hpp"
 #include "engine/log/log.hpp"
-#include "engine/testing/runtime.hpp"
 #include "glimmer_settings.hpp"
 
 using namespace eng;

@@ -1,6 +1,6 @@
 // How the quit signals are heard: a desktop sends them in pairs, and a user
-// who asks again much later gets the process ended, unless the quit's save is
-// waiting for the disk.
+// who asks again much later, or whose request the frame loop never takes up,
+// gets the process ended, unless the quit's save is waiting for the disk.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -19,7 +19,7 @@ void waitPastOneRequest() {
   std::this_thread::sleep_for(std::chrono::duration<double>(process_start::kOneRequestSeconds + 0.2));
 }
 
-TEST(QuitSignals, SignalsTogetherOrBeforeTheQuitHasBegunAreOneRequest) {
+TEST(QuitSignals, SignalsTogetherAreOneRequest) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -29,9 +29,6 @@ TEST(QuitSignals, SignalsTogetherOrBeforeTheQuitHasBegunAreOneRequest) {
         ::raise(SIGHUP);
         ::raise(SIGCONT);
         ::raise(SIGHUP);
-        // Not seen by the loop yet: later still the same request.
-        waitPastOneRequest();
-        ::raise(SIGTERM);
         if (process_start::takeQuitSignal() != SIGTERM) ::_exit(10);
         if (process_start::takeQuitSignal() != 0) ::_exit(11);
         // The quit under way: another signal than the first, or SIGHUP, ends nothing.
@@ -40,6 +37,21 @@ TEST(QuitSignals, SignalsTogetherOrBeforeTheQuitHasBegunAreOneRequest) {
         ::_exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A frame loop that never looks (a frame that does not return): the request
+// alone ends the process once its time is up.
+TEST(QuitSignals, ARequestTheFrameLoopDoesNotTakeUpEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        process_start::catchQuitSignals();
+        ::raise(SIGTERM);
+        std::this_thread::sleep_for(std::chrono::duration<double>(process_start::kUntakenSeconds + 5));
+        ::_exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM),
+      "^glimmerfall: the game did not take up the request to quit; it ends now, the last save kept\n$");
 }
 
 TEST(QuitSignals, TheSameSignalAgainLaterEndsTheProcessUnlessTheSaveWaitsForTheDisk) {

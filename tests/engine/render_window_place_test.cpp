@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/platform/preference_store.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/render/window_placement.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "glimmer_settings.hpp"
@@ -68,8 +68,8 @@ TEST(WindowPlace, AKeptPlaceIsReadBackOnlyWhileItIsSane) {
   };
   const std::vector<Case> cases = {
       {"100,50,513,912", WindowPlace{100, 50, 513, 912}},
-      {"2000,10,400,900", WindowPlace{2000, 10, 400, 900}},  // the second display
-      {"0,0,1920,1080", WindowPlace{0, 0, 1920, 1080}},      // the whole display
+      {"2000,10,400,900", WindowPlace{2000, 10, 400, 900}},    // the second display
+      {"0,0,1920,1080", WindowPlace{0, 0, 1920, 1080}},        // the whole display
       {"2800,124,400,900", WindowPlace{2800, 124, 400, 900}},  // in the second's corner
       {"100,50,513,912,maximised", WindowPlace{100, 50, 513, 912, true}},
       {"100,50,513,912,maximized", std::nullopt},

@@ -10,12 +10,12 @@
 #include <set>
 #include <sstream>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/component_registry.hpp"
 #include "engine/core/device_clock.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/resources/resources.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/strict_lookups.hpp"
 #include "engine/testing/test_host.hpp"

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/component_registry.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/render/font_table_metrics.hpp"
 #include "engine/resources/resources.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/button.hpp"

@@ -16,10 +16,10 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/component_registry.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/resources/resources.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/testing/script_runner.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/image.hpp"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/big_int.hpp"
-#include "engine/testing/runtime.hpp"
 #include "engine/testing/test_host.hpp"
 #include "game/battle/battle_module.hpp"
 #include "game/masterdata/master_manager.hpp"
@@ -81,21 +81,22 @@ void minute(int minute, Tally& tally) {
                                       : stageArmor(p.choose_map_id, p.choose_map_level);
   int claimed = 0, listed = 0;
   dailyTasks(claimed, listed);
-  std::printf(
-      "%d %d %s %s %s %d %d %d %d %.2f %.2f %.2f %s %s %.2f %.2f %d %d %d %s\n", minute, p.level,
-      eng::bigToString(p.exp).c_str(), eng::bigToString(p.coin).c_str(), eng::bigToString(p.diamond).c_str(),
-      p.getMapIndex(), p.getMaxMapIndex(), p.history_kill_monster, tally.purchases, tally.largest,
-      killChance(chosenArmor), killChance(stageArmor(p.pass_max_map_id, p.pass_max_map_level)),
-      eng::bigToString(p.getPropertyValue(3)).c_str(), eng::bigToString(p.getPropertyValue(16)).c_str(),
-      tally.offlineMinutes, tally.offlinePayMinutes, artifactsActive(), claimed, listed,
-      eng::bigToString(p.battle_point).c_str());
+  std::printf("%d %d %s %s %s %d %d %d %d %.2f %.2f %.2f %s %s %.2f %.2f %d %d %d %s\n", minute, p.level,
+              eng::bigToString(p.exp).c_str(), eng::bigToString(p.coin).c_str(),
+              eng::bigToString(p.diamond).c_str(), p.getMapIndex(), p.getMaxMapIndex(),
+              p.history_kill_monster, tally.purchases, tally.largest, killChance(chosenArmor),
+              killChance(stageArmor(p.pass_max_map_id, p.pass_max_map_level)),
+              eng::bigToString(p.getPropertyValue(3)).c_str(),
+              eng::bigToString(p.getPropertyValue(16)).c_str(), tally.offlineMinutes, tally.offlinePayMinutes,
+              artifactsActive(), claimed, listed, eng::bigToString(p.battle_point).c_str());
   std::fflush(stdout);
   tally.largest = 0;
   tally.offlineMinutes = tally.offlinePayMinutes = 0;
 }
 
 // <dir>/<player>-s<seed><what>.png of the frame shown now.
-static void writeShot(const std::string& shotDir, const char* player, uint64_t seed, const std::string& what) {
+static void writeShot(const std::string& shotDir, const char* player, uint64_t seed,
+                      const std::string& what) {
   const std::string file = shotDir + "/" + player + "-s" + std::to_string(seed) + what + ".png";
   if (!eng::Runtime::get().screenshot(file))
     std::fprintf(stderr, "glimmerfall-pacing: no screenshot %s\n", file.c_str());

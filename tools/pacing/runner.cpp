@@ -72,7 +72,7 @@ bool Runner::startSession(int64_t clockMillis, bool serverAnswers) {
   o.seed = options_.seed;
   o.dt = kFrame;
   o.captureLogs = false;
-  o.clockMillis = clockMillis;
+  o.fakeClockMillis = clockMillis;
   o.dataDir = dataDir_;
   o.tempDataDir = false;
   o.boot = false;

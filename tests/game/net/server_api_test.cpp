@@ -2,8 +2,8 @@
 // server base and the strict reply reading.
 #include <gtest/gtest.h>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/testing/runtime.hpp"
 #include "game/masterdata/game_const.hpp"
 #include "game/net/http_module.hpp"
 #include "game/net/simple_http.hpp"

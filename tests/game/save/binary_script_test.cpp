@@ -544,10 +544,10 @@ TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClos
   EXPECT_EQ(first.wait(), 0);
 }
 
-// Enter and Escape close a box as OK does; a logout's signals close it and
-// end its game with the box's status; a game killed while its box stands
-// leaves nothing behind: no box, and the folder free for the next start once
-// the first game has ended.
+// Enter and Escape close a box as OK does, and so does another program that
+// closes its window; a logout's signals close it and end its game with the
+// box's status; a game killed while its box stands leaves nothing behind: no
+// box, and the folder free for the next start once the first game has ended.
 TEST_F(SharedFolder, ABoxEndsOnItsKeysAndOnAQuitSignalAndAKilledOneLeavesTheFolderFree) {
   if (!test_x::haveTools("Xvfb xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   GameProcess first(scriptedRun());
@@ -558,10 +558,11 @@ TEST_F(SharedFolder, ABoxEndsOnItsKeysAndOnAQuitSignalAndAKilledOneLeavesTheFold
     const char* key;  // pressed with the pointer over the box, which gives it the keys
     int sig;
     int status;
+    bool closedByAnother = false;  // `xdotool windowclose`: the window destroyed under the game
   } cases[] = {
-      {"Enter", "Return", 0, 3},         {"keypad Enter", "KP_Enter", 0, 3}, {"Escape", "Escape", 0, 3},
-      {"SIGTERM", nullptr, SIGTERM, 3},  {"SIGINT", nullptr, SIGINT, 3},     {"SIGHUP", nullptr, SIGHUP, 3},
-      {"SIGKILL", nullptr, SIGKILL, -1},
+      {"Enter", "Return", 0, 3},         {"keypad Enter", "KP_Enter", 0, 3},   {"Escape", "Escape", 0, 3},
+      {"SIGTERM", nullptr, SIGTERM, 3},  {"SIGINT", nullptr, SIGINT, 3},       {"SIGHUP", nullptr, SIGHUP, 3},
+      {"SIGKILL", nullptr, SIGKILL, -1}, {"windowclose", nullptr, 0, 3, true},
   };
   test_x::Xvfb x("800x600x24");
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
@@ -577,6 +578,8 @@ TEST_F(SharedFolder, ABoxEndsOnItsKeysAndOnAQuitSignalAndAKilledOneLeavesTheFold
         box.x().run("xdotool mousemove --window " + id + " 10 10 key " + c.key);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
+    } else if (c.closedByAnother) {
+      box.x().run("xdotool windowclose " + id);
     } else {
       ASSERT_EQ(::kill(box.game().pid(), c.sig), 0);
     }

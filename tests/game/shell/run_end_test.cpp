@@ -336,6 +336,46 @@ TEST(RunEnd, SignalsSentTogetherAreOneRequestToQuit) {
   }
 }
 
+// The frame loop stuck in one frame (held 10 s by the script's stall): the
+// first SIGINT is not taken up, the same one 2.5 s later ends the process at
+// once, and the slot is the last save written before, whole.
+TEST(RunEnd, TheSameSignalAgainEndsAGameWhoseFrameDoesNotReturn) {
+  REQUIRE_GAME_DATA();
+  Scratch s("stuck");
+  const fs::path script = s / "stuck.txt";
+  std::ofstream(script)
+      << "frames 60\npress @UIStart/ContentRoot/StartGameBtn\nseconds 12\nstall 10\nseconds 100000\n";
+  Game game(
+      {{"--headless", "--data-dir", s.data(), "--script", script.string()}, {}, {}, (s / "stderr").string()});
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (game.running() && Clock::now() < until &&
+         s.log().find("stall: this frame is held") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(game.running()) << readAll(s / "stderr");
+  ASSERT_NE(s.log().find("LobbyScene onEnter"), std::string::npos) << s.log();
+  // A save the writer had in hand as the frame stopped lands first.
+  const fs::path slotPath = fs::path(s.data()) / GameConst::SavePath;
+  std::string slot = readAll(slotPath);
+  for (std::string now;; slot = now) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if ((now = readAll(slotPath)) == slot) break;
+  }
+  const std::optional<int> before = savedAt(s.data());
+  ASSERT_TRUE(before.has_value()) << s.log();
+  ASSERT_EQ(::kill(game.pid(), SIGINT), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  ASSERT_TRUE(game.running()) << "one request waits for the frame loop for a while";
+  const auto again = Clock::now();
+  ASSERT_EQ(::kill(game.pid(), SIGINT), 0);
+  EXPECT_EQ(game.wait(5), 128 + SIGINT);
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - again).count(), 1.0) << "at once";
+  const std::string log = s.log();
+  EXPECT_EQ(log.find("the game saves and quits"), std::string::npos) << log;
+  EXPECT_EQ(readAll(slotPath), slot) << "the slot as the last save left it";
+  EXPECT_EQ(savedAt(s.data()), before);
+  EXPECT_FALSE(sanitizerSpoke(readAll(s / "stderr")));
+}
+
 // `glimmerfall 2>&1 | head -1`: the reader takes one line and goes; the game
 // plays on to its quit, saves and ends with status 0.
 TEST(RunEnd, AReaderOfTheOutputThatGoesAwayEndsNothing) {
@@ -453,7 +493,7 @@ TEST(RunEnd, ADataFolderThatCannotBeMadeWhereNothingWasPlaysOnUnsaved) {
   // The lobby reached, with its saves failing.
   const auto until = Clock::now() + std::chrono::seconds(60);
   while (game.running() && Clock::now() < until &&
-         readAll(s / "stderr").find("save data error") == std::string::npos)
+         readAll(s / "stderr").find("LobbyScene onEnter") == std::string::npos)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(game.running()) << readAll(s / "stderr");
   ::kill(game.pid(), SIGTERM);
@@ -466,7 +506,64 @@ TEST(RunEnd, ADataFolderThatCannotBeMadeWhereNothingWasPlaysOnUnsaved) {
             1)
       << err;
   EXPECT_EQ(err.find("cannot be read"), std::string::npos) << err;
+  // The lock, the log file, the identifier and the saves, failing for the
+  // same cause, say nothing that could contradict it.
+  EXPECT_EQ(countOf(err, data), 1) << err;
   EXPECT_FALSE(fs::exists(data));
+}
+
+// Started from a desktop on a data folder that cannot be made, the game shows
+// its box with the system's reason in Chinese; another program closing the
+// box plays on as its OK would, in a window whose legacy names are UTF-8,
+// and one line alone says that nothing is saved.
+TEST(RunEnd, AfterABoxClosedByAnotherProgramTheGameWindowKeepsItsNamesWhole) {
+  REQUIRE_GAME_DATA();
+  if (!test_x::haveTools("Xvfb xdotool xprop")) GTEST_SKIP() << "needs Xvfb, xdotool and xprop";
+  Scratch s("box-name");
+  const bool root = ::geteuid() == 0;
+  const fs::path parent = root ? fs::path("/sys") : s / "locked";
+  if (!root) {
+    fs::create_directories(parent);
+    fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  const std::string data = (parent / ("glimmer-" + std::to_string(::getpid())) / "data").string();
+  test_x::Xvfb server("1280x1024x24");
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  auto env = onDisplay(server.display());
+  env.push_back({"GLIMMER_BOX_DRAWN", (s / "box.txt").string()});
+  Game game({{"--data-dir", data}, env, {}, (s / "stderr").string()});
+  const std::string pid = std::to_string(game.pid());
+  auto windows = [&] { return server.run("xdotool search --pid " + pid); };
+  std::string box;
+  for (int i = 0; i < 2400 && game.running() && box.empty(); ++i) {
+    if (fs::exists(s / "box.txt.png")) box = windows();
+    if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_FALSE(box.empty()) << readAll(s / "stderr");
+  box = box.substr(0, box.find('\n'));
+  EXPECT_NE(readAll(s / "box.txt").find(root ? "（系统不允许此操作）" : "（没有访问权限）"),
+            std::string::npos)
+      << readAll(s / "box.txt");
+  server.run("xdotool windowclose " + box);
+  // The game's window, once its first scene has started (its renderer made).
+  std::string window;
+  for (int i = 0; i < 2400 && game.running() && window.empty(); ++i) {
+    std::istringstream ids(readAll(s / "stderr").find("GameLaunch init") != std::string::npos ? windows()
+                                                                                              : "");
+    for (std::string id; ids >> id;)
+      if (id != box) window = id;
+    if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_TRUE(game.running()) << "the game plays on once the box is gone\n" << readAll(s / "stderr");
+  ASSERT_FALSE(window.empty()) << readAll(s / "stderr");
+  const std::string name = server.run("xprop -id " + window + " WM_NAME WM_ICON_NAME");
+  EXPECT_EQ(name, "WM_NAME(UTF8_STRING) = \"微光之境\"\nWM_ICON_NAME(UTF8_STRING) = \"微光之境\"\n");
+  ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+  EXPECT_EQ(game.wait(30), 0) << readAll(s / "stderr");
+  if (!root) fs::permissions(parent, fs::perms::owner_all);
+  const std::string err = readAll(s / "stderr");
+  EXPECT_EQ(countOf(err, data), 1) << "one line for the one cause\n" << err;
+  EXPECT_FALSE(sanitizerSpoke(err)) << err;
 }
 
 TEST(RunEnd, AMissingTemplateOfTheFirstScreensEndsTheRunNamingTheFile) {

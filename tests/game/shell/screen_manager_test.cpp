@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/testing/runtime.hpp"
 #include "shell_test_support.hpp"
 
 using shell_test::bootToTitle;

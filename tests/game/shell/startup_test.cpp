@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/app/run_loop.hpp"
 #include "engine/core/event_bus.hpp"
 #include "engine/platform/app_notices.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/save_store.hpp"
-#include "engine/testing/runtime.hpp"
 #include "game/masterdata/game_const.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/shell/common_util.hpp"

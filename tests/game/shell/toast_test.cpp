@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/testing/runtime.hpp"
+#include "engine/app/run_loop.hpp"
 #include "engine/ui/text.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "game/shell/notice_manager.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/runtime.hpp"
+#include "engine/app/run_loop.hpp"
 #include "engine/testing/test_host.hpp"
 #include "engine/ui/text.hpp"
 #include "game/masterdata/config_source.hpp"

@@ -1,12 +1,16 @@
-#include "engine/testing/runtime.hpp"
+#include "engine/app/run_loop.hpp"
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/device_clock.hpp"
@@ -63,6 +67,7 @@ bool Runtime::boot(const RunOptions& options) {
   options_ = options;
   impl_ = new Impl;
   clockRemainderMs_ = 0;
+  quit_ = false;
 
   Engine::get().reset();
   EventBus::get().reset();
@@ -125,6 +130,19 @@ bool Runtime::boot(const RunOptions& options) {
 
 bool Runtime::step() { return step(impl_ ? impl_->nextDt : options_.dt); }
 
+void Runtime::runFrames(int n) {
+  for (int i = 0; i < n && !quit_; ++i)
+    if (!step()) quit_ = true;
+}
+
+void Runtime::runSeconds(float s) {
+  if (s <= 0) return;
+  // Count the frames in double so that 1.0 s at 1/32 s is exactly 32 frames.
+  const double wanted = std::ceil(static_cast<double>(s) / options_.dt - 1e-6);
+  // A count past the int range (a script's "seconds 1e30") runs as many as fit.
+  runFrames(wanted >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(wanted));
+}
+
 bool Runtime::step(float dt) {
   if (!impl_) return false;
 #ifdef GLIMMER_HAVE_UI
@@ -149,6 +167,13 @@ bool Runtime::step(float dt) {
         Engine::get().postQuit();
         break;
     }
+  }
+  if (holdSeconds_ > 0) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", holdSeconds_);
+    Log::info(std::string("stall: this frame is held ") + seconds + " s");
+    std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds_));
+    holdSeconds_ = 0;
   }
   Engine::get().runFrame(dt);
   Audio::get().openPendingMixer();

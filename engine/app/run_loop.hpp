@@ -1,6 +1,9 @@
 #pragma once
-// Booting the engine and running its frames, shared by the game binary and
-// the headless test driver: the same frames run with a window or without.
+// The game's run loop: booting the engine, the frame step (the window's
+// events, a quit signal taken up as the quit, the platform's notices, the
+// frame) and the shutdown. The game binary runs it (app_main.cpp), and the
+// headless test driver (engine/testing) drives the same loop: the same frames
+// run with a window or without.
 //
 // A game plugs in through GameHooks (no game code lives in the engine):
 //   eng::GameHooks::get().registerComponents = [] { ...ComponentRegistry::registerType... };
@@ -8,6 +11,8 @@
 //   eng::GameHooks::get().registerCommands = [](eng::ScriptRunner& r) { r.registerCommand(...); };
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +23,16 @@ namespace eng {
 
 class SceneObject;
 class ScriptRunner;
-class TestHost;
+struct RunOptions;
+
+// A --script run of the game binary: the script's commands, driven on the
+// booted loop (engine/testing provides it).
+class ScriptSession {
+ public:
+  virtual ~ScriptSession() = default;
+  // The answers go to `out`; false when the file cannot be read.
+  virtual bool runFile(const std::string& path, std::ostream& out) = 0;
+};
 
 struct GameHooks {
   static GameHooks& get();
@@ -44,8 +58,12 @@ struct GameHooks {
   // written there once the run's owner has removed it. The game binary
   // calls it too before it ends (endApp).
   std::function<void()> finishWrites;
+  // Makes the game binary's script session; made before the boot, so that it
+  // hears the boot's log lines.
+  std::function<std::unique_ptr<ScriptSession>(const RunOptions&)> scriptSession;
 };
 
+// The host's options: what a run boots with, the game binary's and a test's.
 struct RunOptions {
   bool headless = true;
   std::string assetsDir;  // empty: findAssetsDir()
@@ -74,6 +92,15 @@ class Runtime {
   // requested or the window closed.
   bool step();
   bool step(float dt);
+  // Frames until n have run or a quit was requested (or the window closed).
+  void runFrames(int n);
+  // Frames of the fixed frame time until at least s seconds have run.
+  void runSeconds(float s);
+  // A quit was requested or the window closed since the boot.
+  bool quitRequested() const { return quit_; }
+  // The next frame does not return for that long (a stuck frame), once the
+  // quit signals have been looked at.
+  void holdNextFrame(double seconds) { holdSeconds_ = seconds; }
   void shutdown();
   bool booted() const { return booted_; }
   bool windowed() const { return !options_.headless; }
@@ -84,7 +111,9 @@ class Runtime {
  private:
   RunOptions options_;
   bool booted_ = false;
+  bool quit_ = false;
   double clockRemainderMs_ = 0;
+  double holdSeconds_ = 0;
   struct Impl;
   Impl* impl_ = nullptr;
 };
