@@ -8,7 +8,14 @@
 namespace eng {
 namespace {
 
-bool setSeed(AppArgs& out, double v, std::string&) {
+// What an unsigned 64-bit number holds: 2^64 itself is past it.
+constexpr double kSeedEnd = 18446744073709551616.0;
+
+bool setSeed(AppArgs& out, double v, std::string& error) {
+  if (v >= kSeedEnd) {
+    error = "--seed must be 0 to 18446744073709551615";
+    return false;
+  }
   out.seed = static_cast<unsigned long long>(v);
   return true;
 }
@@ -24,12 +31,22 @@ bool setDt(AppArgs& out, double v, std::string& error) {
   return true;
 }
 
-bool setSeconds(AppArgs& out, double v, std::string&) {
+// Past these a count no longer fits the frame counter (--frames 1e30 would
+// run none); --seconds is checked against its frames once --dt is known.
+bool setSeconds(AppArgs& out, double v, std::string& error) {
+  if (v > kMostFrames * kLargestDt) {
+    error = "--seconds runs more than " + std::to_string(kMostFrames) + " frames";
+    return false;
+  }
   out.seconds = static_cast<float>(v);
   return true;
 }
 
-bool setFrames(AppArgs& out, double v, std::string&) {
+bool setFrames(AppArgs& out, double v, std::string& error) {
+  if (v > kMostFrames) {
+    error = "--frames must be 0 to " + std::to_string(kMostFrames);
+    return false;
+  }
   out.frames = static_cast<long>(v);
   return true;
 }
@@ -54,11 +71,11 @@ constexpr AppOption kOptions[] = {
     text("assets", "DIR", &AppArgs::assetsDir,
          "the game's data (default: found from the binary's\n"
          "place; an install's ../share/games/glimmerfall)"),
-    number("seed", "N", setSeed, true, "seed of the random source"),
+    number("seed", "N", setSeed, true, "seed of the random source, 0 to 2^64-1"),
     number("dt", "SECONDS", setDt, false, "fixed frame time of headless runs: 0.0001 to 1\n(default 1/60)"),
     text("server", "URL", &AppArgs::server, "game server address"),
     number("seconds", "S", setSeconds, false, "run S seconds, then exit"),
-    number("frames", "N", setFrames, true, "run N frames, then exit"),
+    number("frames", "N", setFrames, true, "run N frames (at most 2147483647), then exit"),
     text("screenshot", "FILE", &AppArgs::screenshot, "write a PNG of the last frame before exiting"),
     flag("help", 'h', &AppArgs::help, "print this text and exit"),
     flag("version", 'V', &AppArgs::version, "print the version and exit"),
@@ -204,6 +221,10 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
       return false;
     }
     if (!opt->number(out, d, error)) return false;
+  }
+  if (out.seconds && std::ceil(double(*out.seconds) / out.dt - 1e-6) > kMostFrames) {
+    error = "--seconds runs more than " + std::to_string(kMostFrames) + " frames at this --dt";
+    return false;
   }
   return true;
 }

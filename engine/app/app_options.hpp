@@ -13,6 +13,8 @@ namespace eng {
 
 // The frame times --dt takes, in seconds.
 inline constexpr double kSmallestDt = 0.0001, kLargestDt = 1;
+// The most frames --frames and --seconds run.
+inline constexpr long kMostFrames = 2147483647;
 
 struct AppArgs {
   bool headless = false;

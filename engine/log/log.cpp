@@ -637,4 +637,47 @@ void LogCapture::clear() {
   taken_ = 0;
 }
 
+std::string logSafe(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  auto hex = [&out](unsigned char c) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += "\\x";
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  };
+  for (size_t i = 0; i < value.size();) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c < 0x80) {
+      if (c == '\\') out += "\\\\";
+      else if (c == '\n') out += "\\n";
+      else if (c == '\t') out += "\\t";
+      else if (c == '\r') out += "\\r";
+      else if (c < 0x20 || c == 0x7f) hex(c);
+      else out += char(c);
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence (no overlong form, no surrogate, at most
+    // U+10FFFF) is kept, but for the C1 controls U+0080 to U+009F.
+    const size_t len = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+    bool whole = len > 0 && c <= 0xf4 && i + len <= value.size();
+    for (size_t k = 1; whole && k < len; ++k) whole = (static_cast<unsigned char>(value[i + k]) & 0xc0) == 0x80;
+    if (whole) {
+      const auto c1 = static_cast<unsigned char>(value[i + 1]);
+      if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 >= 0xa0) || (c == 0xf0 && c1 < 0x90) ||
+          (c == 0xf4 && c1 >= 0x90) || (c == 0xc2 && c1 < 0xa0))
+        whole = false;
+    }
+    if (!whole) {
+      hex(c);
+      ++i;
+      continue;
+    }
+    out.append(value.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
 }  // namespace eng

@@ -65,6 +65,9 @@ TEST(AppArgs, TakesGnuFormsAndNamesWhatIsWrong) {
       {{"--data-dir", "--headless"},
        [](const AppArgs& a) { return a.dataDir == "--headless" && !a.headless; }},
       {{"--dt=0.5", "--frames=3"}, [](const AppArgs& a) { return a.dt == 0.5f && a.frames == 3; }},
+      {{"--frames=2147483647"}, [](const AppArgs& a) { return a.frames == 2147483647; }},
+      {{"--seconds=40000000", "--dt=1"}, [](const AppArgs& a) { return a.seconds == 40000000.0f; }},
+      {{"--seed=18446744073709549568"}, [](const AppArgs& a) { return a.seed == 18446744073709549568u; }},
       {{"-h"}, [](const AppArgs& a) { return a.help; }},
       {{"-V"}, [](const AppArgs& a) { return a.version; }},
       {{"--version"}, [](const AppArgs& a) { return a.version; }},
@@ -86,6 +89,12 @@ TEST(AppArgs, TakesGnuFormsAndNamesWhatIsWrong) {
       {{"--seed"}, "option '--seed' requires an argument"},
       {{"--seed=x"}, "--seed: not a valid number: x"},
       {{"--frames=1.5"}, "--frames: not a valid number: 1.5"},
+      // Past what the run's counters hold: 1e30 frames once ran none.
+      {{"--frames=1e30"}, "--frames must be 0 to 2147483647"},
+      {{"--frames=2147483648"}, "--frames must be 0 to 2147483647"},
+      {{"--seed=18446744073709551616"}, "--seed must be 0 to 18446744073709551615"},
+      {{"--seconds=1e30"}, "--seconds runs more than 2147483647 frames"},
+      {{"--seconds=40000000"}, "--seconds runs more than 2147483647 frames at this --dt"},
       {{"stray"}, "unexpected argument 'stray'"},
   };
   for (const Bad& c : bad) {

@@ -269,3 +269,27 @@ TEST(LogLimits, AStderrNobodyReadsNeverHoldsUpTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kept value (a window place, a GL renderer's name) written into a line:
+// it can neither start a line of its own nor reach the terminal as a control
+// sequence, and ordinary text, Chinese included, reads as it is.
+TEST(LogLimits, ControlCharactersOfALoggedValueAreEscaped) {
+  const struct {
+    std::string value, logged;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", "llvmpipe (LLVM 15.0.6, 256 bits)"},
+      {"微光之境 1,2,3", "微光之境 1,2,3"},
+      {"1,2\n2026-12-20 04:00:00 UTC E forged", "1,2\\n2026-12-20 04:00:00 UTC E forged"},
+      {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
+      {"a\tb\rc\\d\x7f", "a\\tb\\rc\\\\d\\x7f"},
+      {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},  // U+009B, the one-byte CSI
+      {"\x9b" "31m \xff \xe4\xbd", "\\x9b31m \\xff \\xe4\\xbd"},
+      {"\xed\xa0\x80 \xc0\xaf", "\\xed\\xa0\\x80 \\xc0\\xaf"},  // a surrogate, an overlong '/'
+      {std::string("a\0b", 3), "a\\x00b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(logSafe(c.value), c.logged) << c.logged;
+}
+
+}  // namespace
