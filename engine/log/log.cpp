@@ -188,7 +188,9 @@ void toFile(FileState& f, const std::string& text) {
   f.bytes += text.size();
 }
 
-// The local time a line of the file starts with: "2026-05-04 13:02:07.123 ".
+// The local time a line of the file starts with, and its offset from UTC
+// (a log read elsewhere, or across a change of summer time, still orders):
+// "2026-05-04 13:02:07.123 +0800 ".
 std::string stamp() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -196,10 +198,12 @@ std::string stamp() {
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
   ::localtime_r(&seconds, &local);
-  char text[96];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d ", local.tm_year + 1900,
+  const long offset = local.tm_gmtoff / 60;
+  const long away = offset < 0 ? -offset : offset;
+  char text[112];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d %c%02ld%02ld ", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                static_cast<int>(millis));
+                static_cast<int>(millis), offset < 0 ? '-' : '+', away / 60, away % 60);
   return text;
 }
 

@@ -64,7 +64,8 @@ class Log {
   // older one) and a new file starts, so the log never outgrows two files.
   // `heading`, when given, is the run's first line in the file (the version
   // and the data folder, say), so that runs one after another are told apart.
-  // Every line of the file starts with its local time.
+  // Every line of the file starts with its local time and that time's UTC
+  // offset ("2026-05-04 13:02:07.123 +0800 I ...").
   static bool openFileSink(const std::string& path, size_t rotateBytes = kLogFileRotateBytes,
                            std::string_view heading = {});
   // Keeps the lines logged from now until openFileSink (a bounded amount),
