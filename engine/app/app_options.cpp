@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/app/app_docs.hpp"
+
 namespace eng {
 namespace {
 
@@ -77,7 +79,8 @@ constexpr AppOption kOptions[] = {
     number("seconds", "S", setSeconds, false, "run S seconds, then exit"),
     number("frames", "N", setFrames, true, "run N frames (at most 2147483647), then exit"),
     text("screenshot", "FILE", &AppArgs::screenshot, "write a PNG of the last frame before exiting"),
-    flag("help", 'h', &AppArgs::help, "print this text and exit"),
+    flag("help", 'h', &AppArgs::help,
+         "print the options, the environment variables\nand the exit statuses, and exit"),
     flag("version", 'V', &AppArgs::version, "print the version and exit"),
 };
 
@@ -130,36 +133,11 @@ const char* appUsage() {
       "Data folder: $XDG_DATA_HOME/glimmerfall, or ~/.local/share/glimmerfall when\n"
       "XDG_DATA_HOME is not set: the save, its backup, the preferences, the log.\n"
       "\n"
-      "Environment:\n"
-      "  XDG_DATA_HOME, HOME     where the data folder is (see above)\n"
-      "  GLIMMER_ASSETS          the game's data, as --assets\n"
-      "  GLIMMER_FONT            the font file to draw text with (default: the\n"
-      "                          scalable CJK font fontconfig finds)\n"
-      "  GLIMMER_BOX_DRAWN       a file each drawn message box writes its texts to\n"
-      "                          (and FILE.png its picture)\n"
-      "  GLIMMER_DRAW_SHORTCUTS  0: draw every frame the long way (to compare)\n"
-      "  GLIMMER_TEXT_ATLAS      0: draw text without the glyph atlas\n"
-      "  GLIMMER_TEXT_LAYOUT_CACHE\n"
-      "                          0: lay text out anew each frame\n"
-      "  GLIMMER_SDL_LIBRARY, GLIMMER_TTF_LIBRARY, GLIMMER_IMAGE_LIBRARY,\n"
-      "  GLIMMER_FONTCONFIG_LIBRARY, GLIMMER_MIXER_LIBRARY, GLIMMER_CURL_LIBRARY\n"
-      "                          the library file to open instead of the system's\n"
-      "  GLIMMER_LOCAL_AD_FAIL   load or play: the stand-in rewarded video fails\n"
-      "                          to load or to play\n"
-      "  no_proxy, NO_PROXY      hosts reached without the proxy, besides this machine\n"
-      "  SDL_VIDEODRIVER         SDL's video driver; one that shows nothing\n"
-      "                          (offscreen, dummy) is used only when named here\n"
-      "  SDL_RENDER_DRIVER       SDL's renderer for the window (software, opengl):\n"
-      "                          used as named; unset, the game chooses\n"
-      "  SDL_RENDER_BATCHING     0: SDL sends each draw call on its own\n"
+      "Environment:\n" +
+      environmentHelp() +
       "\n"
-      "Exit status:\n"
-      "  0  the game ended normally\n"
-      "  1  its data cannot be found or read, a script cannot be read, the data\n"
-      "     folder cannot be made or read, or there is no usable display\n"
-      "  2  bad options\n"
-      "  3  another game already runs on the data folder (this one does not start\n"
-      "     and touches nothing there)\n";
+      "Exit status:\n" +
+      exitStatusHelp();
   return usage.c_str();
 }
 

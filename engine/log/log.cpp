@@ -653,12 +653,18 @@ std::string logSafe(std::string_view value) {
   for (size_t i = 0; i < value.size();) {
     const auto c = static_cast<unsigned char>(value[i]);
     if (c < 0x80) {
-      if (c == '\\') out += "\\\\";
-      else if (c == '\n') out += "\\n";
-      else if (c == '\t') out += "\\t";
-      else if (c == '\r') out += "\\r";
-      else if (c < 0x20 || c == 0x7f) hex(c);
-      else out += char(c);
+      if (c == '\\')
+        out += "\\\\";
+      else if (c == '\n')
+        out += "\\n";
+      else if (c == '\t')
+        out += "\\t";
+      else if (c == '\r')
+        out += "\\r";
+      else if (c < 0x20 || c == 0x7f)
+        hex(c);
+      else
+        out += char(c);
       ++i;
       continue;
     }
@@ -666,7 +672,8 @@ std::string logSafe(std::string_view value) {
     // U+10FFFF) is kept, but for the C1 controls U+0080 to U+009F.
     const size_t len = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
     bool whole = len > 0 && c <= 0xf4 && i + len <= value.size();
-    for (size_t k = 1; whole && k < len; ++k) whole = (static_cast<unsigned char>(value[i + k]) & 0xc0) == 0x80;
+    for (size_t k = 1; whole && k < len; ++k)
+      whole = (static_cast<unsigned char>(value[i + k]) & 0xc0) == 0x80;
     if (whole) {
       const auto c1 = static_cast<unsigned char>(value[i + 1]);
       if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 >= 0xa0) || (c == 0xf0 && c1 < 0x90) ||

@@ -38,8 +38,9 @@ bool stamped(std::string_view line) {
   if (line.size() < kShape.size()) return false;
   for (size_t i = 0; i < kShape.size(); ++i) {
     const bool digit = line[i] >= '0' && line[i] <= '9';
-    if (kShape[i] == 's' ? line[i] != '+' && line[i] != '-'
-                         : kShape[i] == 'd' ? !digit : line[i] != kShape[i])
+    if (kShape[i] == 's'   ? line[i] != '+' && line[i] != '-'
+        : kShape[i] == 'd' ? !digit
+                           : line[i] != kShape[i])
       return false;
   }
   return true;
@@ -114,7 +115,8 @@ TEST(LogLimits, LinesLoggedBeforeTheFileOpensAreWrittenToItFirst) {
 // The time of a line says its zone: read in another one, or across a change
 // of summer time, the lines still order.
 TEST(LogLimits, EachLineOfTheFileSaysItsTimesOffsetFromUtc) {
-  const auto dir = std::filesystem::temp_directory_path() / ("glimmer-log-zone-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("glimmer-log-zone-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const char* before = std::getenv("TZ");
   const std::string kept = before ? before : "";
@@ -133,8 +135,10 @@ TEST(LogLimits, EachLineOfTheFileSaysItsTimesOffsetFromUtc) {
     EXPECT_EQ(text.substr(23, 7), offset) << zone << ": " << text;
     EXPECT_EQ(unstamped(text), "I a line\n");
   }
-  if (before) ::setenv("TZ", kept.c_str(), 1);
-  else ::unsetenv("TZ");
+  if (before)
+    ::setenv("TZ", kept.c_str(), 1);
+  else
+    ::unsetenv("TZ");
   ::tzset();
   std::filesystem::remove_all(dir);
 }
@@ -315,8 +319,12 @@ TEST(LogLimits, ControlCharactersOfALoggedValueAreEscaped) {
       {"1,2\n2026-12-20 04:00:00 UTC E forged", "1,2\\n2026-12-20 04:00:00 UTC E forged"},
       {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
       {"a\tb\rc\\d\x7f", "a\\tb\\rc\\\\d\\x7f"},
-      {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},  // U+009B, the one-byte CSI
-      {"\x9b" "31m \xff \xe4\xbd", "\\x9b31m \\xff \\xe4\\xbd"},
+      {"\xc2\x9b"
+       "31m",
+       "\\xc2\\x9b31m"},  // U+009B, the one-byte CSI
+      {"\x9b"
+       "31m \xff \xe4\xbd",
+       "\\x9b31m \\xff \\xe4\\xbd"},
       {"\xed\xa0\x80 \xc0\xaf", "\\xed\\xa0\\x80 \\xc0\\xaf"},  // a surrogate, an overlong '/'
       {std::string("a\0b", 3), "a\\x00b"},
   };
