@@ -166,8 +166,20 @@ if cc -fcf-protection "$tmp/cet.c" -o "$tmp/cet" 2>/dev/null && hardening-check 
 else
   echo "this toolchain links no control-flow marks (the C start files carry none): hardening-check --nocfprotection"
 fi
-hardening-check $cfprotection "$bin" | tee "$tmp/hardening" || fault "hardening-check fails the packaged binary"
-grep -q 'Stack clash protection: yes' "$tmp/hardening" || fault "the packaged binary has no stack-clash protection"
+hardening-check $cfprotection "$bin" || fault "hardening-check fails the packaged binary"
+# hardening-check knows stack-clash protection only by a probing loop, which
+# no function of the game needs; the compile flags every unit was built with
+# are in the debug package's producer lines instead.
+mkdir "$tmp/dbg"
+dpkg-deb -x "$tmp/one/$dbgsym" "$tmp/dbg"
+find "$tmp/dbg/usr/lib/debug" -type f -name '*.debug' -exec readelf --debug-dump=info {} + 2>/dev/null |
+  sed -n 's/.*DW_AT_producer *: *\(([^)]*): \)\{0,1\}//p' >"$tmp/producers"
+units=$(grep -c . "$tmp/producers")
+for flag in -fstack-clash-protection -fcf-protection; do
+  without=$(grep -cv -e "$flag" "$tmp/producers")
+  echo "$units compiled units, $without of them without $flag"
+  ((units > 0 && without == 0)) || fault "the packaged binary's units were not all built with $flag"
+done
 endbr=$(objdump -d --no-show-raw-insn "$bin" | grep -c endbr64)
 echo "the packaged binary has $endbr endbr64 instructions"
 ((endbr > 1000)) || fault "the packaged binary was built without -fcf-protection ($endbr endbr64 instructions)"
