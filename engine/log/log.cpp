@@ -653,9 +653,7 @@ std::string logSafe(std::string_view value) {
   for (size_t i = 0; i < value.size();) {
     const auto c = static_cast<unsigned char>(value[i]);
     if (c < 0x80) {
-      if (c == '\\')
-        out += "\\\\";
-      else if (c == '\n')
+      if (c == '\n')
         out += "\\n";
       else if (c == '\t')
         out += "\\t";

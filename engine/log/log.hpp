@@ -81,9 +81,9 @@ class Log {
 
 // A value from outside (a kept preference, a file's or a server's text) as a
 // line may hold it: control characters (C0, DEL, C1) and bytes that are no
-// UTF-8 become \n, \t, \r or \xNN, and a backslash \\, so that the value can
-// neither forge a line of the log nor send the terminal a control sequence.
-// Other text (Chinese included) is kept as it is.
+// UTF-8 become \n, \t, \r or \xNN, so that the value can neither forge a
+// line of the log nor send the terminal a control sequence. Other text
+// (Chinese included, and a JSON reply's own backslashes) is kept as it is.
 std::string logSafe(std::string_view value);
 
 // Collects every line while alive; used by tests and the script runner.

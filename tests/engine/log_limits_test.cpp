@@ -318,7 +318,8 @@ TEST(LogLimits, ControlCharactersOfALoggedValueAreEscaped) {
       {"微光之境 1,2,3", "微光之境 1,2,3"},
       {"1,2\n2026-12-20 04:00:00 UTC E forged", "1,2\\n2026-12-20 04:00:00 UTC E forged"},
       {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
-      {"a\tb\rc\\d\x7f", "a\\tb\\rc\\\\d\\x7f"},
+      {"a\tb\rc\x7f", "a\\tb\\rc\\x7f"},
+      {R"({"msg":"\u4e2d\n"})", R"({"msg":"\u4e2d\n"})"},  // a reply's own escapes
       {"\xc2\x9b"
        "31m",
        "\\xc2\\x9b31m"},  // U+009B, the one-byte CSI
