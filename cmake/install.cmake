@@ -31,6 +31,17 @@ install(CODE "
 install(FILES ${CMAKE_BINARY_DIR}/dist/${GLIMMER_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/dist/${GLIMMER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/dist/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${CMAKE_SOURCE_DIR}/dist/glimmerfall.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual page, its OPTIONS, ENVIRONMENT and EXIT STATUS made from the
+# binary's tables; made with the game, so that building the game alone (the
+# package) has it.
+add_executable(glimmerfall_manual ${CMAKE_SOURCE_DIR}/tools/manual/manual_main.cpp)
+target_link_libraries(glimmerfall_manual PRIVATE engine_app_docs)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/glimmerfall.6
+                   COMMAND glimmerfall_manual ${CMAKE_SOURCE_DIR}/dist/glimmerfall.6.in ${CMAKE_BINARY_DIR}/dist/glimmerfall.6
+                   DEPENDS glimmerfall_manual ${CMAKE_SOURCE_DIR}/dist/glimmerfall.6.in
+                   COMMENT "Writing the manual page")
+add_custom_target(glimmerfall_manual_page DEPENDS ${CMAKE_BINARY_DIR}/dist/glimmerfall.6)
+add_dependencies(glimmerfall glimmerfall_manual_page)
+install(FILES ${CMAKE_BINARY_DIR}/dist/glimmerfall.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # The Debian package's copyright file, machine-readable, serves every install.
 install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -5,10 +5,19 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/app/app_docs.hpp"
+
 namespace eng {
 namespace {
 
-bool setSeed(AppArgs& out, double v, std::string&) {
+// What an unsigned 64-bit number holds: 2^64 itself is past it.
+constexpr double kSeedEnd = 18446744073709551616.0;
+
+bool setSeed(AppArgs& out, double v, std::string& error) {
+  if (v >= kSeedEnd) {
+    error = "--seed must be 0 to 18446744073709551615";
+    return false;
+  }
   out.seed = static_cast<unsigned long long>(v);
   return true;
 }
@@ -34,12 +43,22 @@ bool setStartTime(AppArgs& out, double v, std::string& error) {
   return true;
 }
 
-bool setSeconds(AppArgs& out, double v, std::string&) {
+// Past these a count no longer fits the frame counter (--frames 1e30 would
+// run none); --seconds is checked against its frames once --dt is known.
+bool setSeconds(AppArgs& out, double v, std::string& error) {
+  if (v > kMostFrames * kLargestDt) {
+    error = "--seconds runs more than " + std::to_string(kMostFrames) + " frames";
+    return false;
+  }
   out.seconds = static_cast<float>(v);
   return true;
 }
 
-bool setFrames(AppArgs& out, double v, std::string&) {
+bool setFrames(AppArgs& out, double v, std::string& error) {
+  if (v > kMostFrames) {
+    error = "--frames must be 0 to " + std::to_string(kMostFrames);
+    return false;
+  }
   out.frames = static_cast<long>(v);
   return true;
 }
@@ -64,7 +83,7 @@ constexpr AppOption kOptions[] = {
     text("assets", "DIR", &AppArgs::assetsDir,
          "the game's data (default: found from the binary's\n"
          "place; an install's ../share/games/glimmerfall)"),
-    number("seed", "N", setSeed, true, "seed of the random source"),
+    number("seed", "N", setSeed, true, "seed of the random source, 0 to 2^64-1"),
     number("dt", "SECONDS", setDt, false, "fixed frame time of headless runs: 0.0001 to 1\n(default 1/60)"),
     number("start-time", "UNIX_SECONDS", setStartTime, true,
            "with --headless, --seed and --dt: a replay,\n"
@@ -72,9 +91,10 @@ constexpr AppOption kOptions[] = {
            "moves by frames x dt, in UTC+8"),
     text("server", "URL", &AppArgs::server, "game server address"),
     number("seconds", "S", setSeconds, false, "run S seconds, then exit"),
-    number("frames", "N", setFrames, true, "run N frames, then exit"),
+    number("frames", "N", setFrames, true, "run N frames (at most 2147483647), then exit"),
     text("screenshot", "FILE", &AppArgs::screenshot, "write a PNG of the last frame before exiting"),
-    flag("help", 'h', &AppArgs::help, "print this text and exit"),
+    flag("help", 'h', &AppArgs::help,
+         "print the options, the environment variables\nand the exit statuses, and exit"),
     flag("version", 'V', &AppArgs::version, "print the version and exit"),
 };
 
@@ -127,36 +147,11 @@ const char* appUsage() {
       "Data folder: $XDG_DATA_HOME/glimmerfall, or ~/.local/share/glimmerfall when\n"
       "XDG_DATA_HOME is not set: the save, its backup, the preferences, the log.\n"
       "\n"
-      "Environment:\n"
-      "  XDG_DATA_HOME, HOME     where the data folder is (see above)\n"
-      "  GLIMMER_ASSETS          the game's data, as --assets\n"
-      "  GLIMMER_FONT            the font file to draw text with (default: the\n"
-      "                          scalable CJK font fontconfig finds)\n"
-      "  GLIMMER_BOX_DRAWN       a file each drawn message box writes its texts to\n"
-      "                          (and FILE.png its picture)\n"
-      "  GLIMMER_DRAW_SHORTCUTS  0: draw every frame the long way (to compare)\n"
-      "  GLIMMER_TEXT_ATLAS      0: draw text without the glyph atlas\n"
-      "  GLIMMER_TEXT_LAYOUT_CACHE\n"
-      "                          0: lay text out anew each frame\n"
-      "  GLIMMER_SDL_LIBRARY, GLIMMER_TTF_LIBRARY, GLIMMER_IMAGE_LIBRARY,\n"
-      "  GLIMMER_FONTCONFIG_LIBRARY, GLIMMER_MIXER_LIBRARY, GLIMMER_CURL_LIBRARY\n"
-      "                          the library file to open instead of the system's\n"
-      "  GLIMMER_LOCAL_AD_FAIL   load or play: the stand-in rewarded video fails\n"
-      "                          to load or to play\n"
-      "  no_proxy, NO_PROXY      hosts reached without the proxy, besides this machine\n"
-      "  SDL_VIDEODRIVER         SDL's video driver; one that shows nothing\n"
-      "                          (offscreen, dummy) is used only when named here\n"
-      "  SDL_RENDER_DRIVER       SDL's renderer for the window (software, opengl):\n"
-      "                          used as named; unset, the game chooses\n"
-      "  SDL_RENDER_BATCHING     0: SDL sends each draw call on its own\n"
+      "Environment:\n" +
+      environmentHelp() +
       "\n"
-      "Exit status:\n"
-      "  0  the game ended normally\n"
-      "  1  its data cannot be found or read, a script cannot be read, the data\n"
-      "     folder cannot be made or read, or there is no usable display\n"
-      "  2  bad options\n"
-      "  3  another game already runs on the data folder (this one does not start\n"
-      "     and touches nothing there)\n";
+      "Exit status:\n" +
+      exitStatusHelp();
   return usage.c_str();
 }
 
@@ -218,6 +213,10 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
       return false;
     }
     if (!opt->number(out, d, error)) return false;
+  }
+  if (out.seconds && std::ceil(double(*out.seconds) / out.dt - 1e-6) > kMostFrames) {
+    error = "--seconds runs more than " + std::to_string(kMostFrames) + " frames at this --dt";
+    return false;
   }
   return true;
 }

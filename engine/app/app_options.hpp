@@ -15,6 +15,8 @@ namespace eng {
 inline constexpr double kSmallestDt = 0.0001, kLargestDt = 1;
 // The start times --start-time takes: the game's clock is 32-bit seconds.
 inline constexpr double kLatestStartTime = 2147483647;
+// The most frames --frames and --seconds run.
+inline constexpr long kMostFrames = 2147483647;
 
 struct AppArgs {
   bool headless = false;

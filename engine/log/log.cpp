@@ -194,7 +194,9 @@ void toFile(FileState& f, const std::string& text) {
   f.bytes += text.size();
 }
 
-// The local time a line of the file starts with: "2026-05-04 13:02:07.123 ".
+// The local time a line of the file starts with, and its offset from UTC
+// (a log read elsewhere, or across a change of summer time, still orders):
+// "2026-05-04 13:02:07.123 +0800 ".
 std::string stamp() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -202,10 +204,12 @@ std::string stamp() {
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
   ::localtime_r(&seconds, &local);
-  char text[96];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d ", local.tm_year + 1900,
+  const long offset = local.tm_gmtoff / 60;
+  const long away = offset < 0 ? -offset : offset;
+  char text[112];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d %c%02ld%02ld ", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                static_cast<int>(millis));
+                static_cast<int>(millis), offset < 0 ? '-' : '+', away / 60, away % 60);
   return text;
 }
 
@@ -664,6 +668,54 @@ void LogCapture::clear() {
   std::lock_guard lock(mutex_);
   lines_.clear();
   taken_ = 0;
+}
+
+std::string logSafe(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  auto hex = [&out](unsigned char c) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += "\\x";
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  };
+  for (size_t i = 0; i < value.size();) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c < 0x80) {
+      if (c == '\n')
+        out += "\\n";
+      else if (c == '\t')
+        out += "\\t";
+      else if (c == '\r')
+        out += "\\r";
+      else if (c < 0x20 || c == 0x7f)
+        hex(c);
+      else
+        out += char(c);
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence (no overlong form, no surrogate, at most
+    // U+10FFFF) is kept, but for the C1 controls U+0080 to U+009F.
+    const size_t len = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+    bool whole = len > 0 && c <= 0xf4 && i + len <= value.size();
+    for (size_t k = 1; whole && k < len; ++k)
+      whole = (static_cast<unsigned char>(value[i + k]) & 0xc0) == 0x80;
+    if (whole) {
+      const auto c1 = static_cast<unsigned char>(value[i + 1]);
+      if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 >= 0xa0) || (c == 0xf0 && c1 < 0x90) ||
+          (c == 0xf4 && c1 >= 0x90) || (c == 0xc2 && c1 < 0xa0))
+        whole = false;
+    }
+    if (!whole) {
+      hex(c);
+      ++i;
+      continue;
+    }
+    out.append(value.substr(i, len));
+    i += len;
+  }
+  return out;
 }
 
 }  // namespace eng

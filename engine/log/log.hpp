@@ -64,7 +64,8 @@ class Log {
   // older one) and a new file starts, so the log never outgrows two files.
   // `heading`, when given, is the run's first line in the file (the version
   // and the data folder, say), so that runs one after another are told apart.
-  // Every line of the file starts with its local time.
+  // Every line of the file starts with its local time and that time's UTC
+  // offset ("2026-05-04 13:02:07.123 +0800 I ...").
   // `folderFd`, when given, is a descriptor of the file's folder (the log's
   // from then on): the file and its rotation are made through it, so that
   // they stay in that folder whatever its path comes to name.
@@ -82,6 +83,13 @@ class Log {
   // false when the writer has not caught up by then.
   static bool flush(double maxSeconds);
 };
+
+// A value from outside (a kept preference, a file's or a server's text) as a
+// line may hold it: control characters (C0, DEL, C1) and bytes that are no
+// UTF-8 become \n, \t, \r or \xNN, so that the value can neither forge a
+// line of the log nor send the terminal a control sequence. Other text
+// (Chinese included, and a JSON reply's own backslashes) is kept as it is.
+std::string logSafe(std::string_view value);
 
 // Collects every line while alive; used by tests and the script runner.
 class LogCapture {

@@ -34,9 +34,6 @@ namespace {
 // the game that started it, so that no command line a person types, and no
 // variable of the environment, makes a copy of an ordinary start.
 constexpr const char* kProbeArgument = "--gl-renderer-answer-for";
-// A machine's first OpenGL start can take a while (shader caches); past this
-// the window opens as it would without the answer.
-constexpr int kAnswerWaitMs = 3000;
 constexpr unsigned kGlRenderer = 0x1F01;
 
 // The copy: opens SDL's default renderer on a hidden window, writes what
@@ -75,18 +72,17 @@ __attribute__((section(".init_array"), used)) void (*const kProbeCheck)(int, cha
 
 }  // namespace
 
-GlProbe::GlProbe() {
+GlProbe::GlProbe(const std::string& program) {
   (void)kProbeCheck;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return;
-  char self[] = "/proc/self/exe";
-  std::string mark = kProbeArgument, parent = std::to_string(::getpid());
-  char* argv[] = {self, mark.data(), parent.data(), nullptr};
+  std::string self = program, mark = kProbeArgument, parent = std::to_string(::getpid());
+  char* argv[] = {self.data(), mark.data(), parent.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+  const int rc = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   if (rc != 0) {
@@ -105,11 +101,12 @@ GlProbe::~GlProbe() {
   }
 }
 
-std::string GlProbe::answer() {
+std::string GlProbe::answer(int waitMs) {
   std::string text;
   if (readFd_ < 0) return text;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   char buf[256];
+  end_ = End::Hung;
   while (text.find('\n') == std::string::npos) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
@@ -117,7 +114,10 @@ std::string GlProbe::answer() {
     pollfd p{readFd_, POLLIN, 0};
     if (left <= 0 || ::poll(&p, 1, int(left)) <= 0) break;
     const ssize_t n = ::read(readFd_, buf, sizeof buf);
-    if (n <= 0) break;
+    if (n <= 0) {
+      end_ = End::Failed;
+      break;
+    }
     text.append(buf, size_t(n));
   }
   ::close(readFd_);
@@ -125,7 +125,7 @@ std::string GlProbe::answer() {
   const size_t end = text.find('\n');
   if (end == std::string::npos) return {};
   text.resize(end);
-  answered_ = true;
+  end_ = End::Answered;
   int status = 0;
   if (::waitpid(pid_, &status, 0) == pid_) pid_ = -1;
   return text;
@@ -247,14 +247,20 @@ std::string currentDisplayVendor() {
 GlAnswer glAnswerHere(PreferenceStore* kept, std::string_view displayVendor, const GlMachine& machine) {
   if (hasNoGpuDevice(machine)) return {"cpu", GlAnswer::From::NoGpu};
   const std::string key = hashText(glDecidingFacts(displayVendor, machine));
+  // "KEY RENDERER", or "KEY!hung" / "KEY!failed" for a copy that gave none.
   if (kept) {
-    if (std::optional<std::string> v = kept->get(kKeptKey); v && startsWith(*v, key + ' '))
-      return {v->substr(key.size() + 1), GlAnswer::From::Kept};
+    if (std::optional<std::string> v = kept->get(kKeptKey)) {
+      if (startsWith(*v, key + ' ')) return {v->substr(key.size() + 1), GlAnswer::From::Kept};
+      if (startsWith(*v, key + '!')) return {"", GlAnswer::From::Kept, true, v->substr(key.size() + 1)};
+    }
   }
-  GlProbe probe;
-  GlAnswer a{probe.answer(), GlAnswer::From::Probe};
-  // A copy that said nothing in time is asked again at the next start.
-  if (kept && probe.answered()) kept->set(kKeptKey, key + ' ' + a.renderer);
+  GlProbe probe(machine.probeProgram);
+  GlAnswer a{probe.answer(machine.answerWaitMs), GlAnswer::From::Probe};
+  if (probe.end() != GlProbe::End::Answered) {
+    a.unknown = true;
+    a.why = probe.end() == GlProbe::End::Hung ? "hung" : "failed";
+  }
+  if (kept) kept->set(kKeptKey, key + (a.unknown ? '!' + a.why : ' ' + a.renderer));
   return a;
 }
 

@@ -9,29 +9,38 @@
 // devices do not answer it already, and kept keyed by what decides it.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace eng {
 
 class PreferenceStore;
 
+// A machine's first OpenGL start can take a while (shader caches); past this
+// the copy counts as hung.
+inline constexpr int kGlAnswerWaitMs = 3000;
+
 class GlProbe {
  public:
-  // Starts the copy; answer() collects it. Does nothing for a copy that
-  // could not be started (answer() is then empty).
-  GlProbe();
+  enum class End { Answered, Hung, Failed };
+
+  // Starts the copy (this program, or `program` given the copy's arguments);
+  // answer() collects it. Does nothing for a copy that could not be started
+  // (answer() is then empty, and it Failed).
+  explicit GlProbe(const std::string& program = "/proc/self/exe");
   ~GlProbe();
   GlProbe(const GlProbe&) = delete;
   GlProbe& operator=(const GlProbe&) = delete;
 
   // GL_RENDERER of the OpenGL renderer SDL opens by default; empty when SDL
-  // picks no OpenGL renderer or the copy gave no answer in time.
-  std::string answer();
-  // Whether the copy gave its answer (an empty one included) before answer() returned.
-  bool answered() const { return answered_; }
+  // picks no OpenGL renderer or the copy gave no answer within waitMs.
+  std::string answer(int waitMs = kGlAnswerWaitMs);
+  // Whether the copy gave its answer (an empty one included) before answer()
+  // returned, gave none in time, or ended (or never started) without one.
+  End end() const { return end_; }
 
  private:
-  bool answered_ = false;
+  End end_ = End::Failed;
   int pid_ = -1;
   int readFd_ = -1;
 };
@@ -45,6 +54,9 @@ struct GlMachine {
   // Folders holding the GL dispatch and vendor libraries; empty: the C
   // library's folder and its /usr twin, and LD_LIBRARY_PATH's.
   std::vector<std::string> libraryFolders;
+  // The copy that is asked, and how long it is waited for.
+  std::string probeProgram = "/proc/self/exe";
+  int answerWaitMs = kGlAnswerWaitMs;
 };
 
 // True when no GPU device is there to draw with (no DRI render node, no
@@ -62,13 +74,23 @@ std::string currentDisplayVendor();
 
 struct GlAnswer {
   enum class From { NoGpu, Kept, Probe };
+  GlAnswer() = default;
+  GlAnswer(std::string r, From f, bool u = false, std::string w = {})
+      : renderer(std::move(r)), from(f), unknown(u), why(std::move(w)) {}
   std::string renderer;  // as GlProbe::answer; "cpu" for NoGpu
   From from = From::Probe;
-  bool cpuOnly() const { return from == From::NoGpu || isCpuRasteriser(renderer); }
+  // Not known: the copy hung or failed, at this start (From::Probe, with why)
+  // or at an earlier one (From::Kept). The window then draws as on the CPU:
+  // a GL that hangs its first start may hang the game's too.
+  bool unknown = false;
+  std::string why;
+  bool cpuOnly() const { return unknown || from == From::NoGpu || isCpuRasteriser(renderer); }
 };
 
 // The answer for this machine: plain from its devices, kept in `kept` (may be
-// null) under what decides it, or else probed, and then kept.
+// null) under what decides it, or else probed, and then kept, a copy that
+// hung or failed included, so that it is asked again only once what decides
+// the answer changes.
 GlAnswer glAnswerHere(PreferenceStore* kept, std::string_view displayVendor, const GlMachine& machine = {});
 
 }  // namespace eng

@@ -79,11 +79,22 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
                                 : glAnswerHere(config.keepWindowPlace ? &Platform::preferences() : nullptr,
                                                currentDisplayVendor());
         if (!named && gl.cpuOnly()) {
-          const std::string what = gl.from == GlAnswer::From::NoGpu
-                                       ? "has no GPU device to draw with"
-                                       : "is " + gl.renderer + ", which draws on the CPU";
-          Log::info("OpenGL here " + what +
-                    ": drawing with SDL's software renderer instead (SDL_RENDER_DRIVER=opengl keeps OpenGL)");
+          const std::string instead =
+              ": drawing with SDL's software renderer instead (SDL_RENDER_DRIVER=opengl keeps OpenGL)";
+          if (gl.unknown && gl.from == GlAnswer::From::Probe)
+            Log::error("OpenGL here could not be asked: the copy that asks it " +
+                       std::string(gl.why == "hung" ? "gave no answer in 3 s" : "ended without an answer") +
+                       instead +
+                       "; it is asked again only once the GL libraries, the devices or the display change");
+          else if (gl.unknown)
+            Log::info("OpenGL here could not be asked at an earlier start (its copy " + logSafe(gl.why) +
+                      ")" + instead);
+          else
+            Log::info("OpenGL here " +
+                      (gl.from == GlAnswer::From::NoGpu
+                           ? std::string("has no GPU device to draw with")
+                           : "is " + logSafe(gl.renderer) + ", which draws on the CPU") +
+                      instead);
           softwareWindow();
           renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }

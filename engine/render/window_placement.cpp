@@ -129,7 +129,7 @@ SDL_Window* openGameWindow(const RendererConfig& config) {
       const std::vector<WindowPlace> displays = displayAreas();
       place = readWindowPlace(*stored, displays, why);
       if (!place)
-        Log::error("window: the kept place \"" + stored->substr(0, 64) + "\" is not used (" + why +
+        Log::error("window: the kept place \"" + logSafe(stored->substr(0, 64)) + "\" is not used (" + why +
                    "); the window opens at the size that fits the display");
     }
   }

@@ -316,7 +316,7 @@ eng::BigInt CommonUtil::LoadJsonDataToInt(const eng::JsonValue& value) {
       if (!t.empty() && t[0] == '+') t.erase(0, 1);
       if (auto big = eng::parseBigInt(t)) return *big;
     }
-    eng::Log::error("LoadJsonDataToInt: not a whole number: \"" + text + "\"");
+    eng::Log::error("LoadJsonDataToInt: not a whole number: \"" + eng::logSafe(text) + "\"");
     return 0;
   }
   if (value.isReal()) return eng::bigFromDouble(*value.getDouble());

@@ -71,7 +71,7 @@ void GameLaunch::start() {
 }
 
 void GameLaunch::onCheckGameVersionSuccess(const std::string& reply) {
-  eng::Log::info("onCheckGameVersionSuccess " + reply);
+  eng::Log::info("onCheckGameVersionSuccess " + eng::logSafe(reply));
   struct VersionReply {
     int32_t serverVersion = 0;
     int32_t appVersion = 0;
@@ -85,7 +85,7 @@ void GameLaunch::onCheckGameVersionSuccess(const std::string& reply) {
     if (!doc.parse(reply)) throw ReplyError("version reply is not JSON: " + doc.error());
     eng::JsonValue root = doc.root();
     if (root.isNull()) {
-      eng::Log::info("onCheckGameVersionSuccess error" + reply);
+      eng::Log::info("onCheckGameVersionSuccess error" + eng::logSafe(reply));
       return;
     }
     int32_t code = readInt(root, "code");

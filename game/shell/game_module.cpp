@@ -26,12 +26,12 @@ void GameModule::onUpdateSecond() { PlayerModule::Instance().onUpdateSecond(); }
 
 void GameModule::onGetServerTimeSuccess(const std::string& reply) {
   serverTimeFailures_.succeeded();
-  eng::Log::info("onGetServerTimeSuccess " + reply);
+  eng::Log::info("onGetServerTimeSuccess " + eng::logSafe(reply));
   eng::JsonDocument doc;
   if (!doc.parse(reply)) throw ReplyError("server time reply is not JSON: " + doc.error());
   eng::JsonValue root = doc.root();
   if (root.isNull()) {
-    eng::Log::info("onGetServerTimeSuccess error" + reply);
+    eng::Log::info("onGetServerTimeSuccess error" + eng::logSafe(reply));
     return;
   }
   auto time = root.find("time");

@@ -15,10 +15,15 @@ if(NOT GLIMMER_SANITIZE AND NOT GLIMMER_SANITIZE_THREAD)
   set_tests_properties(install_package_lintian PROPERTIES TIMEOUT 1500 SKIP_RETURN_CODE 77 LABELS install RESOURCE_LOCK glimmer_install)
 endif()
 
+
 # The package's version is written twice, in project() and on the first line
-# of debian/changelog, where dpkg-buildpackage takes it from.
+# of debian/changelog, where dpkg-buildpackage takes it from. debian/rules
+# compares project() with the changelog's upstream part, so that a Debian
+# revision (-1) and a binNMU (+b1) build: the checkout's own pair, and the
+# comparison over a table of changelog versions.
 add_test(NAME install_package_version_is_the_project_version
-         COMMAND sh -c "v=$(sed -n '1s/^[^(]*(\\([^)]*\\)).*/\\1/p' \"$1\"); [ \"$v\" = \"$2\" ] && echo \"version $v\" ||
-                        { echo \"FAULT: debian/changelog names version '$v', project() in CMakeLists.txt $2\"; exit 1; }"
-                 _ ${CMAKE_SOURCE_DIR}/debian/changelog ${PROJECT_VERSION})
-set_tests_properties(install_package_version_is_the_project_version PROPERTIES LABELS install)
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check_version.sh ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
+add_test(NAME install_package_version_check_takes_the_upstream_part
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check_version.sh ${CMAKE_SOURCE_DIR} --table)
+set_tests_properties(install_package_version_is_the_project_version install_package_version_check_takes_the_upstream_part
+                     PROPERTIES LABELS install SKIP_RETURN_CODE 77)

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/app/app_docs.hpp"
 #include "engine/app/app_main.hpp"
 #include "engine/app/run_loop.hpp"
 #include "engine/log/log.hpp"
@@ -72,6 +73,9 @@ TEST(AppArgs, TakesGnuFormsAndNamesWhatIsWrong) {
        [](const AppArgs& a) { return a.dt == 0.5f && a.dtGiven && a.frames == 3; }},
       {{"--start-time", "2147483647"}, [](const AppArgs& a) { return a.startTime == 2147483647LL; }},
       {{"--frames=3"}, [](const AppArgs& a) { return !a.dtGiven && !a.startTime; }},
+      {{"--frames=2147483647"}, [](const AppArgs& a) { return a.frames == 2147483647; }},
+      {{"--seconds=40000000", "--dt=1"}, [](const AppArgs& a) { return a.seconds == 40000000.0f; }},
+      {{"--seed=18446744073709549568"}, [](const AppArgs& a) { return a.seed == 18446744073709549568u; }},
       {{"-h"}, [](const AppArgs& a) { return a.help; }},
       {{"-V"}, [](const AppArgs& a) { return a.version; }},
       {{"--version"}, [](const AppArgs& a) { return a.version; }},
@@ -93,6 +97,12 @@ TEST(AppArgs, TakesGnuFormsAndNamesWhatIsWrong) {
       {{"--seed"}, "option '--seed' requires an argument"},
       {{"--seed=x"}, "--seed: not a valid number: x"},
       {{"--frames=1.5"}, "--frames: not a valid number: 1.5"},
+      // Past what the run's counters hold: 1e30 frames once ran none.
+      {{"--frames=1e30"}, "--frames must be 0 to 2147483647"},
+      {{"--frames=2147483648"}, "--frames must be 0 to 2147483647"},
+      {{"--seed=18446744073709551616"}, "--seed must be 0 to 18446744073709551615"},
+      {{"--seconds=1e30"}, "--seconds runs more than 2147483647 frames"},
+      {{"--seconds=40000000"}, "--seconds runs more than 2147483647 frames at this --dt"},
       {{"stray"}, "unexpected argument 'stray'"},
   };
   for (const Bad& c : bad) {
@@ -112,6 +122,9 @@ const fs::path& sourceDir() {
   static const fs::path dir = fs::path(glimmer_settings::kSourceAssetsDir).parent_path();
   return dir;
 }
+
+// The manual page as the build writes it.
+std::string manualPage() { return eng::manualPage(readFile(sourceDir() / "dist" / "glimmerfall.6.in")); }
 
 // The part of a manual page from one section heading to the next.
 std::string manSection(const std::string& man, const std::string& heading) {
@@ -204,7 +217,7 @@ TEST(AppArgs, TheTableTheHelpAndTheManualListTheSameOptions) {
 
   // ".BI \-\-script= FILE" reads "--script=FILE"; ".BR \-h ", " \-\-help" reads "-h, --help".
   std::vector<std::string> manual;
-  std::istringstream man(manSection(readFile(sourceDir() / "dist" / "glimmerfall.6"), "OPTIONS"));
+  std::istringstream man(manSection(manualPage(), "OPTIONS"));
   bool afterTp = false;
   for (std::string line; std::getline(man, line);) {
     if (afterTp) {
@@ -217,6 +230,14 @@ TEST(AppArgs, TheTableTheHelpAndTheManualListTheSameOptions) {
     afterTp = line == ".TP";
   }
   EXPECT_EQ(manual, table) << "the manual's OPTIONS list other options than the table";
+
+  // The README's table: "| `--seed=N` | ..." and "| `-V`, `--version` | ...".
+  std::vector<std::string> readme;
+  const std::string text = readFile(sourceDir() / "README.md");
+  const std::regex row(R"(\n\| (`-[^|]+`) \|)");
+  for (std::sregex_iterator m(text.begin(), text.end(), row), end; m != end; ++m)
+    readme.push_back(std::regex_replace((*m)[1].str(), std::regex("`"), ""));
+  EXPECT_EQ(readme, table) << "the README's table of options lists other options than the table";
 }
 
 // The variables the game reads: through getenv, through a named constant or
@@ -257,7 +278,7 @@ TEST(AppArgs, TheHelpAndTheManualNameEveryVariableTheGameReads) {
     EXPECT_TRUE(read.contains(seen)) << "the scan misses " << seen;
 
   const std::string help = usageSection("Environment:");
-  const std::string manEnv = manSection(readFile(sourceDir() / "dist" / "glimmerfall.6"), "ENVIRONMENT");
+  const std::string manEnv = manSection(manualPage(), "ENVIRONMENT");
   ASSERT_FALSE(help.empty()) << "--help has no Environment";
   ASSERT_FALSE(manEnv.empty()) << "the manual page has no ENVIRONMENT";
   for (const std::string& n : read) {
@@ -265,6 +286,21 @@ TEST(AppArgs, TheHelpAndTheManualNameEveryVariableTheGameReads) {
     EXPECT_TRUE(std::regex_search(manEnv, std::regex("\\b" + n + "\\b")))
         << "the manual's ENVIRONMENT does not name " << n;
   }
+  // The table's names are the README's, in the paragraph that lists them.
+  std::set<std::string> table, inReadme;
+  for (const AppEnvVar& v : appEnvironment()) {
+    std::istringstream names(v.names);
+    for (std::string n; std::getline(names, n, ',');)
+      table.insert(std::regex_replace(n, std::regex(" "), ""));
+  }
+  const size_t from = readme.find("The environment variables it reads");
+  ASSERT_NE(from, std::string::npos) << "the README lists no environment variables";
+  const std::string paragraph = readme.substr(from, readme.find("\n\n", from) - from);
+  collect(paragraph, std::regex(R"(`([A-Za-z_]+)`)"), inReadme);
+  for (const char* notVariable : {"opengl", "software", "load", "play", "man"}) inReadme.erase(notVariable);
+  EXPECT_EQ(inReadme, table) << "the README names other variables than the table";
+  for (const std::string& n : read) EXPECT_TRUE(table.contains(n)) << "the table does not name " << n;
+
   // The names column of --help: "  NAME, NAME   what it does".
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) {
@@ -278,14 +314,22 @@ TEST(AppArgs, TheHelpAndTheManualNameEveryVariableTheGameReads) {
   }
 }
 
-// --help's exit statuses say what the README's table says.
-TEST(AppArgs, TheHelpListsEveryExitStatusAsTheReadmeDoes) {
+// The exit statuses: --help's, the manual's and the README's are the table's.
+TEST(AppArgs, TheHelpTheManualAndTheReadmeListTheExitStatusesOfTheTable) {
+  std::map<std::string, std::string> table;
+  for (const AppExitStatus& e : appExitStatuses())
+    table[std::to_string(e.status)] = collapseSpaces(std::regex_replace(e.when, std::regex("\n"), " "));
+  EXPECT_EQ(table.size(), 4u);
   const std::string readme = readFile(sourceDir() / "README.md");
-  const std::string statuses = usageSection("Exit status:");
-  ASSERT_FALSE(statuses.empty()) << "--help has no exit statuses";
+  std::map<std::string, std::string> inReadme;
+  const std::regex row(R"(\n\| (\d) \| ([^|]+) \|)");
+  for (std::sregex_iterator m(readme.begin(), readme.end(), row), end; m != end; ++m)
+    inReadme[(*m)[1]] = collapseSpaces((*m)[2].str());
+  EXPECT_EQ(inReadme, table) << "the README's table of exit statuses";
+
   std::map<std::string, std::string> help;
   std::string current;
-  std::istringstream lines(statuses);
+  std::istringstream lines(usageSection("Exit status:"));
   for (std::string line; std::getline(lines, line);) {
     std::smatch m;
     if (std::regex_match(line, m, std::regex(R"(  (\d)  (.*))"))) {
@@ -295,16 +339,11 @@ TEST(AppArgs, TheHelpListsEveryExitStatusAsTheReadmeDoes) {
       help[current] += " " + line;
     }
   }
-  size_t rows = 0;
-  const std::regex row(R"(\n\| (\d) \| ([^|]+) \|)");
-  for (std::sregex_iterator m(readme.begin(), readme.end(), row), end; m != end; ++m, ++rows) {
-    const std::string status = (*m)[1];
-    ASSERT_TRUE(help.contains(status)) << "--help does not list exit status " << status;
-    EXPECT_EQ(collapseSpaces(help[status]), collapseSpaces((*m)[2].str())) << "status " << status;
-  }
-  EXPECT_EQ(rows, 4u) << "the README's table of exit statuses";
-  EXPECT_EQ(help.size(), rows);
-  EXPECT_NE(manSection(readFile(sourceDir() / "dist" / "glimmerfall.6"), "EXIT STATUS"), "");
+  for (auto& [status, text] : help) text = collapseSpaces(text);
+  EXPECT_EQ(help, table) << "--help's exit statuses";
+  const std::string man = manSection(manualPage(), "EXIT STATUS");
+  for (const auto& [status, text] : table)
+    EXPECT_NE(man.find(".B " + status + "\n"), std::string::npos) << status;
 }
 
 // The binary ends without the static destructors: what was still on its way

@@ -31,13 +31,17 @@ std::string readAll(const std::filesystem::path& p) {
   return ss.str();
 }
 
-// Whether a line of the log file starts with its time, "2026-05-04 13:02:07.123 ".
+// Whether a line of the log file starts with its local time and UTC offset,
+// "2026-05-04 13:02:07.123 +0800 ".
 bool stamped(std::string_view line) {
-  static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd.ddd ";
+  static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd.ddd sdddd ";
   if (line.size() < kShape.size()) return false;
   for (size_t i = 0; i < kShape.size(); ++i) {
     const bool digit = line[i] >= '0' && line[i] <= '9';
-    if (kShape[i] == 'd' ? !digit : line[i] != kShape[i]) return false;
+    if (kShape[i] == 's'   ? line[i] != '+' && line[i] != '-'
+        : kShape[i] == 'd' ? !digit
+                           : line[i] != kShape[i])
+      return false;
   }
   return true;
 }
@@ -49,7 +53,7 @@ std::string unstamped(const std::string& text) {
   std::istringstream lines(text);
   for (std::string l; std::getline(lines, l);) {
     EXPECT_TRUE(stamped(l)) << l;
-    out += stamped(l) ? l.substr(24) : l;
+    out += stamped(l) ? l.substr(30) : l;
     out += '\n';
   }
   return out;
@@ -105,6 +109,37 @@ TEST(LogLimits, LinesLoggedBeforeTheFileOpensAreWrittenToItFirst) {
   ASSERT_NE(after, std::string::npos) << text;
   EXPECT_LT(first, second);
   EXPECT_LT(second, after);
+  std::filesystem::remove_all(dir);
+}
+
+// The time of a line says its zone: read in another one, or across a change
+// of summer time, the lines still order.
+TEST(LogLimits, EachLineOfTheFileSaysItsTimesOffsetFromUtc) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("glimmer-log-zone-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const char* before = std::getenv("TZ");
+  const std::string kept = before ? before : "";
+  int n = 0;
+  for (const auto& [zone, offset] : {std::pair{"Asia/Shanghai", " +0800 "}, std::pair{"UTC", " +0000 "},
+                                     std::pair{"America/Caracas", " -0400 "}}) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    const auto path = dir / (std::to_string(++n) + ".log");
+    Log::setStderrEnabled(false);
+    ASSERT_TRUE(Log::openFileSink(path.string()));
+    Log::info("a line");
+    Log::closeFileSink();
+    Log::setStderrEnabled(true);
+    const std::string text = readAll(path);
+    EXPECT_EQ(text.substr(23, 7), offset) << zone << ": " << text;
+    EXPECT_EQ(unstamped(text), "I a line\n");
+  }
+  if (before)
+    ::setenv("TZ", kept.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
   std::filesystem::remove_all(dir);
 }
 
@@ -266,6 +301,35 @@ TEST(LogLimits, AStderrNobodyReadsNeverHoldsUpTheFile) {
   EXPECT_EQ(streakNotes, 1);
   EXPECT_GT(leftOut, 0) << "the count of what stderr missed reaches the file";
   EXPECT_EQ(onStderr + leftOut, kUnreadStderrLines + 1) << "every line is on stderr or counted";
+}
+
+}  // namespace
+
+namespace {
+
+// A kept value (a window place, a GL renderer's name) written into a line:
+// it can neither start a line of its own nor reach the terminal as a control
+// sequence, and ordinary text, Chinese included, reads as it is.
+TEST(LogLimits, ControlCharactersOfALoggedValueAreEscaped) {
+  const struct {
+    std::string value, logged;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", "llvmpipe (LLVM 15.0.6, 256 bits)"},
+      {"微光之境 1,2,3", "微光之境 1,2,3"},
+      {"1,2\n2026-12-20 04:00:00 UTC E forged", "1,2\\n2026-12-20 04:00:00 UTC E forged"},
+      {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
+      {"a\tb\rc\x7f", "a\\tb\\rc\\x7f"},
+      {R"({"msg":"\u4e2d\n"})", R"({"msg":"\u4e2d\n"})"},  // a reply's own escapes
+      {"\xc2\x9b"
+       "31m",
+       "\\xc2\\x9b31m"},  // U+009B, the one-byte CSI
+      {"\x9b"
+       "31m \xff \xe4\xbd",
+       "\\x9b31m \\xff \\xe4\\xbd"},
+      {"\xed\xa0\x80 \xc0\xaf", "\\xed\\xa0\\x80 \\xc0\\xaf"},  // a surrogate, an overlong '/'
+      {std::string("a\0b", 3), "a\\x00b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(logSafe(c.value), c.logged) << c.logged;
 }
 
 }  // namespace

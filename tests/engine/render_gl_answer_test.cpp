@@ -93,4 +93,36 @@ TEST(GlAnswer, AMachineWithoutAGpuDeviceIsAnsweredWithoutAProbe) {
   EXPECT_FALSE(eng::hasNoGpuDevice(m.machine)) << "NVIDIA's driver needs no DRI node";
 }
 
+// A copy that hangs or ends without an answer is asked once: the start that
+// asked it draws as on the CPU, and so do the starts after it, from the kept
+// outcome, until what decides the answer changes.
+TEST(GlAnswer, ACopyThatHangsOrFailsIsAskedOnceAndTheWindowDrawsInSoftware) {
+  const struct {
+    const char* copy;
+    std::function<void(eng::GlMachine&)> make;
+    const char* why;
+  } copies[] = {
+      {"a copy that gives no answer in time", [](eng::GlMachine& g) { g.answerWaitMs = 0; }, "hung"},
+      {"a copy that ends without one", [](eng::GlMachine& g) { g.probeProgram = "/bin/true"; }, "failed"},
+  };
+  for (const auto& c : copies) {
+    SCOPED_TRACE(c.copy);
+    FakeMachine m;
+    c.make(m.machine);
+    eng::PreferenceStore kept((m.root / "preferences.json").string());
+    const GlAnswer first = eng::glAnswerHere(&kept, "X.Org 1", m.machine);
+    EXPECT_EQ(first.from, GlAnswer::From::Probe);
+    EXPECT_TRUE(first.unknown);
+    EXPECT_EQ(first.why, c.why);
+    EXPECT_TRUE(first.cpuOnly());
+    eng::PreferenceStore nextStart((m.root / "preferences.json").string());
+    const GlAnswer next = eng::glAnswerHere(&nextStart, "X.Org 1", m.machine);
+    EXPECT_EQ(next.from, GlAnswer::From::Kept) << "asked again";
+    EXPECT_TRUE(next.unknown && next.cpuOnly());
+    m.touch("libGLX_mesa.so.0", 2000000);
+    EXPECT_EQ(eng::glAnswerHere(&nextStart, "X.Org 1", m.machine).from, GlAnswer::From::Probe)
+        << "a library update asks again";
+  }
+}
+
 }  // namespace

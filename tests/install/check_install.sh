@@ -72,6 +72,14 @@ lines=$(wc -l <"$tmp/err")
 grep -qF "$tmp/moved/share/games/glimmerfall" "$tmp/err" || fault "the error does not name $tmp/moved/share/games/glimmerfall: $(cat "$tmp/err")"
 mv "$tmp/gone" "$tmp/moved/share/games/glimmerfall"
 
+# The manual page installed is the one written from the binary's tables: its
+# OPTIONS are what --help lists.
+man="$tmp/moved/share/man/man6/glimmerfall.6"
+grep -qE '^@[A-Z_]+@$' "$man" && fault "the installed manual page is its template"
+for opt in $("$bin" --help | sed -n 's/^ *\(-[A-Za-z], \)\{0,1\}--\([a-z-]*\).*/\2/p'); do
+  grep -qF -- "\-\-${opt//-/\\-}" "$man" || fault "the installed manual page does not list --$opt"
+done
+
 # The newest release of the AppStream file is the project's version.
 grep -q "<release version=\"$VERSION\"" "$tmp/moved/share/metainfo/$ID.metainfo.xml" ||
   fault "the metainfo's releases do not list $VERSION"
@@ -86,11 +94,16 @@ done < <(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$tmp/moved/share/metainfo/$I
 
 missing=()
 # An optimised build installs a hardened binary. Control-flow protection is
-# not asked for: Debian 12's C library start files carry no CET marks, so no
-# binary linked there has them.
+# asked for where the toolchain can mark a binary at all: Debian 12's C
+# library start files carry no CET marks, so no binary linked there has them.
 if [[ $HARDENED == 1 ]]; then
   if command -v hardening-check >/dev/null; then
-    hardening-check --nocfprotection "$bin" || fault "the installed binary is not hardened"
+    printf 'int main(void) { return 0; }\n' >"$tmp/cet.c"
+    cfprotection=--nocfprotection
+    if cc -fcf-protection "$tmp/cet.c" -o "$tmp/cet" 2>/dev/null && hardening-check -q "$tmp/cet" >/dev/null 2>&1; then
+      cfprotection=
+    fi
+    hardening-check $cfprotection "$bin" || fault "the installed binary is not hardened"
   else
     missing+=(devscripts)
   fi

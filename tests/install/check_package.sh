@@ -5,7 +5,10 @@
 # compiler cache (the same bytes); laid out as Debian's games are, the data in
 # its own package; hardened; their versions and what they depend on and
 # recommend; lintian --pedantic with nothing to say; installed into an empty
-# system folder, played there to the title and removed without a trace.
+# system folder, played there to the title and removed without a trace. The
+# source package (dpkg-buildpackage -S) built at the same time from two clones
+# under umask 022 and 077, with build trees in them: the same bytes, and none
+# of those trees in it.
 #   check_package.sh SOURCE_DIR BUILD_DIR VERSION
 set -uo pipefail
 SRC=$1 BUILD=$2 VERSION=$3
@@ -37,14 +40,41 @@ start=$SECONDS
  [[ -n $launcher ]] && export CMAKE_C_COMPILER_LAUNCHER=$launcher CMAKE_CXX_COMPILER_LAUNCHER=$launcher
  TZ=UTC GLIMMER_JOBS=$jobs GLIMMER_BUILD_DIR="$one" "$SRC/scripts/package" "$tmp/one") >"$tmp/one.log" 2>&1 &
 first=$!
+# Two clones of one name in two folders: the tarball's top folder is the
+# tree's name.
+sources=()
+if git -C "$SRC" rev-parse --git-dir >/dev/null 2>&1; then
+  for mask in 022 077; do
+    (umask $mask
+     git clone -q --no-hardlinks "$SRC" "$check/src$mask/glimmerfall" &&
+       cd "$check/src$mask/glimmerfall" && mkdir -p build/deb build-asan obj-x86_64-linux-gnu &&
+       touch build/CMakeCache.txt build/deb/build.log build-asan/CMakeCache.txt obj-x86_64-linux-gnu/Makefile &&
+       dpkg-buildpackage -us -uc -S -d) >"$tmp/src$mask.log" 2>&1 &
+    sources+=("$mask:$!")
+  done
+fi
 (umask 077
  unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
  CCACHE_DISABLE=1 TZ=Asia/Shanghai GLIMMER_JOBS=$jobs GLIMMER_BUILD_DIR="$two" "$SRC/scripts/package" "$tmp/two") >"$tmp/two.log" 2>&1 &
 second=$!
 wait $first || { cat "$tmp/one.log"; fault "the packages were not built (umask 022)"; }
 wait $second || { cat "$tmp/two.log"; fault "the packages were not built in a second folder (umask 077)"; }
+for s in "${sources[@]}"; do
+  wait "${s#*:}" || { cat "$tmp/src${s%:*}.log"; fault "the source package was not built (umask ${s%:*})"; }
+done
 ((faults)) && exit 1
 echo "packages built twice in $((SECONDS - start)) s"
+if [[ -d $check/src022 ]]; then
+  dsc=glimmerfall_$VERSION.dsc tarball=glimmerfall_$VERSION.tar.xz
+  for f in "$dsc" "$tarball"; do
+    cmp -s "$check/src022/$f" "$check/src077/$f" || fault "the source package's $f differs between umask 022 and 077"
+  done
+  trees=$(tar -tf "$check/src022/$tarball" | grep -E '^[^/]+/(build/.|build-|obj-|\.git/)' | head -3)
+  [[ -z $trees ]] || fault "the source package holds build trees: $trees"
+  odd=$(tar -tvf "$check/src022/$tarball" | awk '$1 !~ /^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x|lrwxrwxrwx)$/' | head -3)
+  [[ -z $odd ]] || fault "the source package holds modes other than 644 and 755: $odd"
+  echo "source package $dsc the same from clones under umask 022 and 077"
+fi
 
 for f in "$main" "$data" "$dbgsym"; do
   [[ -f $tmp/one/$f ]] || { fault "no $f"; continue; }
@@ -124,9 +154,35 @@ dpkg-deb -x "$deb" "$tmp/x"
 grep -qxF 'Exec=/usr/games/glimmerfall' "$tmp/x/usr/share/applications/io.github.glimmerfall.Glimmerfall.desktop" ||
   fault "the menu entry does not start /usr/games/glimmerfall"
 bin="$tmp/x/usr/games/glimmerfall"
-# Control-flow protection is not asked for: Debian 12's C library start files
-# carry no CET marks, so no binary linked there has them.
-hardening-check --nocfprotection "$bin" || fault "hardening-check fails the packaged binary"
+# Control-flow protection is asked for where the toolchain can mark a binary
+# at all: on Debian 12 the C library's start files carry no CET marks, so the
+# linker drops the compiler's and no binary linked there has them. Its
+# branch-target instructions are counted instead (a binary built without
+# -fcf-protection has only the start files' few).
+printf 'int main(void) { return 0; }\n' >"$tmp/cet.c"
+cfprotection=--nocfprotection
+if cc -fcf-protection "$tmp/cet.c" -o "$tmp/cet" 2>/dev/null && hardening-check -q "$tmp/cet" >/dev/null 2>&1; then
+  cfprotection=
+else
+  echo "this toolchain links no control-flow marks (the C start files carry none): hardening-check --nocfprotection"
+fi
+hardening-check $cfprotection "$bin" || fault "hardening-check fails the packaged binary"
+# hardening-check knows stack-clash protection only by a probing loop, which
+# no function of the game needs; the compile flags every unit was built with
+# are in the debug package's producer lines instead.
+mkdir "$tmp/dbg"
+dpkg-deb -x "$tmp/one/$dbgsym" "$tmp/dbg"
+find "$tmp/dbg/usr/lib/debug" -type f -name '*.debug' -exec readelf --debug-dump=info {} + 2>/dev/null |
+  sed -n 's/.*DW_AT_producer *: *\(([^)]*): \)\{0,1\}//p' >"$tmp/producers"
+units=$(grep -c . "$tmp/producers")
+for flag in -fstack-clash-protection -fcf-protection; do
+  without=$(grep -cv -e "$flag" "$tmp/producers")
+  echo "$units compiled units, $without of them without $flag"
+  ((units > 0 && without == 0)) || fault "the packaged binary's units were not all built with $flag"
+done
+endbr=$(objdump -d --no-show-raw-insn "$bin" | grep -c endbr64)
+echo "the packaged binary has $endbr endbr64 instructions"
+((endbr > 1000)) || fault "the packaged binary was built without -fcf-protection ($endbr endbr64 instructions)"
 [[ -z $(readelf -SW "$bin" | grep -E '\.(symtab|debug_)') ]] || fault "the binary is not stripped"
 # Nor a path of the machine it was built on.
 held=$(strings -a "$bin" | grep -F -e "$SRC" -e "$BUILD" -e "$one" -e "$two" | head -3)

@@ -79,12 +79,12 @@ void UIActiveCodeView::onGetRewardBtnClick() {
 }
 
 void UIActiveCodeView::onActiveCodeSuccess(const std::string& reply) {
-  eng::Log::info("onActiveCodeSuccess " + reply);
+  eng::Log::info("onActiveCodeSuccess " + eng::logSafe(reply));
   clearPendingCode();
   eng::JsonDocument doc;
   eng::JsonValue root = reply::parse(doc, reply, "onActiveCodeSuccess");
   if (root.isNull()) {
-    eng::Log::info("onActiveCodeSuccess error" + reply);
+    eng::Log::info("onActiveCodeSuccess error" + eng::logSafe(reply));
     return;
   }
   const int32_t code = reply::readInt(root, "code");

@@ -112,11 +112,11 @@ void UILoginView::onLoginBtnClick() {
 
 void UILoginView::onGetLoginSuccess(const std::string& reply, const std::string& account,
                                     const std::string& password) {
-  eng::Log::info("onGetLoginSuccess " + HttpModule::withoutToken(reply));
+  eng::Log::info("onGetLoginSuccess " + eng::logSafe(HttpModule::withoutToken(reply)));
   eng::JsonDocument doc;
   eng::JsonValue root = reply::parse(doc, reply, "onGetLoginSuccess");
   if (root.isNull()) {
-    eng::Log::info("onGetLoginSuccess error" + HttpModule::withoutToken(reply));
+    eng::Log::info("onGetLoginSuccess error" + eng::logSafe(HttpModule::withoutToken(reply)));
     return;
   }
   const int32_t status = reply::readTextAsInt(root, "status");

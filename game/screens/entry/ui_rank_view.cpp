@@ -163,11 +163,11 @@ void UIRankView::onDestroy() {
 }
 
 void UIRankView::onRankGetSuccess(const std::string& reply) {
-  eng::Log::info("onRankGetSuccess " + reply);
+  eng::Log::info("onRankGetSuccess " + eng::logSafe(reply));
   eng::JsonDocument doc;
   eng::JsonValue root = reply::parse(doc, reply, "onRankGetSuccess");
   if (root.isNull()) {
-    eng::Log::info("onRankGetSuccess error" + reply);
+    eng::Log::info("onRankGetSuccess error" + eng::logSafe(reply));
     return;
   }
   if (reply::readInt(root, "code") != 0) {

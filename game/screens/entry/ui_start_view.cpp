@@ -27,11 +27,11 @@ void UIStartView::onStartGameBtnClick() { GameManager::Instance().switchScene(1)
 void UIStartView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIStart"); }
 
 void UIStartView::onGetGameInfoSuccess(const std::string& reply) {
-  eng::Log::info("onGetGameInfoSuccess " + reply);
+  eng::Log::info("onGetGameInfoSuccess " + eng::logSafe(reply));
   eng::JsonDocument doc;
   eng::JsonValue root = reply::parse(doc, reply, "onGetGameInfoSuccess");
   if (root.isNull()) {
-    eng::Log::info("onGetGameInfoSuccess error" + reply);
+    eng::Log::info("onGetGameInfoSuccess error" + eng::logSafe(reply));
     return;
   }
   DataManager& hub = DataManager::Instance();
@@ -61,11 +61,11 @@ void UIStartView::onGetGameInfoFail(const std::string& error) {
 }
 
 void UIStartView::onGetAdInfoSuccess(const std::string& reply) {
-  eng::Log::info("onGetAdInfoSuccess " + reply);
+  eng::Log::info("onGetAdInfoSuccess " + eng::logSafe(reply));
   eng::JsonDocument doc;
   eng::JsonValue root = reply::parse(doc, reply, "onGetAdInfoSuccess");
   if (root.isNull()) {
-    eng::Log::info("onGetAdInfoSuccess error" + reply);
+    eng::Log::info("onGetAdInfoSuccess error" + eng::logSafe(reply));
     return;
   }
   int32_t code = reply::readInt(root, "code");
@@ -98,11 +98,11 @@ void UIStartView::onGetAdInfoSuccess(const std::string& reply) {
 void UIStartView::onGetAdInfoFail(const std::string& error) { eng::Log::info("onGetAdInfoFail " + error); }
 
 void UIStartView::onGetServerTimeSuccess(const std::string& reply) {
-  eng::Log::info("onGetServerTimeSuccess " + reply);
+  eng::Log::info("onGetServerTimeSuccess " + eng::logSafe(reply));
   eng::JsonDocument doc;
   eng::JsonValue root = reply::parse(doc, reply, "onGetServerTimeSuccess");
   if (root.isNull()) {
-    eng::Log::info("onGetServerTimeSuccess error" + reply);
+    eng::Log::info("onGetServerTimeSuccess error" + eng::logSafe(reply));
     return;
   }
   DataManager& hub = DataManager::Instance();

@@ -705,21 +705,21 @@ TEST(GameBinaryLog, AStderrThatTakesNothingNeitherHoldsUpTheLogFileNorTheEnd) {
   std::multiset<std::string> got;
   size_t missedNotes = 0;
   for (const std::string& line : written) {
-    // "2026-05-04 13:02:07.123 I text"
-    ASSERT_GT(line.size(), 24u) << line;
+    // "2026-05-04 13:02:07.123 +0800 I text"
+    ASSERT_GT(line.size(), 30u) << line;
     EXPECT_TRUE(line[4] == '-' && line[7] == '-' && line[10] == ' ' && line[13] == ':' && line[19] == '.' &&
-                line[23] == ' ')
+                line[23] == ' ' && (line[24] == '+' || line[24] == '-') && line[29] == ' ')
         << line;
-    const std::string text = line.substr(24);
+    const std::string text = line.substr(30);
     if (text.rfind("E log: ", 0) == 0) {
       ++missedNotes;
       continue;
     }
     got.insert(text);
   }
-  EXPECT_EQ(written.front().substr(24),
+  EXPECT_EQ(written.front().substr(30),
             "I glimmerfall " + std::string(glimmer_settings::kVersion) + " starts, data folder " + data);
-  got.erase(got.find(written.front().substr(24)));
+  got.erase(got.find(written.front().substr(30)));
   EXPECT_EQ(got, want) << "the file has every line";
   EXPECT_GE(missedNotes, 1u) << "what stderr missed is counted in the file";
   EXPECT_NE(written.back().find(" left out of stderr, which did not take them"), std::string::npos)

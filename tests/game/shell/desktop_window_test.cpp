@@ -148,6 +148,9 @@ class DesktopWindow : public ::testing::Test {
 // player never moved opens at each display's own fitted size, and the small
 // one's is not kept.
 TEST_F(DesktopWindow, AStartOnASmallDisplayLeavesTheLargeOneItsOwnFittedSize) {
+  // Without a window manager nothing places the window: the test would pass
+  // on what it did not run.
+  if (!test_x::haveTools("openbox")) GTEST_SKIP() << "needs openbox (Debian package openbox)";
   const struct {
     const char* screen;
     int w, h;

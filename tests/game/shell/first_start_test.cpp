@@ -12,6 +12,7 @@
 #include "engine/app/app_main.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/folder_lock.hpp"
+#include "glimmer_settings.hpp"
 #include "shell_test_support.hpp"
 #include "support/stalled_pipe.hpp"
 
@@ -58,10 +59,12 @@ TEST(FirstStart, TheTitleShowsAndTheScriptRunsWhileTheDiskIsFrozen) {
         [](const std::function<bool()>&) { eng::file_io::injectFault(eng::file_io::Fault::None); });
     ThawAtLastAnswer out("exists @UIStart/ContentRoot/StartGameBtn = true\n");
     std::streambuf* old = std::cout.rdbuf(&out);
+    // The source's assets by their absolute path: a build tree outside the
+    // checkout has none beside its binaries.
     std::string a0 = "glimmerfall", a1 = "--headless", a2 = "--data-dir", a3 = data, a4 = "--script",
-                a5 = script;
-    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
-    const int rc = eng::runApp(6, argv);
+                a5 = script, a6 = std::string("--assets=") + glimmer_settings::kSourceAssetsDir;
+    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), a6.data(), nullptr};
+    const int rc = eng::runApp(7, argv);
     std::cout.rdbuf(old);
     EXPECT_FALSE(watchdog.finish()) << "the start waited on the frozen disk";
     eng::file_io::injectFault(eng::file_io::Fault::None);
