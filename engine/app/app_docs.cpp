@@ -13,7 +13,10 @@ constexpr AppEnvVar kEnvironment[] = {
      "where the data folder is: $XDG_DATA_HOME/\nglimmerfall, or ~/.local/share/glimmerfall\n"
      "without an absolute XDG_DATA_HOME"},
     {"GLIMMER_ASSETS", "the game's data, as --assets; set, nothing else is\nlooked for"},
-    {"GLIMMER_FONT", "the font file to draw text with, its first face\n(default: the face of the scalable CJK font fontconfig\nfinds; a character it lacks comes from the first font\nfontconfig offers that has it)"},
+    {"GLIMMER_FONT",
+     "the font file to draw text with, its first face\n(default: the face of the scalable CJK "
+     "font\nfontconfig finds; a character it lacks comes from\nthe first font fontconfig offers that has "
+     "it)"},
     {"GLIMMER_BOX_DRAWN", "a file each drawn message box writes its texts to\n(and FILE.png its picture)"},
     {"GLIMMER_DRAW_SHORTCUTS", "0: draw every frame the long way (to compare)"},
     {"GLIMMER_TEXT_ATLAS", "0: draw text without the glyph atlas"},
