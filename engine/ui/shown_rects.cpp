@@ -40,6 +40,7 @@ RectF unite(const RectF& a, const RectF& b) {
 }
 
 struct ShownText {
+  SceneObject* node;
   size_t masksBefore;  // masks drawn before it
   RectF bounds;
   std::vector<RectF> boxes;
@@ -78,7 +79,7 @@ ShownRects shownRects(Renderer& renderer, const std::vector<SceneObject*>& leave
     if (!text || text->text().empty()) continue;
     const TextStyle style = text->drawnStyle(renderer);
     if (style.color.a <= 0.01f) continue;
-    ShownText t{masks, {}, {}};
+    ShownText t{item.node, masks, {}, {}};
     for (const PlacedGlyph& g : renderer.layout(text->text(), style, text->canvasRect()).glyphs) {
       if (blank(g.cp)) continue;
       RectF b = glyphBox(g, style.fontSize).intersect(kCanvas);
@@ -96,7 +97,9 @@ ShownRects shownRects(Renderer& renderer, const std::vector<SceneObject*>& leave
     const bool hidden = std::any_of(boards.begin(), boards.end(), [&](const Board& b) {
       return b.masksBefore > t.masksBefore && contains(b.rect, t.bounds);
     });
-    if (!hidden) out.glyphs.insert(out.glyphs.end(), t.boxes.begin(), t.boxes.end());
+    if (hidden) continue;
+    out.glyphs.insert(out.glyphs.end(), t.boxes.begin(), t.boxes.end());
+    out.texts.push_back({t.node, t.boxes, t.masksBefore < masks});
   }
   if (masks > 0)
     for (const Board& b : boards)

@@ -168,15 +168,15 @@ class Sweep {
     eng::ObjHandle out;
     if (stand == Stand::Special) {
       view->AddSpecialNotice("战力提升");
-      if (!view->specialNoticeArray.empty()) out = view->specialNoticeArray.back().first;
+      if (!view->notices.empty()) out = view->notices.back().node;
     } else {
       view->AddNotice("获得 怨灵碎片x1056");
-      if (view->noticeRise.size() != view->noticeArray.size() || view->noticeArray.empty()) return {};
+      if (view->notices.empty()) return {};
       const float start = UINoticeView::kRiseFrom;
-      view->noticeRise.back() = stand == Stand::Start    ? start
-                                : stand == Stand::Middle ? (start + view->maxY) / 2
-                                                         : view->maxY - 1.0f;
-      out = view->noticeArray.back();
+      view->notices.back().rise = stand == Stand::Start    ? start
+                                  : stand == Stand::Middle ? (start + view->maxY) / 2
+                                                           : view->maxY - 1.0f;
+      out = view->notices.back().node;
     }
     // As it stands once it has glided to its place.
     view->placeToasts(1.0f);
