@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.hpp"
 #include "engine/resources/resources.hpp"
 #include "engine/ui/shown_rects.hpp"
 #include "engine/ui/text.hpp"
@@ -49,10 +50,16 @@ void UINoticeView::start() {
   UIBaseView::start();
   NoticePanel = sceneObject()->find("ContentRoot/NoticePanel");
   NoticeManager::Instance().noticeView = this;
+  layoutHook_ = eng::Engine::get().addLayoutHook([this] {
+    placeToasts(unplaced_);
+    unplaced_ = 0;
+  });
 }
 
 void UINoticeView::onDestroy() {
   UIBaseView::onDestroy();
+  if (layoutHook_ >= 0) eng::Engine::get().removeLayoutHook(layoutHook_);
+  layoutHook_ = -1;
   if (auto* manager = NoticeManager::InstanceOrNull(); manager && manager->noticeView == this)
     manager->noticeView = nullptr;
 }
@@ -147,47 +154,60 @@ void UINoticeView::placeToasts(float dt) {
       risen.push_back(n.rise - kRiseFrom);
   }
   // The places are kept while nothing they may not cover comes into them and
-  // no better ones open up, so that toasts do not wander with every change.
+  // they hold the toasts, so that toasts do not wander with every change.
   const tp::Places fresh = tp::choosePlaces(shown, specials, kOwnBand);
-  if (!placesFound_ || !tp::stillClear(shown, places_) || fresh.tier < places_.tier ||
-      (fresh.fits && !places_.fits) || specials > placedSpecials_) {
+  if (!placesFound_ || !tp::stillClear(shown, places_) || (fresh.fits && !places_.fits) ||
+      specials > placedSpecials_) {
     places_ = fresh;
     placesFound_ = true;
   }
   placedSpecials_ = specials;
   const tp::Stack stacked = tp::stack(places_, specials, risen);
-  const float step = std::min(kMoveStep, kMoveStep * 60.0f * std::max(0.0f, dt));
-  size_t nextSpecial = 0, nextOrdinary = 0;
-  const Notice* lastOrdinary = nullptr;
-  float highestOrdinary = float(eng::kCanvasHeight);
-  for (const Notice& n : notices)
-    if (!n.special && n.at >= 0) highestOrdinary = std::min(highestOrdinary, n.at - tp::kStripHeight / 2);
-  for (Notice& n : notices) {
+  // 16 units in a frame of 1/60 s: as fast at any frame rate.
+  const float step = kMoveStep * 60.0f * std::max(0.0f, dt);
+  const auto over = [&](const Notice& n, float at) {
     const float h = heightOf(n);
-    const float target = n.special ? stacked.special[nextSpecial++] : stacked.ordinary[nextOrdinary++];
-    if (n.at < 0) {
-      // A newcomer joins behind the toasts still on their way, never across them.
-      n.at = target;
-      if (!n.special && lastOrdinary)
-        n.at = std::clamp(std::max(target, lastOrdinary->at + tp::kStripHeight + tp::kGap), h / 2,
-                          float(eng::kCanvasHeight) - h / 2);
-      if (n.special) n.at = std::clamp(std::min(target, highestOrdinary - tp::kGap - h / 2), h / 2, target);
-    } else {
-      n.at = std::clamp(target, n.at - step, n.at + step);
-    }
-    moving_ = moving_ || std::fabs(n.at - target) > 0.01f;
-    if (!n.special) lastOrdinary = &n;
-    eng::SceneObject* obj = n.node.get();
-    if (!obj) continue;
-    obj->setLocalPosition({0, canvasY(n.at), 0});
-    // Unseen while it lies over what it may not cover (on its way past a
-    // popup's rows).
-    const eng::RectF strip{tp::kStripLeft, n.at - h / 2, tp::kStripWidth, h};
-    const bool over = std::any_of(shown.begin(), shown.end(), [&](const tp::Obstacle& o) {
+    const eng::RectF strip{tp::kStripLeft, at - h / 2, tp::kStripWidth, h};
+    return std::any_of(shown.begin(), shown.end(), [&](const tp::Obstacle& o) {
       return !tp::coverable(o, places_.tier) && o.box.x < strip.x + strip.w && o.box.x + o.box.w > strip.x &&
              o.box.y < strip.y + strip.h && o.box.y + o.box.h > strip.y;
     });
-    if (obj->activeSelf() == over) obj->setActive(!over);
+  };
+  std::vector<float> targets, glided;
+  size_t nextSpecial = 0, nextOrdinary = 0;
+  bool blocked = false;
+  float lastOrdinary = -1, highestOrdinary = float(eng::kCanvasHeight);
+  for (const Notice& n : notices)
+    if (!n.special && n.at >= 0) highestOrdinary = std::min(highestOrdinary, n.at - tp::kStripHeight / 2);
+  for (const Notice& n : notices) {
+    const float h = heightOf(n);
+    const float target = n.special ? stacked.special[nextSpecial++] : stacked.ordinary[nextOrdinary++];
+    float at = std::clamp(target, n.at - step, n.at + step);
+    if (n.at < 0) {
+      // A newcomer joins behind the toasts still on their way, never across them.
+      at = target;
+      if (!n.special && lastOrdinary >= 0)
+        at = std::clamp(std::max(target, lastOrdinary + tp::kStripHeight + tp::kGap), h / 2,
+                        float(eng::kCanvasHeight) - h / 2);
+      if (n.special) at = std::clamp(std::min(target, highestOrdinary - tp::kGap - h / 2), h / 2, target);
+    }
+    if (!n.special) lastOrdinary = at;
+    blocked = blocked || over(n, at);
+    targets.push_back(target);
+    glided.push_back(at);
+  }
+  // A way that passes over what they may not cover (a popup opened over them,
+  // the lobby's rows once it closed) is not taken: they are at their new
+  // places at once, seen nowhere between.
+  for (size_t i = 0; i < notices.size(); ++i) {
+    Notice& n = notices[i];
+    n.at = blocked ? targets[i] : glided[i];
+    moving_ = moving_ || std::fabs(n.at - targets[i]) > 0.01f;
+    eng::SceneObject* obj = n.node.get();
+    if (!obj) continue;
+    obj->setLocalPosition({0, canvasY(n.at), 0});
+    const bool hidden = over(n, n.at);
+    if (obj->activeSelf() == hidden) obj->setActive(!hidden);
   }
 }
 
@@ -217,5 +237,5 @@ void UINoticeView::update(float dt) {
       notices.erase(notices.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
-  placeToasts(dt);
+  unplaced_ += dt;
 }

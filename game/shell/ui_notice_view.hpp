@@ -36,7 +36,7 @@ class UINoticeView : public UIBaseView {
 
   static constexpr float kRiseFrom = 570.0f;
   static constexpr float kSpecialAt = 670.0f;
-  // The most a toast moves in a frame on its way to a new place.
+  // The most a toast moves in a frame of 1/60 s on its way to a new place.
   static constexpr float kMoveStep = 16.0f;
 
   void AddNotice(const std::string& text);
@@ -74,4 +74,8 @@ class UINoticeView : public UIBaseView {
   bool placesFound_ = false;
   size_t placedSpecials_ = 0;
   bool moving_ = false;
+  // The frame time not yet placed for: toasts are placed once the frame's
+  // screens have laid themselves out (a screen opened in it included).
+  float unplaced_ = 0;
+  int layoutHook_ = -1;
 };
