@@ -73,30 +73,33 @@ float ordinaryNeed() { return kStripHeight + (kStripHeight + kGap) * kTravel / k
 float specialNeed(size_t specials) { return float(specials) * (kSpecialHeight + kGap) - kGap; }
 
 Places choosePlaces(const std::vector<Obstacle>& obstacles, size_t specials, Band own) {
-  Band last{0, 0};
+  Places out;
   for (int tier = 0; tier < kTiers; ++tier) {
     const std::vector<Band> bands = freeBands(obstacles, tier);
     std::vector<Band> cut;
     for (const Band& b : bands) cut.push_back(cutTo(b, own));
     const Band best = tallest(cut, own);
-    last = best;
-    if (best.height() < ordinaryNeed()) continue;
-    if (specials == 0) return {best, best, tier, true};
-    if (best.height() >= ordinaryNeed() + specialNeed(specials) + kGap) return {best, best, tier, true};
+    out = {best, best, tier, best.height() >= ordinaryNeed()};
+    if (specials == 0 || best.height() >= ordinaryNeed() + specialNeed(specials) + kGap) {
+      if (out.fits) return out;
+      continue;
+    }
     // Above the ordinary toasts, so that none passes another on its way.
     std::vector<Band> above;
     for (Band b : bands) {
       b.bottom = std::min(b.bottom, best.top - kGap);
       if (b.height() >= specialNeed(specials)) above.push_back({b.bottom - specialNeed(specials), b.bottom});
     }
-    if (!above.empty()) {
-      const Band nearest = *std::min_element(above.begin(), above.end(), [&](const Band& a, const Band& b) {
-        return distance(a, best) < distance(b, best);
-      });
-      return {best, nearest, tier, true};
+    if (above.empty()) {
+      out.fits = false;
+      continue;
     }
+    out.special = *std::min_element(above.begin(), above.end(), [&](const Band& a, const Band& b) {
+      return distance(a, best) < distance(b, best);
+    });
+    if (out.fits) return out;
   }
-  return {last, last, kTiers - 1, false};
+  return out;
 }
 
 bool stillClear(const std::vector<Obstacle>& obstacles, const Places& places) {
@@ -118,6 +121,13 @@ Stack stack(const Places& places, size_t specials, const std::vector<float>& ris
   for (size_t i = at.size(); i-- > 1;) at[i - 1] = std::min(at[i - 1], at[i] - step);
   for (size_t i = 0; i < at.size(); ++i)
     at[i] = std::max(at[i], i == 0 ? band.top + kStripHeight / 2 : at[i - 1] + step);
+  // More than the band holds: the newest at its foot, the older ones above
+  // it; never off the canvas.
+  if (!at.empty() && at.back() > band.bottom - kStripHeight / 2) {
+    at.back() = band.bottom - kStripHeight / 2;
+    for (size_t i = at.size(); i-- > 1;) at[i - 1] = std::min(at[i - 1], at[i] - step);
+  }
+  for (float& a : at) a = std::clamp(a, kStripHeight / 2, float(eng::kCanvasHeight) - kStripHeight / 2);
   return out;
 }
 

@@ -10,9 +10,9 @@
 
 namespace toast_places {
 
-constexpr float kStripHeight = 32.0f;    // NoticeCell's strip
-constexpr float kSpecialHeight = 34.0f;  // SpecialTips' strip
-constexpr float kGap = 4.0f;             // between two toasts one above the other
+constexpr float kStripHeight = 30.0f;    // NoticeCell's strip
+constexpr float kSpecialHeight = 32.0f;  // SpecialTips' strip
+constexpr float kGap = 2.0f;             // between two toasts one above the other
 constexpr float kStripWidth = 600.0f;    // the wider strip, centred
 constexpr float kStripLeft = (eng::kCanvasWidth - kStripWidth) / 2;
 constexpr float kStripRight = eng::kCanvasWidth - kStripLeft;
@@ -31,11 +31,14 @@ struct Band {
 // What a toast may lie over, from the least to the most wanted: where a tier
 // is chosen, everything of that tier and the tiers after it is free ground.
 enum class Cover {
-  Never,      // the open screen's rows, buttons, prices, titles; any count
+  Never,      // the open screen's texts (rows, prices, titles) and buttons; any count
   Dimmed,     // a lobby text the open popup's mask dims
   CloseHint,  // the open screen's "点击空白处关闭"
+  Picture,    // a picture of the open popup with no text of its own on it (an icon, a row's plate)
 };
-constexpr int kTiers = 3;  // 0: nothing that shows; 1: dimmed lobby texts; 2: the close hint too
+// 0: nothing that shows; 1: dimmed lobby texts; 2: the close hint too; 3, where
+// nothing else has room: the popup's pictures that hold no text.
+constexpr int kTiers = 4;
 
 struct Obstacle {
   eng::RectF box;
@@ -67,9 +70,10 @@ float specialNeed(size_t specials);
 
 // The places for `specials` special toasts over these obstacles: in the first
 // tier where they fit, the tallest free band (the one nearest `own` among
-// equals, cut to `own`'s height) for the ordinary toasts; the special ones in
-// a band above it, else at its top. Where no tier gives room, the tallest
-// band of the last.
+// equals, cut to `own`'s height) for the ordinary toasts; the special ones at
+// its top where it has room for them too, else in the free band above it
+// nearest to it, else at its top. Where no tier gives room, the same in the
+// last.
 Places choosePlaces(const std::vector<Obstacle>& obstacles, size_t specials, Band own);
 
 // Whether the places are still good over these obstacles: their bands clear

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/resources/resources.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/shown_rects.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_runtime.hpp"
@@ -122,12 +123,30 @@ std::vector<tp::Obstacle> UINoticeView::obstacles() const {
   if (!renderer) return out;
   const UIBaseView* lobbyView = UIManager::Instance().getUIView("UILobby");
   eng::SceneObject* lobby = lobbyView ? lobbyView->sceneObject() : nullptr;
-  for (const eng::ShownRects::ShownText& t : eng::shownRects(*renderer, {sceneObject()}).texts) {
+  const eng::ShownRects shown = eng::shownRects(*renderer, {sceneObject()});
+  const auto inLobby = [&](const eng::SceneObject* node) { return lobby && node && node->isChildOf(lobby); };
+  // Over a popup's mask its pictures but its board (the largest) show too:
+  // buttons never to be covered, icons and plates only where nothing else
+  // has room; the close hint's plate goes with the hint.
+  const auto area = [](const eng::RectF& r) { return r.w * r.h; };
+  const auto board = std::max_element(
+      shown.pictures.begin(), shown.pictures.end(),
+      [&](const auto& a, const auto& b) { return area(a.boxes.front()) < area(b.boxes.front()); });
+  for (auto p = shown.pictures.begin(); p != shown.pictures.end(); ++p) {
+    if (p == board) continue;
+    tp::Cover cover = tp::Cover::Picture;
+    if (p->node && p->node->name().rfind("CloseHint", 0) == 0)
+      cover = tp::Cover::CloseHint;
+    else if (p->node && p->node->getComponent<eng::Button>())
+      cover = tp::Cover::Never;
+    out.push_back({p->boxes.front(), cover});
+  }
+  for (const eng::ShownRects::ShownText& t : shown.texts) {
     tp::Cover cover = tp::Cover::Never;
     const auto* text = t.node ? t.node->getComponent<eng::Text>() : nullptr;
     if (!t.dimmed && t.node && t.node->name() == "CloseHint") {
       cover = tp::Cover::CloseHint;
-    } else if (t.dimmed && lobby && t.node && t.node->isChildOf(lobby) && text && !hasDigit(text->text())) {
+    } else if (t.dimmed && inLobby(t.node) && text && !hasDigit(text->text())) {
       cover = tp::Cover::Dimmed;
     }
     for (const eng::RectF& b : t.boxes) out.push_back({b, cover});
@@ -165,9 +184,12 @@ void UINoticeView::placeToasts(float dt) {
   const tp::Stack stacked = tp::stack(places_, specials, risen);
   // 16 units in a frame of 1/60 s: as fast at any frame rate.
   const float step = kMoveStep * 60.0f * std::max(0.0f, dt);
-  const auto over = [&](const Notice& n, float at) {
+  // Whether the strip, on its way from one height to another, passes over
+  // what it may not cover.
+  const auto over = [&](const Notice& n, float from, float to) {
     const float h = heightOf(n);
-    const eng::RectF strip{tp::kStripLeft, at - h / 2, tp::kStripWidth, h};
+    const eng::RectF strip{tp::kStripLeft, std::min(from, to) - h / 2, tp::kStripWidth,
+                           std::fabs(to - from) + h};
     return std::any_of(shown.begin(), shown.end(), [&](const tp::Obstacle& o) {
       return !tp::coverable(o, places_.tier) && o.box.x < strip.x + strip.w && o.box.x + o.box.w > strip.x &&
              o.box.y < strip.y + strip.h && o.box.y + o.box.h > strip.y;
@@ -192,7 +214,7 @@ void UINoticeView::placeToasts(float dt) {
       if (n.special) at = std::clamp(std::min(target, highestOrdinary - tp::kGap - h / 2), h / 2, target);
     }
     if (!n.special) lastOrdinary = at;
-    blocked = blocked || over(n, at);
+    blocked = blocked || over(n, n.at < 0 ? at : n.at, target);
     targets.push_back(target);
     glided.push_back(at);
   }
@@ -206,7 +228,7 @@ void UINoticeView::placeToasts(float dt) {
     eng::SceneObject* obj = n.node.get();
     if (!obj) continue;
     obj->setLocalPosition({0, canvasY(n.at), 0});
-    const bool hidden = over(n, n.at);
+    const bool hidden = over(n, n.at, n.at);
     if (obj->activeSelf() == hidden) obj->setActive(!hidden);
   }
 }

@@ -55,6 +55,8 @@ class UINoticeView : public UIBaseView {
   // Whether a toast is on its way to a new place.
   bool moving() const { return moving_; }
   const toast_places::Places& places() const { return places_; }
+  // What shows now, as toasts may or may not cover it.
+  std::vector<toast_places::Obstacle> obstacles() const;
 
   void onInit(const std::string& name) override { UIBaseView::onInit(name); }
   void onUpdateSecond() override {}
@@ -68,7 +70,6 @@ class UINoticeView : public UIBaseView {
  private:
   eng::SceneObject* place(const eng::LayoutTemplate& prefab, const std::string& text, float y);
   std::vector<eng::ObjHandle> handles(bool special) const;
-  std::vector<toast_places::Obstacle> obstacles() const;
 
   toast_places::Places places_;
   bool placesFound_ = false;

@@ -7,9 +7,9 @@
 // moves more than 16 units between two frames beyond its rise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -33,33 +33,37 @@ bool hasDigit(const std::string& s) {
 // Runs frames and reads each one as a player sees it.
 struct Watch {
   eng::TestHost& host;
-  std::map<eng::SceneObject*, float> lastAt;  // each shown toast's middle in the frame before
-  int seen = 0;                               // frames with a toast showing
+  std::vector<std::pair<eng::ObjHandle, float>> lastAt;  // each shown toast's middle in the frame before
+  toast_places::Places lastPlaces;
+  int seen = 0;  // frames with a toast showing
   std::vector<std::string> faults;
 
   void fault(const std::string& what) {
     if (faults.size() < 12) faults.push_back(what);
   }
 
-  // screenChanged: the first frames after a screen opened or closed (while it
-  // lays out its rows), in which toasts whose way would cross its rows are at
-  // their new places at once.
-  void frames(int n, const std::string& step, bool screenChanged = false) {
+  void frames(int n, const std::string& step) {
     for (int i = 0; i < n; ++i) {
       host.runFrames(1);
-      check(step, screenChanged && i < 3);
+      check(step + " +" + std::to_string(i + 1));
     }
   }
 
-  void check(const std::string& step, bool screenChanged = false) {
+  void check(const std::string& step) {
     UINoticeView& view = noticeView();
+    // A screen that opened or closed under the toasts took their places: the
+    // way to the new ones would cross its rows, so they are there at once.
+    const bool placesTaken = !(view.places() == lastPlaces);
+    lastPlaces = view.places();
     std::vector<eng::RectF> strips;
-    std::map<eng::SceneObject*, float> at;
+    std::vector<std::pair<eng::ObjHandle, float>> at;
     for (const UINoticeView::Notice& n : view.notices) {
       eng::SceneObject* obj = n.node.get();
       if (!obj || !obj->activeInHierarchy()) continue;
-      at[obj] = n.at;
-      if (const auto it = lastAt.find(obj); it != lastAt.end() && !screenChanged) {
+      at.emplace_back(n.node, n.at);
+      const auto it =
+          std::find_if(lastAt.begin(), lastAt.end(), [&](const auto& last) { return last.first == n.node; });
+      if (it != lastAt.end() && !placesTaken) {
         const float rise = n.special ? 0.0f : view.moveSpeed * float(host.options().dt);
         if (std::fabs(n.at - it->second) > UINoticeView::kMoveStep + rise + 0.01f)
           fault(step + ": " + host.pathOf(obj) + " moved " + std::to_string(n.at - it->second));
@@ -149,7 +153,9 @@ std::string buttonIn(eng::TestHost& host, const std::string& spec) {
 }
 
 void play(const std::string& save) {
-  auto host = bootToTitle();
+  eng::TestHostOptions options;
+  options.dt = 1.0f / 60;
+  auto host = bootToTitle(options);
   ASSERT_TRUE(enterLobby(*host, [&](eng::TestHost&) {
     if (!save.empty()) loadSave(save);
   }));
@@ -159,8 +165,8 @@ void play(const std::string& save) {
     b.setUp(player());
     // Opened over the toasts of the burst before.
     ASSERT_TRUE(host->press(b.openButton)) << b.name;
-    watch.check(b.name + " opens", true);  // a press runs a frame
-    watch.frames(3, b.name + " opens", true);
+    watch.check(b.name + " opens");  // a press runs a frame
+    watch.frames(3, b.name + " opens");
     ASSERT_TRUE(isOpen(b.screen)) << b.name;
     for (int i = 1; i <= b.presses; ++i) {
       if (host->press(buttonIn(*host, b.press))) watch.check(b.name + " press " + std::to_string(i));
@@ -168,7 +174,7 @@ void play(const std::string& save) {
     }
     watch.frames(40, b.name + " after its presses");
     UIManager::Instance().CloseUI(b.screen);
-    watch.frames(30, b.name + " closed", true);
+    watch.frames(30, b.name + " closed");
   }
   watch.frames(60, "the lobby again");
   for (const std::string& f : watch.faults) ADD_FAILURE() << f;
