@@ -40,6 +40,8 @@ bool coverable(const Obstacle& o, int tier) {
       return tier >= 1;
     case Cover::CloseHint:
       return tier >= 2;
+    case Cover::Picture:
+      return tier >= 3;
   }
   return false;
 }

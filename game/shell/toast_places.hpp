@@ -34,10 +34,11 @@ enum class Cover {
   Never,      // the open screen's texts (rows, prices, titles) and buttons; any count
   Dimmed,     // a lobby text the open popup's mask dims
   CloseHint,  // the open screen's "点击空白处关闭"
-  Picture,    // a picture of the open popup with no text of its own on it (an icon, a row's plate)
+  Picture,    // a picture of the open popup but its board, no button (an icon, a row's plate)
 };
 // 0: nothing that shows; 1: dimmed lobby texts; 2: the close hint too; 3, where
-// nothing else has room: the popup's pictures that hold no text.
+// nothing else has room: the popup's pictures that are no buttons (their
+// texts never).
 constexpr int kTiers = 4;
 
 struct Obstacle {

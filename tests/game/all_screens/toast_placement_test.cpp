@@ -32,6 +32,7 @@ bool hasDigit(const std::string& s) {
 
 // Runs frames and reads each one as a player sees it.
 struct Watch {
+  explicit Watch(eng::TestHost& h) : host(h) {}
   eng::TestHost& host;
   std::vector<std::pair<eng::ObjHandle, float>> lastAt;  // each shown toast's middle in the frame before
   toast_places::Places lastPlaces;
@@ -159,7 +160,7 @@ void play(const std::string& save) {
   ASSERT_TRUE(enterLobby(*host, [&](eng::TestHost&) {
     if (!save.empty()) loadSave(save);
   }));
-  Watch watch{*host, {}, 0, {}};
+  Watch watch(*host);
   watch.frames(2, "lobby");
   for (const Burst& b : bursts()) {
     b.setUp(player());
