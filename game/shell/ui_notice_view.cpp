@@ -174,10 +174,8 @@ void UINoticeView::placeToasts(float dt) {
   }
   // The places are kept while nothing they may not cover comes into them and
   // they hold the toasts, so that toasts do not wander with every change.
-  const tp::Places fresh = tp::choosePlaces(shown, specials, kOwnBand);
-  if (!placesFound_ || !tp::stillClear(shown, places_) || (fresh.fits && !places_.fits) ||
-      specials > placedSpecials_) {
-    places_ = fresh;
+  if (!placesFound_ || !tp::stillClear(shown, places_) || !places_.fits || specials > placedSpecials_) {
+    places_ = tp::choosePlaces(shown, specials, kOwnBand);
     placesFound_ = true;
   }
   placedSpecials_ = specials;
