@@ -2,10 +2,11 @@
 // The toast screen "UINotice": an ordinary toast goes up at local height 570
 // and goes at 780, rising 150 a second (about 1.4 s); a special one stands
 // for one second. Where they stand on the canvas comes from what shows
-// (toast_places): over no text where there is room, else over lobby texts
-// the open popup's mask dims, else over its close hint; a toast that must
-// change places moves there at most 16 units a frame, unseen while it
-// passes over what it may not cover.
+// (toast_places): over nothing that shows where there is room, else over
+// lobby texts the open popup's mask dims, else over its close hint. A toast
+// that must change places moves there at most 16 units a frame; where its
+// way would pass over what it may not cover (a popup opened or closed under
+// it) it is there at once.
 #include <memory>
 #include <string>
 #include <vector>
