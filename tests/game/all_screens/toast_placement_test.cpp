@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/null_renderer.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/text.hpp"
@@ -91,8 +92,13 @@ struct Watch {
       const auto* text = o->getComponent<eng::Text>();
       return popup && o->isChildOf(lobby) && text && !hasDigit(text->text());
     };
-    for (const eng::LayoutFault& f : eng::checkLayout(*eng::UiRuntime::renderer(), screens,
-                                                      {.contrast = false, .toasts = view.toasts()})) {
+    // Measured as the `layout` command measures: with the glyphs a window draws.
+    auto* headless = dynamic_cast<eng::NullRenderer*>(eng::UiRuntime::renderer());
+    if (headless) headless->measureWithDrawnFont(true);
+    const std::vector<eng::LayoutFault> faults =
+        eng::checkLayout(*eng::UiRuntime::renderer(), screens, {.contrast = false, .toasts = view.toasts()});
+    if (headless) headless->measureWithDrawnFont(false);
+    for (const eng::LayoutFault& f : faults) {
       if (f.kind == eng::LayoutFault::Kind::Outside && toast(f.first))
         fault(step + ": OUTSIDE " + host.pathOf(f.first));
       if (f.kind != eng::LayoutFault::Kind::Overlap || !(toast(f.first) || toast(f.second))) continue;
