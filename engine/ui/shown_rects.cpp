@@ -40,12 +40,14 @@ RectF unite(const RectF& a, const RectF& b) {
 }
 
 struct ShownText {
+  SceneObject* node;
   size_t masksBefore;  // masks drawn before it
   RectF bounds;
   std::vector<RectF> boxes;
 };
 
 struct Board {
+  SceneObject* node;
   size_t masksBefore;  // masks drawn before it, itself included
   RectF rect;
   bool mask;
@@ -71,14 +73,14 @@ ShownRects shownRects(Renderer& renderer, const std::vector<SceneObject*>& leave
       if (image->drawColor().a < kOpaque) continue;
       RectF shown = image->canvasRect().intersect(kCanvas);
       if (clip) shown = shown.intersect(*clip);
-      if (!shown.empty()) boards.push_back({masks, shown, mask});
+      if (!shown.empty()) boards.push_back({item.node, masks, shown, mask});
       continue;
     }
     auto* text = dynamic_cast<Text*>(item.graphic);
     if (!text || text->text().empty()) continue;
     const TextStyle style = text->drawnStyle(renderer);
     if (style.color.a <= 0.01f) continue;
-    ShownText t{masks, {}, {}};
+    ShownText t{item.node, masks, {}, {}};
     for (const PlacedGlyph& g : renderer.layout(text->text(), style, text->canvasRect()).glyphs) {
       if (blank(g.cp)) continue;
       RectF b = glyphBox(g, style.fontSize).intersect(kCanvas);
@@ -90,17 +92,24 @@ ShownRects shownRects(Renderer& renderer, const std::vector<SceneObject*>& leave
     if (!t.boxes.empty()) texts.push_back(std::move(t));
   }
   ShownRects out;
-  for (const ShownText& t : texts) {
-    // Only a picture of a layer above the text's hides it: inside one layer a
-    // text lies on its pictures.
-    const bool hidden = std::any_of(boards.begin(), boards.end(), [&](const Board& b) {
+  // Only a picture of a layer above the text's hides it: inside one layer a
+  // text lies on its pictures.
+  const auto hidden = [&](const ShownText& t) {
+    return std::any_of(boards.begin(), boards.end(), [&](const Board& b) {
       return b.masksBefore > t.masksBefore && contains(b.rect, t.bounds);
     });
-    if (!hidden) out.glyphs.insert(out.glyphs.end(), t.boxes.begin(), t.boxes.end());
+  };
+  for (const ShownText& t : texts) {
+    if (hidden(t)) continue;
+    out.glyphs.insert(out.glyphs.end(), t.boxes.begin(), t.boxes.end());
+    out.texts.push_back({t.node, t.boxes, t.masksBefore < masks});
   }
   if (masks > 0)
     for (const Board& b : boards)
-      if (b.masksBefore == masks && !b.mask) out.overMask.push_back(b.rect);
+      if (b.masksBefore == masks && !b.mask) {
+        out.overMask.push_back(b.rect);
+        out.pictures.push_back({b.node, {b.rect}, false});
+      }
   return out;
 }
 

@@ -13,6 +13,17 @@ namespace eng {
 class SceneObject;
 
 struct ShownRects {
+  // One text or picture that shows: its node, its boxes (a text's glyph boxes
+  // as in `glyphs`, a picture's rectangle) and whether a later mask lies over
+  // it (a popup's half-dark mask dims it).
+  struct ShownText {
+    SceneObject* node = nullptr;
+    std::vector<RectF> boxes;
+    bool dimmed = false;
+  };
+  std::vector<ShownText> texts;
+  // The pictures of `overMask` with their nodes, in drawing order.
+  std::vector<ShownText> pictures;
   // Every active, visible text's glyph boxes cut to its clips and the canvas,
   // those of a text under a later layer's opaque picture (a popup's board)
   // left out; a text under a see-through mask shows and counts.

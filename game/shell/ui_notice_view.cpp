@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/geometry.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/resources/resources.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/shown_rects.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "game/shell/notice_manager.hpp"
+#include "game/ui/ui_manager.hpp"
+
+namespace tp = toast_places;
 
 namespace {
 // Writes into the first component of the copy, pre-order, that holds a text.
@@ -19,115 +24,43 @@ bool writeFirstText(eng::SceneObject* obj, const std::string& text) {
   return false;
 }
 
-constexpr float kCellHeight = 60.0f;     // NoticeCell's strip
-constexpr float kSpecialHeight = 68.0f;  // SpecialTips' strip
-constexpr float kGap = 4.0f;             // between two toasts standing one above the other
-// The widest strip, centred: texts beside it are not under it.
-constexpr float kStripLeft = (eng::kCanvasWidth - 600.0f) / 2, kStripRight = eng::kCanvasWidth - kStripLeft;
-constexpr float kMargin = 2.0f;
-// How fast a toast moves to a new place when a text comes under the stretch
-// it stands in (a popup opens or closes): swift, about a fifth of a second
-// across the canvas, but seen to move.
-constexpr float kGlideSpeed = 4800.0f;
-
-// A stretch of the canvas, top down.
-struct Band {
-  float top, bottom;
-  float height() const { return bottom - top; }
-};
-
 // The lobby's battle, between its top panel and its property board.
-constexpr Band kOwnBand{220.0f + kMargin, 600.0f - kMargin};
-
-// The stretches of the canvas, top down, across the strips' width, that none
-// of the boxes takes.
-std::vector<Band> freeStretches(const std::vector<eng::RectF>& boxes) {
-  std::vector<std::pair<float, float>> taken;
-  for (const eng::RectF& b : boxes)
-    if (b.x < kStripRight && b.x + b.w > kStripLeft) taken.emplace_back(b.y - kMargin, b.y + b.h + kMargin);
-  std::sort(taken.begin(), taken.end());
-  std::vector<Band> out;
-  float at = 0;
-  for (const auto& [top, bottom] : taken) {
-    if (top > at) out.push_back({at, top});
-    at = std::max(at, bottom);
-  }
-  if (float(eng::kCanvasHeight) > at) out.push_back({at, float(eng::kCanvasHeight)});
-  return out;
-}
-
-float distance(Band a, Band b) { return std::fabs((a.top + a.bottom) / 2 - (b.top + b.bottom) / 2); }
-
-// The tallest free stretch (the one nearest the toasts' own among equals), no
-// taller than their own; empty when the boxes take it all.
-Band tallestGap(const std::vector<eng::RectF>& boxes, Band own) {
-  Band best{0, 0};
-  for (Band gap : freeStretches(boxes)) {
-    if (gap.height() > own.height()) {
-      const float top = std::clamp(own.top, gap.top, gap.bottom - own.height());
-      gap = {top, top + own.height()};
-    }
-    if (gap.height() > best.height() + 0.5f ||
-        (gap.height() > best.height() - 0.5f && distance(gap, own) < distance(best, own)))
-      best = gap;
-  }
-  return best;
-}
-
-// Whether no box lies in the stretch, across the strips' width.
-bool clearOf(const std::vector<eng::RectF>& boxes, Band band) {
-  return std::none_of(boxes.begin(), boxes.end(), [&](const eng::RectF& b) {
-    return b.x < kStripRight && b.x + b.w > kStripLeft && b.y - kMargin < band.bottom &&
-           b.y + b.h + kMargin > band.top;
-  });
-}
-
-// The stretch the toasts keep to: their own when no shown text lies in it;
-// else beside the popup's board, over its mask, when a strip fits there; else
-// the tallest stretch between shown texts.
-Band clearBand(const eng::ShownRects& shown, Band own) {
-  if (clearOf(shown.glyphs, own)) return own;
-  if (!shown.overMask.empty()) {
-    std::vector<eng::RectF> all = shown.glyphs;
-    all.insert(all.end(), shown.overMask.begin(), shown.overMask.end());
-    if (const Band beside = tallestGap(all, own); beside.height() >= kCellHeight + kSpecialHeight + kGap)
-      return beside;
-  }
-  const Band between = tallestGap(shown.glyphs, own);
-  return between.height() > 0 ? between : own;
-}
+constexpr tp::Band kOwnBand{220.0f + tp::kMargin, 600.0f - tp::kMargin};
 
 // The canvas height of a local one (the panel spans the canvas, local heights
 // count up from its foot).
 float canvasY(float localY) { return float(eng::kCanvasHeight) - localY; }
 
-// One step of a toast towards where it belongs; a toast not yet placed goes there at once.
-float glide(float at, float target, float dt) {
-  if (at < 0) return target;
-  const float step = kGlideSpeed * std::max(0.0f, dt);
-  return std::clamp(target, at - step, at + step);
+float heightOf(const UINoticeView::Notice& n) { return n.special ? tp::kSpecialHeight : tp::kStripHeight; }
+
+bool hasDigit(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+bool gone(const eng::ObjHandle& h) { return !h.get() || h.get()->isDestroyed(); }
 }  // namespace
 
 void UINoticeView::awake() {
   UIBaseView::awake();
   noticePrefab = eng::Resources::get().loadTemplate("Prefabs/UI/NoticeCell");
   specialPrefab = eng::Resources::get().loadTemplate("Prefabs/UI/WrapGroup/SpecialTips");
-  noticeArray.clear();
-  noticeRise.clear();
-  noticeAt.clear();
-  specialNoticeArray.clear();
-  specialAt.clear();
+  notices.clear();
 }
 
 void UINoticeView::start() {
   UIBaseView::start();
   NoticePanel = sceneObject()->find("ContentRoot/NoticePanel");
   NoticeManager::Instance().noticeView = this;
+  layoutHook_ = eng::Engine::get().addLayoutHook([this] {
+    placeToasts(unplaced_);
+    unplaced_ = 0;
+  });
 }
 
 void UINoticeView::onDestroy() {
   UIBaseView::onDestroy();
+  if (layoutHook_ >= 0) eng::Engine::get().removeLayoutHook(layoutHook_);
+  layoutHook_ = -1;
   if (auto* manager = NoticeManager::InstanceOrNull(); manager && manager->noticeView == this)
     manager->noticeView = nullptr;
 }
@@ -148,9 +81,7 @@ eng::SceneObject* UINoticeView::place(const eng::LayoutTemplate& prefab, const s
 void UINoticeView::AddNotice(const std::string& text) {
   if (!noticePrefab) return;
   if (eng::SceneObject* obj = place(*noticePrefab, text, kRiseFrom)) {
-    noticeArray.push_back(obj->handle());
-    noticeRise.push_back(kRiseFrom);
-    noticeAt.push_back(-1);
+    notices.push_back({obj->handle(), false, kRiseFrom, 0, -1});
     placeToasts(0);
   }
 }
@@ -158,158 +89,173 @@ void UINoticeView::AddNotice(const std::string& text) {
 void UINoticeView::AddSpecialNotice(const std::string& text) {
   if (!specialPrefab) return;
   if (eng::SceneObject* obj = place(*specialPrefab, text, kSpecialAt)) {
-    specialNoticeArray.push_back({obj->handle(), IdValuePairFloat::Create(1, 1.0f)});
-    specialAt.push_back(-1);
+    notices.push_back({obj->handle(), true, kRiseFrom, 1.0f, -1});
     placeToasts(0);
   }
+}
+
+int UINoticeView::getNoticeCount() const {
+  return static_cast<int>(
+      std::count_if(notices.begin(), notices.end(), [](const Notice& n) { return !n.special; }));
+}
+
+std::vector<eng::ObjHandle> UINoticeView::handles(bool special) const {
+  std::vector<eng::ObjHandle> out;
+  for (const Notice& n : notices)
+    if (n.special == special) out.push_back(n.node);
+  return out;
 }
 
 std::vector<eng::SceneObject*> UINoticeView::toasts() const {
   std::vector<eng::SceneObject*> out;
   if (!NoticePanel) return out;
   for (eng::SceneObject* c : NoticePanel->children())
-    if (c && !c->isDestroyed()) out.push_back(c);
+    if (c && !c->isDestroyed() && c->activeSelf()) out.push_back(c);
+  return out;
+}
+
+// What shows, as toasts may or may not cover it: the open screen's close hint
+// last; a lobby text under a popup's mask (the counts aside) before it;
+// everything else never.
+std::vector<tp::Obstacle> UINoticeView::obstacles() const {
+  std::vector<tp::Obstacle> out;
+  eng::Renderer* renderer = eng::UiRuntime::renderer();
+  if (!renderer) return out;
+  const UIBaseView* lobbyView = UIManager::Instance().getUIView("UILobby");
+  eng::SceneObject* lobby = lobbyView ? lobbyView->sceneObject() : nullptr;
+  const eng::ShownRects shown = eng::shownRects(*renderer, {sceneObject()});
+  const auto inLobby = [&](const eng::SceneObject* node) { return lobby && node && node->isChildOf(lobby); };
+  // Over a popup's mask its pictures but its board (the largest) show too:
+  // buttons never to be covered, icons and plates only where nothing else
+  // has room; the close hint's plate goes with the hint.
+  const auto area = [](const eng::RectF& r) { return r.w * r.h; };
+  const auto board = std::max_element(
+      shown.pictures.begin(), shown.pictures.end(),
+      [&](const auto& a, const auto& b) { return area(a.boxes.front()) < area(b.boxes.front()); });
+  for (auto p = shown.pictures.begin(); p != shown.pictures.end(); ++p) {
+    if (p == board) continue;
+    tp::Cover cover = tp::Cover::Picture;
+    if (p->node && p->node->name().rfind("CloseHint", 0) == 0)
+      cover = tp::Cover::CloseHint;
+    else if (p->node && p->node->getComponent<eng::Button>())
+      cover = tp::Cover::Never;
+    out.push_back({p->boxes.front(), cover});
+  }
+  for (const eng::ShownRects::ShownText& t : shown.texts) {
+    tp::Cover cover = tp::Cover::Never;
+    const auto* text = t.node ? t.node->getComponent<eng::Text>() : nullptr;
+    if (!t.dimmed && t.node && t.node->name() == "CloseHint") {
+      cover = tp::Cover::CloseHint;
+    } else if (t.dimmed && inLobby(t.node) && text && !hasDigit(text->text())) {
+      cover = tp::Cover::Dimmed;
+    }
+    for (const eng::RectF& b : t.boxes) out.push_back({b, cover});
+  }
   return out;
 }
 
 void UINoticeView::placeToasts(float dt) {
-  noticeRise.resize(noticeArray.size(), kRiseFrom);
-  noticeAt.resize(noticeArray.size(), -1);
-  specialAt.resize(specialNoticeArray.size(), -1);
   // A toast destroyed from outside takes no place.
-  const auto gone = [](const eng::ObjHandle& h) { return !h.get() || h.get()->isDestroyed(); };
-  for (size_t i = noticeArray.size(); i-- > 0;)
-    if (gone(noticeArray[i])) {
-      noticeArray.erase(noticeArray.begin() + static_cast<std::ptrdiff_t>(i));
-      noticeRise.erase(noticeRise.begin() + static_cast<std::ptrdiff_t>(i));
-      noticeAt.erase(noticeAt.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-  for (size_t i = specialNoticeArray.size(); i-- > 0;)
-    if (gone(specialNoticeArray[i].first)) {
-      specialNoticeArray.erase(specialNoticeArray.begin() + static_cast<std::ptrdiff_t>(i));
-      specialAt.erase(specialAt.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-  if (noticeArray.empty() && specialNoticeArray.empty()) {
-    // The next toast looks for its stretch afresh.
-    bandFound = false;
-    moving_ = false;
+  std::erase_if(notices, [](const Notice& n) { return gone(n.node); });
+  moving_ = false;
+  if (notices.empty()) {
+    // The next toast looks for its places afresh.
+    placesFound_ = false;
     return;
   }
-  eng::Renderer* renderer = eng::UiRuntime::renderer();
-  eng::ShownRects shown;
-  if (renderer) {
-    shown = eng::shownRects(*renderer, {sceneObject()});
-    // The stretch the toasts stand in is kept while no shown text comes into
-    // it, whatever opens or closes.
-    if (!bandFound || !clearOf(shown.glyphs, {bandTop, bandBottom})) {
-      const Band found = clearBand(shown, kOwnBand);
-      bandTop = found.top;
-      bandBottom = found.bottom;
-      bandFound = true;
+  const std::vector<tp::Obstacle> shown = obstacles();
+  std::vector<float> risen;
+  size_t specials = 0;
+  for (const Notice& n : notices) {
+    if (n.special)
+      ++specials;
+    else
+      risen.push_back(n.rise - kRiseFrom);
+  }
+  // The places are kept while nothing they may not cover comes into them and
+  // they hold the toasts, so that toasts do not wander with every change.
+  if (!placesFound_ || !tp::stillClear(shown, places_) || !places_.fits || specials > placedSpecials_) {
+    places_ = tp::choosePlaces(shown, specials, kOwnBand);
+    placesFound_ = true;
+  }
+  placedSpecials_ = specials;
+  const tp::Stack stacked = tp::stack(places_, specials, risen);
+  // 16 units in a frame of 1/60 s: as fast at any frame rate.
+  const float step = kMoveStep * 60.0f * std::max(0.0f, dt);
+  // Whether the strip, on its way from one height to another, passes over
+  // what it may not cover.
+  const auto over = [&](const Notice& n, float from, float to) {
+    const float h = heightOf(n);
+    const eng::RectF strip{tp::kStripLeft, std::min(from, to) - h / 2, tp::kStripWidth,
+                           std::fabs(to - from) + h};
+    return std::any_of(shown.begin(), shown.end(), [&](const tp::Obstacle& o) {
+      return !tp::coverable(o, places_.tier) && o.box.x < strip.x + strip.w && o.box.x + o.box.w > strip.x &&
+             o.box.y < strip.y + strip.h && o.box.y + o.box.h > strip.y;
+    });
+  };
+  std::vector<float> targets, glided;
+  size_t nextSpecial = 0, nextOrdinary = 0;
+  bool blocked = false;
+  float lastOrdinary = -1, highestOrdinary = float(eng::kCanvasHeight);
+  for (const Notice& n : notices)
+    if (!n.special && n.at >= 0) highestOrdinary = std::min(highestOrdinary, n.at - tp::kStripHeight / 2);
+  for (const Notice& n : notices) {
+    const float h = heightOf(n);
+    const float target = n.special ? stacked.special[nextSpecial++] : stacked.ordinary[nextOrdinary++];
+    float at = std::clamp(target, n.at - step, n.at + step);
+    if (n.at < 0) {
+      // A newcomer joins behind the toasts still on their way, never across them.
+      at = target;
+      if (!n.special && lastOrdinary >= 0)
+        at = std::clamp(std::max(target, lastOrdinary + tp::kStripHeight + tp::kGap), h / 2,
+                        float(eng::kCanvasHeight) - h / 2);
+      if (n.special) at = std::clamp(std::min(target, highestOrdinary - tp::kGap - h / 2), h / 2, target);
     }
-  } else if (!bandFound) {
-    bandTop = kOwnBand.top;
-    bandBottom = kOwnBand.bottom;
-    bandFound = true;
+    if (!n.special) lastOrdinary = at;
+    blocked = blocked || over(n, n.at < 0 ? at : n.at, target);
+    targets.push_back(target);
+    glided.push_back(at);
   }
-  const Band band{bandTop, bandBottom};
-  const float step = kCellHeight + kGap, specialStep = kSpecialHeight + kGap;
-  const auto needs = [&](size_t specials, size_t ordinary) {
-    return float(specials) * specialStep + float(ordinary) * step - kGap;
-  };
-  // Where the stretch cannot hold them all, the special toasts and then the
-  // oldest ordinary ones stand still in the nearest other free stretches.
-  std::vector<Band> spare;
-  if (needs(specialNoticeArray.size(), noticeArray.size()) > band.height())
-    for (const Band& b : freeStretches(shown.glyphs))
-      if (b.bottom <= band.top || b.top >= band.bottom) spare.push_back(b);
-  std::stable_sort(spare.begin(), spare.end(),
-                   [&](const Band& a, const Band& b) { return distance(a, band) < distance(b, band); });
-  const auto take = [&](float height) {
-    for (Band& b : spare)
-      if (b.height() >= height) {
-        b.top += height + kGap;
-        return b.top - kGap - height / 2;
-      }
-    return -1.0f;
-  };
-  moving_ = false;
-  const auto put = [&](eng::SceneObject* obj, float& at, float target) {
-    at = glide(at, target, dt);
-    moving_ = moving_ || at != target;
-    if (obj) obj->setLocalPosition({0, canvasY(at), 0});
-  };
-  // Special toasts stand at the top of the stretch, one under the other; the
-  // ordinary ones rise in the rest of it.
-  size_t inBand = specialNoticeArray.size();
-  float top = band.top;
-  for (size_t i = 0; i < specialNoticeArray.size(); ++i) {
-    float at = needs(inBand, noticeArray.size()) > band.height() ? take(kSpecialHeight) : -1.0f;
-    if (at < 0) {
-      at = top + kSpecialHeight / 2;
-      top += specialStep;
-    } else {
-      --inBand;
-    }
-    put(specialNoticeArray[i].first.get(), specialAt[i], at);
-  }
-  size_t first = 0;  // the oldest ordinary toast that rises in the stretch
-  for (; first < noticeArray.size() && band.bottom - top < needs(0, noticeArray.size() - first); ++first) {
-    const float at = take(kCellHeight);
-    if (at < 0) break;
-    put(noticeArray[first].get(), noticeAt[first], at);
-  }
-  const float travel = maxY - kRiseFrom;
-  const float room = std::max(0.0f, band.bottom - top - kCellHeight);
-  std::vector<float> target(noticeArray.size());
-  for (size_t i = first; i < noticeArray.size(); ++i) {
-    // As far up as it has risen: a unit a unit where the stretch is tall
-    // enough, in step where it is not.
-    const float risen = std::clamp(noticeRise[i] - kRiseFrom, 0.0f, travel);
-    target[i] = band.bottom - kCellHeight / 2 - (room >= travel ? risen : risen / travel * room);
-  }
-  // One above the other, the newest lowest: an older one keeps above the one
-  // after it, inside the stretch while they fit in it.
-  for (size_t i = target.size(); i-- > first + 1;) target[i - 1] = std::min(target[i - 1], target[i] - step);
-  for (size_t i = first; i < target.size(); ++i) {
-    target[i] = std::max(target[i], i == first ? top + kCellHeight / 2 : target[i - 1] + step);
-    put(noticeArray[i].get(), noticeAt[i], target[i]);
+  // A way that passes over what they may not cover (a popup opened over them,
+  // the lobby's rows once it closed) is not taken: they are at their new
+  // places at once, seen nowhere between.
+  for (size_t i = 0; i < notices.size(); ++i) {
+    Notice& n = notices[i];
+    n.at = blocked ? targets[i] : glided[i];
+    moving_ = moving_ || std::fabs(n.at - targets[i]) > 0.01f;
+    eng::SceneObject* obj = n.node.get();
+    if (!obj) continue;
+    obj->setLocalPosition({0, canvasY(n.at), 0});
+    const bool hidden = over(n, n.at, n.at);
+    if (obj->activeSelf() == hidden) obj->setActive(!hidden);
   }
 }
 
 void UINoticeView::clearAll() {
-  for (auto& h : noticeArray)
-    if (eng::SceneObject* obj = h.get()) eng::SceneObject::destroy(obj);
-  noticeArray.clear();
-  noticeRise.clear();
-  noticeAt.clear();
+  for (const Notice& n : notices)
+    if (!n.special)
+      if (eng::SceneObject* obj = n.node.get()) eng::SceneObject::destroy(obj);
+  std::erase_if(notices, [](const Notice& n) { return !n.special; });
 }
 
 void UINoticeView::update(float dt) {
   UIBaseView::update(dt);
-  noticeRise.resize(noticeArray.size(), kRiseFrom);
-  noticeAt.resize(noticeArray.size(), -1);
-  specialAt.resize(specialNoticeArray.size(), -1);
-  const auto drop = [](auto& list, size_t i) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(i)); };
-  for (size_t i = noticeArray.size(); i-- > 0;) {
-    eng::SceneObject* obj = noticeArray[i].get();
-    if (obj && noticeRise[i] >= maxY) eng::SceneObject::destroy(obj);
-    if (!obj || noticeRise[i] >= maxY) {
-      drop(noticeArray, i);
-      drop(noticeRise, i);
-      drop(noticeAt, i);
+  for (size_t i = notices.size(); i-- > 0;) {
+    Notice& n = notices[i];
+    eng::SceneObject* obj = n.node.get();
+    bool done = !obj;
+    if (n.special) {
+      n.left -= dt;
+      done = done || n.left < 0.0f;
+    } else if (n.rise >= maxY) {
+      done = true;
     } else {
-      noticeRise[i] += dt * moveSpeed;
+      n.rise += dt * moveSpeed;
+    }
+    if (done) {
+      if (obj) eng::SceneObject::destroy(obj);
+      notices.erase(notices.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
-  for (size_t i = specialNoticeArray.size(); i-- > 0;) {
-    auto& [handle, remaining] = specialNoticeArray[i];
-    remaining.value -= dt;
-    if (remaining.value < 0.0f || !handle.get()) {
-      if (eng::SceneObject* obj = handle.get()) eng::SceneObject::destroy(obj);
-      drop(specialNoticeArray, i);
-      drop(specialAt, i);
-    }
-  }
-  placeToasts(dt);
+  unplaced_ += dt;
 }

@@ -1,49 +1,63 @@
 #pragma once
 // The toast screen "UINotice": an ordinary toast goes up at local height 570
 // and goes at 780, rising 150 a second (about 1.4 s); a special one stands
-// for one second. Where they stand on the canvas is a stretch free of shown
-// text (the lobby's battle when nothing lies over it): ordinary toasts rise
-// in it one above the other, special ones stand at its top, and a toast the
-// stretch moves away from glides to its new place.
+// for one second. Where they stand on the canvas comes from what shows
+// (toast_places): over nothing that shows where there is room, else over
+// lobby texts the open popup's mask dims, else over its close hint. A toast
+// that must change places moves there at most 16 units a frame; where its
+// way would pass over what it may not cover (a popup opened or closed under
+// it) it is there at once.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/handle.hpp"
 #include "engine/resources/layout_template.hpp"
-#include "game/masterdata/shared_records.hpp"
+#include "game/shell/toast_places.hpp"
 #include "game/ui/ui_base_view.hpp"
 
 class UINoticeView : public UIBaseView {
  public:
+  // One toast on screen.
+  struct Notice {
+    eng::ObjHandle node;
+    bool special = false;
+    float rise = 570.0f;  // an ordinary one's local height, 570 up to 780
+    float left = 1.0f;    // a special one's remaining seconds
+    float at = -1.0f;     // its middle on the canvas, from the top; below zero before its first place
+  };
+
   eng::SceneObject* NoticePanel = nullptr;
   std::shared_ptr<const eng::LayoutTemplate> noticePrefab;
-  std::vector<eng::ObjHandle> noticeArray;
-  // Each ordinary toast's local height, 570 up to 780, in step with noticeArray.
-  std::vector<float> noticeRise;
+  std::shared_ptr<const eng::LayoutTemplate> specialPrefab;
+  // Every toast, ordinary and special, in the order they went up.
+  std::vector<Notice> notices;
   float moveSpeed = 150.0f;
   float maxY = 780.0f;
-  std::shared_ptr<const eng::LayoutTemplate> specialPrefab;
-  // Each special toast with its remaining seconds in `value` (`id` is 1).
-  std::vector<std::pair<eng::ObjHandle, IdValuePairFloat>> specialNoticeArray;
 
   static constexpr float kRiseFrom = 570.0f;
   static constexpr float kSpecialAt = 670.0f;
+  // The most a toast moves in a frame of 1/60 s on its way to a new place.
+  static constexpr float kMoveStep = 16.0f;
 
   void AddNotice(const std::string& text);
   void AddSpecialNotice(const std::string& text);
   // Ordinary toasts on screen.
-  int getNoticeCount() const { return static_cast<int>(noticeArray.size()); }
+  int getNoticeCount() const;
   void clearAll();
-  // The toasts standing now.
+  // The ordinary or the special toasts, in the order they went up.
+  std::vector<eng::ObjHandle> ordinaryToasts() const { return handles(false); }
+  std::vector<eng::ObjHandle> specialToasts() const { return handles(true); }
+  // The toasts standing now (those that show).
   std::vector<eng::SceneObject*> toasts() const;
-  // Puts every toast in the stretch of the canvas free of shown text: a new
-  // one at its place at once, one already up moving at most its glide over
-  // `dt` seconds.
+  // Finds the places over what shows now and moves every toast towards its
+  // own in them, as far as `dt` seconds allow; a new one stands there at once.
   void placeToasts(float dt);
-  // Whether a toast is on its way to a new place (it then passes over what
-  // lies between).
+  // Whether a toast is on its way to a new place.
   bool moving() const { return moving_; }
+  const toast_places::Places& places() const { return places_; }
+  // What shows now, as toasts may or may not cover it.
+  std::vector<toast_places::Obstacle> obstacles() const;
 
   void onInit(const std::string& name) override { UIBaseView::onInit(name); }
   void onUpdateSecond() override {}
@@ -56,14 +70,14 @@ class UINoticeView : public UIBaseView {
 
  private:
   eng::SceneObject* place(const eng::LayoutTemplate& prefab, const std::string& text, float y);
+  std::vector<eng::ObjHandle> handles(bool special) const;
 
-  // The stretch the toasts stand in, found when the first of them came and
-  // kept while no shown text lies in it.
-  float bandTop = 0, bandBottom = 0;
-  bool bandFound = false;
+  toast_places::Places places_;
+  bool placesFound_ = false;
+  size_t placedSpecials_ = 0;
   bool moving_ = false;
-  // Where each toast's middle stands on the canvas (from the top), in step
-  // with noticeArray and specialNoticeArray; below zero before its first place.
-  std::vector<float> noticeAt;
-  std::vector<float> specialAt;
+  // The frame time not yet placed for: toasts are placed once the frame's
+  // screens have laid themselves out (a screen opened in it included).
+  float unplaced_ = 0;
+  int layoutHook_ = -1;
 };

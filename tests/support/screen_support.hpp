@@ -92,9 +92,9 @@ inline void clearToasts() {
   NoticeManager::Instance().clearAll();
   // The battle point's rise or fall too: the game keeps it a second.
   if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice")) {
-    for (auto& [handle, left] : view->specialNoticeArray)
+    for (const eng::ObjHandle& handle : view->specialToasts())
       if (eng::SceneObject* obj = handle.get()) eng::SceneObject::destroy(obj);
-    view->specialNoticeArray.clear();
+    std::erase_if(view->notices, [](const UINoticeView::Notice& n) { return n.special; });
   }
 }
 
@@ -102,7 +102,7 @@ inline void clearToasts() {
 inline std::vector<std::string> toasts() {
   std::vector<std::string> out;
   if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice"))
-    for (const auto& h : view->noticeArray)
+    for (const auto& h : view->ordinaryToasts())
       if (auto* obj = h.get())
         if (auto* t = obj->find("Text")) out.push_back(t->getComponent<eng::Text>()->text());
   for (const auto& t : NoticeManager::Instance().noticeArray) out.push_back(t);

@@ -55,8 +55,8 @@ save('UINotice', screen('UINotice', [
 
 save('NoticeCell', node('NoticeCell', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [0, 0]}, None, [
     # opaque: a toast lies over whatever screen is open, and nothing under it may show through its words
-    picture('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [560, 60]}, Look(color='#101820')),
-    label('Text', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [536, 52]}, '', Text(28, WHITE, overflow='Overflow', rich=True))]))
+    picture('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [560, 30]}, Look(color='#101820')),
+    label('Text', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [536, 30]}, '', Text(22, WHITE, overflow='Overflow', rich=True))]))
 
 save('UISetting', screen('UISetting', [
     mask(),

@@ -137,5 +137,5 @@ save('TimeSystemCell', node('TimeSystemCell', at(0, 0, 600, 170, TL), [img(PALE_
     button('UpgradeBtn', at(-100, -20, 160, 70, (1, 0.5)), '升级', BTN_GREEN_30_DEEP)]), "WrapGroup")
 
 save('SpecialTips', node('SpecialTips', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [0, 0]}, None, [
-    picture('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [600, 68]}, Look(color='#3A2408D8')),
-    label('Text', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [576, 60]}, '', Text(32, '#FFD54A', overflow='Overflow', rich=True))]), "WrapGroup")
+    picture('Bg', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [600, 32]}, Look(color='#3A2408D8')),
+    label('Text', {'anchorMin': [0.5, 0.5], 'anchorMax': [0.5, 0.5], 'sizeDelta': [576, 30]}, '', Text(24, '#FFD54A', overflow='Overflow', rich=True))]), "WrapGroup")

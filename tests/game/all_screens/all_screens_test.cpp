@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "engine/platform/platform.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "game/masterdata/master_manager.hpp"
 #include "support/screen_support.hpp"
@@ -81,6 +82,26 @@ class Sweep {
     }
   }
 
+  // Where nothing else has room, a toast may lie over the open screen's close
+  // hint and over a lobby text (not a count) that the popup's mask dims.
+  bool toastMayCover(const std::string& line, const std::string& screen) {
+    const std::string kind = "layout OVERLAP ";
+    if (line.rfind(kind, 0) != 0) return false;
+    const std::string paths = line.substr(kind.size());
+    const size_t space = paths.find(' ');
+    if (space == std::string::npos) return false;
+    const std::string a = paths.substr(0, space), b = paths.substr(space + 1);
+    const bool aToast = a.rfind("@UINotice/", 0) == 0, bToast = b.rfind("@UINotice/", 0) == 0;
+    if (aToast == bToast) return false;
+    const std::string& other = aToast ? b : a;
+    if (other.size() >= 10 && other.compare(other.size() - 10, 10, "/CloseHint") == 0) return true;
+    if (screen == "UILobby" || other.rfind("@UILobby/", 0) != 0) return false;
+    const eng::SceneObject* node = host_.find(other);
+    const auto* text = node ? node->getComponent<eng::Text>() : nullptr;
+    return text && std::none_of(text->text().begin(), text->text().end(),
+                                [](char c) { return c >= '0' && c <= '9'; });
+  }
+
   void checkWithToasts(const std::string& context, const std::string& screen) {
     if (const char* dir = std::getenv("GLIMMER_SWEEP_SHOTS"); dir && *dir) {
       std::string file = who_ + "-" + context;
@@ -94,6 +115,7 @@ class Sweep {
     for (const std::string& f : host_.layoutFaults()) {
       // A toast stands over every screen: whatever it covers counts here.
       if (f.find(" " + prefix) == std::string::npos && f.find(" @UINotice/") == std::string::npos) continue;
+      if (toastMayCover(f, screen)) continue;
       const std::string key = normalized(f);
       if (counts[key]++ == 0) order.push_back(key);
       if (firstSeen_.count(key) == 0) firstSeen_[key] = f;
@@ -168,15 +190,15 @@ class Sweep {
     eng::ObjHandle out;
     if (stand == Stand::Special) {
       view->AddSpecialNotice("战力提升");
-      if (!view->specialNoticeArray.empty()) out = view->specialNoticeArray.back().first;
+      if (!view->notices.empty()) out = view->notices.back().node;
     } else {
       view->AddNotice("获得 怨灵碎片x1056");
-      if (view->noticeRise.size() != view->noticeArray.size() || view->noticeArray.empty()) return {};
+      if (view->notices.empty()) return {};
       const float start = UINoticeView::kRiseFrom;
-      view->noticeRise.back() = stand == Stand::Start    ? start
-                                : stand == Stand::Middle ? (start + view->maxY) / 2
-                                                         : view->maxY - 1.0f;
-      out = view->noticeArray.back();
+      view->notices.back().rise = stand == Stand::Start    ? start
+                                  : stand == Stand::Middle ? (start + view->maxY) / 2
+                                                           : view->maxY - 1.0f;
+      out = view->notices.back().node;
     }
     // As it stands once it has glided to its place.
     view->placeToasts(1.0f);

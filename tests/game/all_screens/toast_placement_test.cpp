@@ -1,114 +1,206 @@
-// Toasts over what a player does: a sign-in claim, two refused upgrades in
-// 修炼, a 收藏 volume bought and then 修炼 opened, for a new and a late
-// player. In every frame in which each toast stands where it belongs, no
-// layout line names a toast; a toast that must leave its place because a
-// screen opened over it glides there in a few frames.
+// Toasts over what a player does, frame by frame at 1/60 s: bursts of quick
+// presses on 任务, 修炼, 收藏, 签到 and 属性商店, each screen closed while its
+// toasts stand and the next opened over them, for a new, a mid and a late
+// player. In no frame does a toast that shows leave the canvas, lie over
+// another, or lie over a text it may not cover (the open screen's own texts
+// but its close hint; with no popup open, any text; a lobby count); no toast
+// moves more than 16 units between two frames beyond its rise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/render/null_renderer.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/layout_check.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_runtime.hpp"
+#include "game/masterdata/master_manager.hpp"
 #include "support/screen_support.hpp"
 
 using namespace screen_support;
 
 namespace {
 
-const std::string kRoleCell =
-    "@UIPlayer/ContentRoot/RolePropertyList/RolePropertyListView/RolePropertyListContent/RolePropertyCell#1/"
-    "UpgradeBtn1";
-const std::string kVolumeOne =
-    "@UICollect/ContentRoot/CollectEquipList/CollectEquipListView/CollectEquipListContent/CollectEquipCell#1/"
-    "BuyBtn";
-
 UINoticeView& noticeView() { return *UIManager::Instance().getUIView<UINoticeView>("UINotice"); }
+
+bool hasDigit(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // Runs frames and reads each one as a player sees it.
 struct Watch {
+  explicit Watch(eng::TestHost& h) : host(h) {}
   eng::TestHost& host;
-  int standing = 0;  // frames with a toast up, each in its place
-  int moving = 0;    // frames with a toast on its way to a new place, in a row at most
-  int run = 0;
+  std::vector<std::pair<eng::ObjHandle, float>> lastAt;  // each shown toast's middle in the frame before
+  toast_places::Places lastPlaces;
+  int seen = 0;  // frames with a toast showing
   std::vector<std::string> faults;
+
+  void fault(const std::string& what) {
+    if (faults.size() < 12) faults.push_back(what);
+  }
 
   void frames(int n, const std::string& step) {
     for (int i = 0; i < n; ++i) {
       host.runFrames(1);
-      UINoticeView& view = noticeView();
-      if (view.toasts().empty()) continue;
-      if (view.moving()) {
-        moving = std::max(moving, ++run);
-        continue;
+      check(step + " +" + std::to_string(i + 1));
+    }
+  }
+
+  void check(const std::string& step) {
+    UINoticeView& view = noticeView();
+    // A screen that opened or closed under the toasts took their places: the
+    // way to the new ones would cross its rows, so they are there at once.
+    const bool placesTaken = !(view.places() == lastPlaces);
+    lastPlaces = view.places();
+    std::vector<eng::RectF> strips;
+    std::vector<std::pair<eng::ObjHandle, float>> at;
+    for (const UINoticeView::Notice& n : view.notices) {
+      eng::SceneObject* obj = n.node.get();
+      if (!obj || !obj->activeInHierarchy()) continue;
+      at.emplace_back(n.node, n.at);
+      const auto it =
+          std::find_if(lastAt.begin(), lastAt.end(), [&](const auto& last) { return last.first == n.node; });
+      if (it != lastAt.end() && !placesTaken) {
+        const float rise = n.special ? 0.0f : view.moveSpeed * float(host.options().dt);
+        if (std::fabs(n.at - it->second) > UINoticeView::kMoveStep + rise + 0.01f)
+          fault(step + ": " + host.pathOf(obj) + " moved " + std::to_string(n.at - it->second));
       }
-      run = 0;
-      ++standing;
-      std::vector<eng::SceneObject*> screens;
-      for (const auto& [name, v] : UIManager::Instance().uiList)
-        if (v.get() && name != "UINotice") screens.push_back(v->sceneObject());
-      for (const eng::LayoutFault& f : eng::checkLayout(*eng::UiRuntime::renderer(), screens,
-                                                        {.contrast = false, .toasts = view.toasts()})) {
-        const bool toast =
-            f.first->isChildOf(view.NoticePanel) || (f.second && f.second->isChildOf(view.NoticePanel));
-        if (toast && faults.size() < 20)
-          faults.push_back(step + ": " + host.pathOf(f.first) + " / " +
-                           (f.second ? host.pathOf(f.second) : ""));
-      }
+      const eng::RectF strip = obj->find("Bg")->getComponent<eng::Image>()->canvasRect();
+      if (strip.x < 0 || strip.y < 0 || strip.x + strip.w > eng::kCanvasWidth ||
+          strip.y + strip.h > eng::kCanvasHeight)
+        fault(step + ": " + host.pathOf(obj) + " off the canvas");
+      for (const eng::RectF& other : strips)
+        if (!strip.intersect(other).empty()) fault(step + ": " + host.pathOf(obj) + " over another toast");
+      strips.push_back(strip);
+    }
+    lastAt = at;
+    if (strips.empty()) return;
+    ++seen;
+    std::vector<eng::SceneObject*> screens;
+    for (const auto& [name, v] : UIManager::Instance().uiList)
+      if (v.get() && name != "UINotice") screens.push_back(v->sceneObject());
+    const bool popup = UIManager::Instance().uiList.size() > 2;
+    eng::SceneObject* lobby = UIManager::Instance().getUIView("UILobby")->sceneObject();
+    const auto toast = [&](eng::SceneObject* o) { return o && o->isChildOf(view.NoticePanel); };
+    const auto mayCover = [&](eng::SceneObject* o) {
+      if (o->name() == "CloseHint") return true;
+      const auto* text = o->getComponent<eng::Text>();
+      return popup && o->isChildOf(lobby) && text && !hasDigit(text->text());
+    };
+    // Measured as the `layout` command measures: with the glyphs a window draws.
+    auto* headless = dynamic_cast<eng::NullRenderer*>(eng::UiRuntime::renderer());
+    if (headless) headless->measureWithDrawnFont(true);
+    const std::vector<eng::LayoutFault> faults =
+        eng::checkLayout(*eng::UiRuntime::renderer(), screens, {.contrast = false, .toasts = view.toasts()});
+    if (headless) headless->measureWithDrawnFont(false);
+    for (const eng::LayoutFault& f : faults) {
+      if (f.kind == eng::LayoutFault::Kind::Outside && toast(f.first))
+        fault(step + ": OUTSIDE " + host.pathOf(f.first));
+      if (f.kind != eng::LayoutFault::Kind::Overlap || !(toast(f.first) || toast(f.second))) continue;
+      eng::SceneObject* under = toast(f.first) ? f.second : f.first;
+      if (toast(under) || !mayCover(under))
+        fault(step + ": OVERLAP " + host.pathOf(f.first) + " " + host.pathOf(f.second));
     }
   }
 };
 
+struct Burst {
+  std::string name;
+  std::string openButton;  // the lobby's button that opens the screen
+  std::string screen;
+  std::string press;  // "<list content>|<button>": that button of the first cell that has it in view
+  int presses;
+  std::function<void(PlyPlayer&)> setUp;
+};
+
+const std::string kLobby = "@UILobby/ContentRoot/";
+
+std::vector<Burst> bursts() {
+  return {
+      {"任务", kLobby + "TopPanel/OpenTaskBtn", "UITask",
+       "@UITask/ContentRoot/TaskList/TaskListView/TaskListContent|GetRewardBtn", 6,
+       [](PlyPlayer& p) {
+         for (const MstTask* t : MasterManager::Instance().getTaskArrayByTaskType(1))
+           p.task_array.set(t->id, PlyTask::Create(t->id, 1, eng::BigInt("1000000000000000"), 1));
+       }},
+      {"修炼", kLobby + "BottomPanel/OpenRolePropertyBtn", "UIPlayer",
+       "@UIPlayer/ContentRoot/RolePropertyList/RolePropertyListView/RolePropertyListContent|UpgradeBtn1", 4,
+       [](PlyPlayer& p) { p.coin = eng::BigInt(0); }},
+      {"收藏", kLobby + "BottomPanel/OpenCollectBtn", "UICollect",
+       "@UICollect/ContentRoot/CollectEquipList/CollectEquipListView/CollectEquipListContent|BuyBtn", 6,
+       [](PlyPlayer& p) { p.coin = eng::BigInt(0); }},
+      {"签到", kLobby + "TopPanel/OpenSignBtn", "UISign",
+       "@UISign/ContentRoot/SignList/SignListView/SignListContent|RewardBtn", 2,
+       [](PlyPlayer& p) {
+         p.sign_reward_count = 0;
+         p.sign_reward_flag = 0;
+       }},
+      {"属性商店", kLobby + "BottomPanel/OpenPropertyShopBtn", "UIPropertyShop",
+       "@UIPropertyShop/ContentRoot/PropertyShopItemList/PropertyShopItemListView/"
+       "PropertyShopItemListContent|BuyBtn",
+       14, [](PlyPlayer& p) { p.coin = eng::BigInt(0); }},
+  };
+}
+
+// The named button of the first cell whose button takes a press; of the first
+// cell when none does.
+std::string buttonIn(eng::TestHost& host, const std::string& spec) {
+  const size_t bar = spec.find('|');
+  const std::string content = spec.substr(0, bar), button = spec.substr(bar + 1);
+  for (eng::SceneObject* cell : cellsOf(host, content)) {
+    const std::string path = host.pathOf(cell) + "/" + button;
+    if (const auto look = host.look(path); look && look->rfind("bright", 0) == 0) return path;
+  }
+  return cellPath(host, content, 1) + "/" + button;
+}
+
 void play(const std::string& save) {
-  auto host = bootToTitle();
+  eng::TestHostOptions options;
+  options.dt = 1.0f / 60;
+  auto host = bootToTitle(options);
   ASSERT_TRUE(enterLobby(*host, [&](eng::TestHost&) {
     if (!save.empty()) loadSave(save);
   }));
-  PlyPlayer& p = player();
-  p.sign_reward_count = 0;
-  p.sign_reward_flag = 0;
-  Watch watch{*host, 0, 0, 0, {}};
-
-  ASSERT_TRUE(host->press("@UILobby/ContentRoot/TopPanel/OpenSignBtn"));
-  watch.frames(3, "签到 opens");
-  ASSERT_TRUE(host->press("@UISign/ContentRoot/SignList/SignListView/SignListContent/SignCell1/RewardBtn"));
-  watch.frames(20, "签到 claimed");
-  close(*host, "UISign");
-  watch.frames(60, "签到 closed");
-
-  p.coin = eng::BigInt(0);
-  ASSERT_TRUE(host->press("@UILobby/ContentRoot/BottomPanel/OpenRolePropertyBtn"));
-  watch.frames(3, "修炼 opens");
-  ASSERT_TRUE(host->press(kRoleCell));
-  watch.frames(6, "修炼 refused");
-  ASSERT_TRUE(host->press(kRoleCell));
-  watch.frames(60, "修炼 refused twice");
-  close(*host, "UIPlayer");
-
-  p.coin = eng::BigInt("1000000000000");
-  p.collect_equip_level = 0;
-  ASSERT_TRUE(host->press("@UILobby/ContentRoot/BottomPanel/OpenCollectBtn"));
-  watch.frames(3, "收藏 opens");
-  ASSERT_TRUE(host->press(kVolumeOne));
-  watch.frames(8, "收藏 bought");
-  close(*host, "UICollect");
-  ASSERT_TRUE(host->press("@UILobby/ContentRoot/BottomPanel/OpenRolePropertyBtn"));
-  watch.frames(60, "修炼 after 收藏");
-
+  Watch watch(*host);
+  watch.frames(2, "lobby");
+  for (const Burst& b : bursts()) {
+    b.setUp(player());
+    // Opened over the toasts of the burst before.
+    ASSERT_TRUE(host->press(b.openButton)) << b.name;
+    watch.check(b.name + " opens");  // a press runs a frame
+    watch.frames(3, b.name + " opens");
+    ASSERT_TRUE(isOpen(b.screen)) << b.name;
+    for (int i = 1; i <= b.presses; ++i) {
+      if (host->press(buttonIn(*host, b.press))) watch.check(b.name + " press " + std::to_string(i));
+      watch.frames(3, b.name + " press " + std::to_string(i));
+    }
+    watch.frames(40, b.name + " after its presses");
+    UIManager::Instance().CloseUI(b.screen);
+    watch.frames(30, b.name + " closed");
+  }
+  watch.frames(60, "the lobby again");
   for (const std::string& f : watch.faults) ADD_FAILURE() << f;
-  EXPECT_GT(watch.standing, 60) << "the toasts were seen standing";
-  // At 1/32 s a frame: a glide across the canvas takes a fifth of a second.
-  EXPECT_LE(watch.moving, 8);
+  EXPECT_GT(watch.seen, 200) << "the toasts were seen";
 }
 
-TEST(ToastPlacement, NewPlayersClaimsRefusalsAndPurchasesLeaveEveryTextInSight) {
+class ToastPlacement : public testing::TestWithParam<const char*> {};
+
+TEST_P(ToastPlacement, BurstsOfPressesOnFiveScreensKeepEveryToastWholeApartAndOffTheScreensTexts) {
   if (!test_support::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
-  play("");
+  play(GetParam());
 }
 
-TEST(ToastPlacement, LatePlayersClaimsRefusalsAndPurchasesLeaveEveryTextInSight) {
-  if (!test_support::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
-  play("late_counts.json");
-}
+INSTANTIATE_TEST_SUITE_P(Saves, ToastPlacement, testing::Values("", "mid_game.json", "late_counts.json"),
+                         [](const auto& info) {
+                           const std::string s = info.param;
+                           return s.empty()                           ? std::string("New")
+                                  : s.substr(0, s.find('_')) == "mid" ? "Mid"
+                                                                      : "Late";
+                         });
 
 }  // namespace

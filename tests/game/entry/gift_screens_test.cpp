@@ -86,7 +86,7 @@ TEST(GiftCode, AFloodOfRewardRepliesKeepsTheToastQueueBoundedAndEveryGainCounted
   std::vector<eng::ObjHandle> seen;
   std::vector<std::string> shown;
   auto collect = [&] {
-    for (const auto& h : UIManager::Instance().getUIView<UINoticeView>("UINotice")->noticeArray) {
+    for (const auto& h : UIManager::Instance().getUIView<UINoticeView>("UINotice")->ordinaryToasts()) {
       eng::SceneObject* toast = h.get();
       if (!toast || std::find(seen.begin(), seen.end(), h) != seen.end()) continue;
       seen.push_back(h);

@@ -336,25 +336,26 @@ TEST_F(PlayerTicks, TheBattlePointToastShowsTheChangeAfterItsDelay) {
       {1500, 1200, "<color=#FF1100>战力降低  300</color>"},
       {1200, 1200, ""},
   };
-  auto& specials = UIManager::Instance().getUIView<UINoticeView>("UINotice")->specialNoticeArray;
+  auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice");
+  const auto specials = [&] { return view->specialToasts(); };
   auto& module = PlayerModule::Instance();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toast);
-    specials.clear();
+    std::erase_if(view->notices, [](const UINoticeView::Notice& n) { return n.special; });
     player().battle_point = c.before;
     module.battlePointChange();
     player().battle_point = c.after;
     module.battlePointChange();  // already armed: the first value stays
     module.onUpdate(0.05f);
-    EXPECT_TRUE(specials.empty());
+    EXPECT_TRUE(specials().empty());
     module.onUpdate(0.05f);
     EXPECT_FALSE(module.specialTipsState);
     if (*c.toast == '\0') {
-      EXPECT_TRUE(specials.empty());
+      EXPECT_TRUE(specials().empty());
       continue;
     }
-    ASSERT_EQ(specials.size(), 1u);
-    EXPECT_EQ(specials.front().first.get()->find("Text")->getComponent<eng::Text>()->text(), c.toast);
+    ASSERT_EQ(specials().size(), 1u);
+    EXPECT_EQ(specials().front().get()->find("Text")->getComponent<eng::Text>()->text(), c.toast);
   }
 }
 

@@ -312,7 +312,7 @@ std::vector<Purchase> LobbyPurchases::purchases() {
 std::vector<std::string> specialToasts() {
   std::vector<std::string> out;
   if (auto* view = UIManager::Instance().getUIView<UINoticeView>("UINotice"))
-    for (const auto& [handle, left] : view->specialNoticeArray)
+    for (const eng::ObjHandle& handle : view->specialToasts())
       if (eng::SceneObject* obj = handle.get())
         if (eng::SceneObject* t = obj->find("Text"))
           if (auto* text = t->getComponent<eng::Text>()) out.push_back(text->text());

@@ -33,7 +33,7 @@ struct ToastRun {
     while (t < end) {
       host.runFrames(1);
       t += host.options().dt;
-      auto& list = noticeView().noticeArray;
+      const auto list = noticeView().ordinaryToasts();
       most = std::max(most, noticeView().getNoticeCount());
       if (!list.empty() && !(list.back() == newest)) {
         newest = list.back();
@@ -80,16 +80,16 @@ TEST(Toasts, AToastRisesFromItsStartAndGoesAtTheTop) {
   auto& nm = NoticeManager::Instance();
   nm.addMessage("获得 灵石x50");
   ASSERT_TRUE(host->runUntil([] { return noticeView().getNoticeCount() == 1; }, 40));
-  eng::SceneObject* toast = noticeView().noticeArray.front().get();
+  eng::SceneObject* toast = noticeView().ordinaryToasts().front().get();
   EXPECT_EQ(toastText(toast), "获得 灵石x50");
   EXPECT_EQ(toast->parent(), noticeView().NoticePanel);
   // It went up at 570 and rose in the frame it went up.
-  const float rise0 = noticeView().noticeRise.front();
+  const float rise0 = noticeView().notices.front().rise;
   EXPECT_NEAR(rise0, UINoticeView::kRiseFrom + 150 * host->options().dt, 0.01f);
   float y0 = toast->localPosition().y;
   host->runFrames(8);  // 0.25 s at 150 a second
   EXPECT_NEAR(toast->localPosition().y - y0, 37.5f, 0.01f);
-  EXPECT_NEAR(noticeView().noticeRise.front() - rise0, 37.5f, 0.01f);
+  EXPECT_NEAR(noticeView().notices.front().rise - rise0, 37.5f, 0.01f);
   // (780 - 570) / 150 = 1.4 s, and gone in the frame that crosses.
   host->runSeconds(1.1f);
   EXPECT_EQ(noticeView().getNoticeCount(), 1);
@@ -118,7 +118,7 @@ TEST(Toasts, AtSixteenFramesASecondAToastIsSeenTwentyThreeOrFourFramesAndABursts
     std::vector<int> firstSeen, framesSeen;
     for (int frame = 1; frame <= 80; ++frame) {
       host->runFrames(1);
-      for (const eng::ObjHandle& h : noticeView().noticeArray) {
+      for (const eng::ObjHandle& h : noticeView().ordinaryToasts()) {
         const auto it = std::find(seenOnes.begin(), seenOnes.end(), h);
         if (it == seenOnes.end()) {
           seenOnes.push_back(h);
@@ -147,19 +147,19 @@ TEST(Toasts, SpecialToastsStandOneSecondAndAreNotQueued) {
   auto& nm = NoticeManager::Instance();
   nm.addSpecialMessage("战力提升");
   nm.addSpecialMessage("战力提升");
-  auto& specials = noticeView().specialNoticeArray;
-  ASSERT_EQ(specials.size(), 2u);  // at once, any number
-  eng::SceneObject* tip = specials.front().first.get();
+  const auto specials = [] { return noticeView().specialToasts(); };
+  ASSERT_EQ(specials().size(), 2u);  // at once, any number
+  eng::SceneObject* tip = specials().front().get();
   // Beside the title's words, it stands still.
   const eng::Vec3 at = tip->localPosition();
   EXPECT_EQ(toastText(tip), "战力提升");
   EXPECT_EQ(noticeView().getNoticeCount(), 0);
   EXPECT_TRUE(nm.noticeArray.empty());
   host->runSeconds(0.96f);
-  EXPECT_EQ(specials.size(), 2u);
+  EXPECT_EQ(specials().size(), 2u);
   EXPECT_EQ(tip->localPosition(), at);
   host->runSeconds(0.1f);
-  EXPECT_TRUE(specials.empty());
+  EXPECT_TRUE(specials().empty());
 }
 
 TEST(Toasts, ClearAllRemovesShownToastsAndKeepsTheQueue) {
@@ -175,7 +175,7 @@ TEST(Toasts, ClearAllRemovesShownToastsAndKeepsTheQueue) {
   nm.clearAll();
   EXPECT_EQ(noticeView().getNoticeCount(), 0);
   EXPECT_EQ(nm.noticeArray.size(), queued);
-  EXPECT_EQ(noticeView().specialNoticeArray.size(), 1u);
+  EXPECT_EQ(noticeView().specialToasts().size(), 1u);
   host->runSeconds(0.6f);
   EXPECT_EQ(noticeView().getNoticeCount(), 1);
 }
