@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/log/log.hpp"
+#include "engine/render/sdl_draw_queue.hpp"
 
 namespace eng {
 
@@ -50,6 +51,7 @@ bool GlyphAtlas::addPage(int w, int h) {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   Page p;
   p.tex = tex;
+  p.id = SdlDrawQueue::newPictureId();
   p.w = w;
   p.h = h;
   p.nextY = 0;

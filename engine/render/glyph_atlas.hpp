@@ -4,6 +4,7 @@
 // Glyphs of every font size share the pages; each page fills shelf by shelf
 // (rows of near-equal height), and a glyph keeps its place for the atlas's
 // life. A glyph too big for a page gets a page of its own size.
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/geometry.hpp"
@@ -32,6 +33,7 @@ class GlyphAtlas {
   // could be made (the caller draws the glyph some other way).
   Slot place(SDL_Surface* glyph);
   SDL_Texture* pageTexture(int page) const { return pages_[page].tex; }
+  uint32_t pageId(int page) const { return pages_[page].id; }
   SizeI pageSize(int page) const { return {pages_[page].w, pages_[page].h}; }
   int pageCount() const { return static_cast<int>(pages_.size()); }
 
@@ -41,6 +43,7 @@ class GlyphAtlas {
   };
   struct Page {
     SDL_Texture* tex = nullptr;
+    uint32_t id = 0;
     int w = 0, h = 0;
     int nextY = 0;  // top of the unused part below the shelves
     std::vector<Shelf> shelves;

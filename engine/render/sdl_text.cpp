@@ -201,6 +201,7 @@ SdlText::Glyph& SdlText::glyph(int size, char32_t cp) {
       if (g.page < 0) {
         g.tex = SDL_CreateTextureFromSurface(renderer_, s);
         if (g.tex) SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
+        if (g.tex) g.id = SdlDrawQueue::newPictureId();
       }
       SDL_FreeSurface(s);
     }
@@ -226,7 +227,9 @@ void SdlText::draw(const TextLayout& l, Vec2 offset, std::optional<Color> color,
     if (!g.tex) continue;
     const Color c = color ? *color : pg.color;
     SDL_FRect d{std::round(pg.x + offset.x), std::round(pg.y + offset.y), float(g.w), float(g.h)};
-    queue_.copy({g.tex}, nullptr, d, tintOf(c));
+    SdlDrawQueue::Source own{g.tex};
+    own.id = g.id;
+    queue_.copy(own, nullptr, d, tintOf(c));
     ++stats.glyphCopies;
   }
 }
@@ -252,9 +255,10 @@ void SdlText::drawFromAtlas(const TextLayout& l, Vec2 offset, std::optional<Colo
     if (g.tex || !batch_) {
       // A copy of its own: a glyph the atlas had no room for, or any glyph
       // on the software renderer.
-      SDL_Texture* tex = g.tex ? g.tex : atlas_->pageTexture(g.page);
+      SdlDrawQueue::Source from{g.tex ? g.tex : atlas_->pageTexture(g.page)};
+      from.id = g.tex ? g.id : atlas_->pageId(g.page);
       SDL_Rect src{g.x, g.y, g.w, g.h};
-      queue_.copy({tex}, g.tex ? nullptr : &src, d, tintOf(c));
+      queue_.copy(from, g.tex ? nullptr : &src, d, tintOf(c));
       ++stats.glyphCopies;
       continue;
     }
