@@ -27,7 +27,7 @@ struct Screen {
   const char* screen;      // null: the lobby alone
   const char* presses[2];  // from the lobby
 };
-constexpr std::array<Screen, 6> kScreens = {{
+constexpr std::array<Screen, 8> kScreens = {{
     {"lobby", nullptr, {nullptr, nullptr}},
     {"修炼", "UIPlayer", {"@UILobby/ContentRoot/BottomPanel/OpenRolePropertyBtn", nullptr}},
     {"法宝", "UIArtifact", {"@UILobby/ContentRoot/BottomPanel/OpenArtifactBtn", nullptr}},
@@ -36,6 +36,8 @@ constexpr std::array<Screen, 6> kScreens = {{
     {"十连",
      "UILottery",
      {"@UILobby/ContentRoot/TopPanel/OpenLotteryBtn", "@UILottery/ContentRoot/Panel1/LotteryThreeBtn"}},
+    {"签到", "UISign", {"@UILobby/ContentRoot/TopPanel/OpenSignBtn", nullptr}},
+    {"任务", "UITask", {"@UILobby/ContentRoot/TopPanel/OpenTaskBtn", nullptr}},
 }};
 
 void BM_LobbyScreenFrame(benchmark::State& state) {

@@ -18,13 +18,15 @@ namespace eng {
 class GlyphAtlas {
  public:
   static constexpr int kPageSize = 1024;
+  static constexpr int kLargePageSize = 2048;
 
   struct Slot {
     int page = -1;                   // -1: not placed
     int x = 0, y = 0, w = 0, h = 0;  // the glyph's pixels on the page
   };
 
-  explicit GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit GlyphAtlas(SDL_Renderer* renderer, int pageSize = kPageSize)
+      : renderer_(renderer), pageSize_(pageSize) {}
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -53,6 +55,7 @@ class GlyphAtlas {
   bool addPage(int w, int h);
 
   SDL_Renderer* renderer_;
+  int pageSize_;
   std::vector<Page> pages_;
 };
 

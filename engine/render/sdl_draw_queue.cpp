@@ -320,24 +320,30 @@ void SdlDrawQueue::cull(float scale) {
   for (size_t i = n; i-- > 0;) {
     const Command& c = commands_[i];
     const RectF& b = bounds_[i];
-    if (!c.source.picture) continue;
     for (const RectF& cover : covers_)
       if (contains(cover, b)) {
         fate_[i] = Fate::UnderCover;
         break;
       }
-    if (fate_[i] == Fate::Drawn && opaqueCopy(c) && b.w > 2 * margin && b.h > 2 * margin)
+    const bool opaque = opaqueCopy(c) || (c.kind == Kind::Fill && c.tint.a == 255);
+    if (fate_[i] == Fate::Drawn && opaque && b.w > 2 * margin && b.h > 2 * margin)
       covers_.push_back({b.x + margin, b.y + margin, b.w - 2 * margin, b.h - 2 * margin});
   }
-  // Copies and boxes wholly outside their clip (a long list's rows far off
-  // its view) draw nothing; the same margin keeps SDL's rounding of the
-  // clip's edges.
+  // What lies wholly outside its clip (a long list's rows far off its view)
+  // draws nothing; the same margin keeps SDL's rounding of the clip's edges.
   for (size_t i = 0; i < n; ++i) {
     const Command& c = commands_[i];
-    if (fate_[i] != Fate::Drawn || c.clip < 0 || (c.kind != Kind::Copy && c.kind != Kind::Fill)) continue;
+    if (fate_[i] != Fate::Drawn || c.clip < 0) continue;
+    RectF at{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+    if (c.kind == Kind::Geometry || c.kind == Kind::GlyphRun) {
+      at = boundsOf(vertices_.data() + c.vertexBegin, c.vertexCount);
+    } else if (c.kind == Kind::CopyTurned) {
+      const float r = std::hypot(at.w, at.h) / 2, cx = at.x + at.w / 2, cy = at.y + at.h / 2;
+      at = {cx - r, cy - r, 2 * r, 2 * r};
+    }
     const ClipBox& k = clips_[size_t(c.clip)];
-    const bool apart = c.dst[0] >= float(k.x + k.w) + margin || c.dst[0] + c.dst[2] <= float(k.x) - margin ||
-                       c.dst[1] >= float(k.y + k.h) + margin || c.dst[1] + c.dst[3] <= float(k.y) - margin;
+    const bool apart = at.x >= float(k.x + k.w) + margin || at.x + at.w <= float(k.x) - margin ||
+                       at.y >= float(k.y + k.h) + margin || at.y + at.h <= float(k.y) - margin;
     if (apart) fate_[i] = Fate::OutsideClip;
   }
 }
@@ -447,15 +453,27 @@ void addBox(std::vector<Box>& boxes, Box b) {
   boxes.push_back(b);
 }
 
+// A command's signature, a word at a time.
 struct Hasher {
-  uint64_t h = 1469598103934665603ull;
-  void bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void word(uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ull;
   }
   template <class T>
   void add(const T& v) {
     bytes(&v, sizeof v);
+  }
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (; n >= 8; n -= 8, b += 8) {
+      uint64_t v;
+      std::memcpy(&v, b, 8);
+      word(v);
+    }
+    uint64_t rest = 0;
+    std::memcpy(&rest, b, n);
+    word(rest ^ uint64_t(n) << 56);
   }
 };
 
@@ -502,7 +520,7 @@ bool SdlDrawQueue::findChanges(float scale) {
     touches_[i] = b.w > 0 || b.h > 0 || c.kind == Kind::GlyphRun ? meet(canvas, {x0, y0, x1 - x0, y1 - y0})
                                                                  : Box{0, 0, 0, 0};
   }
-  const bool whole = wholeNext_ || scale != lastScale_;
+  bool whole = wholeNext_ || scale != lastScale_;
   wholeNext_ = false;
   lastScale_ = scale;
   damage_.clear();
@@ -510,21 +528,27 @@ bool SdlDrawQueue::findChanges(float scale) {
     // The commands both frames queue in the same order are left as they
     // are; what differs, appeared or vanished is redrawn where it was and
     // where it is.
-    std::vector<std::pair<uint64_t, int>> before(lastSignature_.size());
-    for (size_t j = 0; j < lastSignature_.size(); ++j) before[j] = {lastSignature_[j], int(j)};
-    std::sort(before.begin(), before.end());
-    std::vector<char> matched(lastSignature_.size(), 0);
+    const int m = int(lastSignature_.size());
+    std::vector<char> matched(size_t(m), 0);
     int last = -1;
+    size_t unmatched = 0;
     for (size_t i = 0; i < n; ++i) {
-      auto it = std::upper_bound(before.begin(), before.end(), std::make_pair(signature_[i], last));
-      if (it != before.end() && it->first == signature_[i] && it->second - last <= kMostSkipped) {
-        last = it->second;
-        matched[size_t(last)] = 1;
+      const int end = std::min(m, last + 1 + kMostSkipped);
+      int at = last + 1;
+      while (at < end && lastSignature_[size_t(at)] != signature_[i]) ++at;
+      if (at < end) {
+        last = at;
+        matched[size_t(at)] = 1;
       } else {
         addBox(damage_, touches_[i]);
+        // A frame mostly new (a screen opening) is drawn whole.
+        if (++unmatched * 2 > n + 64) {
+          whole = true;
+          break;
+        }
       }
     }
-    for (size_t j = 0; j < matched.size(); ++j)
+    for (size_t j = 0; j < matched.size() && !whole; ++j)
       if (!matched[j]) addBox(damage_, lastTouches_[j]);
   }
   signature_.swap(lastSignature_);
@@ -585,6 +609,58 @@ bool SdlDrawQueue::findChanges(float scale) {
   return true;
 }
 
+void SdlDrawQueue::joinRuns(float scale) {
+  const size_t n = commands_.size();
+  order_.clear();
+  if (!shortcuts_ || software_) {
+    for (size_t i = 0; i < n; ++i) order_.push_back(int(i));
+    return;
+  }
+  // Runs of commands a batching renderer draws in one call, in drawing
+  // order: a command joins the latest run of its texture, blending and clip
+  // when nothing drawn after that run overlaps it.
+  struct Run {
+    SDL_Texture* tex;
+    bool blends;
+    int clip;
+    RectF box;
+    std::vector<int> members;
+  };
+  std::vector<Run> runs;
+  const float margin = 2 / scale;
+  constexpr size_t kLookBack = 24;
+  auto overlap = [](const RectF& a, const RectF& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const Command& c = commands_[i];
+    if (fate_[i] != Fate::Drawn) continue;
+    SDL_Texture* tex = c.kind == Kind::Fill ? nullptr : c.source.tex;
+    const bool blends = !(software_ && opaqueCopy(c));
+    const RectF& b = bounds_[i];
+    const RectF box{b.x - margin, b.y - margin, b.w + 2 * margin, b.h + 2 * margin};
+    Run* joined = nullptr;
+    for (size_t k = runs.size(), looked = 0; k-- > 0 && looked < kLookBack; ++looked) {
+      Run& r = runs[k];
+      if (r.tex == tex && r.blends == blends && r.clip == c.clip) {
+        joined = &r;
+        break;
+      }
+      if (overlap(r.box, box)) break;
+    }
+    if (!joined) {
+      runs.push_back({tex, blends, c.clip, box, {}});
+      joined = &runs.back();
+    }
+    joined->members.push_back(int(i));
+    const float x0 = std::min(joined->box.x, box.x), y0 = std::min(joined->box.y, box.y);
+    const float x1 = std::max(joined->box.x + joined->box.w, box.x + box.w);
+    const float y1 = std::max(joined->box.y + joined->box.h, box.y + box.h);
+    joined->box = {x0, y0, x1 - x0, y1 - y0};
+  }
+  for (const Run& r : runs) order_.insert(order_.end(), r.members.begin(), r.members.end());
+}
+
 void SdlDrawQueue::draw(float scale, RenderStats& stats) {
   const size_t n = commands_.size();
   // A part of a copy or box, in output pixels, back in canvas pixels.
@@ -612,11 +688,11 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ++stats.drawCalls;
   }
-  for (size_t i = 0; i < n; ++i) {
-    if (fate_[i] != Fate::Drawn) {
-      stats.picturesHidden += fate_[i] == Fate::UnderCover;
-      continue;
-    }
+  for (size_t i = 0; i < n; ++i)
+    stats.picturesHidden += fate_[i] == Fate::UnderCover && commands_[i].source.picture;
+  for (const int at : order_) {
+    const size_t i = size_t(at);
+    if (fate_[i] != Fate::Drawn) continue;
     const Command& c = commands_[i];
     if (c.clip != clip) {
       clip = c.clip;
@@ -712,7 +788,10 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     SDL_RenderClear(renderer_);
   }
-  if (redrawn_ != Redrawn::Nothing) draw(scale, stats);
+  if (redrawn_ != Redrawn::Nothing) {
+    joinRuns(scale);
+    draw(scale, stats);
+  }
   clear();
   forgetOldScalings();
 }

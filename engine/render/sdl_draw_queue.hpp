@@ -178,6 +178,9 @@ class SdlDrawQueue {
   // A kept frame: what differs from the last frame, as output boxes drawn
   // anew; false: the frame is drawn whole.
   bool findChanges(float scale);
+  // The order commands are handed over in: on a batching renderer, what
+  // overlaps nothing between is moved up to join a run of its texture.
+  void joinRuns(float scale);
   // Hands the commands over, each whole or in its parts.
   void draw(float scale, RenderStats& stats);
 
@@ -202,6 +205,7 @@ class SdlDrawQueue {
   int clip_ = -1;
   std::vector<RectF> bounds_;  // what each command may touch, clipped
   std::vector<Fate> fate_;
+  std::vector<int> order_;
   std::vector<RectF> covers_;
   std::vector<SDL_FRect> snapped_;
   float left_ = 0, top_ = 0;  // the canvas's corner on the output

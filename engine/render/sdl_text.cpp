@@ -136,11 +136,17 @@ SdlText::SdlText(SDL_Renderer* renderer, SdlDrawQueue& queue, std::string fontPa
       metrics_(std::make_unique<Metrics>(*this)) {
   const char* atlasSwitch = std::getenv("GLIMMER_TEXT_ATLAS");
   if (renderer_ && !(atlasSwitch && std::string_view(atlasSwitch) == "0")) {
-    atlas_ = std::make_unique<GlyphAtlas>(renderer_);
     // SDL's software renderer rasterises geometry on its own terms (a pixel
     // off from its copies): there each glyph stays a copy, from the atlas.
     SDL_RendererInfo info;
     batch_ = SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+    // Where a run of glyphs is one call, a text whose glyphs lie on two
+    // pages is a call a page change: the late game's texts fit one large page.
+    int pageSize = GlyphAtlas::kPageSize;
+    if (batch_ && (info.max_texture_width == 0 || info.max_texture_width >= GlyphAtlas::kLargePageSize) &&
+        (info.max_texture_height == 0 || info.max_texture_height >= GlyphAtlas::kLargePageSize))
+      pageSize = GlyphAtlas::kLargePageSize;
+    atlas_ = std::make_unique<GlyphAtlas>(renderer_, pageSize);
   }
   if (fontPath_.empty())
     if (const char* env = std::getenv("GLIMMER_FONT"); env && *env) fontPath_ = env;
