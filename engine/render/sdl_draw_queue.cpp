@@ -616,49 +616,73 @@ void SdlDrawQueue::joinRuns(float scale) {
     for (size_t i = 0; i < n; ++i) order_.push_back(int(i));
     return;
   }
-  // Runs of commands a batching renderer draws in one call, in drawing
-  // order: a command joins the latest run of its texture, blending and clip
-  // when nothing drawn after that run overlaps it.
-  struct Run {
+  // A batching renderer draws a run of one texture, blending and clip in one
+  // call. Any order in which each command still follows every earlier one it
+  // overlaps gives the same pixels: the commands are handed over in such an
+  // order, a run kept going while one of its kind may come next. A command
+  // is compared with the kWindow before it and never moved ahead of one
+  // further back.
+  constexpr int kWindow = 128;
+  std::vector<int> drawn;
+  for (size_t i = 0; i < n; ++i)
+    if (fate_[i] == Fate::Drawn) drawn.push_back(int(i));
+  const int m = int(drawn.size());
+  const float margin = 2 / scale;
+  struct Key {
     SDL_Texture* tex;
     bool blends;
     int clip;
-    RectF box;
-    std::vector<int> members;
+    bool operator==(const Key&) const = default;
   };
-  std::vector<Run> runs;
-  const float margin = 2 / scale;
-  constexpr size_t kLookBack = 24;
+  std::vector<Key> key(drawn.size());
+  std::vector<RectF> box(drawn.size());
+  for (int k = 0; k < m; ++k) {
+    const Command& c = commands_[size_t(drawn[size_t(k)])];
+    key[size_t(k)] = {c.kind == Kind::Fill ? nullptr : c.source.tex, !(software_ && opaqueCopy(c)), c.clip};
+    const RectF& b = bounds_[size_t(drawn[size_t(k)])];
+    box[size_t(k)] = {b.x - margin, b.y - margin, b.w + 2 * margin, b.h + 2 * margin};
+  }
   auto overlap = [](const RectF& a, const RectF& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
   };
-  for (size_t i = 0; i < n; ++i) {
-    const Command& c = commands_[i];
-    if (fate_[i] != Fate::Drawn) continue;
-    SDL_Texture* tex = c.kind == Kind::Fill ? nullptr : c.source.tex;
-    const bool blends = !(software_ && opaqueCopy(c));
-    const RectF& b = bounds_[i];
-    const RectF box{b.x - margin, b.y - margin, b.w + 2 * margin, b.h + 2 * margin};
-    Run* joined = nullptr;
-    for (size_t k = runs.size(), looked = 0; k-- > 0 && looked < kLookBack; ++looked) {
-      Run& r = runs[k];
-      if (r.tex == tex && r.blends == blends && r.clip == c.clip) {
-        joined = &r;
+  // Before each command, how many overlapping ones are still to come; after it, those waiting.
+  std::vector<int> waits(drawn.size(), 0);
+  std::vector<std::vector<int>> after(drawn.size());
+  for (int k = 0; k < m; ++k)
+    for (int j = std::max(0, k - kWindow); j < k; ++j)
+      if (overlap(box[size_t(j)], box[size_t(k)])) {
+        ++waits[size_t(k)];
+        after[size_t(j)].push_back(k);
+      }
+  // Texts wait while anything else may go first, so that they gather into
+  // runs of their page: a text mostly stands on a picture of its own.
+  std::vector<char> text(drawn.size(), 0);
+  for (int k = 0; k < m; ++k) text[size_t(k)] = commands_[size_t(drawn[size_t(k)])].kind == Kind::GlyphRun;
+  std::vector<char> done(drawn.size(), 0);
+  int low = 0;
+  Key current{nullptr, true, -2};
+  for (int emitted = 0; emitted < m; ++emitted) {
+    int pick = -1, waiting = -1;
+    const int end = std::min(m, low + kWindow + 1);
+    for (int k = low; k < end; ++k) {
+      if (done[size_t(k)] || waits[size_t(k)] > 0) continue;
+      if (key[size_t(k)] == current) {
+        pick = k;
         break;
       }
-      if (overlap(r.box, box)) break;
+      if (text[size_t(k)]) {
+        if (waiting < 0) waiting = k;
+      } else if (pick < 0) {
+        pick = k;
+      }
     }
-    if (!joined) {
-      runs.push_back({tex, blends, c.clip, box, {}});
-      joined = &runs.back();
-    }
-    joined->members.push_back(int(i));
-    const float x0 = std::min(joined->box.x, box.x), y0 = std::min(joined->box.y, box.y);
-    const float x1 = std::max(joined->box.x + joined->box.w, box.x + box.w);
-    const float y1 = std::max(joined->box.y + joined->box.h, box.y + box.h);
-    joined->box = {x0, y0, x1 - x0, y1 - y0};
+    if (pick < 0) pick = waiting;
+    done[size_t(pick)] = 1;
+    current = key[size_t(pick)];
+    order_.push_back(drawn[size_t(pick)]);
+    for (int k : after[size_t(pick)]) --waits[size_t(k)];
+    while (low < m && done[size_t(low)]) ++low;
   }
-  for (const Run& r : runs) order_.insert(order_.end(), r.members.begin(), r.members.end());
 }
 
 void SdlDrawQueue::draw(float scale, RenderStats& stats) {
