@@ -138,7 +138,7 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
                       (info.flags & SDL_RENDERER_SOFTWARE));
   // A software window's pixels stay from one present to the next; other
   // renderers' back buffers do not.
-  setKeptFrame(shortcuts_);
+  setKeptFrame(true);
   text_ = std::make_unique<SdlText>(renderer_, *queue_, config.fontPath);
   images_ = std::make_unique<SdlImages>(renderer_, config.assetRoot, smooth_);
 }
@@ -151,10 +151,11 @@ int SdlRenderer::rasterisedGlyphs() const { return text_->rasterisedGlyphs(); }
 void SdlRenderer::setDrawShortcuts(bool on) {
   shortcuts_ = on;
   queue_->setShortcuts(on);
-  if (!on) setKeptFrame(false);
+  setKeptFrame(keptFrameWanted_);
 }
 
 void SdlRenderer::setKeptFrame(bool on) {
+  keptFrameWanted_ = on;
   SDL_RendererInfo info;
   keptFrame_ = on && shortcuts_ && window_ && renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                (info.flags & SDL_RENDERER_SOFTWARE);
@@ -162,6 +163,8 @@ void SdlRenderer::setKeptFrame(bool on) {
 }
 
 void SdlRenderer::redrawWhole() { queue_->redrawWhole(); }
+
+size_t SdlRenderer::keptScalings() const { return queue_->keptScalings(); }
 
 SdlRenderer::~SdlRenderer() {
   text_.reset();

@@ -59,6 +59,8 @@ class SdlRenderer : public Renderer {
   // window keeps showing the frame before).
   bool presentedLast() const override { return presented_; }
   void redrawWhole() override;
+  // Pictures kept at the size they are drawn at (tests).
+  size_t keptScalings() const;
 
   void beginFrame(Color clearColor) override;
   void endFrame() override;
@@ -97,6 +99,7 @@ class SdlRenderer : public Renderer {
   bool smooth_ = true;
   bool shortcuts_ = true;
   bool keptFrame_ = false;
+  bool keptFrameWanted_ = true;
   bool handedOver_ = false;  // this frame's queue went to SDL (a screenshot)
   bool presented_ = true;
   uint64_t redraws_ = 0;  // windowRedraws() when the frame was last kept
