@@ -130,7 +130,15 @@ bool SdlDrawQueue::fillIfOneColour(Command& c) {
   return true;
 }
 
+void SdlDrawQueue::clearWhole() {
+  damage_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+  SDL_RenderClear(renderer_);
+}
+
 void SdlDrawQueue::cutCovers() {
+  if (!software_ || !shortcuts_) return;
   const size_t n = commands_.size();
   // Opaque boxes and opaque copies with no clip, by where they land.
   std::vector<size_t> covers;
@@ -277,7 +285,7 @@ bool SdlDrawQueue::glyph(SDL_Texture* page, const SDL_FRect& d, const PageSpot& 
   indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
   run.vertexCount += 4;
   run.indexCount += 6;
-  // Only pictures are ever hidden; a run's bounds are kept for what it may touch all the same.
+  // A run's bounds: what it may touch, and what a cover must hold to hide it.
   RectF& b = bounds_.back();
   const float x0 = std::min(b.x, d.x), y0 = std::min(b.y, d.y);
   const float x1 = std::max(b.x + b.w, d.x + d.w), y1 = std::max(b.y + b.h, d.y + d.h);
@@ -802,15 +810,12 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
   cull(scale);
   snap(scale);
   keepScalings();
-  if (software_ && shortcuts_) cutCovers();
+  cutCovers();
   redrawn_ = Redrawn::Whole;
   if (keptFrame_ && findChanges(scale)) {
     redrawn_ = damage_.empty() ? Redrawn::Nothing : Redrawn::Part;
   } else if (keptFrame_) {
-    damage_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    SDL_RenderClear(renderer_);
+    clearWhole();
   }
   if (redrawn_ != Redrawn::Nothing) {
     joinRuns(scale);

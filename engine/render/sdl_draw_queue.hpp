@@ -1,10 +1,12 @@
 #pragma once
 // A frame's drawing, queued in order and handed to SDL when the frame ends
 // (or its pixels are read): copies, fills and geometry, each with the clip it
-// was drawn under. With the shortcuts on, a picture that lies wholly under an
-// opaque picture queued after it is left out, and an opaque picture drawn
+// was drawn under. With the shortcuts on, what lies wholly under an opaque
+// picture or box queued after it is left out, and an opaque picture drawn
 // with an opaque tint is copied without blending (the same pixels, for a
-// fraction of the work on SDL's software renderer). Handing over counts the
+// fraction of the work on SDL's software renderer); on a batching renderer
+// commands that overlap nothing between them are handed over side by side,
+// so that runs of one texture are one call. Handing over counts the
 // draw calls as a batching renderer (SDL's OpenGL one) makes them, a run of
 // commands with one texture, blending and clip being one call, and the
 // changes of texture. Glyph quads of one atlas page queued one after another
@@ -178,6 +180,8 @@ class SdlDrawQueue {
   // A kept frame: what differs from the last frame, as output boxes drawn
   // anew; false: the frame is drawn whole.
   bool findChanges(float scale);
+  // A kept frame drawn whole starts from the clear colour.
+  void clearWhole();
   // The order commands are handed over in: on a batching renderer, what
   // overlaps nothing between is moved up to join a run of its texture.
   void joinRuns(float scale);
