@@ -1,10 +1,13 @@
 // CPU a frame of the late lobby in the default window (513x912, no renderer
-// named: where OpenGL rasterises on the CPU that is SDL's software renderer)
-// with each lobby-reached screen open over it, the game's own frame
-// included. Runs in SDL's offscreen video driver; the label names the screen.
+// named: where OpenGL rasterises on the CPU that is SDL's software renderer,
+// whose window keeps its frame and redraws where it changed) with each
+// lobby-reached screen open over it, the game's own frame included. Runs in
+// SDL's offscreen video driver; the label names the screen. With
+// SDL_RENDER_DRIVER=opengl, the draw calls of OpenGL.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -27,7 +30,7 @@ struct Screen {
   const char* screen;      // null: the lobby alone
   const char* presses[2];  // from the lobby
 };
-constexpr std::array<Screen, 6> kScreens = {{
+constexpr std::array<Screen, 8> kScreens = {{
     {"lobby", nullptr, {nullptr, nullptr}},
     {"修炼", "UIPlayer", {"@UILobby/ContentRoot/BottomPanel/OpenRolePropertyBtn", nullptr}},
     {"法宝", "UIArtifact", {"@UILobby/ContentRoot/BottomPanel/OpenArtifactBtn", nullptr}},
@@ -36,6 +39,8 @@ constexpr std::array<Screen, 6> kScreens = {{
     {"十连",
      "UILottery",
      {"@UILobby/ContentRoot/TopPanel/OpenLotteryBtn", "@UILottery/ContentRoot/Panel1/LotteryThreeBtn"}},
+    {"签到", "UISign", {"@UILobby/ContentRoot/TopPanel/OpenSignBtn", nullptr}},
+    {"任务", "UITask", {"@UILobby/ContentRoot/TopPanel/OpenTaskBtn", nullptr}},
 }};
 
 void BM_LobbyScreenFrame(benchmark::State& state) {
@@ -73,6 +78,7 @@ void BM_LobbyScreenFrame(benchmark::State& state) {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
   };
+  int mostCalls = 0, unchanged = 0;
   auto frame = [&] {
     const double start = cpuNow();
     host->runFrames(1);
@@ -82,10 +88,14 @@ void BM_LobbyScreenFrame(benchmark::State& state) {
     const double queued = cpuNow();
     queueSeconds += queued - drawn;
     sdl->endFrame();
+    mostCalls = std::max(mostCalls, sdl->stats().drawCalls);
+    unchanged += !sdl->presentedLast();
   };
-  // Textures, glyphs and kept scalings are made on first use.
+  // Textures, glyphs and kept scalings are made on first use; the first
+  // frame is drawn whole.
   for (int i = 0; i < 5; ++i) frame();
   gameSeconds = queueSeconds = 0;
+  unchanged = 0;
   for (auto _ : state) frame();
   // The game's own frame (its updates) apart from the drawing.
   state.counters["gameMs"] = gameSeconds * 1000 / double(state.iterations());
@@ -93,6 +103,10 @@ void BM_LobbyScreenFrame(benchmark::State& state) {
   state.counters["queueMs"] = queueSeconds * 1000 / double(state.iterations());
   state.SetLabel(s.name);
   state.counters["drawCalls"] = sdl->stats().drawCalls;
+  // The most calls of any frame, the whole first one included.
+  state.counters["mostCalls"] = mostCalls;
+  // Frames in which nothing drawn changed (a kept frame presents nothing).
+  state.counters["unchanged"] = unchanged;
   state.counters["hidden"] = sdl->stats().picturesHidden;
   sdl.reset();
   host.reset();

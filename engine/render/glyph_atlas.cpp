@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/log/log.hpp"
+#include "engine/render/sdl_draw_queue.hpp"
 
 namespace eng {
 
@@ -50,6 +51,7 @@ bool GlyphAtlas::addPage(int w, int h) {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   Page p;
   p.tex = tex;
+  p.id = SdlDrawQueue::newPictureId();
   p.w = w;
   p.h = h;
   p.nextY = 0;
@@ -72,8 +74,8 @@ GlyphAtlas::Slot GlyphAtlas::place(SDL_Surface* glyph) {
   // Only the newest page has room worth looking for: older ones filled up.
   if (!pages_.empty() && reserve(pages_.back(), cw, ch, x, y)) page = int(pages_.size()) - 1;
   if (page < 0) {
-    const bool fits = cw <= kPageSize && ch <= kPageSize;
-    const int pw = fits ? kPageSize : nextPowerOfTwo(cw), ph = fits ? kPageSize : nextPowerOfTwo(ch);
+    const bool fits = cw <= pageSize_ && ch <= pageSize_;
+    const int pw = fits ? pageSize_ : nextPowerOfTwo(cw), ph = fits ? pageSize_ : nextPowerOfTwo(ch);
     if (addPage(pw, ph) && reserve(pages_.back(), cw, ch, x, y)) page = int(pages_.size()) - 1;
   }
   if (page >= 0) {

@@ -4,6 +4,7 @@
 // Glyphs of every font size share the pages; each page fills shelf by shelf
 // (rows of near-equal height), and a glyph keeps its place for the atlas's
 // life. A glyph too big for a page gets a page of its own size.
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/geometry.hpp"
@@ -17,13 +18,15 @@ namespace eng {
 class GlyphAtlas {
  public:
   static constexpr int kPageSize = 1024;
+  static constexpr int kLargePageSize = 2048;
 
   struct Slot {
     int page = -1;                   // -1: not placed
     int x = 0, y = 0, w = 0, h = 0;  // the glyph's pixels on the page
   };
 
-  explicit GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit GlyphAtlas(SDL_Renderer* renderer, int pageSize = kPageSize)
+      : renderer_(renderer), pageSize_(pageSize) {}
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -32,6 +35,7 @@ class GlyphAtlas {
   // could be made (the caller draws the glyph some other way).
   Slot place(SDL_Surface* glyph);
   SDL_Texture* pageTexture(int page) const { return pages_[page].tex; }
+  uint32_t pageId(int page) const { return pages_[page].id; }
   SizeI pageSize(int page) const { return {pages_[page].w, pages_[page].h}; }
   int pageCount() const { return static_cast<int>(pages_.size()); }
 
@@ -41,6 +45,7 @@ class GlyphAtlas {
   };
   struct Page {
     SDL_Texture* tex = nullptr;
+    uint32_t id = 0;
     int w = 0, h = 0;
     int nextY = 0;  // top of the unused part below the shelves
     std::vector<Shelf> shelves;
@@ -50,6 +55,7 @@ class GlyphAtlas {
   bool addPage(int w, int h);
 
   SDL_Renderer* renderer_;
+  int pageSize_;
   std::vector<Page> pages_;
 };
 

@@ -121,6 +121,11 @@ class Renderer {
 
   virtual void beginFrame(Color clearColor) = 0;
   virtual void endFrame() = 0;  // presents in a window
+  // Whether the last endFrame presented a new picture (a renderer that keeps
+  // its frame presents nothing when nothing drawn changed).
+  virtual bool presentedLast() const { return true; }
+  // The next frame is drawn whole, not only where it changed.
+  virtual void redrawWhole() {}
 
   // Size of the sprite at a resource path ("Images/UI/panel"); loads it on first use.
   virtual TextureInfo texture(const std::string& path) = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -44,13 +45,18 @@ bool regionOpaque(const std::vector<std::pair<uint16_t, uint16_t>>& rows, int x,
 }  // namespace
 
 bool SdlDrawQueue::ScaledKey::operator==(const ScaledKey& o) const {
-  return tex == o.tex && w == o.w && h == o.h && std::memcmp(src, o.src, sizeof src) == 0;
+  return picture == o.picture && w == o.w && h == o.h && std::memcmp(src, o.src, sizeof src) == 0;
 }
 
 size_t SdlDrawQueue::ScaledKeyHash::operator()(const ScaledKey& k) const {
-  size_t h = std::hash<const void*>()(k.tex);
+  size_t h = k.picture;
   for (int v : {k.src[0], k.src[1], k.src[2], k.src[3], k.w, k.h}) h = h * 1000003u ^ size_t(unsigned(v));
   return h;
+}
+
+uint32_t SdlDrawQueue::newPictureId() {
+  static std::atomic<uint32_t> next{0};
+  return ++next;
 }
 
 SdlDrawQueue::SdlDrawQueue(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -70,7 +76,7 @@ bool SdlDrawQueue::opaqueCopy(const Command& c) const {
 }
 
 SDL_Texture* SdlDrawQueue::scaledCopy(const Command& c, int w, int h) {
-  const ScaledKey key{c.source.tex, {c.src[0], c.src[1], c.src[2], c.src[3]}, w, h};
+  const ScaledKey key{c.source.id, {c.src[0], c.src[1], c.src[2], c.src[3]}, w, h};
   Scaled& kept = scaled_[key];
   // Made at the second frame running that wants it, so that a size drawn
   // once (a picture growing in an animation) is never made.
@@ -124,13 +130,22 @@ bool SdlDrawQueue::fillIfOneColour(Command& c) {
   return true;
 }
 
-void SdlDrawQueue::cutAwayCovered(size_t n) {
+void SdlDrawQueue::clearWhole() {
+  damage_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlDrawQueue::cutCovers() {
+  if (!software_ || !shortcuts_) return;
+  const size_t n = commands_.size();
   // Opaque boxes and opaque copies with no clip, by where they land.
   std::vector<size_t> covers;
   for (size_t j = 0; j < n; ++j) {
     const Command& c = commands_[j];
     const ClipBox& r = onOutput_[j];
-    if (hidden_[j] || c.clip >= 0 || r.w * r.h < kLeastCover) continue;
+    if (fate_[j] != Fate::Drawn || c.clip >= 0 || r.w * r.h < kLeastCover) continue;
     if ((c.kind == Kind::Fill && c.tint.a == 255) || opaqueCopy(c)) covers.push_back(j);
   }
   if (covers.empty()) return;
@@ -139,7 +154,9 @@ void SdlDrawQueue::cutAwayCovered(size_t n) {
     const ClipBox r = onOutput_[i];
     // Only boxes and copies drawn one output pixel to one: a part of them
     // is the same pixels as the whole, there.
-    if (hidden_[i] || r.w <= 0 || (c.kind == Kind::Copy ? !keptScaling_[i] : c.kind != Kind::Fill)) continue;
+    if (fate_[i] != Fate::Drawn || r.w <= 0 ||
+        (c.kind == Kind::Copy ? !keptScaling_[i] : c.kind != Kind::Fill))
+      continue;
     ClipBox best{0, 0, 0, 0};
     long bestArea = 0;
     for (size_t j : covers) {
@@ -160,7 +177,7 @@ void SdlDrawQueue::cutAwayCovered(size_t n) {
     for (const ClipBox& p : around)
       if (p.w > 0 && p.h > 0) parts_.push_back(p);
     partsOf_[i] = {first, int(parts_.size()) - first};
-    if (partsOf_[i].second == 0) hidden_[i] = 2;
+    if (partsOf_[i].second == 0) fate_[i] = Fate::CoveredAround;
   }
 }
 
@@ -268,7 +285,7 @@ bool SdlDrawQueue::glyph(SDL_Texture* page, const SDL_FRect& d, const PageSpot& 
   indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
   run.vertexCount += 4;
   run.indexCount += 6;
-  // Only pictures are ever hidden; a run's bounds are kept for what it may touch all the same.
+  // A run's bounds: what it may touch, and what a cover must hold to hide it.
   RectF& b = bounds_.back();
   const float x0 = std::min(b.x, d.x), y0 = std::min(b.y, d.y);
   const float x1 = std::max(b.x + b.w, d.x + d.w), y1 = std::max(b.y + b.h, d.y + d.h);
@@ -295,49 +312,56 @@ void SdlDrawQueue::clear() {
   }
 }
 
-void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
+void SdlDrawQueue::setKeptFrame(bool on) {
+  keptFrame_ = on;
+  wholeNext_ = true;
+}
+
+void SdlDrawQueue::cull(float scale) {
   const size_t n = commands_.size();
-  ++frame_;
-  hidden_.assign(n, 0);
-  if (shortcuts_) {
-    // Covers keep two output pixels from their edges, for the rounding of
-    // where a copy's edge lands.
-    const float margin = 2 / std::max(pixelsPerCanvasPixel, 0.01f);
-    covers_.clear();
-    for (size_t i = n; i-- > 0;) {
-      const Command& c = commands_[i];
-      const RectF& b = bounds_[i];
-      if (!c.source.picture) continue;
-      for (const RectF& cover : covers_)
-        if (contains(cover, b)) {
-          hidden_[i] = 1;
-          break;
-        }
-      if (!hidden_[i] && opaqueCopy(c) && b.w > 2 * margin && b.h > 2 * margin)
-        covers_.push_back({b.x + margin, b.y + margin, b.w - 2 * margin, b.h - 2 * margin});
-    }
-    // Copies and boxes wholly outside their clip (a long list's rows far off
-    // its view) draw nothing; the same margin keeps SDL's rounding of the
-    // clip's edges.
-    for (size_t i = 0; i < n; ++i) {
-      const Command& c = commands_[i];
-      if (hidden_[i] || c.clip < 0 || (c.kind != Kind::Copy && c.kind != Kind::Fill)) continue;
-      const ClipBox& k = clips_[size_t(c.clip)];
-      const bool apart = c.dst[0] >= float(k.x + k.w) + margin ||
-                         c.dst[0] + c.dst[2] <= float(k.x) - margin ||
-                         c.dst[1] >= float(k.y + k.h) + margin || c.dst[1] + c.dst[3] <= float(k.y) - margin;
-      if (apart) hidden_[i] = 2;
-    }
+  fate_.assign(n, Fate::Drawn);
+  if (!shortcuts_) return;
+  // Covers keep two output pixels from their edges, for the rounding of
+  // where a copy's edge lands.
+  const float margin = 2 / scale;
+  covers_.clear();
+  for (size_t i = n; i-- > 0;) {
+    const Command& c = commands_[i];
+    const RectF& b = bounds_[i];
+    for (const RectF& cover : covers_)
+      if (contains(cover, b)) {
+        fate_[i] = Fate::UnderCover;
+        break;
+      }
+    const bool opaque = opaqueCopy(c) || (c.kind == Kind::Fill && c.tint.a == 255);
+    if (fate_[i] == Fate::Drawn && opaque && b.w > 2 * margin && b.h > 2 * margin)
+      covers_.push_back({b.x + margin, b.y + margin, b.w - 2 * margin, b.h - 2 * margin});
   }
-  // Where each copy and box lands on the output, its edges on whole pixels,
-  // given back in canvas pixels that SDL's cutting maps to exactly those;
-  // and the kept scalings, made before anything is drawn (a change of target
-  // draws what SDL has queued).
-  const float scale = std::max(pixelsPerCanvasPixel, 0.01f);
+  // What lies wholly outside its clip (a long list's rows far off its view)
+  // draws nothing; the same margin keeps SDL's rounding of the clip's edges.
+  for (size_t i = 0; i < n; ++i) {
+    const Command& c = commands_[i];
+    if (fate_[i] != Fate::Drawn || c.clip < 0) continue;
+    RectF at{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
+    if (c.kind == Kind::Geometry || c.kind == Kind::GlyphRun) {
+      at = boundsOf(vertices_.data() + c.vertexBegin, c.vertexCount);
+    } else if (c.kind == Kind::CopyTurned) {
+      const float r = std::hypot(at.w, at.h) / 2, cx = at.x + at.w / 2, cy = at.y + at.h / 2;
+      at = {cx - r, cy - r, 2 * r, 2 * r};
+    }
+    const ClipBox& k = clips_[size_t(c.clip)];
+    const bool apart = at.x >= float(k.x + k.w) + margin || at.x + at.w <= float(k.x) - margin ||
+                       at.y >= float(k.y + k.h) + margin || at.y + at.h <= float(k.y) - margin;
+    if (apart) fate_[i] = Fate::OutsideClip;
+  }
+}
+
+void SdlDrawQueue::snap(float scale) {
+  const size_t n = commands_.size();
   SDL_Rect viewport{};
   if (software_) SDL_RenderGetViewport(renderer_, &viewport);
-  const float left = float(viewport.x) * scale, top = float(viewport.y) * scale;
-  auto snap = [&](float& x, float& w, float origin) {
+  left_ = float(viewport.x) * scale, top_ = float(viewport.y) * scale;
+  auto snapEdge = [&](float& x, float& w, float origin) {
     const float x0 = std::round(x * scale), x1 = std::round((x + w) * scale);
     // SDL cuts toward zero: a half pixel inward of the edge it should find.
     x = (x0 + (origin + x0 >= 0 ? 0.5f : -0.5f)) / scale;
@@ -345,15 +369,12 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
     return int(x1 - x0);
   };
   snapped_.resize(n);
-  keptScaling_.assign(n, nullptr);
   onOutput_.assign(n, {0, 0, 0, 0});
-  parts_.clear();
-  partsOf_.assign(n, {0, 0});
   for (size_t i = 0; i < n; ++i) {
     Command& c = commands_[i];
     SDL_FRect& d = snapped_[i];
     d = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
-    if (!software_ || hidden_[i]) continue;
+    if (!software_ || fate_[i] != Fate::Drawn) continue;
     // A mask (one colour scaled over the whole canvas) blends as a box at a
     // fraction of a copy's work. SDL rounds a blended box a level or two
     // apart from a blended copy: this is how the software renderer draws
@@ -361,23 +382,323 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
     if (c.kind == Kind::Copy && c.source.picture) fillIfOneColour(c);
     if (c.kind != Kind::Copy && c.kind != Kind::Fill) continue;
     const float x0 = std::round(d.x * scale), y0 = std::round(d.y * scale);
-    const int w = snap(d.x, d.w, left), h = snap(d.y, d.h, top);
+    const int w = snapEdge(d.x, d.w, left_), h = snapEdge(d.y, d.h, top_);
     if (c.kind == Kind::Fill && (w <= 0 || h <= 0)) d = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
     if (w > 0 && h > 0) onOutput_[i] = {int(x0), int(y0), w, h};
-    // Any texture is kept: pictures and glyphs keep their pixels for the
-    // renderer's life.
-    if (!shortcuts_ || c.kind != Kind::Copy || !c.source.tex || w <= 0 || h <= 0) continue;
+  }
+}
+
+void SdlDrawQueue::keepScalings() {
+  // Made before anything is drawn: a change of target draws what SDL has queued.
+  const size_t n = commands_.size();
+  keptScaling_.assign(n, nullptr);
+  if (!software_ || !shortcuts_ || !keepScalings_) return;
+  for (size_t i = 0; i < n; ++i) {
+    const Command& c = commands_[i];
+    const ClipBox& r = onOutput_[i];
+    if (fate_[i] != Fate::Drawn || c.kind != Kind::Copy || !c.source.tex || !c.source.id || c.wholeTexture ||
+        r.w <= 0 || r.h <= 0 || (r.w == c.src[2] && r.h == c.src[3]))
+      continue;
     // SDL scales a copy cut by a clip from the part of the picture left,
     // sampled apart from the whole: such copies are scaled as they come.
-    const bool cut = c.clip >= 0 && !contains(clipBox(clips_[size_t(c.clip)]), {d.x, d.y, d.w, d.h});
-    if (keepScalings_ && !c.wholeTexture && !cut && (w != c.src[2] || h != c.src[3]))
-      keptScaling_[i] = scaledCopy(c, w, h);
+    const SDL_FRect& d = snapped_[i];
+    if (c.clip >= 0 && !contains(clipBox(clips_[size_t(c.clip)]), {d.x, d.y, d.w, d.h})) continue;
+    keptScaling_[i] = scaledCopy(c, r.w, r.h);
   }
-  if (software_ && shortcuts_) cutAwayCovered(n);
+}
+
+bool SdlDrawQueue::cutsExactly(size_t i) const {
+  const Command& c = commands_[i];
+  const ClipBox& r = onOutput_[i];
+  if (r.w <= 0 || r.h <= 0) return false;
+  if (c.kind == Kind::Fill) return true;
+  if (c.kind != Kind::Copy) return false;
+  return keptScaling_[i] || (!c.wholeTexture && r.w == c.src[2] && r.h == c.src[3]);
+}
+
+namespace {
+
+using Box = SdlDrawQueue::Box;
+
+long area(const Box& b) { return long(b.w) * b.h; }
+
+Box meet(const Box& a, const Box& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+Box unite(const Box& a, const Box& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool within(const Box& outer, const Box& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Two boxes close together are redrawn as one: a box more costs a pass over
+// everything drawn there.
+constexpr long kJoinSlack = 48 * 48;
+
+// Adds b to disjoint boxes, which stay disjoint.
+void addBox(std::vector<Box>& boxes, Box b) {
+  if (b.w <= 0 || b.h <= 0) return;
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      const Box u = unite(boxes[k], b);
+      if (area(meet(boxes[k], b)) > 0 || area(u) <= area(boxes[k]) + area(b) + kJoinSlack) {
+        b = u;
+        boxes.erase(boxes.begin() + long(k));
+        joined = true;
+        break;
+      }
+    }
+  }
+  boxes.push_back(b);
+}
+
+// A command's signature, a word at a time.
+struct Hasher {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void word(uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ull;
+  }
+  template <class T>
+  void add(const T& v) {
+    bytes(&v, sizeof v);
+  }
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (; n >= 8; n -= 8, b += 8) {
+      uint64_t v;
+      std::memcpy(&v, b, 8);
+      word(v);
+    }
+    uint64_t rest = 0;
+    std::memcpy(&rest, b, n);
+    word(rest ^ uint64_t(n) << 56);
+  }
+};
+
+// A frame redrawing more than this share of the canvas is drawn whole.
+constexpr long kMostPartialShare = 70;  // per cent
+// Commands of the last frame looked ahead for one that matches.
+constexpr int kMostSkipped = 512;
+
+}  // namespace
+
+bool SdlDrawQueue::findChanges(float scale) {
+  const size_t n = commands_.size();
+  const int outW = int(std::ceil(float(kCanvasWidth) * scale)),
+            outH = int(std::ceil(float(kCanvasHeight) * scale));
+  const Box canvas{0, 0, outW, outH};
+  signature_.resize(n);
+  touches_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Command& c = commands_[i];
+    Hasher h;
+    h.add(c.kind);
+    if (c.source.id)
+      h.add(c.source.id);
+    else
+      h.add(c.source.tex);
+    h.add(c.wholeTexture);
+    h.add(c.src);
+    h.add(c.dst);
+    h.add(c.angle);
+    h.add(c.flip);
+    h.add(c.tint);
+    // A kept scaling's pixels may stand a level apart from SDL's scaling of the moment.
+    h.add(keptScaling_[i] != nullptr);
+    if (c.clip >= 0) h.add(clips_[size_t(c.clip)]);
+    if (c.kind == Kind::Geometry || c.kind == Kind::GlyphRun) {
+      h.bytes(vertices_.data() + c.vertexBegin, sizeof(SDL_Vertex) * size_t(c.vertexCount));
+      h.bytes(indices_.data() + c.indexBegin, sizeof(int) * size_t(c.indexCount));
+    }
+    signature_[i] = h.h;
+    // What it may change, two output pixels wider for SDL's rounding.
+    const RectF& b = bounds_[i];
+    const int x0 = int(std::floor(b.x * scale)) - 2, y0 = int(std::floor(b.y * scale)) - 2;
+    const int x1 = int(std::ceil((b.x + b.w) * scale)) + 2, y1 = int(std::ceil((b.y + b.h) * scale)) + 2;
+    touches_[i] = b.w > 0 || b.h > 0 || c.kind == Kind::GlyphRun ? meet(canvas, {x0, y0, x1 - x0, y1 - y0})
+                                                                 : Box{0, 0, 0, 0};
+  }
+  bool whole = wholeNext_ || scale != lastScale_;
+  wholeNext_ = false;
+  lastScale_ = scale;
+  damage_.clear();
+  if (!whole) {
+    // The commands both frames queue in the same order are left as they
+    // are; what differs, appeared or vanished is redrawn where it was and
+    // where it is.
+    const int m = int(lastSignature_.size());
+    std::vector<char> matched(size_t(m), 0);
+    int last = -1;
+    size_t unmatched = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const int end = std::min(m, last + 1 + kMostSkipped);
+      int at = last + 1;
+      while (at < end && lastSignature_[size_t(at)] != signature_[i]) ++at;
+      if (at < end) {
+        last = at;
+        matched[size_t(at)] = 1;
+      } else {
+        addBox(damage_, touches_[i]);
+        // A frame mostly new (a screen opening) is drawn whole.
+        if (++unmatched * 2 > n + 64) {
+          whole = true;
+          break;
+        }
+      }
+    }
+    for (size_t j = 0; j < matched.size() && !whole; ++j)
+      if (!matched[j]) addBox(damage_, lastTouches_[j]);
+  }
+  signature_.swap(lastSignature_);
+  touches_.swap(lastTouches_);
+  if (whole) return false;
+  // What cannot be drawn in part is drawn whole, so what it touches is redrawn whole.
+  const std::vector<ClipBox>& touch = lastTouches_;
+  for (int round = 0;; ++round) {
+    bool grew = false;
+    for (size_t i = 0; i < n && !damage_.empty(); ++i) {
+      if (fate_[i] != Fate::Drawn || cutsExactly(i) || touch[i].w <= 0 || touch[i].h <= 0) continue;
+      bool meets = false, inside = false;
+      for (const Box& d : damage_) {
+        meets |= area(meet(d, touch[i])) > 0;
+        inside |= within(d, touch[i]);
+      }
+      if (meets && !inside) {
+        addBox(damage_, touch[i]);
+        grew = true;
+      }
+    }
+    if (!grew) break;
+    if (round == 8) return false;
+  }
+  long redrawn = 0;
+  for (const Box& d : damage_) redrawn += area(d);
+  if (redrawn * 100 > area(canvas) * kMostPartialShare) return false;
+  // Each command drawn only where it meets the boxes: in parts when a part
+  // gives the pixels the whole gives, else whole (inside one box).
+  std::vector<ClipBox> parts;
+  std::vector<std::pair<int, int>> partsOf(n, {0, 0});
+  for (size_t i = 0; i < n; ++i) {
+    if (fate_[i] != Fate::Drawn) continue;
+    bool meets = false;
+    for (const Box& d : damage_) meets |= area(meet(d, touch[i])) > 0;
+    if (!meets) {
+      fate_[i] = Fate::Unchanged;
+      continue;
+    }
+    if (!cutsExactly(i)) continue;
+    const int first = int(parts.size());
+    auto cut = [&](const Box& p) {
+      for (const Box& d : damage_) {
+        const Box m = meet(d, p);
+        if (m.w > 0 && m.h > 0) parts.push_back(m);
+      }
+    };
+    if (partsOf_[i].second == 0) {
+      cut(onOutput_[i]);
+    } else {
+      for (int k = partsOf_[i].first; k < partsOf_[i].first + partsOf_[i].second; ++k) cut(parts_[size_t(k)]);
+    }
+    partsOf[i] = {first, int(parts.size()) - first};
+    if (partsOf[i].second == 0) fate_[i] = Fate::Unchanged;
+  }
+  parts_.swap(parts);
+  partsOf_.swap(partsOf);
+  return true;
+}
+
+void SdlDrawQueue::joinRuns(float scale) {
+  const size_t n = commands_.size();
+  order_.clear();
+  if (!shortcuts_ || software_) {
+    for (size_t i = 0; i < n; ++i) order_.push_back(int(i));
+    return;
+  }
+  // A batching renderer draws a run of one texture, blending and clip in one
+  // call. Any order in which each command still follows every earlier one it
+  // overlaps gives the same pixels: the commands are handed over in such an
+  // order, a run kept going while one of its kind may come next. A command
+  // is compared with the kWindow before it and never moved ahead of one
+  // further back.
+  constexpr int kWindow = 128;
+  std::vector<int> drawn;
+  for (size_t i = 0; i < n; ++i)
+    if (fate_[i] == Fate::Drawn) drawn.push_back(int(i));
+  const int m = int(drawn.size());
+  const float margin = 2 / scale;
+  struct Key {
+    SDL_Texture* tex;
+    bool blends;
+    int clip;
+    bool operator==(const Key&) const = default;
+  };
+  std::vector<Key> key(drawn.size());
+  std::vector<RectF> box(drawn.size());
+  for (int k = 0; k < m; ++k) {
+    const Command& c = commands_[size_t(drawn[size_t(k)])];
+    key[size_t(k)] = {c.kind == Kind::Fill ? nullptr : c.source.tex, !(software_ && opaqueCopy(c)), c.clip};
+    const RectF& b = bounds_[size_t(drawn[size_t(k)])];
+    box[size_t(k)] = {b.x - margin, b.y - margin, b.w + 2 * margin, b.h + 2 * margin};
+  }
+  auto overlap = [](const RectF& a, const RectF& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  // Before each command, how many overlapping ones are still to come; after it, those waiting.
+  std::vector<int> waits(drawn.size(), 0);
+  std::vector<std::vector<int>> after(drawn.size());
+  for (int k = 0; k < m; ++k)
+    for (int j = std::max(0, k - kWindow); j < k; ++j)
+      if (overlap(box[size_t(j)], box[size_t(k)])) {
+        ++waits[size_t(k)];
+        after[size_t(j)].push_back(k);
+      }
+  // Texts wait while anything else may go first, so that they gather into
+  // runs of their page: a text mostly stands on a picture of its own.
+  std::vector<char> text(drawn.size(), 0);
+  for (int k = 0; k < m; ++k) text[size_t(k)] = commands_[size_t(drawn[size_t(k)])].kind == Kind::GlyphRun;
+  std::vector<char> done(drawn.size(), 0);
+  int low = 0;
+  Key current{nullptr, true, -2};
+  for (int emitted = 0; emitted < m; ++emitted) {
+    int pick = -1, waiting = -1;
+    const int end = std::min(m, low + kWindow + 1);
+    for (int k = low; k < end; ++k) {
+      if (done[size_t(k)] || waits[size_t(k)] > 0) continue;
+      if (key[size_t(k)] == current) {
+        pick = k;
+        break;
+      }
+      if (text[size_t(k)]) {
+        if (waiting < 0) waiting = k;
+      } else if (pick < 0) {
+        pick = k;
+      }
+    }
+    if (pick < 0) pick = waiting;
+    done[size_t(pick)] = 1;
+    current = key[size_t(pick)];
+    order_.push_back(drawn[size_t(pick)]);
+    for (int k : after[size_t(pick)]) --waits[size_t(k)];
+    while (low < m && done[size_t(low)]) ++low;
+  }
+}
+
+void SdlDrawQueue::draw(float scale, RenderStats& stats) {
+  const size_t n = commands_.size();
   // A part of a copy or box, in output pixels, back in canvas pixels.
   auto canvasRect = [&](const ClipBox& p) {
-    return SDL_FRect{(float(p.x) + (left + float(p.x) >= 0 ? 0.5f : -0.5f)) / scale,
-                     (float(p.y) + (top + float(p.y) >= 0 ? 0.5f : -0.5f)) / scale,
+    return SDL_FRect{(float(p.x) + (left_ + float(p.x) >= 0 ? 0.5f : -0.5f)) / scale,
+                     (float(p.y) + (top_ + float(p.y) >= 0 ? 0.5f : -0.5f)) / scale,
                      (float(p.w) + 0.5f) / scale, (float(p.h) + 0.5f) / scale};
   };
   SDL_Texture* bound = nullptr;
@@ -388,11 +709,22 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
   bool inCall = false;
   SDL_Texture* callTexture = nullptr;
   bool callBlends = true;
-  for (size_t i = 0; i < n; ++i) {
-    if (hidden_[i]) {
-      stats.picturesHidden += hidden_[i] == 1;
-      continue;
+  if (redrawn_ == Redrawn::Part) {
+    // What is redrawn starts from the clear colour, as a whole frame does.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    for (const Box& d : damage_) {
+      const SDL_FRect r = canvasRect(d);
+      SDL_RenderFillRectF(renderer_, &r);
     }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ++stats.drawCalls;
+  }
+  for (size_t i = 0; i < n; ++i)
+    stats.picturesHidden += fate_[i] == Fate::UnderCover && commands_[i].source.picture;
+  for (const int at : order_) {
+    const size_t i = size_t(at);
+    if (fate_[i] != Fate::Drawn) continue;
     const Command& c = commands_[i];
     if (c.clip != clip) {
       clip = c.clip;
@@ -410,15 +742,16 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
     const bool blends = !(software_ && opaqueCopy(c));
     if (!inCall || tex != callTexture || blends != callBlends) ++stats.drawCalls;
     inCall = true, callTexture = tex, callBlends = blends;
+    const auto [firstPart, partCount] = partsOf_[i];
     if (c.kind == Kind::Fill) {
       // An opaque box blended is the box: SDL fills it at memory speed.
       const bool solid = software_ && shortcuts_ && c.tint.a == 255;
       if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
-      if (partsOf_[i].second == 0) {
+      if (partCount == 0) {
         SDL_RenderFillRectF(renderer_, &d);
       } else {
-        for (int k = partsOf_[i].first; k < partsOf_[i].first + partsOf_[i].second; ++k) {
+        for (int k = firstPart; k < firstPart + partCount; ++k) {
           const SDL_FRect part = canvasRect(parts_[size_t(k)]);
           SDL_RenderFillRectF(renderer_, &part);
         }
@@ -426,39 +759,34 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
       if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       continue;
     }
-    if (SDL_Texture* kept = keptScaling_[i]) {
-      SDL_SetTextureColorMod(kept, c.tint.r, c.tint.g, c.tint.b);
-      SDL_SetTextureAlphaMod(kept, c.tint.a);
-      SDL_BlendMode mode = blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-      if (!c.source.picture) SDL_GetTextureBlendMode(tex, &mode);
-      SDL_SetTextureBlendMode(kept, mode);
+    SDL_Texture* kept = keptScaling_[i];
+    SDL_Texture* from = kept ? kept : tex;
+    if (from) {
       if (tex != bound) ++stats.textureBinds;
       bound = tex;
-      if (partsOf_[i].second == 0) {
-        SDL_RenderCopyF(renderer_, kept, nullptr, &d);
-      } else {
-        const ClipBox& whole = onOutput_[i];
-        for (int k = partsOf_[i].first; k < partsOf_[i].first + partsOf_[i].second; ++k) {
-          const ClipBox& p = parts_[size_t(k)];
-          const SDL_Rect from{p.x - whole.x, p.y - whole.y, p.w, p.h};
-          const SDL_FRect part = canvasRect(p);
-          SDL_RenderCopyF(renderer_, kept, &from, &part);
-        }
+      SDL_SetTextureColorMod(from, c.tint.r, c.tint.g, c.tint.b);
+      SDL_SetTextureAlphaMod(from, c.tint.a);
+      SDL_BlendMode mode = blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+      if (!c.source.picture) SDL_GetTextureBlendMode(tex, &mode);
+      if (c.source.picture || kept) SDL_SetTextureBlendMode(from, mode);
+    }
+    const SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
+    const SDL_Rect* s = kept ? nullptr : c.wholeTexture ? nullptr : &src;
+    if (c.kind == Kind::Copy && partCount > 0) {
+      // Drawn one output pixel to one, from the kept scaling or the picture.
+      const ClipBox& whole = onOutput_[i];
+      const int sx = kept ? 0 : src.x, sy = kept ? 0 : src.y;
+      for (int k = firstPart; k < firstPart + partCount; ++k) {
+        const ClipBox& p = parts_[size_t(k)];
+        const SDL_Rect part{sx + p.x - whole.x, sy + p.y - whole.y, p.w, p.h};
+        const SDL_FRect at = canvasRect(p);
+        SDL_RenderCopyF(renderer_, from, &part, &at);
       }
       continue;
     }
-    if (tex) {
-      if (tex != bound) ++stats.textureBinds;
-      bound = tex;
-      SDL_SetTextureColorMod(tex, c.tint.r, c.tint.g, c.tint.b);
-      SDL_SetTextureAlphaMod(tex, c.tint.a);
-      if (c.source.picture) SDL_SetTextureBlendMode(tex, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    }
-    const SDL_Rect src{c.src[0], c.src[1], c.src[2], c.src[3]};
-    const SDL_Rect* s = c.wholeTexture ? nullptr : &src;
     switch (c.kind) {
       case Kind::Copy:
-        SDL_RenderCopyF(renderer_, tex, s, &d);
+        SDL_RenderCopyF(renderer_, from, s, &d);
         break;
       case Kind::CopyTurned:
         SDL_RenderCopyExF(renderer_, tex, s, &d, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
@@ -471,6 +799,27 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
       case Kind::Fill:
         break;
     }
+  }
+}
+
+void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
+  ++frame_;
+  const float scale = std::max(pixelsPerCanvasPixel, 0.01f);
+  parts_.clear();
+  partsOf_.assign(commands_.size(), {0, 0});
+  cull(scale);
+  snap(scale);
+  keepScalings();
+  cutCovers();
+  redrawn_ = Redrawn::Whole;
+  if (keptFrame_ && findChanges(scale)) {
+    redrawn_ = damage_.empty() ? Redrawn::Nothing : Redrawn::Part;
+  } else if (keptFrame_) {
+    clearWhole();
+  }
+  if (redrawn_ != Redrawn::Nothing) {
+    joinRuns(scale);
+    draw(scale, stats);
   }
   clear();
   forgetOldScalings();

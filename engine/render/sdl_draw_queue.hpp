@@ -1,10 +1,12 @@
 #pragma once
 // A frame's drawing, queued in order and handed to SDL when the frame ends
 // (or its pixels are read): copies, fills and geometry, each with the clip it
-// was drawn under. With the shortcuts on, a picture that lies wholly under an
-// opaque picture queued after it is left out, and an opaque picture drawn
+// was drawn under. With the shortcuts on, what lies wholly under an opaque
+// picture or box queued after it is left out, and an opaque picture drawn
 // with an opaque tint is copied without blending (the same pixels, for a
-// fraction of the work on SDL's software renderer). Handing over counts the
+// fraction of the work on SDL's software renderer); on a batching renderer
+// commands that overlap nothing between them are handed over side by side,
+// so that runs of one texture are one call. Handing over counts the
 // draw calls as a batching renderer (SDL's OpenGL one) makes them, a run of
 // commands with one texture, blending and clip being one call, and the
 // changes of texture. Glyph quads of one atlas page queued one after another
@@ -49,7 +51,14 @@ class SdlDrawQueue {
     // A small picture's own pixels (ARGB, rows of `width`); null: not kept.
     const std::vector<uint32_t>* pixels = nullptr;
     int width = 0;
+    // What the texture shows, never given to another (newPictureId): kept
+    // scalings and the frame's comparison with the last go by it. 0: none,
+    // the texture is neither kept at another size nor told apart from
+    // another made at its address.
+    uint32_t id = 0;
   };
+  // A number no picture made before was given.
+  static uint32_t newPictureId();
 
   void setShortcuts(bool on) { shortcuts_ = on; }
   // SDL's software renderer cuts a copy's or a box's place and size to whole
@@ -92,6 +101,28 @@ class SdlDrawQueue {
   void submit(float pixelsPerCanvasPixel, RenderStats& stats);
   // Forgets what is queued (a new frame clears the canvas anyway).
   void clear();
+  bool empty() const { return commands_.empty(); }
+
+  // A kept frame (a window's own pixels, which stay from one frame to the
+  // next): the frame handed over redraws only the output pixels where what
+  // is queued differs from what the frame before queued, each command
+  // compared by what it draws, where, in which colour and under which
+  // clip; inside them the pixels are those a whole redraw gives. Handing
+  // over clears the output first where it redraws. Off: every frame is
+  // drawn whole on what the caller cleared.
+  void setKeptFrame(bool on);
+  // The next frame handed over is drawn whole (a resize, an expose).
+  void redrawWhole() { wholeNext_ = true; }
+  void setClearColor(Tint c) { clearColor_ = c; }
+  // What the last frame handed over redrew: nothing, part, or all of it.
+  enum class Redrawn : uint8_t { Nothing, Part, Whole };
+  Redrawn redrawn() const { return redrawn_; }
+  // The output pixels it redrew (a partial frame), in output pixels from the
+  // canvas's corner.
+  struct Box {
+    int x, y, w, h;
+  };
+  const std::vector<Box>& redrawnBoxes() const { return damage_; }
 
  private:
   enum class Kind : uint8_t { Copy, CopyTurned, Geometry, Fill, GlyphRun };
@@ -107,11 +138,14 @@ class SdlDrawQueue {
     int clip;  // into clips_, -1: none
     int vertexBegin, vertexCount, indexBegin, indexCount;
   };
-  struct ClipBox {
-    int x, y, w, h;
-  };
+  using ClipBox = Box;
+  // What became of a command: drawn (whole, or in parts where covers leave
+  // it showing), or left out as wholly under a later opaque picture, wholly
+  // outside its clip, or covered in every part.
+  // Unchanged: not redrawn, the kept frame shows it as it is.
+  enum class Fate : uint8_t { Drawn, UnderCover, OutsideClip, CoveredAround, Unchanged };
   struct ScaledKey {
-    SDL_Texture* tex;
+    uint32_t picture;
     int src[4];
     int w, h;
     bool operator==(const ScaledKey& o) const;
@@ -130,9 +164,33 @@ class SdlDrawQueue {
   // running; null when it is not (yet) kept.
   SDL_Texture* scaledCopy(const Command& c, int w, int h);
   void forgetOldScalings();
+
+  // The passes of handing a frame over, in order.
+  // Leaves out pictures wholly under a later opaque picture and copies and
+  // boxes wholly outside their clip.
+  void cull(float scale);
+  // Puts each copy's and box's edges on whole output pixels (the software
+  // renderer), a part of a picture of one colour made a box.
+  void snap(float scale);
+  // Copies drawn at another size than their picture's use the kept scaling.
+  void keepScalings();
   // What of each box and kept copy an opaque one drawn later leaves showing
   // (the lobby around a popup's board), in output pixels.
-  void cutAwayCovered(size_t n);
+  void cutCovers();
+  // A kept frame: what differs from the last frame, as output boxes drawn
+  // anew; false: the frame is drawn whole.
+  bool findChanges(float scale);
+  // A kept frame drawn whole starts from the clear colour.
+  void clearWhole();
+  // The order commands are handed over in: on a batching renderer, what
+  // overlaps nothing between is moved up to join a run of its texture.
+  void joinRuns(float scale);
+  // Hands the commands over, each whole or in its parts.
+  void draw(float scale, RenderStats& stats);
+
+  // Whether drawing only a part of the command's output box gives the
+  // pixels the whole gives there.
+  bool cutsExactly(size_t i) const;
   static Command copyOf(Kind kind, const Source& source, const SDL_Rect* src, const SDL_FRect& dst,
                         Tint tint);
   void push(Command c, RectF bounds);
@@ -150,13 +208,25 @@ class SdlDrawQueue {
   std::vector<ClipBox> clips_;
   int clip_ = -1;
   std::vector<RectF> bounds_;  // what each command may touch, clipped
-  std::vector<char> hidden_;
+  std::vector<Fate> fate_;
+  std::vector<int> order_;
   std::vector<RectF> covers_;
   std::vector<SDL_FRect> snapped_;
+  float left_ = 0, top_ = 0;  // the canvas's corner on the output
   std::vector<SDL_Texture*> keptScaling_;
   std::vector<ClipBox> onOutput_;  // where a copy or box lands, in output pixels
   std::vector<ClipBox> parts_;
   std::vector<std::pair<int, int>> partsOf_;  // first part and count; 0: drawn whole
+
+  // The kept frame: what each command of the last frame drew, and where.
+  bool keptFrame_ = false;
+  bool wholeNext_ = true;
+  Tint clearColor_{0, 0, 0, 255};
+  Redrawn redrawn_ = Redrawn::Whole;
+  float lastScale_ = 0;
+  std::vector<uint64_t> signature_, lastSignature_;
+  std::vector<ClipBox> touches_, lastTouches_;  // output pixels a command may change
+  std::vector<ClipBox> damage_;                 // disjoint
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include "engine/log/log.hpp"
 #include "engine/platform/sdl_libraries.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/render/sdl_draw_queue.hpp"
 
 namespace eng {
 
@@ -168,6 +169,7 @@ SdlImages::Picture& SdlImages::get(const std::string& path) {
       t.info = {{kPlaceholderSize, kPlaceholderSize}, true};
     }
     if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    if (t.tex) t.id = SdlDrawQueue::newPictureId();
     if (t.tex && !smooth_) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);
   } else {
     t.info = {{kPlaceholderSize, kPlaceholderSize}, true};

@@ -33,6 +33,7 @@ class SdlImages {
     // A small picture's pixels (ARGB): where a part of it is one colour, it
     // is drawn as a box.
     std::vector<uint32_t> pixels;
+    uint32_t id = 0;  // SdlDrawQueue::newPictureId
   };
 
   // `renderer` may be null: pictures then keep a placeholder's size.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "engine/log/log.hpp"
@@ -18,6 +19,7 @@
 #include "engine/render/sdl_draw_queue.hpp"
 #include "engine/render/sdl_images.hpp"
 #include "engine/render/sdl_text.hpp"
+#include "engine/render/window_events.hpp"
 #include "engine/render/window_placement.hpp"
 #include "engine/render/x11_window_name.hpp"
 
@@ -150,6 +152,9 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
   SDL_RendererInfo info;
   queue_->setSoftware(renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                       (info.flags & SDL_RENDERER_SOFTWARE));
+  // A software window's pixels stay from one present to the next; other
+  // renderers' back buffers do not.
+  setKeptFrame(true);
   text_ = std::make_unique<SdlText>(renderer_, *queue_, config.fontPath);
   images_ = std::make_unique<SdlImages>(renderer_, config.assetRoot, smooth_);
 }
@@ -165,7 +170,20 @@ int SdlRenderer::rasterisedGlyphs() const { return text_->rasterisedGlyphs(); }
 void SdlRenderer::setDrawShortcuts(bool on) {
   shortcuts_ = on;
   queue_->setShortcuts(on);
+  setKeptFrame(keptFrameWanted_);
 }
+
+void SdlRenderer::setKeptFrame(bool on) {
+  keptFrameWanted_ = on;
+  SDL_RendererInfo info;
+  keptFrame_ = on && shortcuts_ && window_ && renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+               (info.flags & SDL_RENDERER_SOFTWARE);
+  queue_->setKeptFrame(keptFrame_);
+}
+
+void SdlRenderer::redrawWhole() { queue_->redrawWhole(); }
+
+size_t SdlRenderer::keptScalings() const { return queue_->keptScalings(); }
 
 SdlRenderer::~SdlRenderer() {
   text_.reset();
@@ -189,7 +207,11 @@ void SdlRenderer::beginFrame(Color c) {
   queue_->clear();
   queue_->setClip(nullptr);
   if (!renderer_) return;
+  handedOver_ = false;
   if (!window_ && drawScale_ != 1) SDL_RenderSetScale(renderer_, drawScale_, drawScale_);
+  // A kept frame is cleared where it is redrawn, when the frame is handed over.
+  queue_->setClearColor(tintOf(c));
+  if (keptFrame_) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a));
   SDL_RenderClear(renderer_);
@@ -197,11 +219,19 @@ void SdlRenderer::beginFrame(Color c) {
 
 void SdlRenderer::endFrame() {
   submit();
-  if (renderer_ && window_) SDL_RenderPresent(renderer_);
+  presented_ = !keptFrame_ || queue_->redrawn() != SdlDrawQueue::Redrawn::Nothing;
+  if (renderer_ && window_ && presented_) SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::submit() {
   if (!renderer_) return;
+  // A frame handed over for a screenshot is not compared again with nothing.
+  if (handedOver_ && queue_->empty()) return;
+  handedOver_ = true;
+  if (keptFrame_ && windowRedraws() != redraws_) {
+    redraws_ = windowRedraws();
+    queue_->redrawWhole();
+  }
   float scale = drawScale_;
   int w = 0, h = 0;
   if (window_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0)
@@ -215,7 +245,7 @@ void SdlRenderer::drawImage(const std::string& path, const RectF& dst, const Ima
   ++stats_.images;
   SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
-  const SdlDrawQueue::Source picture{t.tex, true, t.opaque, &t.opaqueRows, &t.pixels, t.info.size.w};
+  const SdlDrawQueue::Source picture{t.tex, true, t.opaque, &t.opaqueRows, &t.pixels, t.info.size.w, t.id};
   const SdlDrawQueue::Tint tint = tintOf(o.tint);
   const float tw = float(t.info.size.w), th = float(t.info.size.h);
   const float amount = o.fillMethod == FillMethod::None ? 1 : clamp01(o.fillAmount);
@@ -276,7 +306,7 @@ void SdlRenderer::drawImageSliced(const std::string& path, const RectF& dst, con
   ++stats_.images;
   SdlImages::Picture& t = images_->get(path);
   if (!t.tex || dst.empty()) return;
-  const SdlDrawQueue::Source picture{t.tex, true, t.opaque, &t.opaqueRows, &t.pixels, t.info.size.w};
+  const SdlDrawQueue::Source picture{t.tex, true, t.opaque, &t.opaqueRows, &t.pixels, t.info.size.w, t.id};
   const float tw = float(t.info.size.w), th = float(t.info.size.h);
   // Borders never overlap, in the picture or on screen.
   float l = std::min(b.left, tw / 2), r = std::min(b.right, tw / 2);
@@ -368,31 +398,45 @@ void SdlRenderer::popClip() {
   applyClip();
 }
 
+bool SdlRenderer::readOutput(std::vector<uint32_t>& argb, int& w, int& h) {
+  argb.clear();
+  w = h = 0;
+  if (!renderer_) return false;
+  submit();
+  // The whole output, bars included: drop the logical scaling while reading.
+  if (window_) SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) w = h = 0;
+  bool ok = w > 0;
+  if (ok) {
+    argb.resize(size_t(w) * size_t(h));
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) == 0;
+  }
+  if (window_) SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+  if (!ok) argb.clear(), w = h = 0;
+  return ok;
+}
+
 bool SdlRenderer::screenshot(const std::string& pngPath) {
   if (!renderer_) {
     Log::error("screenshot failed, no canvas: " + pngPath);
     return false;
   }
-  submit();
-  // The whole output, bars included: drop the logical scaling while reading.
-  if (window_) SDL_RenderSetLogicalSize(renderer_, 0, 0);
-  SDL_RenderSetViewport(renderer_, nullptr);
+  std::vector<uint32_t> argb;
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
-    w = h = 0;
-  }
-  SDL_Surface* s = w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-  if (!s) {
-    if (window_) SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+  if (!readOutput(argb, w, h)) {
     Log::error("screenshot failed, no output: " + pngPath);
     return false;
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-  if (window_) SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
-  if (ok) ok = savePngFile(s, pngPath);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s)
+    for (int y = 0; y < h; ++y)
+      std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                  argb.data() + size_t(y) * size_t(w), size_t(w) * 4);
+  const bool ok = s && savePngFile(s, pngPath);
   if (!ok) Log::error("screenshot failed: " + pngPath + " (" + SDL_GetError() + ")");
-  SDL_FreeSurface(s);
+  if (s) SDL_FreeSurface(s);
   return ok;
 }
 

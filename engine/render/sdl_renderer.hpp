@@ -4,6 +4,7 @@
 // path CI takes for screenshots). It draws; text (SDL2_ttf, a glyph atlas,
 // runs of glyphs in one call each) is SdlText's and pictures (SDL2_image,
 // placeholders) SdlImages'.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,17 @@ class SdlRenderer : public Renderer {
   // either way.
   void setDrawShortcuts(bool on);
   bool drawShortcuts() const { return shortcuts_; }
+  // A window on SDL's software renderer keeps its frame and redraws only
+  // where what is drawn changed (on with the shortcuts); off, or on any
+  // other renderer, every frame is drawn whole. The same pixels either way.
+  void setKeptFrame(bool on);
+  bool keptFrame() const { return keptFrame_; }
+  // What the last frame presented: false when nothing in it changed (the
+  // window keeps showing the frame before).
+  bool presentedLast() const override { return presented_; }
+  void redrawWhole() override;
+  // Pictures kept at the size they are drawn at (tests).
+  size_t keptScalings() const;
 
   void beginFrame(Color clearColor) override;
   void endFrame() override;
@@ -73,6 +85,9 @@ class SdlRenderer : public Renderer {
   // Offscreen canvases: what has been drawn so far (queued drawing done
   // first). Empty (no argb) for a window.
   CanvasPixels pixels();
+  // The whole output as it stands (bars included), the frame's queue drawn
+  // first: rows of ARGB8888, w x h.
+  bool readOutput(std::vector<uint32_t>& argb, int& w, int& h);
 
  private:
   void applyClip();
@@ -88,6 +103,11 @@ class SdlRenderer : public Renderer {
   float drawScale_ = 1;
   bool smooth_ = true;
   bool shortcuts_ = true;
+  bool keptFrame_ = false;
+  bool keptFrameWanted_ = true;
+  bool handedOver_ = false;  // this frame's queue went to SDL (a screenshot)
+  bool presented_ = true;
+  uint64_t redraws_ = 0;  // windowRedraws() when the frame was last kept
   std::vector<RectF> clips_;
   std::unique_ptr<SdlDrawQueue> queue_;
   std::unique_ptr<SdlText> text_;

@@ -190,11 +190,17 @@ SdlText::SdlText(SDL_Renderer* renderer, SdlDrawQueue& queue, std::string fontPa
       metrics_(std::make_unique<Metrics>(*this)) {
   const char* atlasSwitch = std::getenv("GLIMMER_TEXT_ATLAS");
   if (renderer_ && !(atlasSwitch && std::string_view(atlasSwitch) == "0")) {
-    atlas_ = std::make_unique<GlyphAtlas>(renderer_);
     // SDL's software renderer rasterises geometry on its own terms (a pixel
     // off from its copies): there each glyph stays a copy, from the atlas.
     SDL_RendererInfo info;
     batch_ = SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+    // Where a run of glyphs is one call, a text whose glyphs lie on two
+    // pages is a call a page change: the late game's texts fit one large page.
+    int pageSize = GlyphAtlas::kPageSize;
+    if (batch_ && (info.max_texture_width == 0 || info.max_texture_width >= GlyphAtlas::kLargePageSize) &&
+        (info.max_texture_height == 0 || info.max_texture_height >= GlyphAtlas::kLargePageSize))
+      pageSize = GlyphAtlas::kLargePageSize;
+    atlas_ = std::make_unique<GlyphAtlas>(renderer_, pageSize);
   }
   if (face_.file.empty())
     if (const char* env = std::getenv("GLIMMER_FONT"); env && *env) face_.file = env;
@@ -312,6 +318,7 @@ SdlText::Glyph& SdlText::glyph(int size, char32_t cp) {
       if (g.page < 0) {
         g.tex = SDL_CreateTextureFromSurface(renderer_, s);
         if (g.tex) SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
+        if (g.tex) g.id = SdlDrawQueue::newPictureId();
       }
       SDL_FreeSurface(s);
     }
@@ -339,7 +346,9 @@ void SdlText::draw(const TextLayout& l, Vec2 offset, std::optional<Color> color,
     const Color c = color ? *color : pg.color;
     SDL_FRect d{std::round(pg.x + offset.x), std::round(pg.y + offset.y) + float(g.dy), float(g.w),
                 float(g.h)};
-    queue_.copy({g.tex}, nullptr, d, tintOf(c));
+    SdlDrawQueue::Source own{g.tex};
+    own.id = g.id;
+    queue_.copy(own, nullptr, d, tintOf(c));
     ++stats.glyphCopies;
   }
 }
@@ -366,9 +375,10 @@ void SdlText::drawFromAtlas(const TextLayout& l, Vec2 offset, std::optional<Colo
     if (g.tex || !batch_) {
       // A copy of its own: a glyph the atlas had no room for, or any glyph
       // on the software renderer.
-      SDL_Texture* tex = g.tex ? g.tex : atlas_->pageTexture(g.page);
+      SdlDrawQueue::Source from{g.tex ? g.tex : atlas_->pageTexture(g.page)};
+      from.id = g.tex ? g.id : atlas_->pageId(g.page);
       SDL_Rect src{g.x, g.y, g.w, g.h};
-      queue_.copy({tex}, g.tex ? nullptr : &src, d, tintOf(c));
+      queue_.copy(from, g.tex ? nullptr : &src, d, tintOf(c));
       ++stats.glyphCopies;
       continue;
     }

@@ -106,6 +106,7 @@ class SdlText {
  private:
   struct Glyph {
     SDL_Texture* tex = nullptr;  // own texture, without the atlas
+    uint32_t id = 0;             // the own texture's
     int page = -1;               // or its place in the atlas
     int x = 0, y = 0, w = 0, h = 0;
     int dy = 0;        // a fallback face's glyph, moved onto the text's baseline

@@ -60,8 +60,23 @@ struct Visibility {
   bool shown() const { return !hidden && !minimised && !empty; }
 };
 Visibility g_visibility;
+uint64_t g_redraws = 0;
 
 void noteVisibility(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_LEAVE:
+    case SDL_WINDOWEVENT_CLOSE:
+    case SDL_WINDOWEVENT_TAKE_FOCUS:
+    case SDL_WINDOWEVENT_HIT_TEST:
+      break;
+    default:
+      ++g_redraws;
+      break;
+  }
   switch (w.event) {
     case SDL_WINDOWEVENT_HIDDEN:
       g_visibility.hidden = true;
@@ -160,6 +175,7 @@ std::vector<WindowEvent> pumpWindowEvents() {
 }
 
 bool windowShown() { return g_visibility.shown(); }
+uint64_t windowRedraws() { return g_redraws; }
 
 bool windowFocused() { return g_visibility.focused; }
 

@@ -3,6 +3,7 @@
 // text (input methods included) go to the engine's Input, window and quit
 // events to the application notices, arrow/WASD keys to the input axes. What
 // Input has no slot for comes back as WindowEvents for the UI layer.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ bool windowShown();
 // Whether the window has the input focus, as its events last told (a new
 // window counts as focused until told otherwise).
 bool windowFocused();
+// Counts the events after which a kept frame is drawn whole: an expose, a
+// resize, the window shown or restored, the focus gained or lost.
+uint64_t windowRedraws();
 // Forgets what the events told (a new window starts shown and focused).
 void resetWindowShown();
 

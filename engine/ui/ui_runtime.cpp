@@ -134,6 +134,9 @@ void UiRuntime::install(Renderer* renderer) {
         Log::info("screenshot " + file);
     }
     gRenderer->endFrame();
+    // A frame in which nothing changed presented nothing: the pacer holds it
+    // to the rate of undrawn frames.
+    gLastDrawn = gRenderer->presentedLast();
   });
 }
 

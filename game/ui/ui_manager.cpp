@@ -5,7 +5,9 @@
 #include "engine/core/component_registry.hpp"
 #include "engine/log/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/resources/resources.hpp"
+#include "engine/ui/ui_runtime.hpp"
 #include "game/masterdata/master_manager.hpp"
 
 void UIManager::Init() {
@@ -79,6 +81,12 @@ void UIManager::OpenUI(const std::string& uiName) {
   }
   view->onInit(row->name);
   uiList.set(row->name, eng::CompHandle<UIBaseView>(view));
+  redrawWhole();
+}
+
+// A screen opening or closing changes most of the window: it is drawn whole.
+void UIManager::redrawWhole() {
+  if (eng::Renderer* r = eng::UiRuntime::renderer()) r->redrawWhole();
 }
 
 void UIManager::CloseUI(const std::string& uiName) {
@@ -91,6 +99,7 @@ void UIManager::CloseUI(const std::string& uiName) {
   // this frame; a screen of the same name opened meanwhile is a new one.
   if (UIBaseView* view = entry->get()) eng::SceneObject::destroy(view->sceneObject());
   uiList.erase(uiName);
+  redrawWhole();
 }
 
 UIBaseView* UIManager::getUIView(const std::string& uiName) const {

@@ -44,4 +44,7 @@ class UIManager : public SceneSingleton<UIManager> {
   }
   // The layer of that exact name, or none.
   eng::SceneObject* GetLayer(const std::string& layer) const;
+
+ private:
+  static void redrawWhole();
 };

@@ -174,7 +174,8 @@ const std::vector<Scene>& scenes() {
            y += size * 1.4f;
          }
        },
-       7, 2},
+       // Where runs are calls the pages are large: all of them on one.
+       7, 1},
       // The box lies over the first text and under the second, which shares
       // its atlas page: the second run starts after the box.
       {"a box between two texts on one page",
@@ -186,7 +187,7 @@ const std::vector<Scene>& scenes() {
        2, 2},
       {"more glyphs than one page holds",
        [](Renderer& r) {
-         r.drawText(ideographs(400), styleOf(60, kWhite), {0, 0, 720, 1280});
+         r.drawText(ideographs(1100), styleOf(60, kWhite), {0, 0, 720, 1280});
          r.drawText(ideographs(400), styleOf(9, colorFromBytes(0xFF, 0x80, 0x20)), {0, 0, 720, 1280});
        },
        2, 2},

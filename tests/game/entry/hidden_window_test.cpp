@@ -125,6 +125,9 @@ TEST(HiddenWindow, DrawsNothingWhileUnseenAndAtOnceWhenShownAgain) {
 TEST(UnfocusedWindow, PresentsAtItsOwnRateAndAtOnceWhenFocusedAgain) {
   REQUIRE_GAME_DATA();
   ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+  // Every frame drawn presents: no kept frame, which presents nothing when
+  // nothing changed.
+  ScopedEnv whole("GLIMMER_DRAW_SHORTCUTS", "0");
   ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
   auto host = windowInLobby();
   ASSERT_FALSE(HasFailure());
