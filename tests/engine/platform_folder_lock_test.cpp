@@ -201,6 +201,15 @@ std::string fileBytes(const std::string& path) {
   return s.str();
 }
 
+// A fresh data folder at `base`/data, locked by this process.
+std::string lockedDataFolder(const std::string& base) {
+  const std::string data = base + "/data";
+  std::filesystem::create_directories(data);
+  folder_lock::resetForTests();
+  folder_lock::start(data);
+  return data;
+}
+
 // The data folder moved aside (renamed, or removed) while the game plays, a
 // new folder made at its name with another save in it, and perhaps a second
 // game on that one: the game writes nothing there, neither slot nor
@@ -221,12 +230,9 @@ TEST_F(FolderLock, AFolderMovedInPlayIsNeverWrittenAgainByPath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string base = dir + "/" + std::to_string(&c - cases);
-    const std::string data = base + "/data";
     const std::string moved = base + "/data.old";
-    std::filesystem::create_directories(data);
-    folder_lock::resetForTests();
     LogCapture logs;
-    folder_lock::start(data);
+    const std::string data = lockedDataFolder(base);
     ASSERT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Held);
     SaveStore store(data);
     ASSERT_TRUE(store.write("gwsshy08", "the first game's save"));
@@ -323,12 +329,9 @@ TEST_F(FolderLock, ASaveUnderWayWhenTheFolderIsMovedFinishesThereAndTheFolderAtI
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string base = dir + "/moved-" + std::to_string(&c - cases);
-    const std::string data = base + "/data";
     const std::string moved = base + "/data.old";
-    std::filesystem::create_directories(data);
-    folder_lock::resetForTests();
     LogCapture logs;
-    folder_lock::start(data);
+    const std::string data = lockedDataFolder(base);
     ASSERT_EQ(folder_lock::firstAnswer(60), file_io::ProcessLock::Held);
     ASSERT_TRUE(SaveStore(data).write("gwsshy08", "the first save"));
 

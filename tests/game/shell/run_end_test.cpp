@@ -73,6 +73,27 @@ class Scratch {
   fs::path dir_;
 };
 
+// A data folder that cannot be made: under /sys for the superuser, who may
+// make one anywhere else, otherwise under a folder without write rights
+// (given them back at the end, so that the scratch folder goes).
+struct UnmakeableFolder {
+  explicit UnmakeableFolder(const Scratch& s)
+      : root(::geteuid() == 0), parent(root ? fs::path("/sys") : s / "locked") {
+    if (!root) {
+      fs::create_directories(parent);
+      fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    data = (parent / ("glimmer-" + std::to_string(::getpid())) / "data").string();
+  }
+  ~UnmakeableFolder() {
+    std::error_code ec;
+    if (!root) fs::permissions(parent, fs::perms::owner_all, ec);
+  }
+  bool root;
+  fs::path parent;
+  std::string data;
+};
+
 struct Launch {
   std::vector<std::string> args;
   std::vector<std::pair<std::string, std::optional<std::string>>> env;  // nullopt: unset
@@ -480,14 +501,9 @@ TEST(RunEnd, AnAssetsFolderNamedWithoutScenesEndsTheStartNamingIt) {
 TEST(RunEnd, ADataFolderThatCannotBeMadeWhereNothingWasPlaysOnUnsaved) {
   REQUIRE_GAME_DATA();
   Scratch s("cannot-make");
-  // The superuser may make a folder anywhere but under /sys.
-  const bool root = ::geteuid() == 0;
-  const fs::path parent = root ? fs::path("/sys") : s / "locked";
-  if (!root) {
-    fs::create_directories(parent);
-    fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec);
-  }
-  const std::string data = (parent / ("glimmer-" + std::to_string(::getpid())) / "data").string();
+  const UnmakeableFolder folder(s);
+  const bool root = folder.root;
+  const std::string& data = folder.data;
   Game game(
       {{"--headless", "--data-dir", data, "--script", s.lobbyScript()}, {}, {}, (s / "stderr").string()});
   // The lobby reached, with its saves failing.
@@ -498,7 +514,6 @@ TEST(RunEnd, ADataFolderThatCannotBeMadeWhereNothingWasPlaysOnUnsaved) {
   ASSERT_TRUE(game.running()) << readAll(s / "stderr");
   ::kill(game.pid(), SIGTERM);
   EXPECT_EQ(game.wait(30), 0);
-  if (!root) fs::permissions(parent, fs::perms::owner_all);
   const std::string err = readAll(s / "stderr");
   EXPECT_EQ(countOf(err, "data folder: " + data + " cannot be made (" +
                              (root ? "Operation not permitted" : "Permission denied") +
@@ -520,13 +535,9 @@ TEST(RunEnd, AfterABoxClosedByAnotherProgramTheGameWindowKeepsItsNamesWhole) {
   REQUIRE_GAME_DATA();
   if (!test_x::haveTools("Xvfb xdotool xprop")) GTEST_SKIP() << "needs Xvfb, xdotool and xprop";
   Scratch s("box-name");
-  const bool root = ::geteuid() == 0;
-  const fs::path parent = root ? fs::path("/sys") : s / "locked";
-  if (!root) {
-    fs::create_directories(parent);
-    fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec);
-  }
-  const std::string data = (parent / ("glimmer-" + std::to_string(::getpid())) / "data").string();
+  const UnmakeableFolder folder(s);
+  const bool root = folder.root;
+  const std::string& data = folder.data;
   test_x::Xvfb server("1280x1024x24");
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   auto env = onDisplay(server.display());
@@ -560,7 +571,6 @@ TEST(RunEnd, AfterABoxClosedByAnotherProgramTheGameWindowKeepsItsNamesWhole) {
   EXPECT_EQ(name, "WM_NAME(UTF8_STRING) = \"微光之境\"\nWM_ICON_NAME(UTF8_STRING) = \"微光之境\"\n");
   ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
   EXPECT_EQ(game.wait(30), 0) << readAll(s / "stderr");
-  if (!root) fs::permissions(parent, fs::perms::owner_all);
   const std::string err = readAll(s / "stderr");
   EXPECT_EQ(countOf(err, data), 1) << "one line for the one cause\n" << err;
   EXPECT_FALSE(sanitizerSpoke(err)) << err;
