@@ -72,7 +72,8 @@ class Box {
     height_ = kMargin + textHeight + kButtonGap + kButtonHeight + kMargin;
     okRect_ = {(kWidth - kButtonWidth) / 2.0f, float(height_ - kMargin - kButtonHeight), float(kButtonWidth),
                float(kButtonHeight)};
-    okLayout_ = text_.layout(kOk, button_, okRect_);
+    // Where no font has Chinese the button still reads.
+    okLayout_ = text_.layout(text_.drawsGlyph(U'确') ? kOk : "OK", button_, okRect_);
     SDL_SetWindowSize(window_, kWidth, height_);
   }
 

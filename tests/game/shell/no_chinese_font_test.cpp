@@ -86,6 +86,7 @@ TEST(NoChineseFont, TheBoxSaysWhyAndWhatToInstallAndTheGamePlaysOn) {
   EXPECT_NE(text.find("No font for Chinese text is installed"), std::string::npos) << text;
   EXPECT_NE(text.find("Méiyǒu zhōngwén zìtǐ"), std::string::npos) << text;
   EXPECT_NE(text.find("sudo apt install fonts-wqy-microhei"), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with("\nOK\n")) << "the button reads in the font there\n" << text;
   // The box's words are ink, not boxes: thin strokes on the background, a
   // small share of its message's lines.
   SDL_Surface* shot = IMG_Load((drawn.string() + ".png").c_str());
