@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/sdl_images.hpp"
@@ -175,7 +176,10 @@ TEST_F(DrawQueue, EachPassDrawsThePixelsOfThePlainDrawing) {
   };
   std::vector<std::unique_ptr<SdlRenderer>> targets;
   targets.push_back(std::move(software_));
-  if (auto gl = window("opengl")) targets.push_back(std::move(gl));
+  // The sanitized CI tree keeps SDL on its software renderer (Mesa's EGL leaks).
+  const char* named = std::getenv("SDL_RENDER_DRIVER");
+  if (!named || std::string_view(named) == "opengl")
+    if (auto gl = window("opengl")) targets.push_back(std::move(gl));
   for (auto& r : targets) {
     const bool software = r->keptFrame();
     for (const Case& c : cases) {
