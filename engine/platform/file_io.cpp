@@ -303,10 +303,7 @@ void setWriteCheck(WriteCheck check) { g_writeCheck.store(check); }
 
 bool writeAllowed(const std::string& path) {
   const WriteCheck check = g_writeCheck.load();
-  int fd = -1;
-  const bool allowed = !check || check(path, &fd);
-  if (fd >= 0) ::close(fd);
-  return allowed;
+  return !check || check(path, nullptr);
 }
 
 bool writeAtomically(const std::string& path, const std::string& bytes, const WriteOptions& options) {

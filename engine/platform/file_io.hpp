@@ -66,7 +66,8 @@ ProcessLock lockFolder(const std::string& folder, int* heldFd = nullptr);
 // that no store writes into a folder the game did not lock. For a file
 // directly in the locked folder it gives in `folderFd` a descriptor of that
 // folder (the caller's to close), through which the write is made; -1
-// elsewhere, where the folder is opened by its path.
+// elsewhere, where the folder is opened by its path. A null `folderFd` only
+// asks.
 using WriteCheck = bool (*)(const std::string& path, int* folderFd);
 void setWriteCheck(WriteCheck check);
 // The check's answer for a file about to be written at `path`; asked before

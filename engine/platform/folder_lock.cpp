@@ -28,8 +28,7 @@ struct State {
   // longer names it: moved or removed while the game ran.
   int fd = -1;
   bool gone = false;
-  std::string firstReason;
-  int firstError = 0;
+  int firstError = 0;  // errno of the first answer; 0 when held
   // The reason last logged for a lock that could not be taken, so that a
   // retry failing the same way says nothing more.
   std::string toldReason;
@@ -118,7 +117,6 @@ void start(const std::string& folder) {
       std::lock_guard guard(s.mutex);
       s.lock = lock;
       s.fd = fd;
-      s.firstReason = reason;
       s.firstError = error;
       s.hasAnswer = true;
       if (lock == ProcessLock::Held || lock == ProcessLock::Unavailable) tell(s, lock, reason, false);
@@ -140,9 +138,8 @@ std::optional<ProcessLock> firstAnswer(double maxSeconds) {
 }
 
 std::string firstReason() {
-  State& s = state();
-  std::lock_guard lock(s.mutex);
-  return s.firstReason;
+  const int error = firstError();
+  return error ? std::strerror(error) : std::string();
 }
 
 int firstError() {
@@ -211,10 +208,7 @@ bool checkWrite(const std::string& path, int* folderFd) {
     direct = path.find('/', folder.size() + 1) == std::string::npos;
   }
   if (!beforeWrite(folder)) return false;
-  if (direct) {
-    std::lock_guard lock(s.mutex);
-    if (s.lock == ProcessLock::Held && s.fd >= 0) *folderFd = ::fcntl(s.fd, F_DUPFD_CLOEXEC, 0);
-  }
+  if (direct && folderFd) *folderFd = heldFolderCopy();
   return true;
 }
 }  // namespace
@@ -238,7 +232,6 @@ void resetForTests() {
   s.fd = -1;
   s.gone = false;
   s.ended = false;
-  s.firstReason.clear();
   s.firstError = 0;
   s.toldReason.clear();
   s.lateRefusal = nullptr;

@@ -638,7 +638,6 @@ void SdlDrawQueue::joinRuns(float scale) {
   const float margin = 2 / scale;
   struct Key {
     SDL_Texture* tex;
-    bool blends;
     int clip;
     bool operator==(const Key&) const = default;
   };
@@ -646,7 +645,7 @@ void SdlDrawQueue::joinRuns(float scale) {
   std::vector<RectF> box(drawn.size());
   for (int k = 0; k < m; ++k) {
     const Command& c = commands_[size_t(drawn[size_t(k)])];
-    key[size_t(k)] = {c.kind == Kind::Fill ? nullptr : c.source.tex, !(software_ && opaqueCopy(c)), c.clip};
+    key[size_t(k)] = {c.kind == Kind::Fill ? nullptr : c.source.tex, c.clip};
     const RectF& b = bounds_[size_t(drawn[size_t(k)])];
     box[size_t(k)] = {b.x - margin, b.y - margin, b.w + 2 * margin, b.h + 2 * margin};
   }
@@ -668,7 +667,7 @@ void SdlDrawQueue::joinRuns(float scale) {
   for (int k = 0; k < m; ++k) text[size_t(k)] = commands_[size_t(drawn[size_t(k)])].kind == Kind::GlyphRun;
   std::vector<char> done(drawn.size(), 0);
   int low = 0;
-  Key current{nullptr, true, -2};
+  Key current{nullptr, -2};
   for (int emitted = 0; emitted < m; ++emitted) {
     int pick = -1, waiting = -1;
     const int end = std::min(m, low + kWindow + 1);

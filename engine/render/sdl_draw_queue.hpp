@@ -117,12 +117,10 @@ class SdlDrawQueue {
   // What the last frame handed over redrew: nothing, part, or all of it.
   enum class Redrawn : uint8_t { Nothing, Part, Whole };
   Redrawn redrawn() const { return redrawn_; }
-  // The output pixels it redrew (a partial frame), in output pixels from the
-  // canvas's corner.
+  // Output pixels from the canvas's corner (the boxes a partial frame redraws).
   struct Box {
     int x, y, w, h;
   };
-  const std::vector<Box>& redrawnBoxes() const { return damage_; }
 
  private:
   enum class Kind : uint8_t { Copy, CopyTurned, Geometry, Fill, GlyphRun };

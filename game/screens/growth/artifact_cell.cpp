@@ -41,7 +41,7 @@ void ArtifactCell::onRefresh() {
   setSprite(Img, row->path);
   setText(Name, row->name + "(Lv" + std::to_string(level) + ")");
   setText(Chip, p->getItemCount(id).get_str() + "/" +
-                    std::to_string(artifactChipsNeeded(row->upgrade_chip, level)));
+                    std::to_string(PlyPlayer::levelChipCost(row->upgrade_chip, level)));
 }
 
 int ArtifactCell::RealCompareTo(const WrapGroupCell& other) const {

@@ -16,10 +16,6 @@
 
 using namespace growth_ui;
 
-int64_t artifactChipsNeeded(int32_t upgradeChip, int32_t level) {
-  return PlyPlayer::levelChipCost(upgradeChip, level);
-}
-
 void UIArtifactView::awake() {
   UIBaseView::awake();
   eng::SceneObject* root = sceneObject();
@@ -98,7 +94,7 @@ void UIArtifactView::onDetialPanelRefresh() {
   setSprite(Quality, MasterManager::getItemQualityPath(row->quality));
   setText(Name, row->name);
   setText(Level, "Lv" + std::to_string(level));
-  const int64_t need = artifactChipsNeeded(row->upgrade_chip, level);
+  const int64_t need = PlyPlayer::levelChipCost(row->upgrade_chip, level);
   setText(ChipCount, p->getItemCount(row->id).get_str() + "/" + std::to_string(need));
   eng::BigInt shown = row->property.value;
   if (level <= 0) {

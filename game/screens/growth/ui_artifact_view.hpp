@@ -49,6 +49,3 @@ class UIArtifactView : public UIBaseView {
   eng::Text* Tips = nullptr;
   UIScaleButton* UpgradeBtn = nullptr;
 };
-
-// Chips the next level of an artifact at level `level` needs.
-int64_t artifactChipsNeeded(int32_t upgradeChip, int32_t level);

@@ -233,7 +233,7 @@ std::vector<Purchase> LobbyPurchases::purchases() {
                p.artifact_array.set(artifact, PlyArtifact::Create(artifact, 1));
              }
              const PlyArtifact* owned = p.artifact_array.find(artifact);
-             p.addItem(artifact, eng::bigFromInt64(artifactChipsNeeded(chip, owned ? owned->level : 0)));
+             p.addItem(artifact, eng::bigFromInt64(PlyPlayer::levelChipCost(chip, owned ? owned->level : 0)));
            },
            [this, artifact] {
              if (!openFromLobby("BottomPanel/OpenArtifactBtn", "UIArtifact")) return false;
