@@ -10,66 +10,77 @@ namespace {
 
 constexpr AppEnvVar kEnvironment[] = {
     {"XDG_DATA_HOME, HOME",
-     "where the data folder is: $XDG_DATA_HOME/\nglimmerfall, or ~/.local/share/glimmerfall\n"
-     "without an absolute XDG_DATA_HOME"},
-    {"GLIMMER_ASSETS", "the game's data, as --assets; set, nothing else is\nlooked for"},
+     "where the data folder is: $XDG_DATA_HOME/glimmerfall, or ~/.local/share/glimmerfall without an "
+     "absolute XDG_DATA_HOME"},
+    {"GLIMMER_ASSETS", "the game's data, as --assets; set, nothing else is looked for"},
     {"GLIMMER_FONT",
-     "the font file to draw text with, its first face\n(default: the face of the scalable CJK "
-     "font\nfontconfig finds; a character it lacks comes from\nthe first font fontconfig offers that has "
-     "it)"},
-    {"GLIMMER_BOX_DRAWN", "a file each drawn message box writes its texts to\n(and FILE.png its picture)"},
+     "the font file to draw text with, its first face (default: the face of the scalable CJK font "
+     "fontconfig finds; a character it lacks comes from the first font fontconfig offers that has it)"},
+    {"GLIMMER_BOX_DRAWN", "a file each drawn message box writes its texts to (and FILE.png its picture)"},
     {"GLIMMER_DRAW_SHORTCUTS", "0: draw every frame the long way (to compare)"},
     {"GLIMMER_TEXT_ATLAS", "0: draw text without the glyph atlas"},
     {"GLIMMER_TEXT_LAYOUT_CACHE", "0: lay text out anew each frame"},
     {"GLIMMER_SDL_LIBRARY, GLIMMER_TTF_LIBRARY, GLIMMER_IMAGE_LIBRARY, GLIMMER_FONTCONFIG_LIBRARY, "
      "GLIMMER_MIXER_LIBRARY, GLIMMER_CURL_LIBRARY",
-     "the library file to open instead of the system's\n(without SDL2_mixer the game plays silent, "
-     "without\nlibcurl offline)"},
-    {"GLIMMER_LOCAL_AD_FAIL", "load or play: the stand-in rewarded video fails\nto load or to play"},
+     "the library file to open instead of the system's (without SDL2_mixer the game plays silent, without "
+     "libcurl offline)"},
+    {"GLIMMER_LOCAL_AD_FAIL", "load or play: the stand-in rewarded video fails to load or to play"},
     {"no_proxy, NO_PROXY", "hosts reached without the proxy, besides this machine"},
     {"SDL_VIDEODRIVER",
-     "SDL's video driver; one that shows nothing\n(offscreen, dummy) is used only when named here"},
+     "SDL's video driver; one that shows nothing (offscreen, dummy) is used only when named here"},
     {"SDL_RENDER_DRIVER",
-     "SDL's renderer for the window (software, opengl):\nused as named; unset, the game chooses"},
+     "SDL's renderer for the window (software, opengl): used as named; unset, the game chooses"},
     {"SDL_RENDER_BATCHING", "0: SDL sends each draw call on its own"},
 };
 
 constexpr AppExitStatus kExitStatuses[] = {
     {kExitOk,
-     "the game ended normally; also when the data folder\ncannot be made where nothing was there, or "
-     "cannot\nbe written: that run plays on unsaved"},
+     "the game ended normally; also when the data folder cannot be made where nothing was there, or "
+     "cannot be written: that run plays on unsaved"},
     {kExitFailure,
-     "its data cannot be found or read, a script cannot be\nread, the data folder cannot be read or is "
-     "in the\nway of something, there is no usable display, or\nthe display's connection or the window "
-     "was lost"},
+     "its data cannot be found or read, a script cannot be read, the data folder cannot be read or is in "
+     "the way of something, there is no usable display, the display's connection or the window was lost, "
+     "or --help or --version could not write its text"},
     {kExitUsage, "bad options, or a number past its option's range"},
     {kExitFolderTaken,
-     "another game already runs on the data folder (this\none does not start and touches nothing there)"},
+     "another game already runs on the data folder (this one does not start and touches nothing there)"},
+    {kExitBySighup,
+     "ended by SIGHUP, which the game did not take up within 3 s (its frames were stuck); the last save "
+     "is kept"},
+    {kExitBySigint,
+     "ended by SIGINT (Ctrl+C) while the game hung: a second one 2 s or more after the first, or a first "
+     "one it did not take up within 3 s; the last save is kept"},
+    {kExitBySigterm, "ended by SIGTERM while the game hung, as for SIGINT; the last save is kept"},
 };
 
-// The column where --help's descriptions start, as for the options.
-constexpr size_t kColumn = 26;
+}  // namespace
 
-// "a\nb" laid out after `left`, each further line at the column.
-std::string helpEntry(std::string left, std::string_view text) {
-  std::string out;
-  bool first = true;
-  while (true) {
-    const size_t nl = text.find('\n');
-    std::string line = first ? left : std::string();
-    if (first && line.size() + 1 > kColumn) {
-      out += line + "\n";
-      line.clear();
-    }
-    line.resize(std::max(line.size() + 1, kColumn), ' ');
-    line += text.substr(0, nl);
+std::string helpEntry(std::string left, std::string_view text, size_t column) {
+  std::string out, line = std::move(left);
+  if (line.size() + 2 > column) {
     out += line + "\n";
-    first = false;
-    if (nl == std::string_view::npos) break;
-    text.remove_prefix(nl + 1);
+    line.clear();
   }
-  return out;
+  line.resize(column, ' ');
+  bool lineHasWord = false;
+  while (!text.empty()) {
+    const size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    if (lineHasWord && line.size() + 1 + word.size() > kHelpWidth) {
+      out += line + "\n";
+      line.assign(column, ' ');
+      lineHasWord = false;
+    }
+    if (lineHasWord) line += ' ';
+    line += word;
+    lineHasWord = true;
+    if (space == std::string_view::npos) break;
+    text.remove_prefix(space + 1);
+  }
+  return out + line + "\n";
 }
+
+namespace {
 
 // A name list too wide for its column goes on lines of its own.
 std::string envNames(std::string_view names) {
@@ -182,17 +193,8 @@ std::string environmentHelp() {
 
 std::string exitStatusHelp() {
   std::string out;
-  for (const AppExitStatus& e : kExitStatuses) {
-    std::string_view text = e.when;
-    std::string line = "  " + std::to_string(e.status) + "  ";
-    while (true) {
-      const size_t nl = text.find('\n');
-      out += line + std::string(text.substr(0, nl)) + "\n";
-      if (nl == std::string_view::npos) break;
-      text.remove_prefix(nl + 1);
-      line = "     ";
-    }
-  }
+  for (const AppExitStatus& e : kExitStatuses)
+    out += helpEntry("  " + std::to_string(e.status), e.when, kStatusColumn);
   return out;
 }
 

@@ -152,6 +152,18 @@ void setUpProcess() {
   process_start::ignoreBrokenPipes();
 }
 
+// --help's or --version's text on stdout. A text that did not get out (a
+// full disk, a closed pipe) is a failure, said on stderr.
+int printed(const std::string& text) {
+  errno = 0;
+  std::cout << text;
+  std::cout.flush();
+  const int cause = errno;
+  if (std::cout) return 0;
+  std::cerr << "glimmerfall: write error: " << std::strerror(cause != 0 ? cause : EIO) << "\n";
+  return 1;
+}
+
 // Read the options, and what they leave to find (the assets folder, the data
 // folder); --help and --version answer here.
 Outcome readOptions(int argc, char** argv, AppRun& run) {
@@ -162,14 +174,8 @@ Outcome readOptions(int argc, char** argv, AppRun& run) {
     std::cerr << "glimmerfall: " << error << "\nTry 'glimmerfall --help' for more information.\n";
     return 2;
   }
-  if (a.help) {
-    std::cout << appUsage();
-    return 0;
-  }
-  if (a.version) {
-    std::cout << "glimmerfall " << glimmer_settings::kVersion << "\n";
-    return 0;
-  }
+  if (a.help) return printed(appUsage());
+  if (a.version) return printed(std::string("glimmerfall ") + glimmer_settings::kVersion + "\n");
   if (a.assetsDir.empty()) {
     a.assetsDir = findAssetsDir();
     if (a.assetsDir.empty()) {
@@ -282,11 +288,12 @@ RunOptions runOptions(const AppArgs& a) {
   o.dt = a.dt;
   // Without --seed the run still has one seed, taken from the clock once.
   o.seed = a.seed ? *a.seed : static_cast<uint64_t>(DeviceClock::utcMillis());
-  // A replay keeps to its own clock: the start given (or read once now),
-  // moved only by the frames it runs, in a fixed zone (UTC+8), so that
-  // neither when nor where it runs changes what it does.
-  if (a.headless && a.seed && a.dtGiven) {
-    o.fakeClockMillis = (a.startTime ? *a.startTime : DeviceClock::utcSeconds()) * 1000;
+  // A replay (--start-time, which comes with --seed and --dt) keeps to its
+  // own clock: the start given, moved only by the frames it runs, in a fixed
+  // zone (UTC+8), so that neither when nor where it runs changes what it does.
+  // Any other run keeps the device's clock and time zone.
+  if (a.headless && a.startTime) {
+    o.fakeClockMillis = *a.startTime * 1000;
     o.zoneOffsetSeconds = 8 * 3600;
   }
   o.platformReady = [] { deviceIdWarmUp().start(); };

@@ -10,19 +10,24 @@
 namespace eng {
 namespace {
 
-// What an unsigned 64-bit number holds: 2^64 itself is past it.
-constexpr double kSeedEnd = 18446744073709551616.0;
-
-bool setSeed(AppArgs& out, double v, std::string& error) {
-  if (v >= kSeedEnd) {
+// Read from its digits, not through the double: past 2^53 a double would give
+// neighbouring seeds one run.
+bool setSeed(AppArgs& out, std::string_view text, double, std::string& error) {
+  unsigned long long seed = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (ec == std::errc::result_out_of_range) {
     error = "--seed must be 0 to 18446744073709551615";
     return false;
   }
-  out.seed = static_cast<unsigned long long>(v);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    error = "--seed: not a whole number in digits: " + std::string(text);
+    return false;
+  }
+  out.seed = seed;
   return true;
 }
 
-bool setDt(AppArgs& out, double v, std::string& error) {
+bool setDt(AppArgs& out, std::string_view, double v, std::string& error) {
   // Below a tenth of a millisecond a second of frames never ends (a value as
   // small as 1e-50 is 0 as a float).
   if (v < kSmallestDt || v > kLargestDt) {
@@ -34,7 +39,7 @@ bool setDt(AppArgs& out, double v, std::string& error) {
   return true;
 }
 
-bool setStartTime(AppArgs& out, double v, std::string& error) {
+bool setStartTime(AppArgs& out, std::string_view, double v, std::string& error) {
   if (v > kLatestStartTime) {
     error = "--start-time must be 0 to 2147483647 seconds";
     return false;
@@ -45,7 +50,7 @@ bool setStartTime(AppArgs& out, double v, std::string& error) {
 
 // Past these a count no longer fits the frame counter (--frames 1e30 would
 // run none); --seconds is checked against its frames once --dt is known.
-bool setSeconds(AppArgs& out, double v, std::string& error) {
+bool setSeconds(AppArgs& out, std::string_view, double v, std::string& error) {
   if (v > kMostFrames * kLargestDt) {
     error = "--seconds runs more than " + std::to_string(kMostFrames) + " frames";
     return false;
@@ -54,7 +59,7 @@ bool setSeconds(AppArgs& out, double v, std::string& error) {
   return true;
 }
 
-bool setFrames(AppArgs& out, double v, std::string& error) {
+bool setFrames(AppArgs& out, std::string_view, double v, std::string& error) {
   if (v > kMostFrames) {
     error = "--frames must be 0 to " + std::to_string(kMostFrames);
     return false;
@@ -75,26 +80,27 @@ constexpr AppOption number(const char* name, const char* valueName, AppNumberSet
   return {name, 0, valueName, help, nullptr, nullptr, set, whole};
 }
 
-// In the order --help and the manual list them.
+// In the order --help and the manual list them. --help wraps the texts to
+// the terminal's width.
 constexpr AppOption kOptions[] = {
     flag("headless", 0, &AppArgs::headless, "run without a window"),
     text("script", "FILE", &AppArgs::script, "run a test script, one command a line, then exit"),
     text("data-dir", "DIR", &AppArgs::dataDir, "data folder for saves, preferences and the log"),
     text("assets", "DIR", &AppArgs::assetsDir,
-         "the game's data (default: found from the binary's\n"
-         "place; an install's ../share/games/glimmerfall)"),
-    number("seed", "N", setSeed, true, "seed of the random source, 0 to 2^64-1"),
-    number("dt", "SECONDS", setDt, false, "fixed frame time of headless runs: 0.0001 to 1\n(default 1/60)"),
-    number("start-time", "UNIX_SECONDS", setStartTime, true,
-           "with --headless, --seed and --dt: a replay,\n"
-           "whose clock starts here (default: now) and\n"
-           "moves by frames x dt, in UTC+8"),
+         "the game's data (default: found from the binary's place; an install's ../share/games/glimmerfall)"),
+    number("seed", "N", setSeed, true, "seed of the random source, a whole number 0 to 18446744073709551615"),
+    number("dt", "SECONDS", setDt, false, "fixed frame time of headless runs: 0.0001 to 1 (default 1/60)"),
+    number(
+        "start-time", "UNIX_SECONDS", setStartTime, true,
+        "make a headless run a replay (needs --seed and --dt): its clock starts here, moves by frames x dt "
+        "and keeps UTC+8; 0 to 2147483647 less the run's length (default: no replay; the device's clock "
+        "and time zone)"),
     text("server", "URL", &AppArgs::server, "game server address"),
     number("seconds", "S", setSeconds, false, "run S seconds, then exit"),
     number("frames", "N", setFrames, true, "run N frames (at most 2147483647), then exit"),
     text("screenshot", "FILE", &AppArgs::screenshot, "write a PNG of the last frame before exiting"),
     flag("help", 'h', &AppArgs::help,
-         "print the options, the environment variables\nand the exit statuses, and exit"),
+         "print the options, the environment variables and the exit statuses, and exit"),
     flag("version", 'V', &AppArgs::version, "print the version and exit"),
 };
 
@@ -105,29 +111,73 @@ constexpr bool setsOneThing(const AppOption& o) {
 static_assert(std::all_of(std::begin(kOptions), std::end(kOptions), setsOneThing),
               "each option sets one thing, and only flags go without a value");
 
-// The column where --help's descriptions start.
-constexpr size_t kHelpColumn = 26;
+// --help's left column: "  -h, --help" or "      --script=FILE".
+std::string helpLeft(const AppOption& o) {
+  std::string left = o.shortName ? std::string("  -") + o.shortName + ", --" : std::string("      --");
+  left += o.name;
+  if (o.valueName) left += std::string("=") + o.valueName;
+  return left;
+}
+
+constexpr size_t helpLeftWidth(const AppOption& o) {
+  return 8 + std::char_traits<char>::length(o.name) +
+         (o.valueName ? 1 + std::char_traits<char>::length(o.valueName) : 0);
+}
+static_assert(std::all_of(std::begin(kOptions), std::end(kOptions),
+                          [](const AppOption& o) { return helpLeftWidth(o) + 2 <= kHelpColumn; }),
+              "every option leaves two spaces before --help's column of texts");
 
 std::string optionLines() {
   std::string out;
-  for (const AppOption& o : kOptions) {
-    std::string left = o.shortName ? std::string("  -") + o.shortName + ", --" : std::string("      --");
-    left += o.name;
-    if (o.valueName) left += std::string("=") + o.valueName;
-    std::string_view help = o.help;
-    bool first = true;
-    while (true) {
-      const size_t nl = help.find('\n');
-      std::string line = first ? left : std::string();
-      line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
-      line += help.substr(0, nl);
-      out += line + "\n";
-      first = false;
-      if (nl == std::string_view::npos) break;
-      help.remove_prefix(nl + 1);
+  for (const AppOption& o : kOptions) out += helpEntry(helpLeft(o), o.help);
+  return out;
+}
+
+// The seconds of the game's clock a run spans, where its options fix them:
+// the frames of --frames and --seconds (counted as the run loop counts them),
+// or a headless run's one second. A script or a window runs as long as it
+// goes on.
+std::optional<double> runSpanSeconds(const AppArgs& a) {
+  if (!a.script.empty()) return std::nullopt;
+  const auto framesOf = [&](double seconds) {
+    return seconds <= 0 ? 0.0 : std::ceil(seconds / static_cast<double>(a.dt) - 1e-6);
+  };
+  double frames = 0;
+  if (a.frames) frames += static_cast<double>(*a.frames);
+  if (a.seconds) frames += framesOf(static_cast<double>(*a.seconds));
+  if (!a.frames && !a.seconds) {
+    if (!a.headless) return std::nullopt;
+    frames = framesOf(1);
+  }
+  return frames * static_cast<double>(a.dt);
+}
+
+// What the options ask together: a replay's start needs the seed and frame
+// time that make the run the same each time, and its clock must not pass the
+// top of the 32-bit seconds the save keeps times in.
+bool checkTogether(const AppArgs& a, std::string& error) {
+  if (a.seconds && std::ceil(double(*a.seconds) / a.dt - 1e-6) > kMostFrames) {
+    error = "--seconds runs more than " + std::to_string(kMostFrames) + " frames at this --dt";
+    return false;
+  }
+  if (!a.startTime) return true;
+  if (!a.seed || !a.dtGiven) {
+    error = std::string("--start-time needs ") + (!a.seed && !a.dtGiven ? "--seed and --dt"
+                                                  : !a.seed             ? "--seed"
+                                                                        : "--dt");
+    return false;
+  }
+  if (const auto span = runSpanSeconds(a)) {
+    const long long whole = static_cast<long long>(std::ceil(*span));
+    if (*a.startTime + whole > static_cast<long long>(kLatestStartTime)) {
+      error = "--start-time " + std::to_string(*a.startTime) + " with a run of " + std::to_string(whole) +
+              " s passes 2147483647 (2038-01-19 03:14:07 UTC), where the game's 32-bit clock wraps; "
+              "this run starts at most at " +
+              std::to_string(static_cast<long long>(kLatestStartTime) - whole);
+      return false;
     }
   }
-  return out;
+  return true;
 }
 
 }  // namespace
@@ -141,11 +191,13 @@ const char* appUsage() {
       "in a window; there F11 or Alt+Enter switches full screen on and off.\n"
       "\n" +
       optionLines() +
-      "A value follows its option after '=' or as the next argument.\n"
+      "A value follows its option after '=' or as the next argument; '--' ends the\n"
+      "options (the game takes no other arguments).\n"
       "A headless run without --script, --seconds or --frames runs one second.\n"
       "\n"
       "Data folder: $XDG_DATA_HOME/glimmerfall, or ~/.local/share/glimmerfall when\n"
-      "XDG_DATA_HOME is not set: the save, its backup, the preferences, the log.\n"
+      "XDG_DATA_HOME is not set: the save, its backup, the preferences, the device's\n"
+      "identifier, the login's kept password and its key, the log.\n"
       "\n"
       "Environment:\n" +
       environmentHelp() +
@@ -156,11 +208,21 @@ const char* appUsage() {
 }
 
 bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::string& error) {
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const AppOption* opt = nullptr;
     std::optional<std::string> inlineValue;
     std::string shown;
+    if (optionsEnded) {
+      // After "--" every word is an operand, and the game takes none.
+      error = "unexpected argument '" + a + "'";
+      return false;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
     if (a.size() > 2 && a.starts_with("--")) {
       const size_t eq = a.find('=');
       const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
@@ -202,6 +264,11 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
       return false;
     }
     if (opt->text) {
+      // An empty folder, file or address would quietly be the default.
+      if (v.empty()) {
+        error = "option '" + shown + "' requires a non-empty argument";
+        return false;
+      }
       out.*(opt->text) = v;
       continue;
     }
@@ -212,13 +279,9 @@ bool parseAppArgs(const std::vector<std::string>& args, AppArgs& out, std::strin
       error = shown + ": not a valid number: " + v;
       return false;
     }
-    if (!opt->number(out, d, error)) return false;
+    if (!opt->number(out, v, d, error)) return false;
   }
-  if (out.seconds && std::ceil(double(*out.seconds) / out.dt - 1e-6) > kMostFrames) {
-    error = "--seconds runs more than " + std::to_string(kMostFrames) + " frames at this --dt";
-    return false;
-  }
-  return true;
+  return checkTogether(out, error);
 }
 
 }  // namespace eng

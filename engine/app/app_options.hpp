@@ -7,13 +7,15 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
 
 // The frame times --dt takes, in seconds.
 inline constexpr double kSmallestDt = 0.0001, kLargestDt = 1;
-// The start times --start-time takes: the game's clock is 32-bit seconds.
+// The start times --start-time takes: the game's clock is 32-bit seconds, and
+// a run whose length its options fix may not carry it past this one.
 inline constexpr double kLatestStartTime = 2147483647;
 // The most frames --frames and --seconds run.
 inline constexpr long kMostFrames = 2147483647;
@@ -27,7 +29,8 @@ struct AppArgs {
   std::optional<unsigned long long> seed;
   float dt = 1.0f / 60.0f;
   bool dtGiven = false;
-  // UNIX seconds a replay's clock starts at (headless, --seed and --dt given).
+  // UNIX seconds a replay's clock starts at: given, the run is a replay
+  // (with --seed and --dt, which the parser asks for, and headless).
   std::optional<long long> startTime;
   std::optional<float> seconds;
   std::optional<long> frames;
@@ -38,7 +41,9 @@ struct AppArgs {
 
 // A number option's setter: false with a message in error when the value
 // (already a finite number >= 0, whole where the row says so) is out of range.
-using AppNumberSetter = bool (*)(AppArgs& out, double value, std::string& error);
+// `text` is the value as written, for a setter that reads more digits than a
+// double holds.
+using AppNumberSetter = bool (*)(AppArgs& out, std::string_view text, double value, std::string& error);
 
 // Exactly one of flag, text and number is set.
 struct AppOption {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,7 +72,24 @@ TEST(AppArgs, TakesGnuFormsAndNamesWhatIsWrong) {
        [](const AppArgs& a) { return a.dataDir == "--headless" && !a.headless; }},
       {{"--dt=0.5", "--frames=3"},
        [](const AppArgs& a) { return a.dt == 0.5f && a.dtGiven && a.frames == 3; }},
-      {{"--start-time", "2147483647"}, [](const AppArgs& a) { return a.startTime == 2147483647LL; }},
+      // A replay's clock may reach the top of the save's 32-bit seconds, not pass it.
+      {{"--start-time", "2147483646", "--seed", "1", "--dt", "0.5", "--headless"},
+       [](const AppArgs& a) { return a.startTime == 2147483646LL; }},
+      {{"--start-time=2147483647", "--seed=1", "--dt=0.5", "--frames=0"},
+       [](const AppArgs& a) { return a.startTime == 2147483647LL; }},
+      {{"--start-time=2147483600", "--seed=1", "--dt=0.5", "--frames=94"},
+       [](const AppArgs& a) { return a.startTime == 2147483600LL; }},
+      // A script or a window runs as long as it goes on: the README says what
+      // a clock past the top does.
+      {{"--start-time=2147483647", "--seed=1", "--dt=0.5", "--script=s.txt", "--headless"},
+       [](const AppArgs& a) { return a.startTime == 2147483647LL; }},
+      {{"--seed=0"}, [](const AppArgs& a) { return a.seed == 0u; }},
+      {{"--seed=18446744073709551615"}, [](const AppArgs& a) { return a.seed == 18446744073709551615u; }},
+      {{"--seed=9007199254740993"}, [](const AppArgs& a) { return a.seed == 9007199254740993u; }},
+      {{"--seed=9007199254740992"}, [](const AppArgs& a) { return a.seed == 9007199254740992u; }},
+      {{"--seed=18446744073709551614"}, [](const AppArgs& a) { return a.seed == 18446744073709551614u; }},
+      {{"--"}, [](const AppArgs& a) { return !a.headless; }},
+      {{"--headless", "--"}, [](const AppArgs& a) { return a.headless; }},
       {{"--frames=3"}, [](const AppArgs& a) { return !a.dtGiven && !a.startTime; }},
       {{"--frames=2147483647"}, [](const AppArgs& a) { return a.frames == 2147483647; }},
       {{"--seconds=40000000", "--dt=1"}, [](const AppArgs& a) { return a.seconds == 40000000.0f; }},
@@ -104,6 +122,39 @@ TEST(AppArgs, TakesGnuFormsAndNamesWhatIsWrong) {
       {{"--seconds=1e30"}, "--seconds runs more than 2147483647 frames"},
       {{"--seconds=40000000"}, "--seconds runs more than 2147483647 frames at this --dt"},
       {{"stray"}, "unexpected argument 'stray'"},
+      // Every seed is its own run: read from its digits, whole, in range.
+      {{"--seed=18446744073709551616"}, "--seed must be 0 to 18446744073709551615"},
+      {{"--seed=99999999999999999999999"}, "--seed must be 0 to 18446744073709551615"},
+      {{"--seed=1e3"}, "--seed: not a whole number in digits: 1e3"},
+      {{"--seed=7.0"}, "--seed: not a whole number in digits: 7.0"},
+      {{"--seed=-0"}, "--seed: not a whole number in digits: -0"},
+      {{"--seed=-1"}, "--seed: not a valid number: -1"},
+      {{"--seed=1.5"}, "--seed: not a valid number: 1.5"},
+      {{"--seed= 7"}, "--seed: not a valid number:  7"},
+      // A replay is asked for whole: its start, its seed and its frame time.
+      {{"--start-time=0"}, "--start-time needs --seed and --dt"},
+      {{"--start-time=0", "--headless"}, "--start-time needs --seed and --dt"},
+      {{"--start-time=0", "--dt=0.5"}, "--start-time needs --seed"},
+      {{"--start-time=0", "--seed=1"}, "--start-time needs --dt"},
+      {{"--headless", "--seed=1", "--dt=0.5", "--start-time=2147483647"},
+       "--start-time 2147483647 with a run of 1 s passes 2147483647 (2038-01-19 03:14:07 UTC), where the "
+       "game's 32-bit clock wraps; this run starts at most at 2147483646"},
+      {{"--seed=1", "--dt=0.5", "--frames=94", "--start-time=2147483601"},
+       "--start-time 2147483601 with a run of 47 s passes 2147483647 (2038-01-19 03:14:07 UTC), where the "
+       "game's 32-bit clock wraps; this run starts at most at 2147483600"},
+      {{"--seed=1", "--dt=0.25", "--seconds=10", "--frames=3", "--start-time=2147483637"},
+       "--start-time 2147483637 with a run of 11 s passes 2147483647 (2038-01-19 03:14:07 UTC), where the "
+       "game's 32-bit clock wraps; this run starts at most at 2147483636"},
+      // "--" ends the options; the game takes no operands.
+      {{"--", "--headless"}, "unexpected argument '--headless'"},
+      {{"--", "--"}, "unexpected argument '--'"},
+      {{"--headless", "--", "x"}, "unexpected argument 'x'"},
+      // An empty folder, file or address is no value (it was the default, unsaid).
+      {{"--data-dir="}, "option '--data-dir' requires a non-empty argument"},
+      {{"--screenshot="}, "option '--screenshot' requires a non-empty argument"},
+      {{"--server="}, "option '--server' requires a non-empty argument"},
+      {{"--script", ""}, "option '--script' requires a non-empty argument"},
+      {{"--assets="}, "option '--assets' requires a non-empty argument"},
   };
   for (const Bad& c : bad) {
     AppArgs a;
@@ -176,10 +227,16 @@ TEST(AppArgs, TheTableTheHelpAndTheManualListTheSameOptions) {
     if (o.valueName) entry += std::string("=") + o.valueName;
     table.push_back(entry);
 
+    // A replay's start comes with the seed and the frame time it needs.
+    const std::vector<std::string> companions = std::string_view(o.name) == "start-time"
+                                                    ? std::vector<std::string>{"--seed=1", "--dt=1"}
+                                                    : std::vector<std::string>{};
     AppArgs set, untouched;
-    std::vector<std::string> args{std::string("--") + o.name};
+    std::vector<std::string> args = companions;
+    args.push_back(std::string("--") + o.name);
     if (o.valueName) args.push_back("1");
     std::string err;
+    ASSERT_TRUE(parseAppArgs(companions, untouched, err)) << err;
     ASSERT_TRUE(parseAppArgs(args, set, err)) << o.name << ": " << err;
     if (o.flag) {
       EXPECT_TRUE(set.*(o.flag)) << o.name;
@@ -189,7 +246,7 @@ TEST(AppArgs, TheTableTheHelpAndTheManualListTheSameOptions) {
     }
     if (o.number) {
       std::string unused;
-      ASSERT_TRUE(o.number(untouched, 1, unused)) << o.name;
+      ASSERT_TRUE(o.number(untouched, "1", 1, unused)) << o.name;
       AppArgs byName;
       ASSERT_TRUE(parseAppArgs(args, byName, err));
       EXPECT_EQ(byName.seed, untouched.seed) << o.name;
@@ -238,6 +295,32 @@ TEST(AppArgs, TheTableTheHelpAndTheManualListTheSameOptions) {
   for (std::sregex_iterator m(text.begin(), text.end(), row), end; m != end; ++m)
     readme.push_back(std::regex_replace((*m)[1].str(), std::regex("`"), ""));
   EXPECT_EQ(readme, table) << "the README's table of options lists other options than the table";
+}
+
+// --help lays each option's text beside it: two spaces or more after the
+// option, from one column, its lines within a terminal's width, and all of
+// its words.
+TEST(AppArgs, TheHelpLaysEachOptionsTextBesideIt) {
+  const std::string usage = appUsage();
+  const std::string indent(kHelpColumn, ' ');
+  for (const AppOption& o : appOptions()) {
+    std::string left = o.shortName ? std::string("  -") + o.shortName + ", --" : "      --";
+    left += o.name;
+    if (o.valueName) left += std::string("=") + o.valueName;
+    const size_t at = usage.find("\n" + left + "  ");
+    ASSERT_NE(at, std::string::npos) << left << " has no text beside it";
+    std::istringstream lines(usage.substr(at + 1));
+    std::string line;
+    std::getline(lines, line);
+    ASSERT_GT(line.size(), kHelpColumn) << line;
+    EXPECT_EQ(line.substr(0, kHelpColumn), left + std::string(kHelpColumn - left.size(), ' ')) << line;
+    EXPECT_NE(line[kHelpColumn], ' ') << line;
+    std::string text = line.substr(kHelpColumn);
+    while (std::getline(lines, line) && line.size() > kHelpColumn && line.starts_with(indent) &&
+           line[kHelpColumn] != ' ')
+      text += " " + line.substr(kHelpColumn);
+    EXPECT_EQ(text, o.help) << "--help's text of " << left;
+  }
 }
 
 // The variables the game reads: through getenv, through a named constant or
@@ -319,10 +402,13 @@ TEST(AppArgs, TheHelpTheManualAndTheReadmeListTheExitStatusesOfTheTable) {
   std::map<std::string, std::string> table;
   for (const AppExitStatus& e : appExitStatuses())
     table[std::to_string(e.status)] = collapseSpaces(std::regex_replace(e.when, std::regex("\n"), " "));
-  EXPECT_EQ(table.size(), 4u);
+  EXPECT_EQ(table.size(), 7u);
+  // The watchdog ends the process by the signal itself: a shell reports 128 + its number.
+  for (int bySignal : {128 + SIGHUP, 128 + SIGINT, 128 + SIGTERM})
+    EXPECT_TRUE(table.contains(std::to_string(bySignal))) << bySignal;
   const std::string readme = readFile(sourceDir() / "README.md");
   std::map<std::string, std::string> inReadme;
-  const std::regex row(R"(\n\| (\d) \| ([^|]+) \|)");
+  const std::regex row(R"(\n\| (\d+) \| ([^|]+) \|)");
   for (std::sregex_iterator m(readme.begin(), readme.end(), row), end; m != end; ++m)
     inReadme[(*m)[1]] = collapseSpaces((*m)[2].str());
   EXPECT_EQ(inReadme, table) << "the README's table of exit statuses";
@@ -332,7 +418,7 @@ TEST(AppArgs, TheHelpTheManualAndTheReadmeListTheExitStatusesOfTheTable) {
   std::istringstream lines(usageSection("Exit status:"));
   for (std::string line; std::getline(lines, line);) {
     std::smatch m;
-    if (std::regex_match(line, m, std::regex(R"(  (\d)  (.*))"))) {
+    if (std::regex_match(line, m, std::regex(R"(  (\d+) +(.*))"))) {
       current = m[1];
       help[current] = m[2];
     } else if (!current.empty()) {

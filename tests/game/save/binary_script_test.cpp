@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -164,6 +165,185 @@ TEST(GameBinary, AReplayGivesTheSameSaveWheneverAndWhereverItRuns) {
       << "the tower's payment moved the fight";
   EXPECT_EQ(unpaidRun->coin, paid->coin);
   EXPECT_EQ(unpaidRun->exp, paid->exp);
+}
+
+// The status of a shell command line and what it printed on the pipe.
+struct Ended {
+  int status = -1;
+  std::string out;
+};
+
+Ended runShell(const std::string& command) {
+  Ended ended;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return ended;
+  std::array<char, 4096> buf;
+  while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) ended.out.append(buf.data(), n);
+  const int status = ::pclose(pipe);
+  ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return ended;
+}
+
+// A run is a replay only when it says so with --start-time, which comes with
+// --seed and --dt. Any other run, seeded and at a fixed frame time too, reads
+// the device's clock and time zone: a record made at second 0 reads as the
+// last day of 1969 in New York, and as its first day of 1970 in a replay (UTC+8).
+TEST(GameBinary, OnlyAStartTimeMakesAReplayAndOtherRunsKeepTheDevicesZone) {
+  const fs::path dir = fs::temp_directory_path() / ("glimmer-replay-zone-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string binary = GLIMMER_BINARY_PATH;
+  struct Refused {
+    const char* args;
+    const char* line;
+  } refused[] = {
+      {" --headless --start-time 1800000000", "glimmerfall: --start-time needs --seed and --dt\n"},
+      {" --headless --seed 7 --start-time 1800000000", "glimmerfall: --start-time needs --dt\n"},
+      {" --headless --dt 0.0625 --start-time 1800000000", "glimmerfall: --start-time needs --seed\n"},
+  };
+  for (const Refused& r : refused) {
+    const Ended ended = runShell(binary + r.args + " --data-dir " + (dir / "unused").string() + " 2>&1");
+    EXPECT_EQ(ended.status, 2) << r.args;
+    EXPECT_EQ(ended.out, std::string(r.line) + "Try 'glimmerfall --help' for more information.\n") << r.args;
+  }
+  EXPECT_FALSE(fs::exists(dir / "unused")) << "a refused run touched its data folder";
+
+  std::string save = fileText(fs::path(GLIMMER_FIXTURES_DIR) / "saves" / "mid_game.json");
+  const std::string made = "\"create_time\":1797000000";
+  ASSERT_NE(save.find(made), std::string::npos);
+  save.replace(save.find(made), made.size(), "\"create_time\":0");
+  std::ofstream(dir / "player.json") << save;
+  std::ofstream(dir / "script.txt") << "frames 3\nplayer-load " << (dir / "player.json").string()
+                                    << "\nopen UIHistoryRecord\nframes 2\n"
+                                       "text @UIHistoryRecord/ContentRoot/CreateTime/CreateTime\n";
+  struct Run {
+    const char* zone;
+    const char* start;
+    const char* date;
+  } runs[] = {
+      {"America/New_York", "", "1969年12月31日"},
+      {"Asia/Shanghai", "", "1970年1月1日"},
+      {"America/New_York", " --start-time 1800000000", "1970年1月1日"},
+  };
+  int n = 0;
+  for (const Run& run : runs) {
+    SCOPED_TRACE(std::string(run.zone) + run.start);
+    const Ended ended =
+        runShell("TZ=" + std::string(run.zone) + " " + binary + " --headless --seed 7 --dt 0.0625" +
+                 run.start + " --data-dir " + (dir / ("data" + std::to_string(n++))).string() + " --script " +
+                 (dir / "script.txt").string() + " 2>/dev/null");
+    EXPECT_EQ(ended.status, 0) << ended.out;
+    EXPECT_NE(
+        ended.out.find("text @UIHistoryRecord/ContentRoot/CreateTime/CreateTime = " + std::string(run.date)),
+        std::string::npos)
+        << ended.out;
+  }
+  fs::remove_all(dir);
+}
+
+// The last second the save's 32-bit times hold is 2147483647: a replay of a
+// known length that would pass it is refused, naming its latest start, and
+// that start ends the same frames on it. A script's run, whose length is
+// its own, wraps past it as the README says.
+TEST(GameBinary, AReplayOfAKnownLengthEndsAtTheLastSecondTheSavesTimesHold) {
+  const fs::path dir = fs::temp_directory_path() / ("glimmer-replay-top-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string replay = std::string(GLIMMER_BINARY_PATH) + " --headless --seed 7 --dt 0.5";
+  const Ended past = runShell(replay + " --seconds 14 --start-time 2147483634 --data-dir " +
+                              (dir / "past").string() + " 2>&1");
+  EXPECT_EQ(past.status, 2);
+  EXPECT_NE(past.out.find("--start-time 2147483634 with a run of 14 s passes 2147483647"), std::string::npos)
+      << past.out;
+  EXPECT_NE(past.out.find("this run starts at most at 2147483633"), std::string::npos) << past.out;
+  EXPECT_FALSE(fs::exists(dir / "past"));
+  // The same 28 frames of 0.5 s in a script: the game's clock is the one the
+  // bound counts, and the times saved stay within 32 bits; a script's run
+  // from the top, which nothing bounds, saves wrapped times.
+  std::ofstream(dir / "script.txt")
+      << "frames 3\npress @UIStart/ContentRoot/StartGameBtn\nframes 25\nplayer\n";
+  struct Run {
+    const char* start;
+    long long least, most;
+  } runs[] = {{"2147483633", 2147483633, 2147483647}, {"2147483647", -2147483648LL, -2147483648LL + 13}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.start);
+    const Ended ended =
+        runShell(replay + " --start-time " + run.start + " --data-dir " + (dir / run.start).string() +
+                 " --script " + (dir / "script.txt").string() + " 2>/dev/null");
+    EXPECT_EQ(ended.status, 0) << ended.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(ended.out, m, std::regex(R"("last_save_time":(-?\d+),)"))) << ended.out;
+    const long long saved = std::stoll(m[1].str());
+    EXPECT_GE(saved, run.least);
+    EXPECT_LE(saved, run.most);
+  }
+  fs::remove_all(dir);
+}
+
+// --seed reads its digits: every seed up to 2^64 - 1 is its own run, the two
+// beyond a double's whole numbers too.
+TEST(GameBinary, EachSeedIsItsOwnRun) {
+  const fs::path dir = fs::temp_directory_path() / ("glimmer-seeds-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "script.txt") << "frames 3\nplayer-load "
+                                    << (fs::path(GLIMMER_FIXTURES_DIR) / "saves" / "mid_game.json").string()
+                                    << "\npress @UIStart/ContentRoot/StartGameBtn\nframes 240\n";
+  std::vector<std::string> saves;
+  for (const char* seed : {"9007199254740992", "9007199254740993", "18446744073709551615"}) {
+    SCOPED_TRACE(seed);
+    const fs::path data = dir / seed;
+    const Ended ended = runShell(std::string(GLIMMER_BINARY_PATH) + " --headless --seed " + seed +
+                                 " --dt 0.0625 --start-time 1800000000 --data-dir " + data.string() +
+                                 " --script " + (dir / "script.txt").string() + " 2>&1");
+    EXPECT_EQ(ended.status, 0) << ended.out;
+    saves.push_back(fileText(data / GameConst::SavePath));
+    EXPECT_FALSE(saves.back().empty());
+  }
+  fs::remove_all(dir);
+  ASSERT_EQ(saves.size(), 3u);
+  EXPECT_NE(saves[0], saves[1]) << "seeds 2^53 and 2^53 + 1 ran as one";
+  EXPECT_NE(saves[1], saves[2]);
+}
+
+// --help and --version whose text cannot be written say so and fail; an
+// empty value and a word after "--" are refused before anything runs.
+TEST(GameBinary, TheHelpIntoAFullDeviceFailsAndAnEmptyValueIsRefused) {
+  const std::string binary = GLIMMER_BINARY_PATH;
+  for (const char* asked : {" --help", " --version", " -h"}) {
+    SCOPED_TRACE(asked);
+    const Ended full = runShell(binary + asked + " 2>&1 >/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.out, "glimmerfall: write error: No space left on device\n");
+    const Ended written = runShell(binary + asked + " 2>/dev/null");
+    EXPECT_EQ(written.status, 0);
+    EXPECT_FALSE(written.out.empty());
+  }
+  const fs::path dir = fs::temp_directory_path() / ("glimmer-empty-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  struct Refused {
+    std::string args;
+    std::string line;
+  } refused[] = {
+      {" --data-dir= --headless", "glimmerfall: option '--data-dir' requires a non-empty argument\n"},
+      {" --headless --data-dir " + dir.string() + " --screenshot=",
+       "glimmerfall: option '--screenshot' requires a non-empty argument\n"},
+      {" --headless --data-dir " + dir.string() + " --server ''",
+       "glimmerfall: option '--server' requires a non-empty argument\n"},
+      {" --headless --data-dir " + dir.string() + " -- --frames 1",
+       "glimmerfall: unexpected argument '--frames'\n"},
+  };
+  for (const Refused& r : refused) {
+    const Ended ended = runShell(binary + r.args + " 2>&1");
+    EXPECT_EQ(ended.status, 2) << r.args;
+    EXPECT_EQ(ended.out, r.line + "Try 'glimmerfall --help' for more information.\n") << r.args;
+  }
+  EXPECT_FALSE(fs::exists(dir)) << "a refused run touched its data folder";
+  const Ended ended =
+      runShell(binary + " --headless --frames 1 --data-dir " + dir.string() + " -- 2>/dev/null");
+  EXPECT_EQ(ended.status, 0) << "\"--\" alone ends the options";
+  fs::remove_all(dir);
 }
 
 // A record loaded before the start-up has read the data folder's save would be
