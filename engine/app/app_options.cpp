@@ -170,10 +170,11 @@ bool checkTogether(const AppArgs& a, std::string& error) {
   if (const auto span = runSpanSeconds(a)) {
     const long long whole = static_cast<long long>(std::ceil(*span));
     if (*a.startTime + whole > static_cast<long long>(kLatestStartTime)) {
+      const long long latest = static_cast<long long>(kLatestStartTime) - whole;
       error = "--start-time " + std::to_string(*a.startTime) + " with a run of " + std::to_string(whole) +
-              " s passes 2147483647 (2038-01-19 03:14:07 UTC), where the game's 32-bit clock wraps; "
-              "this run starts at most at " +
-              std::to_string(static_cast<long long>(kLatestStartTime) - whole);
+              " s passes 2147483647 (2038-01-19 03:14:07 UTC), where the game's 32-bit clock wraps; " +
+              (latest >= 0 ? "this run starts at most at " + std::to_string(latest)
+                           : std::string("no start keeps this run before it"));
       return false;
     }
   }

@@ -145,6 +145,9 @@ TEST(AppArgs, TakesGnuFormsAndNamesWhatIsWrong) {
       {{"--seed=1", "--dt=0.25", "--seconds=10", "--frames=3", "--start-time=2147483637"},
        "--start-time 2147483637 with a run of 11 s passes 2147483647 (2038-01-19 03:14:07 UTC), where the "
        "game's 32-bit clock wraps; this run starts at most at 2147483636"},
+      {{"--seed=1", "--dt=1", "--frames=2147483647", "--seconds=2", "--start-time=0"},
+       "--start-time 0 with a run of 2147483649 s passes 2147483647 (2038-01-19 03:14:07 UTC), where the "
+       "game's 32-bit clock wraps; no start keeps this run before it"},
       // "--" ends the options; the game takes no operands.
       {{"--", "--headless"}, "unexpected argument '--headless'"},
       {{"--", "--"}, "unexpected argument '--'"},

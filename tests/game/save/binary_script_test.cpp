@@ -311,11 +311,14 @@ TEST(GameBinary, EachSeedIsItsOwnRun) {
 // empty value and a word after "--" are refused before anything runs.
 TEST(GameBinary, TheHelpIntoAFullDeviceFailsAndAnEmptyValueIsRefused) {
   const std::string binary = GLIMMER_BINARY_PATH;
+  const bool haveFull = fs::exists("/dev/full");
   for (const char* asked : {" --help", " --version", " -h"}) {
     SCOPED_TRACE(asked);
-    const Ended full = runShell(binary + asked + " 2>&1 >/dev/full");
-    EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.out, "glimmerfall: write error: No space left on device\n");
+    if (haveFull) {
+      const Ended full = runShell(binary + asked + " 2>&1 >/dev/full");
+      EXPECT_EQ(full.status, 1);
+      EXPECT_EQ(full.out, "glimmerfall: write error: No space left on device\n");
+    }
     const Ended written = runShell(binary + asked + " 2>/dev/null");
     EXPECT_EQ(written.status, 0);
     EXPECT_FALSE(written.out.empty());
