@@ -397,16 +397,17 @@ TEST(RunEnd, TheSameSignalAgainEndsAGameWhoseFrameDoesNotReturn) {
   EXPECT_FALSE(sanitizerSpoke(readAll(s / "stderr")));
 }
 
-// A quit signal in a long frame (held 5.5 s by the script's stall), the
-// process stopped at once (a job control stop, a debugger) and continued 4 s
+// A quit signal in a long frame (held 1.5 s by the script's stall), the
+// process stopped in that frame (a job control stop, a debugger) and continued 4 s
 // later: the time stopped is no time the frame loop had, so the request waits
-// for the frame to end, is taken up, and the quit saves.
+// for the frame to end (the sleep that holds it, cut short by the stop, sleeps
+// its rest after it), is taken up, and the quit saves.
 TEST(RunEnd, AQuitSignalThenAStopOfFourSecondsStillMakesTheQuitSave) {
   REQUIRE_GAME_DATA();
   Scratch s("stopped");
   const fs::path script = s / "held.txt";
   std::ofstream(script)
-      << "frames 60\npress @UIStart/ContentRoot/StartGameBtn\nseconds 12\nstall 5.5\nseconds 100000\n";
+      << "frames 60\npress @UIStart/ContentRoot/StartGameBtn\nseconds 12\nstall 1.5\nseconds 100000\n";
   Game game(
       {{"--headless", "--data-dir", s.data(), "--script", script.string()}, {}, {}, (s / "stderr").string()});
   const auto until = Clock::now() + std::chrono::seconds(60);
@@ -415,6 +416,8 @@ TEST(RunEnd, AQuitSignalThenAStopOfFourSecondsStillMakesTheQuitSave) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(game.running()) << readAll(s / "stderr");
   ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+  // Heard (a signal sent together with the stop is heard only after it).
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_EQ(::kill(game.pid(), SIGSTOP), 0);
   std::this_thread::sleep_for(std::chrono::seconds(4));
   ASSERT_EQ(::kill(game.pid(), SIGCONT), 0);
