@@ -261,14 +261,14 @@ void destroyBoxWindow(SDL_Window* window) {
     putBack(display, &unmapped);
     SDL_PumpEvents();
   }
-  const Uint32 id = SDL_GetWindowID(window);
+  Uint32 id = SDL_GetWindowID(window);
   SDL_DestroyWindow(window);
   // What the box's window said as it went is the box's, not the game's.
   SDL_FilterEvents(
       [](void* box, SDL_Event* e) {
         return e->type == SDL_WINDOWEVENT && e->window.windowID == *static_cast<Uint32*>(box) ? 0 : 1;
       },
-      const_cast<Uint32*>(&id));
+      &id);
   // The server's errors about the window (gone already: BadWindow) arrive
   // now, while onXError knows it for the box's.
   if (display && xwindow && sync) sync(display, False);
