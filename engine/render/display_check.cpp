@@ -67,7 +67,7 @@ std::function<void(const std::string&)>& lostHandler() {
 }
 
 // The display closes (the run's end): nothing more can be lost, and the
-// server's word about a window the closing destroys ends nothing.
+// server's errors about the requests that close it end nothing.
 std::atomic<bool> g_closing{false};
 
 void say(const char* text) {
@@ -143,7 +143,9 @@ int onXError(Display*, XErrorEvent* e) {
     g_boxGone.store(true);
     return 0;
   }
-  if (gone && g_closing.load()) return 0;
+  // The run is over: what the server says of the requests that close its
+  // windows changes nothing.
+  if (g_closing.load()) return 0;
   if (ownWindow(e->resourceid) && gone) endLost("the game's window is gone from the display (" + what + ")");
   static std::mutex mutex;
   static std::set<std::pair<unsigned char, unsigned char>> told;
@@ -243,9 +245,12 @@ bool boxWindowGone() {
 void destroyBoxWindow(SDL_Window* window) {
   Display* display = g_boxDisplay.load();
   const unsigned long xwindow = g_boxWindow.load();
-  auto* putBack = x11Library().function<decltype(XPutBackEvent)>("XPutBackEvent");
-  auto* sync = x11Library().function<decltype(XSync)>("XSync");
-  if (display && xwindow && putBack && sync) {
+  // A box watched is one on X11 with the handlers set: libX11 is open.
+  using PutBack = decltype(XPutBackEvent);
+  using Sync = decltype(XSync);
+  PutBack* putBack = display && xwindow ? x11Library().function<PutBack>("XPutBackEvent") : nullptr;
+  Sync* sync = display && xwindow ? x11Library().function<Sync>("XSync") : nullptr;
+  if (putBack && sync) {
     // SDL hides a window before it destroys it: it asks the server whether
     // the window is mapped, withdraws it and waits for the server to say it
     // is unmapped. Of a window another program destroyed the server answers
@@ -271,7 +276,7 @@ void destroyBoxWindow(SDL_Window* window) {
       &id);
   // The server's errors about the window (gone already: BadWindow) arrive
   // now, while onXError knows it for the box's.
-  if (display && xwindow && sync) sync(display, False);
+  if (sync) sync(display, False);
   g_boxWindow.store(0);
   g_boxDisplay.store(nullptr);
 }

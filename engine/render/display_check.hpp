@@ -27,9 +27,9 @@ void releaseWindowVideo();
 // play goes on. Does nothing unless SDL's video runs on X11; call it again
 // after a window has opened, so that its X window is known. The handlers stay
 // until the display is closed (openWindowVideo sets them before SDL starts,
-// and SDL puts them back at its end); from releaseWindowVideo on, errors
-// about windows gone end nothing and a lost connection ends the process with
-// status 1 and one line.
+// and SDL puts them back at its end); from releaseWindowVideo on, protocol
+// errors end nothing and a lost connection ends the process with status 1 and
+// one line.
 void onDisplayConnectionLost(std::function<void(const std::string& what)> lost);
 
 // The window of a message box, one of the process's own while it stands
