@@ -163,10 +163,9 @@ int onXError(Display*, XErrorEvent* e) {
 // the one it found: the one set here, so that the server's word about a
 // window those last requests name (one another program destroyed) still
 // reaches onXError, not Xlib's default handler, which ends the process with
-// status 1. Only where SDL will look for an X display.
+// status 1. Only where SDL may choose its X11 video (where it finds no X
+// display, libX11 is loaded and never used).
 void handleXErrorsFromTheStart() {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) return;
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (asked && *asked && !askedFor("x11")) return;
   SharedLibrary& x11 = x11Library();
