@@ -390,8 +390,12 @@ int runApp(int argc, char** argv) {
   if (const Outcome end = takeDataFolder(run)) return *end;
   boot(run, runOptions(run.args));
   const int rc = play(run);
+  // From here the run only closes what it opened; should that hang (a display
+  // that never answers), the watchdog ends the process.
+  process_start::teardownBegins(rc == 0 ? Platform::exitStatus() : rc);
   const int status = closeRun(run, rc);
   shutDown(run);
+  process_start::teardownEnded();
   return status;
 }
 

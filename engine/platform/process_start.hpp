@@ -42,6 +42,17 @@ int takeQuitSignal();
 // The run's quit has begun some other way (the window closed, a script ended).
 void quitBegun();
 
+// The run is over and the process closes what it opened (the display, the
+// scene), to end with `status`. A teardown that has not ended within
+// kUntakenSeconds is stuck (a display that never answers): the watchdog ends
+// the process with that status and one line, unless a save waits for the disk
+// (then as soon as it is written). The seconds count only while the process
+// runs: a stopped one (SIGSTOP) has none pass, and neither does the wait for
+// an untaken request.
+void teardownBegins(int status);
+// What is left (the exit's own handlers) is no longer watched.
+void teardownEnded();
+
 // While one lives, a write that the quit waits for (a save) is under way.
 class DiskWait {
  public:

@@ -83,6 +83,7 @@ struct SDL_SysWMinfo;
   X(Always, 0, Uint32, SDL_GetWindowID, (SDL_Window * window), (window))                                     \
   X(Always, 0, int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))                \
   X(Always, void(), void, SDL_FlushEvent, (Uint32 type), (type))                                             \
+  X(Always, void(), void, SDL_FilterEvents, (SDL_EventFilter filter, void* userdata), (filter, userdata))    \
   X(Always, void(), void, SDL_PumpEvents, (), ())                                                            \
   X(OnlyIfLoaded, nullptr, SDL_Window*, SDL_GetKeyboardFocus, (void), ())                                    \
   X(Always, 0, int, SDL_PollEvent, (SDL_Event * event), (event))                                             \

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -65,10 +66,27 @@ std::function<void(const std::string&)>& lostHandler() {
   for (;;) ::pause();
 }
 
-int onXIoError(Display*) { endLost("the connection to the display was lost"); }
+// The display closes (the run's end): nothing more can be lost, and the
+// server's errors about the requests that close it end nothing.
+std::atomic<bool> g_closing{false};
+
+void say(const char* text) {
+  size_t n = 0;
+  while (text[n]) ++n;
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, n);
+}
+
+int onXIoError(Display*) {
+  if (g_closing.load()) {
+    // The quit has run its course already; only the status tells of it.
+    say("glimmerfall: the connection to the display was lost as the game closed it\n");
+    ::_exit(1);
+  }
+  endLost("the connection to the display was lost");
+}
 
 SharedLibrary& x11Library() {
-  // SDL has it loaded already: asking never loads it.
+  // SDL loads it for its X11 video (the same file: one copy, one handler).
   static SharedLibrary x11("libX11.so.6", "");
   return x11;
 }
@@ -125,6 +143,9 @@ int onXError(Display*, XErrorEvent* e) {
     g_boxGone.store(true);
     return 0;
   }
+  // The run is over: what the server says of the requests that close its
+  // windows changes nothing.
+  if (g_closing.load()) return 0;
   if (ownWindow(e->resourceid) && gone) endLost("the game's window is gone from the display (" + what + ")");
   static std::mutex mutex;
   static std::set<std::pair<unsigned char, unsigned char>> told;
@@ -137,6 +158,25 @@ int onXError(Display*, XErrorEvent* e) {
   return 0;
 }
 
+// SDL's X11 video puts a handler of its own in place as it starts, and at its
+// end, after destroying its windows and before closing the display, puts back
+// the one it found: the one set here, so that the server's word about a
+// window those last requests name (one another program destroyed) still
+// reaches onXError, not Xlib's default handler, which ends the process with
+// status 1. Only where SDL may choose its X11 video (where it finds no X
+// display, libX11 is loaded and never used).
+void handleXErrorsFromTheStart() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && *asked && !askedFor("x11")) return;
+  SharedLibrary& x11 = x11Library();
+  if (!x11.open()) return;
+  auto* setIoHandler = x11.function<XIoErrorHandler(XIoErrorHandler)>("XSetIOErrorHandler");
+  auto* setHandler = x11.function<XErrorHandler(XErrorHandler)>("XSetErrorHandler");
+  if (!setIoHandler || !setHandler) return;
+  setIoHandler(onXIoError);
+  setHandler(onXError);
+}
+
 }  // namespace
 
 std::string openWindowVideo() {
@@ -145,6 +185,8 @@ std::string openWindowVideo() {
     if (why.find("has no function") != std::string::npos) why += " (a window needs SDL 2.0.18 or later)";
     return why;
   }
+  g_closing.store(false);
+  handleXErrorsFromTheStart();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video device: ") + SDL_GetError();
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string_view name = driver ? driver : "";
@@ -156,7 +198,10 @@ std::string openWindowVideo() {
   return {};
 }
 
-void releaseWindowVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+void releaseWindowVideo() {
+  g_closing.store(true);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 void onDisplayConnectionLost(std::function<void(const std::string& what)> lost) {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -194,6 +239,45 @@ bool boxWindowGone() {
   // A window that is gone answers with BadWindow, which onXError notes.
   if (attributes && attributes(display, window, &a) == 0) g_boxGone.store(true);
   return g_boxGone.load();
+}
+
+void destroyBoxWindow(SDL_Window* window) {
+  Display* display = g_boxDisplay.load();
+  const unsigned long xwindow = g_boxWindow.load();
+  // A box watched is one on X11 with the handlers set: libX11 is open.
+  using PutBack = decltype(XPutBackEvent);
+  using Sync = decltype(XSync);
+  PutBack* putBack = display && xwindow ? x11Library().function<PutBack>("XPutBackEvent") : nullptr;
+  Sync* sync = display && xwindow ? x11Library().function<Sync>("XSync") : nullptr;
+  if (putBack && sync) {
+    // SDL hides a window before it destroys it: it asks the server whether
+    // the window is mapped, withdraws it and waits for the server to say it
+    // is unmapped. Of a window another program destroyed the server answers
+    // neither (the answer SDL reads is then whatever its memory held, and
+    // the wait never ends). Told here that the window is unmapped, as the
+    // server tells a client, SDL skips all that; destroying a window unmaps
+    // it anyway.
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = display;
+    unmapped.xunmap.event = xwindow;
+    unmapped.xunmap.window = xwindow;
+    putBack(display, &unmapped);
+    SDL_PumpEvents();
+  }
+  Uint32 id = SDL_GetWindowID(window);
+  SDL_DestroyWindow(window);
+  // What the box's window said as it went is the box's, not the game's.
+  SDL_FilterEvents(
+      [](void* box, SDL_Event* e) {
+        return e->type == SDL_WINDOWEVENT && e->window.windowID == *static_cast<Uint32*>(box) ? 0 : 1;
+      },
+      &id);
+  // The server's errors about the window (gone already: BadWindow) arrive
+  // now, while onXError knows it for the box's.
+  if (sync) sync(display, False);
+  g_boxWindow.store(0);
+  g_boxDisplay.store(nullptr);
 }
 
 }  // namespace eng

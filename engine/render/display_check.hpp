@@ -25,7 +25,11 @@ void releaseWindowVideo();
 // BadDrawable). It must end the process itself (the process ends with status
 // 1 if it returns). Any other protocol error is logged once for its kind and
 // play goes on. Does nothing unless SDL's video runs on X11; call it again
-// after a window has opened, so that its X window is known.
+// after a window has opened, so that its X window is known. The handlers stay
+// until the display is closed (openWindowVideo sets them before SDL starts,
+// and SDL puts them back at its end); from releaseWindowVideo on, protocol
+// errors end nothing and a lost connection ends the process with status 1 and
+// one line.
 void onDisplayConnectionLost(std::function<void(const std::string& what)> lost);
 
 // The window of a message box, one of the process's own while it stands
@@ -35,5 +39,10 @@ void onDisplayConnectionLost(std::function<void(const std::string& what)> lost);
 void watchBoxWindow(SDL_Window* window);
 // Asks the X server (one round trip) whether the box's window is still there.
 bool boxWindowGone();
+// Destroys the box's window (SDL_DestroyWindow) whether or not another
+// program destroyed it first: without waiting on the server for a window
+// that is gone, and with the server's errors about it taken while the
+// handlers know it, so that nothing about it is left for SDL's shutdown.
+void destroyBoxWindow(SDL_Window* window);
 
 }  // namespace eng

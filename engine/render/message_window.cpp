@@ -194,12 +194,7 @@ MessageWindowEnd showMessageWindow(const std::string& title, const std::string& 
   }
   SdlText::releaseLibrary();
   SDL_DestroyRenderer(renderer);
-  // SDL hides a window before it destroys it and waits for the server to say
-  // it is unmapped, which it never says of a window that is gone. The unmap it
-  // sent as the window went, read now, tells SDL the window is hidden already.
-  const bool gone = boxWindowGone();
-  if (gone) SDL_PumpEvents();
-  if (!gone || !(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) SDL_DestroyWindow(window);
+  destroyBoxWindow(window);
   // Closing the last window queues a quit, which is the box's, not the game's.
   SDL_FlushEvent(SDL_QUIT);
   if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);

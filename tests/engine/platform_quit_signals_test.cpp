@@ -1,6 +1,7 @@
 // How the quit signals are heard: a desktop sends them in pairs, and a user
 // who asks again much later, or whose request the frame loop never takes up,
-// gets the process ended, unless the quit's save is waiting for the disk.
+// gets the process ended, unless the quit's save is waiting for the disk; so
+// does a teardown after the quit that never ends.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -52,6 +53,34 @@ TEST(QuitSignals, ARequestTheFrameLoopDoesNotTakeUpEndsTheProcess) {
       },
       ::testing::KilledBySignal(SIGTERM),
       "^glimmerfall: the game did not take up the request to quit; it ends now, the last save kept\n$");
+}
+
+// After the quit, closing the display or the scene may hang (a display that
+// never answers): the run ends with its own status and one line; a teardown
+// that ends in time ends nothing.
+TEST(QuitSignals, ATeardownThatDoesNotEndEndsTheProcessWithTheRunsStatus) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        process_start::catchQuitSignals();
+        ::raise(SIGTERM);
+        if (process_start::takeQuitSignal() != SIGTERM) ::_exit(10);
+        process_start::teardownBegins(3);
+        std::this_thread::sleep_for(std::chrono::duration<double>(process_start::kUntakenSeconds + 5));
+        ::_exit(0);
+      },
+      ::testing::ExitedWithCode(3),
+      "^glimmerfall: the game did not finish closing; it ends now, the last save kept\n$");
+  EXPECT_EXIT(
+      {
+        process_start::catchQuitSignals();
+        process_start::teardownBegins(3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        process_start::teardownEnded();
+        std::this_thread::sleep_for(std::chrono::duration<double>(process_start::kUntakenSeconds + 1));
+        ::_exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^$");
 }
 
 TEST(QuitSignals, TheSameSignalAgainLaterEndsTheProcessUnlessTheSaveWaitsForTheDisk) {

@@ -79,4 +79,38 @@ class Xvfb {
   std::string display_;
 };
 
+// A window manager (openbox) on the server, as on a player's desktop: it
+// frames, places and reparents new windows, which a bare server does not.
+// running() is false where openbox is not installed.
+class WindowManager {
+ public:
+  explicit WindowManager(const Xvfb& x) {
+    if (!haveTools("openbox")) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, STDOUT_FILENO);
+      ::dup2(quiet, STDERR_FILENO);
+      ::setenv("DISPLAY", x.display().c_str(), 1);
+      ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // It is running once it has named its check window on the root window.
+    for (int i = 0;
+         i < 400 && x.run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos; ++i)
+      ::usleep(25000);
+  }
+  ~WindowManager() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool running() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
 }  // namespace test_x

@@ -397,6 +397,38 @@ TEST(RunEnd, TheSameSignalAgainEndsAGameWhoseFrameDoesNotReturn) {
   EXPECT_FALSE(sanitizerSpoke(readAll(s / "stderr")));
 }
 
+// A quit signal in a long frame (held 1.5 s by the script's stall), the
+// process stopped in that frame (a job control stop, a debugger) and continued 4 s
+// later: the time stopped is no time the frame loop had, so the request waits
+// for the frame to end (the sleep that holds it, cut short by the stop, sleeps
+// its rest after it), is taken up, and the quit saves.
+TEST(RunEnd, AQuitSignalThenAStopOfFourSecondsStillMakesTheQuitSave) {
+  REQUIRE_GAME_DATA();
+  Scratch s("stopped");
+  const fs::path script = s / "held.txt";
+  std::ofstream(script)
+      << "frames 60\npress @UIStart/ContentRoot/StartGameBtn\nseconds 12\nstall 1.5\nseconds 100000\n";
+  Game game(
+      {{"--headless", "--data-dir", s.data(), "--script", script.string()}, {}, {}, (s / "stderr").string()});
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (game.running() && Clock::now() < until &&
+         s.log().find("stall: this frame is held") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(game.running()) << readAll(s / "stderr");
+  ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+  // Heard (a signal sent together with the stop is heard only after it).
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(::kill(game.pid(), SIGSTOP), 0);
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  ASSERT_EQ(::kill(game.pid(), SIGCONT), 0);
+  EXPECT_EQ(game.wait(30), 0);
+  const std::string err = readAll(s / "stderr");
+  EXPECT_EQ(err.find("did not take up the request"), std::string::npos) << err;
+  expectQuitSaveAfter(s.log(), "SIGTERM: the game saves and quits");
+  EXPECT_TRUE(savedAt(s.data()).has_value());
+  EXPECT_FALSE(sanitizerSpoke(err)) << err;
+}
+
 // `glimmerfall 2>&1 | head -1`: the reader takes one line and goes; the game
 // plays on to its quit, saves and ends with status 0.
 TEST(RunEnd, AReaderOfTheOutputThatGoesAwayEndsNothing) {
@@ -574,6 +606,121 @@ TEST(RunEnd, AfterABoxClosedByAnotherProgramTheGameWindowKeepsItsNamesWhole) {
   const std::string err = readAll(s / "stderr");
   EXPECT_EQ(countOf(err, data), 1) << "one line for the one cause\n" << err;
   EXPECT_FALSE(sanitizerSpoke(err)) << err;
+}
+
+// A data folder that exists and cannot be written: without write rights, or
+// for the superuser (who writes anywhere) marked immutable. Made writable
+// again at the end, so that the scratch folder goes.
+struct UnwritableFolder {
+  explicit UnwritableFolder(const Scratch& s) : root(::geteuid() == 0), data(s.data()) {
+    fs::create_directories(data);
+    if (root) {
+      made = test_x::haveTools("chattr") && std::system(("chattr +i " + data + " 2>/dev/null").c_str()) == 0;
+    } else {
+      fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+      made = true;
+    }
+  }
+  ~UnwritableFolder() {
+    std::error_code ec;
+    if (root && made) {
+      [[maybe_unused]] const int rc = std::system(("chattr -i " + data).c_str());
+    }
+    if (!root) fs::permissions(data, fs::perms::owner_all, ec);
+  }
+  bool root;
+  bool made = false;
+  std::string data;
+};
+
+// Fontconfig set up to find DejaVu Sans alone: no font for Chinese.
+std::vector<std::pair<std::string, std::optional<std::string>>> onlyDejaVu(const Scratch& s) {
+  const fs::path dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  fs::create_directories(s / "fonts");
+  fs::create_symlink(dejaVu, s / "fonts" / "DejaVuSans.ttf");
+  std::ofstream(s / "fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                     "<fontconfig>\n  <dir>"
+                                  << (s / "fonts").string() << "</dir>\n  <cachedir>"
+                                  << (s / "cache").string() << "</cachedir>\n</fontconfig>\n";
+  return {{"FONTCONFIG_FILE", (s / "fonts.conf").string()}};
+}
+
+// Text of Xlib's own: its default handlers print it, and end the process.
+bool xlibSpoke(const std::string& text) {
+  return text.find("X Error") != std::string::npos || text.find("X_") != std::string::npos ||
+         text.find("XIO") != std::string::npos || text.find("Xlib") != std::string::npos;
+}
+
+// On a desktop with a window manager, another program destroys a box the game
+// plays on from (no font for Chinese; a data folder that cannot be written),
+// and a logout's SIGTERM follows: the game ends with status 0, its windows
+// closed without a word from Xlib, within a bound that only a hang passes.
+TEST(RunEnd, AQuitAfterABoxClosedByAnotherProgramUnderAWindowManagerEndsClean) {
+  REQUIRE_GAME_DATA();
+  if (!test_x::haveTools("Xvfb xdotool xprop openbox"))
+    GTEST_SKIP() << "needs Xvfb, xdotool, xprop and openbox";
+  const bool haveDejaVu = fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  enum class BoxKind { NoChineseFont, CannotBeWritten };
+  const struct {
+    const char* what;
+    BoxKind kind;
+    const char* boxName;  // xdotool --name pattern
+  } cases[] = {
+      {"no font for Chinese", BoxKind::NoChineseFont, "^Glimmerfall$"},
+      {"a data folder that cannot be written", BoxKind::CannotBeWritten, "^微光之境$"},
+  };
+  // The fault came in most runs, not all: a few runs each.
+  constexpr int kRuns = 3;
+  for (const auto& c : cases) {
+    if (c.kind == BoxKind::NoChineseFont && !haveDejaVu) continue;
+    for (int run = 0; run < kRuns; ++run) {
+      SCOPED_TRACE(std::string(c.what) + ", run " + std::to_string(run + 1));
+      Scratch s("box-closed");
+      test_x::Xvfb server("1280x1024x24");
+      ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+      test_x::WindowManager wm(server);
+      ASSERT_TRUE(wm.running());
+      auto env = onDisplay(server.display());
+      env.push_back({"GLIMMER_BOX_DRAWN", (s / "box.txt").string()});
+      std::optional<UnwritableFolder> folder;
+      if (c.kind == BoxKind::NoChineseFont) {
+        for (auto& e : onlyDejaVu(s)) env.push_back(e);
+      } else {
+        folder.emplace(s);
+        if (!folder->made) GTEST_SKIP() << "no folder that cannot be written here (chattr +i refused)";
+      }
+      Game game({{"--data-dir", s.data()}, env, {}, (s / "stderr").string()});
+      const std::string pid = std::to_string(game.pid());
+      std::string box;
+      for (int i = 0; i < 2400 && game.running() && box.empty(); ++i) {
+        if (fs::exists(s / "box.txt.png"))
+          box = server.run("xdotool search --all --pid " + pid + " --name '" + c.boxName + "'");
+        if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+      ASSERT_FALSE(box.empty()) << readAll(s / "stderr");
+      box = box.substr(0, box.find('\n'));
+      server.run("xdotool windowclose " + box);
+      // The game plays on in its own window once the box is gone.
+      bool playsOn = false;
+      for (int i = 0; i < 2400 && game.running() && !playsOn; ++i) {
+        std::istringstream ids(server.run("xdotool search --onlyvisible --pid " + pid));
+        for (std::string id; ids >> id;)
+          if (id != box) playsOn = true;
+        if (!playsOn) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+      ASSERT_TRUE(playsOn) << readAll(s / "stderr");
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(game.running()) << readAll(s / "stderr");
+      ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+      EXPECT_EQ(game.wait(10), 0) << readAll(s / "stderr");
+      const std::string err = readAll(s / "stderr");
+      EXPECT_FALSE(xlibSpoke(err)) << err;
+      EXPECT_EQ(err.find("is gone from the display"), std::string::npos) << err;
+      EXPECT_EQ(err.find("did not finish closing"), std::string::npos) << err;
+      EXPECT_NE(err.find("SIGTERM: the game saves and quits"), std::string::npos) << err;
+      EXPECT_FALSE(sanitizerSpoke(err)) << err;
+    }
+  }
 }
 
 TEST(RunEnd, AMissingTemplateOfTheFirstScreensEndsTheRunNamingTheFile) {
