@@ -108,6 +108,10 @@ void BM_LobbyScreenFrame(benchmark::State& state) {
   // Frames in which nothing drawn changed (a kept frame presents nothing).
   state.counters["unchanged"] = unchanged;
   state.counters["hidden"] = sdl->stats().picturesHidden;
+  // What a frame queues: pictures, texts and the copies of their glyphs.
+  state.counters["images"] = sdl->stats().images;
+  state.counters["texts"] = sdl->stats().texts;
+  state.counters["glyphCopies"] = sdl->stats().glyphCopies;
   sdl.reset();
   host.reset();
 }

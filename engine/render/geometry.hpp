@@ -28,5 +28,9 @@ struct SizeI {
 // The portrait logical canvas every layout is authored for.
 inline constexpr int kCanvasWidth = 720;
 inline constexpr int kCanvasHeight = 1280;
+// The least font size a text is written at or fitted down to, in canvas
+// pixels (the layout check's "small" fault); the smallest window is sized
+// from it.
+inline constexpr int kReadableFontSize = 18;
 
 }  // namespace eng

@@ -137,8 +137,10 @@ SDL_Window* openGameWindow(const RendererConfig& config) {
     const std::optional<WindowPlace> usable = usableArea(0);
     SDL_Rect bounds{};
     const int displayHeight = SDL_GetDisplayBounds(0, &bounds) == 0 ? bounds.h : 0;
-    const SizeI size = config.fitToDisplay ? fittedWindowSize(usable, displayHeight)
-                                           : SizeI{config.windowWidth, config.windowHeight};
+    SizeI size = config.fitToDisplay ? fittedWindowSize(usable, displayHeight)
+                                     : SizeI{config.windowWidth, config.windowHeight};
+    // Centred at the size it will have: never under the smallest window.
+    size = {std::max(size.w, kSmallestWindow.w), std::max(size.h, kSmallestWindow.h)};
     if (usable) {
       place = WindowPlace{usable->x + (usable->w - size.w) / 2, usable->y + (usable->h - size.h) / 2, size.w,
                           size.h};

@@ -33,8 +33,16 @@ struct WindowPlace {
 
 inline constexpr std::string_view kWindowPlaceKey = "window.place";
 inline constexpr SizeI kWindowForUnknownDisplay{450, 800};
-// A quarter of the canvas: smaller shows nothing a player can read.
-inline constexpr SizeI kSmallestWindow{180, 320};
+// The least height on the screen, in pixels, at which the smallest text
+// (kReadableFontSize) still reads, and the smallest window, which shows the
+// canvas at that scale (360x640: half the canvas). The window cannot be made
+// smaller, and a kept size under it is not used.
+inline constexpr int kLeastTextPixels = 9;
+inline constexpr SizeI kSmallestWindow{kCanvasWidth * kLeastTextPixels / kReadableFontSize,
+                                       kCanvasHeight* kLeastTextPixels / kReadableFontSize};
+static_assert(kCanvasWidth * kLeastTextPixels % kReadableFontSize == 0 &&
+                  kCanvasHeight * kLeastTextPixels % kReadableFontSize == 0,
+              "the smallest window is exactly the canvas' shape");
 inline constexpr int kLargestWindowSide = 16384;
 inline constexpr int kShortDisplayHeight = 900;
 // Drawn with the desktop menu's icon (tools/art/make_app_icon.py).

@@ -26,4 +26,6 @@ bool Graphic::setProperty(std::string_view key, const PropertyValue& v) {
   return false;
 }
 
+bool Graphic::whollyOutside(Renderer&, const RectF& clip) { return !meetsWithMargin(canvasRect(), clip); }
+
 }  // namespace eng

@@ -11,6 +11,13 @@
 
 namespace eng {
 
+// Whether `a` grown by `margin` on every side meets `b` (the margin covers
+// what rounding to output pixels may add to a drawing).
+inline bool meetsWithMargin(const RectF& a, const RectF& b, float margin = 2) {
+  return a.x - margin < b.x + b.w && a.x + a.w + margin > b.x && a.y - margin < b.y + b.h &&
+         a.y + a.h + margin > b.y;
+}
+
 class Graphic : public Component {
  public:
   Graphic() { addKinds(kinds::kGraphic); }
@@ -25,6 +32,10 @@ class Graphic : public Component {
   // The node's rectangle in renderer coordinates (origin top-left, y down).
   RectF canvasRect() const;
   virtual void draw(Renderer& renderer) = 0;
+  // Whether all it would draw lies wholly outside the clip (renderer
+  // coordinates): then it is not drawn, and no pixel changes for it (a list's
+  // rows scrolled out of its view). Its rectangle, by default.
+  virtual bool whollyOutside(Renderer& renderer, const RectF& clip);
 
   void configure(const PropertyBag& fields) override;
   bool getProperty(std::string_view key, PropertyValue& out) const override;

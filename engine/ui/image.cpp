@@ -84,6 +84,13 @@ void Image::draw(Renderer& r) {
   r.drawImage(path, dst, o);
 }
 
+bool Image::whollyOutside(Renderer& r, const RectF& clip) {
+  if (!Graphic::whollyOutside(r, clip)) return false;
+  // Scrolled out of view, a stand-in is missing art all the same.
+  if (!canvasRect().empty() && !drawnSpritePath().empty()) noteStandIn();
+  return true;
+}
+
 // Once per node and picture: a stand-in shown is art that is missing.
 void Image::noteStandIn() {
   const std::string& path = drawnSpritePath();

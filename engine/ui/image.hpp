@@ -56,6 +56,7 @@ class Image : public Graphic {
   void setNativeSize();
 
   void draw(Renderer& renderer) override;
+  bool whollyOutside(Renderer& renderer, const RectF& clip) override;
   // Records a missing sprite for every image shown now that shows a stand-in
   // picture (Resources::addStandInPicture), once per node and picture: what a
   // window's drawing does, for headless runs that draw nothing.

@@ -17,6 +17,15 @@ TextStyle Text::style() const {
 namespace {
 bool gLayoutCache = true;
 
+RectF extentOf(const TextLayout& layout, const RectF& box) {
+  float l = box.x, t = box.y, r = box.x + box.w, b = box.y + box.h;
+  for (const PlacedGlyph& g : layout.glyphs) {
+    l = std::min(l, g.x), t = std::min(t, g.y);
+    r = std::max(r, g.x + g.advance), b = std::max(b, g.y + layout.lineHeight);
+  }
+  return {l, t, r - l, b - t};
+}
+
 constexpr float kOutlineDirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
                                       {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
 }  // namespace
@@ -124,6 +133,7 @@ const Text::KeptLayout& Text::keptLayout(Renderer& r) const {
       if (bestFit_) return relayout(r, scaled, box, true);
       placeText(kept_.layout, box);
       kept_.box = box;
+      kept_.extent = extentOf(kept_.layout, box);
     }
     return kept_;
   }
@@ -137,6 +147,7 @@ const Text::KeptLayout& Text::relayout(Renderer& r, const TextStyle& scaled, con
   TextStyle s = scaled;
   s.fontSize = kept_.fontSize;
   kept_.layout = r.layout(text_, s, box);
+  kept_.extent = extentOf(kept_.layout, box);
   kept_.renderer = r.serial();
   kept_.scaled = scaled;
   kept_.box = box;
@@ -175,6 +186,15 @@ void Text::draw(Renderer& r) {
       r.drawText(text_, o, {box.x + d[0] * w, box.y + d[1] * w, box.w, box.h});
   }
   r.drawText(text_, s, box);
+}
+
+bool Text::whollyOutside(Renderer& r, const RectF& clip) {
+  if (caret_ || !gLayoutCache) return false;
+  if (text_.empty()) return true;
+  const KeptLayout& k = keptLayout(r);
+  // A glyph's ink may reach past its cell by up to its size; an outline by its width.
+  const float margin = float(k.fontSize) + (outline_.a > 0 ? std::max(0.0f, outlineWidth_) : 0) + 2;
+  return !meetsWithMargin(k.extent, clip, margin);
 }
 
 void Text::drawCaret(Renderer& r) {

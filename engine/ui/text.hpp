@@ -46,7 +46,7 @@ class Text : public Graphic {
   void setOutline(Color color, float width = 2) { outline_ = color, outlineWidth_ = width; }
   // The outline as drawn (its alpha follows the text's), none when its width is 0.
   Color drawnOutline() const;
-  static constexpr int kReadableFontSize = 18;
+  static constexpr int kReadableFontSize = eng::kReadableFontSize;
   void setBestFit(bool on, int minFontSize = kReadableFontSize);
   bool bestFit() const { return bestFit_; }
   // A blinking caret after the last character (an input field's text while focused).
@@ -59,6 +59,9 @@ class Text : public Graphic {
   TextStyle drawnStyle(Renderer& renderer) const;
   TextLayout layoutAsDrawn(Renderer& renderer) const;
   void draw(Renderer& renderer) override;
+  // Its laid-out glyphs, with room for their ink and outline, lie wholly
+  // outside the clip.
+  bool whollyOutside(Renderer& renderer, const RectF& clip) override;
   void configure(const PropertyBag& fields) override;
   bool getProperty(std::string_view key, PropertyValue& out) const override;
   bool setProperty(std::string_view key, const PropertyValue& value) override;
@@ -77,6 +80,7 @@ class Text : public Graphic {
     RectF box;
     int fontSize = 0;  // the size drawn (fitted)
     TextLayout layout;
+    RectF extent;  // the box and every glyph's cell (its advance by the line height)
   };
 
   void drawCaret(Renderer& r);

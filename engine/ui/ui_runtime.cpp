@@ -194,7 +194,7 @@ void drawLists(Renderer& r, Before&& before, bool world = true) {
       clipOn = clipped;
       if (clipped) clip = *itemClip;
     }
-    if (before(i, item)) item.graphic->draw(r);
+    if (before(i, item) && !(clipped && item.graphic->whollyOutside(r, *itemClip))) item.graphic->draw(r);
   }
   if (clipOn) r.popClip();
 }

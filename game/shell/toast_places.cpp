@@ -13,6 +13,14 @@ float middle(Band b) { return (b.top + b.bottom) / 2; }
 
 float distance(Band a, Band b) { return std::fabs(middle(a) - middle(b)); }
 
+// Whether a dimmed button lies in the band across the strips' width.
+bool coversButton(const std::vector<Obstacle>& obstacles, Band band) {
+  return std::any_of(obstacles.begin(), obstacles.end(), [&](const Obstacle& o) {
+    return o.cover == Cover::DimmedButton && across(o.box) && o.box.y < band.bottom &&
+           o.box.y + o.box.h > band.top;
+  });
+}
+
 // A band taller than `own` cut to its height, as near it as the band lets.
 Band cutTo(Band b, Band own) {
   if (b.height() <= own.height()) return b;
@@ -42,6 +50,8 @@ bool coverable(const Obstacle& o, int tier) {
       return tier >= 2;
     case Cover::Picture:
       return tier >= 3;
+    case Cover::DimmedButton:
+      return true;
   }
   return false;
 }
@@ -87,18 +97,35 @@ Places choosePlaces(const std::vector<Obstacle>& obstacles, size_t specials, Ban
       continue;
     }
     // Above the ordinary toasts, so that none passes another on its way.
-    std::vector<Band> above;
+    std::vector<Band> above, aboveClear;
     for (Band b : bands) {
       b.bottom = std::min(b.bottom, best.top - kGap);
-      if (b.height() >= specialNeed(specials)) above.push_back({b.bottom - specialNeed(specials), b.bottom});
+      if (b.height() < specialNeed(specials)) continue;
+      const Band at{b.bottom - specialNeed(specials), b.bottom};
+      above.push_back(at);
+      if (!coversButton(obstacles, at)) aboveClear.push_back(at);
     }
-    if (above.empty()) {
+    const auto nearest = [&](const std::vector<Band>& from) {
+      return *std::min_element(from.begin(), from.end(), [&](const Band& a, const Band& b) {
+        return distance(a, best) < distance(b, best);
+      });
+    };
+    // Sharing the band: the specials at its top, three ordinary toasts close
+    // together under them.
+    const Band sharedTop{best.top, best.top + specialNeed(specials)};
+    const bool shares = best.height() >= specialNeed(specials) + kGap + 3 * kStripHeight + 2 * kGap &&
+                        !coversButton(obstacles, sharedTop);
+    if (!aboveClear.empty()) {
+      out.special = nearest(aboveClear);
+    } else if (shares) {
+      out.special = best;
+      out.fits = true;
+    } else if (!above.empty()) {
+      out.special = nearest(above);
+    } else {
       out.fits = false;
       continue;
     }
-    out.special = *std::min_element(above.begin(), above.end(), [&](const Band& a, const Band& b) {
-      return distance(a, best) < distance(b, best);
-    });
     if (out.fits) return out;
   }
   return out;
@@ -131,6 +158,21 @@ Stack stack(const Places& places, size_t specials, const std::vector<float>& ris
   }
   for (float& a : at) a = std::clamp(a, kStripHeight / 2, float(eng::kCanvasHeight) - kStripHeight / 2);
   return out;
+}
+
+Motion move(Motion m, float target, float step, float fade, bool wayClear) {
+  if (m.at < 0) return {target, 1, false};
+  const bool near = std::fabs(target - m.at) <= step;
+  if (!m.leaving && !near && !wayClear) m.leaving = true;
+  if (m.leaving && near) m.leaving = false;
+  if (m.leaving) {
+    m.alpha = std::max(0.0f, m.alpha - fade);
+    if (m.alpha <= 0) m = {target, 0, false};
+    return m;
+  }
+  m.at = std::clamp(target, m.at - step, m.at + step);
+  m.alpha = std::min(1.0f, m.alpha + fade);
+  return m;
 }
 
 }  // namespace toast_places

@@ -1,8 +1,8 @@
 #pragma once
-// Where toasts stand, in two steps that need no scene: finding the places
+// Where toasts stand, in three steps that need no scene: finding the places
 // (stretches of the canvas across the strips' width that nothing the toasts
-// may not cover lies in) and stacking the toasts in them. Heights are canvas
-// pixels from the top.
+// may not cover lies in), stacking the toasts in them, and each toast's way
+// to its place frame by frame. Heights are canvas pixels from the top.
 #include <cstddef>
 #include <vector>
 
@@ -35,6 +35,10 @@ enum class Cover {
   Dimmed,     // a lobby text the open popup's mask dims
   CloseHint,  // the open screen's "点击空白处关闭"
   Picture,    // a picture of the open popup but its board, no button (an icon, a row's plate)
+  // A lobby button the open popup's mask dims: any toast may lie over it at
+  // any tier, but a special one, which stands still, stands clear of it where
+  // a place lets it.
+  DimmedButton,
 };
 // 0: nothing that shows; 1: dimmed lobby texts; 2: the close hint too; 3, where
 // nothing else has room: the popup's pictures that are no buttons (their
@@ -72,9 +76,11 @@ float specialNeed(size_t specials);
 // The places for `specials` special toasts over these obstacles: in the first
 // tier where they fit, the tallest free band (the one nearest `own` among
 // equals, cut to `own`'s height) for the ordinary toasts; the special ones at
-// its top where it has room for them too, else in the free band above it
-// nearest to it, else at its top. Where no tier gives room, the same in the
-// last.
+// its top where it has room for them too at the ordinary ones' spacing, else
+// in the free band above it nearest to it that covers no dimmed button, else
+// at its top where it holds them over three ordinary toasts close together
+// (which rise in proportion under them), else in the free band above it
+// nearest to it. Where no tier gives room, the same in the last.
 Places choosePlaces(const std::vector<Obstacle>& obstacles, size_t specials, Band own);
 
 // Whether the places are still good over these obstacles: their bands clear
@@ -91,5 +97,27 @@ struct Stack {
 // a unit a unit where the band is tall enough, in proportion where it is
 // not, an older one kept above a newer one.
 Stack stack(const Places& places, size_t specials, const std::vector<float>& risen);
+
+// The most a toast moves in a frame of 1/60 s on its way to a new place, and
+// how long it takes to fade out where it stands, or in at its new place.
+constexpr float kMoveStep = 16.0f;
+constexpr float kFadeSeconds = 0.1f;
+
+// A toast as it is seen, frame by frame.
+struct Motion {
+  float at = -1;         // its middle on the canvas, from the top; below zero before its first place
+  float alpha = 1;       // how much of it shows, 0 to 1
+  bool leaving = false;  // fading out where it stands, bound for another place
+  bool operator==(const Motion&) const = default;
+};
+
+// One frame of a toast's way to its place (`target`): it follows it at most
+// `step` a frame and fades by `fade` a frame. Where the place moved farther
+// than a step and the way there passes over what the toast may not cover (a
+// popup opened or closed under it), it fades out where it stands, is put at
+// its place once nothing of it shows and fades in there; were the place to
+// come back within a step before then, it fades in again where it stands. A
+// toast with no place yet stands at its place at once.
+Motion move(Motion m, float target, float step, float fade, bool wayClear);
 
 }  // namespace toast_places

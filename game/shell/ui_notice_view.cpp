@@ -6,6 +6,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/resources/resources.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/shown_rects.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_runtime.hpp"
@@ -81,7 +83,7 @@ eng::SceneObject* UINoticeView::place(const eng::LayoutTemplate& prefab, const s
 void UINoticeView::AddNotice(const std::string& text) {
   if (!noticePrefab) return;
   if (eng::SceneObject* obj = place(*noticePrefab, text, kRiseFrom)) {
-    notices.push_back({obj->handle(), false, kRiseFrom, 0, -1});
+    notices.push_back({obj->handle(), false, kRiseFrom, 0, {}});
     placeToasts(0);
   }
 }
@@ -89,7 +91,7 @@ void UINoticeView::AddNotice(const std::string& text) {
 void UINoticeView::AddSpecialNotice(const std::string& text) {
   if (!specialPrefab) return;
   if (eng::SceneObject* obj = place(*specialPrefab, text, kSpecialAt)) {
-    notices.push_back({obj->handle(), true, kRiseFrom, 1.0f, -1});
+    notices.push_back({obj->handle(), true, kRiseFrom, 1.0f, {}});
     placeToasts(0);
   }
 }
@@ -116,7 +118,8 @@ std::vector<eng::SceneObject*> UINoticeView::toasts() const {
 
 // What shows, as toasts may or may not cover it: the open screen's close hint
 // last; a lobby text under a popup's mask (the counts aside) before it;
-// everything else never.
+// everything else never; the lobby's buttons under the mask apart, for the
+// special toasts to stand clear of.
 std::vector<tp::Obstacle> UINoticeView::obstacles() const {
   std::vector<tp::Obstacle> out;
   eng::Renderer* renderer = eng::UiRuntime::renderer();
@@ -151,6 +154,15 @@ std::vector<tp::Obstacle> UINoticeView::obstacles() const {
     }
     for (const eng::RectF& b : t.boxes) out.push_back({b, cover});
   }
+  // The lobby's buttons under the open popup's mask.
+  if (lobby && !shown.overMask.empty()) {
+    std::vector<eng::Button*> buttons;
+    lobby->getComponentsInChildren<eng::Button>(buttons);
+    for (const eng::Button* b : buttons)
+      if (const auto* image = b->sceneObject()->getComponent<eng::Image>();
+          image && b->sceneObject()->activeInHierarchy())
+        out.push_back({image->canvasRect(), tp::Cover::DimmedButton});
+  }
   return out;
 }
 
@@ -164,6 +176,24 @@ void UINoticeView::placeToasts(float dt) {
     return;
   }
   const std::vector<tp::Obstacle> shown = obstacles();
+  findPlaces(shown);
+  moveToasts(shown, targets(), dt);
+  showToasts(shown);
+}
+
+void UINoticeView::findPlaces(const std::vector<tp::Obstacle>& shown) {
+  const size_t specials =
+      size_t(std::count_if(notices.begin(), notices.end(), [](const Notice& n) { return n.special; }));
+  // The places are kept while nothing they may not cover comes into them and
+  // they hold the toasts, so that toasts do not wander with every change.
+  if (!placesFound_ || !tp::stillClear(shown, places_) || !places_.fits || specials > placedSpecials_) {
+    places_ = tp::choosePlaces(shown, specials, kOwnBand);
+    placesFound_ = true;
+  }
+  placedSpecials_ = specials;
+}
+
+std::vector<float> UINoticeView::targets() const {
   std::vector<float> risen;
   size_t specials = 0;
   for (const Notice& n : notices) {
@@ -172,62 +202,85 @@ void UINoticeView::placeToasts(float dt) {
     else
       risen.push_back(n.rise - kRiseFrom);
   }
-  // The places are kept while nothing they may not cover comes into them and
-  // they hold the toasts, so that toasts do not wander with every change.
-  if (!placesFound_ || !tp::stillClear(shown, places_) || !places_.fits || specials > placedSpecials_) {
-    places_ = tp::choosePlaces(shown, specials, kOwnBand);
-    placesFound_ = true;
-  }
-  placedSpecials_ = specials;
   const tp::Stack stacked = tp::stack(places_, specials, risen);
+  std::vector<float> out;
+  size_t nextSpecial = 0, nextOrdinary = 0;
+  for (const Notice& n : notices)
+    out.push_back(n.special ? stacked.special[nextSpecial++] : stacked.ordinary[nextOrdinary++]);
+  return out;
+}
+
+bool UINoticeView::overForbidden(const std::vector<tp::Obstacle>& shown, const Notice& n, float from,
+                                 float to) const {
+  const float h = heightOf(n);
+  const eng::RectF strip{tp::kStripLeft, std::min(from, to) - h / 2, tp::kStripWidth,
+                         std::fabs(to - from) + h};
+  return std::any_of(shown.begin(), shown.end(), [&](const tp::Obstacle& o) {
+    return !tp::coverable(o, places_.tier) && o.box.x < strip.x + strip.w && o.box.x + o.box.w > strip.x &&
+           o.box.y < strip.y + strip.h && o.box.y + o.box.h > strip.y;
+  });
+}
+
+void UINoticeView::moveToasts(const std::vector<tp::Obstacle>& shown, const std::vector<float>& targets,
+                              float dt) {
   // 16 units in a frame of 1/60 s: as fast at any frame rate.
   const float step = kMoveStep * 60.0f * std::max(0.0f, dt);
-  // Whether the strip, on its way from one height to another, passes over
-  // what it may not cover.
-  const auto over = [&](const Notice& n, float from, float to) {
-    const float h = heightOf(n);
-    const eng::RectF strip{tp::kStripLeft, std::min(from, to) - h / 2, tp::kStripWidth,
-                           std::fabs(to - from) + h};
-    return std::any_of(shown.begin(), shown.end(), [&](const tp::Obstacle& o) {
-      return !tp::coverable(o, places_.tier) && o.box.x < strip.x + strip.w && o.box.x + o.box.w > strip.x &&
-             o.box.y < strip.y + strip.h && o.box.y + o.box.h > strip.y;
-    });
-  };
-  std::vector<float> targets, glided;
-  size_t nextSpecial = 0, nextOrdinary = 0;
-  bool blocked = false;
-  float lastOrdinary = -1, highestOrdinary = float(eng::kCanvasHeight);
+  const float fade = std::max(0.0f, dt) / tp::kFadeSeconds;
+  float highestOrdinary = float(eng::kCanvasHeight);
   for (const Notice& n : notices)
-    if (!n.special && n.at >= 0) highestOrdinary = std::min(highestOrdinary, n.at - tp::kStripHeight / 2);
-  for (const Notice& n : notices) {
-    const float h = heightOf(n);
-    const float target = n.special ? stacked.special[nextSpecial++] : stacked.ordinary[nextOrdinary++];
-    float at = std::clamp(target, n.at - step, n.at + step);
-    if (n.at < 0) {
+    if (!n.special && n.motion.at >= 0)
+      highestOrdinary = std::min(highestOrdinary, n.motion.at - tp::kStripHeight / 2);
+  // Where each newcomer comes in, and whether every way is clear of what the
+  // toasts may not cover.
+  std::vector<float> joins(notices.size(), -1);
+  bool wayClear = true;
+  float lastOrdinary = -1;
+  for (size_t i = 0; i < notices.size(); ++i) {
+    const Notice& n = notices[i];
+    const float h = heightOf(n), target = targets[i];
+    float at = std::clamp(target, n.motion.at - step, n.motion.at + step);
+    if (n.motion.at < 0) {
       // A newcomer joins behind the toasts still on their way, never across them.
       at = target;
       if (!n.special && lastOrdinary >= 0)
         at = std::clamp(std::max(target, lastOrdinary + tp::kStripHeight + tp::kGap), h / 2,
                         float(eng::kCanvasHeight) - h / 2);
       if (n.special) at = std::clamp(std::min(target, highestOrdinary - tp::kGap - h / 2), h / 2, target);
+      joins[i] = at;
     }
     if (!n.special) lastOrdinary = at;
-    blocked = blocked || over(n, n.at < 0 ? at : n.at, target);
-    targets.push_back(target);
-    glided.push_back(at);
+    wayClear = wayClear && !overForbidden(shown, n, n.motion.at < 0 ? at : n.motion.at, target);
   }
   // A way that passes over what they may not cover (a popup opened over them,
-  // the lobby's rows once it closed) is not taken: they are at their new
-  // places at once, seen nowhere between.
+  // the lobby's rows once it closed) is not taken: they fade out where they
+  // stand and in at their new places; a newcomer comes in at its place.
   for (size_t i = 0; i < notices.size(); ++i) {
     Notice& n = notices[i];
-    n.at = blocked ? targets[i] : glided[i];
-    moving_ = moving_ || std::fabs(n.at - targets[i]) > 0.01f;
+    if (n.motion.at < 0)
+      n.motion = {wayClear ? joins[i] : targets[i], 1, false};
+    else
+      n.motion = tp::move(n.motion, targets[i], step, fade, wayClear);
+    moving_ =
+        moving_ || n.motion.leaving || n.motion.alpha < 1 || std::fabs(n.motion.at - targets[i]) > 0.01f;
+  }
+}
+
+void UINoticeView::showToasts(const std::vector<tp::Obstacle>& shown) {
+  std::vector<eng::Graphic*> graphics;
+  for (const Notice& n : notices) {
     eng::SceneObject* obj = n.node.get();
     if (!obj) continue;
-    obj->setLocalPosition({0, canvasY(n.at), 0});
-    const bool hidden = over(n, n.at, n.at);
+    obj->setLocalPosition({0, canvasY(n.motion.at), 0});
+    // One fading out stands where it stood as it goes; one that stands over
+    // what it may not cover (no place had room) is not drawn.
+    const bool hidden =
+        n.motion.alpha <= 0 || (!n.motion.leaving && overForbidden(shown, n, n.motion.at, n.motion.at));
     if (obj->activeSelf() == hidden) obj->setActive(!hidden);
+    // A toast holds no button, so the press tint of its pictures and texts is
+    // free to carry its fade.
+    graphics.clear();
+    obj->getComponentsInChildren<eng::Graphic>(graphics, true);
+    for (eng::Graphic* g : graphics) g->setStateTint({1, 1, 1, n.motion.alpha});
   }
 }
 

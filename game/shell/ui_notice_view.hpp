@@ -6,7 +6,8 @@
 // lobby texts the open popup's mask dims, else over its close hint. A toast
 // that must change places moves there at most 16 units a frame; where its
 // way would pass over what it may not cover (a popup opened or closed under
-// it) it is there at once.
+// it) it fades out where it stands and in at its new place
+// (toast_places::move).
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +23,9 @@ class UINoticeView : public UIBaseView {
   struct Notice {
     eng::ObjHandle node;
     bool special = false;
-    float rise = 570.0f;  // an ordinary one's local height, 570 up to 780
-    float left = 1.0f;    // a special one's remaining seconds
-    float at = -1.0f;     // its middle on the canvas, from the top; below zero before its first place
+    float rise = 570.0f;          // an ordinary one's local height, 570 up to 780
+    float left = 1.0f;            // a special one's remaining seconds
+    toast_places::Motion motion;  // where it stands on the canvas and how much of it shows
   };
 
   eng::SceneObject* NoticePanel = nullptr;
@@ -38,7 +39,7 @@ class UINoticeView : public UIBaseView {
   static constexpr float kRiseFrom = 570.0f;
   static constexpr float kSpecialAt = 670.0f;
   // The most a toast moves in a frame of 1/60 s on its way to a new place.
-  static constexpr float kMoveStep = 16.0f;
+  static constexpr float kMoveStep = toast_places::kMoveStep;
 
   void AddNotice(const std::string& text);
   void AddSpecialNotice(const std::string& text);
@@ -71,6 +72,18 @@ class UINoticeView : public UIBaseView {
  private:
   eng::SceneObject* place(const eng::LayoutTemplate& prefab, const std::string& text, float y);
   std::vector<eng::ObjHandle> handles(bool special) const;
+  // The four steps of placing: the places over what shows (kept while they
+  // stay good), each toast's target in them, each toast's frame of motion
+  // towards it, and showing each where it is.
+  void findPlaces(const std::vector<toast_places::Obstacle>& shown);
+  std::vector<float> targets() const;
+  void moveToasts(const std::vector<toast_places::Obstacle>& shown, const std::vector<float>& targets,
+                  float dt);
+  void showToasts(const std::vector<toast_places::Obstacle>& shown);
+  // Whether the toast's strip, from one height to another, passes over what
+  // it may not cover at the places' tier.
+  bool overForbidden(const std::vector<toast_places::Obstacle>& shown, const Notice& n, float from,
+                     float to) const;
 
   toast_places::Places places_;
   bool placesFound_ = false;

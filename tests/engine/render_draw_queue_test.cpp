@@ -83,7 +83,8 @@ class DrawQueue : public testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  // 311 x 553: an uneven scale, edges off the output's pixels.
+  // 389 x 691: an uneven scale, edges off the output's pixels, above the
+  // smallest window.
   std::unique_ptr<SdlRenderer> window(const char* driver) {
     ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
     ScopedEnv named{"SDL_RENDER_DRIVER", driver};
@@ -92,8 +93,8 @@ class DrawQueue : public testing::Test {
     cfg.assetRoot = root_.string();
     cfg.vsync = false;
     cfg.fitToDisplay = false;
-    cfg.windowWidth = 311;
-    cfg.windowHeight = 553;
+    cfg.windowWidth = 389;
+    cfg.windowHeight = 691;
     auto r = std::make_unique<SdlRenderer>(cfg);
     if (!r->ok() || !r->window()) return nullptr;
     return r;

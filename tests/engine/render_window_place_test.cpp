@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -84,10 +85,12 @@ TEST(WindowPlace, AKeptPlaceIsReadBackOnlyWhileItIsSane) {
       {"a,b,c,d", std::nullopt},
       {"100, 50,513,912", std::nullopt},
       {"100,50,99999999999,912", std::nullopt},
-      {"100,50,10,10", std::nullopt},       // absurdly small
-      {"0,0,20000,20000", std::nullopt},    // absurdly large
-      {"0,0,1920,1200", std::nullopt},      // larger than its display
-      {"5000,3000,513,912", std::nullopt},  // off every display
+      {"100,50,10,10", std::nullopt},    // absurdly small
+      {"100,50,300,533", std::nullopt},  // under the smallest window: its texts would not read
+      {"100,50,360,640", WindowPlace{100, 50, 360, 640}},  // the smallest window
+      {"0,0,20000,20000", std::nullopt},                   // absurdly large
+      {"0,0,1920,1200", std::nullopt},                     // larger than its display
+      {"5000,3000,513,912", std::nullopt},                 // off every display
       {"-2000,100,513,912", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -203,8 +206,9 @@ TEST_F(WindowStarts, APlaceThePlayerGivesIsKeptForTheNextStart) {
     const WindowPlace first = placeOf(w);
     EXPECT_EQ((SizeI{first.w, first.h}), fitted);
     EXPECT_EQ(first.x, area->x + (area->w - fitted.w) / 2);
-    // The player drags it smaller and elsewhere.
-    moved = {area->x + 30, area->y + 40, fitted.w - 90, fitted.h - 160};
+    // The player drags it smaller (not under the smallest window) and elsewhere.
+    moved = {area->x + 30, area->y + 40, fitted.w - 27, fitted.h - 48};
+    ASSERT_GE(moved.w, kSmallestWindow.w);
     playerPlaces(w, moved);
     host->runFrames(2);
   }
@@ -317,4 +321,54 @@ TEST_F(WindowStarts, TheWindowIsTitledWithTheGamesNameAndCarriesItsIcon) {
   auto host = start();
   ASSERT_NE(window(), nullptr);
   EXPECT_FALSE(host->logged("window: no icon")) << "the shipped icon was not read";
+}
+
+// The smallest text (kReadableFontSize) is drawn 9 px high or more at every
+// window size: the window neither opens nor is made smaller than the size at
+// which it is 9 px.
+TEST_F(WindowStarts, NoWindowIsSmallerThanTheOneWhoseSmallestTextIsNinePixelsHigh) {
+  EXPECT_EQ(kSmallestWindow, (SizeI{360, 640}));
+  EXPECT_EQ(kReadableFontSize * kSmallestWindow.h, kLeastTextPixels * kCanvasHeight);
+  auto host = start();
+  SDL_Window* w = window();
+  ASSERT_NE(w, nullptr);
+  const auto smallestText = [&] {
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(SDL_GetRenderer(w), &sx, &sy);
+    return float(kReadableFontSize) * std::min(sx, sy);
+  };
+  struct Case {
+    SizeI asked, got;
+  };
+  const std::vector<Case> cases = {
+      {{180, 320}, {360, 640}},    // the old smallest: every text 3-5 px high
+      {{100, 100}, {360, 640}},    //
+      {{359, 639}, {360, 640}},    // a pixel under
+      {{1000, 320}, {1000, 640}},  // wide and short: the height held
+      {{300, 1500}, {360, 1500}},  // narrow and tall: the width held
+      {{360, 640}, {360, 640}},    // the smallest: 9 px exactly
+      {{389, 691}, {389, 691}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.asked.w) + "x" + std::to_string(c.asked.h));
+    SDL_SetWindowSize(w, c.asked.w, c.asked.h);
+    host->runFrames(1);
+    const WindowPlace p = placeOf(w);
+    EXPECT_EQ((SizeI{p.w, p.h}), c.got);
+    EXPECT_GE(smallestText(), float(kLeastTextPixels) - 0.001f);
+  }
+}
+
+TEST_F(WindowStarts, AWindowAskedSmallerThanTheSmallestOpensAtTheSmallest) {
+  RendererConfig cfg;
+  cfg.kind = RendererKind::Window;
+  cfg.assetRoot = assets_.string();
+  cfg.vsync = false;
+  cfg.fitToDisplay = false;
+  cfg.windowWidth = 180;
+  cfg.windowHeight = 320;
+  SdlRenderer r(cfg);
+  ASSERT_TRUE(r.ok() && r.window()) << "no window on the offscreen driver";
+  const WindowPlace p = placeOf(r.window());
+  EXPECT_EQ((SizeI{p.w, p.h}), kSmallestWindow);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/sdl_renderer.hpp"
+#include "engine/render/window_placement.hpp"
 #include "engine/resources/resources.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "game/masterdata/master_manager.hpp"
@@ -21,15 +22,16 @@ using namespace screen_support;
 
 namespace {
 
-// A small window (a quarter of the canvas's size) in SDL's offscreen video driver.
+// The smallest window the game allows (half the canvas's size) in SDL's
+// offscreen video driver.
 std::unique_ptr<eng::SdlRenderer> smallWindow() {
   eng::RendererConfig cfg;
   cfg.kind = eng::RendererKind::Window;
   cfg.assetRoot = eng::Resources::get().root().string();
   cfg.vsync = false;
   cfg.fitToDisplay = false;
-  cfg.windowWidth = 180;
-  cfg.windowHeight = 320;
+  cfg.windowWidth = eng::kSmallestWindow.w;
+  cfg.windowHeight = eng::kSmallestWindow.h;
   return std::make_unique<eng::SdlRenderer>(cfg);
 }
 

@@ -3,22 +3,27 @@
 // toasts stand and the next opened over them, for a new, a mid and a late
 // player. In no frame does a toast that shows leave the canvas, lie over
 // another, or lie over a text it may not cover (the open screen's own texts
-// but its close hint; with no popup open, any text; a lobby count); no toast
-// moves more than 16 units between two frames beyond its rise.
+// but its close hint; with no popup open, any text; a lobby count) but as it
+// fades out where it stood; no toast moves more than 16 units beyond its rise
+// between two frames in which it is seen, and none that has anything to show
+// is hidden.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/render/null_renderer.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_runtime.hpp"
 #include "game/masterdata/master_manager.hpp"
+#include "game/shell/notice_manager.hpp"
 #include "support/screen_support.hpp"
 
 using namespace screen_support;
@@ -36,8 +41,8 @@ struct Watch {
   explicit Watch(eng::TestHost& h) : host(h) {}
   eng::TestHost& host;
   std::vector<std::pair<eng::ObjHandle, float>> lastAt;  // each shown toast's middle in the frame before
-  toast_places::Places lastPlaces;
-  int seen = 0;  // frames with a toast showing
+  int seen = 0;                                          // frames with a toast showing
+  int toastFrames = 0;                                   // toasts on screen, summed over the frames
   std::vector<std::string> faults;
 
   void fault(const std::string& what) {
@@ -53,22 +58,30 @@ struct Watch {
 
   void check(const std::string& step) {
     UINoticeView& view = noticeView();
-    // A screen that opened or closed under the toasts took their places: the
-    // way to the new ones would cross its rows, so they are there at once.
-    const bool placesTaken = !(view.places() == lastPlaces);
-    lastPlaces = view.places();
     std::vector<eng::RectF> strips;
     std::vector<std::pair<eng::ObjHandle, float>> at;
+    std::vector<eng::SceneObject*> leaving;
     for (const UINoticeView::Notice& n : view.notices) {
       eng::SceneObject* obj = n.node.get();
-      if (!obj || !obj->activeInHierarchy()) continue;
-      at.emplace_back(n.node, n.at);
+      if (!obj) continue;
+      ++toastFrames;
+      // A toast with anything of it to show stands where it shows: hidden,
+      // its place would lie over what it may not cover.
+      if (!obj->activeInHierarchy()) {
+        if (n.motion.alpha > 0) fault(step + ": " + host.pathOf(obj) + " hidden");
+        continue;
+      }
+      if (n.motion.alpha <= 0) continue;
+      if (n.motion.leaving) leaving.push_back(obj);
+      at.emplace_back(n.node, n.motion.at);
+      // Between two frames in which it is seen, a toast moves at most a
+      // step beyond its rise: a popup opened or closed under it too.
       const auto it =
           std::find_if(lastAt.begin(), lastAt.end(), [&](const auto& last) { return last.first == n.node; });
-      if (it != lastAt.end() && !placesTaken) {
+      if (it != lastAt.end()) {
         const float rise = n.special ? 0.0f : view.moveSpeed * float(host.options().dt);
-        if (std::fabs(n.at - it->second) > UINoticeView::kMoveStep + rise + 0.01f)
-          fault(step + ": " + host.pathOf(obj) + " moved " + std::to_string(n.at - it->second));
+        if (std::fabs(n.motion.at - it->second) > UINoticeView::kMoveStep + rise + 0.01f)
+          fault(step + ": " + host.pathOf(obj) + " moved " + std::to_string(n.motion.at - it->second));
       }
       const eng::RectF strip = obj->find("Bg")->getComponent<eng::Image>()->canvasRect();
       if (strip.x < 0 || strip.y < 0 || strip.x + strip.w > eng::kCanvasWidth ||
@@ -102,7 +115,12 @@ struct Watch {
       if (f.kind == eng::LayoutFault::Kind::Outside && toast(f.first))
         fault(step + ": OUTSIDE " + host.pathOf(f.first));
       if (f.kind != eng::LayoutFault::Kind::Overlap || !(toast(f.first) || toast(f.second))) continue;
+      eng::SceneObject* over = toast(f.first) ? f.first : f.second;
       eng::SceneObject* under = toast(f.first) ? f.second : f.first;
+      // One fading out where it stood goes as the popup comes.
+      if (!toast(under) && std::any_of(leaving.begin(), leaving.end(),
+                                       [&](eng::SceneObject* l) { return over == l || over->isChildOf(l); }))
+        continue;
       if (toast(under) || !mayCover(under))
         fault(step + ": OVERLAP " + host.pathOf(f.first) + " " + host.pathOf(f.second));
     }
@@ -202,5 +220,70 @@ INSTANTIATE_TEST_SUITE_P(Saves, ToastPlacement, testing::Values("", "mid_game.js
                                   : s.substr(0, s.find('_')) == "mid" ? "Mid"
                                                                       : "Late";
                          });
+
+// The buttons of every open screen that a strip lies over, the lobby's under
+// a popup's mask too.
+std::vector<std::string> buttonsUnder(eng::TestHost& host, const eng::RectF& strip) {
+  std::vector<std::string> out;
+  for (const auto& [name, v] : UIManager::Instance().uiList) {
+    if (!v.get() || name == "UINotice") continue;
+    std::vector<eng::Button*> buttons;
+    v->sceneObject()->getComponentsInChildren<eng::Button>(buttons);
+    for (eng::Button* b : buttons) {
+      eng::SceneObject* node = b->sceneObject();
+      if (!node->activeInHierarchy() || !node->rectTransform()) continue;
+      // A popup's mask is a button that closes it: a toast lies over it anyway.
+      if (node->name().find("Mask") != std::string::npos) continue;
+      eng::RectF box;
+      if (canvasRectOf(host, host.pathOf(node), box) && !box.intersect(strip).empty())
+        out.push_back(host.pathOf(node));
+    }
+  }
+  return out;
+}
+
+// Under the small 兑换码 popup (its board across the battle's lower part),
+// a special toast stands where it covers no button, alone or with ordinary
+// toasts rising: the battle above the board is free, the top row's buttons
+// under the mask are not covered.
+TEST(ToastPlacement, ASpecialToastUnderTheCodePopupCoversNoButton) {
+  if (!test_support::gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  eng::TestHostOptions options;
+  options.dt = 1.0f / 60;
+  auto host = bootToTitle(options);
+  ASSERT_TRUE(enterLobby(*host, [&](eng::TestHost&) { loadSave("late_game.json"); }));
+  // Texts measured as a window draws them, as a player sees the places.
+  auto* headless = dynamic_cast<eng::NullRenderer*>(eng::UiRuntime::renderer());
+  if (headless) headless->measureWithDrawnFont(true);
+  ASSERT_TRUE(host->press(kLobby + "TopPanel/OpenActiveCodeBtn"));
+  host->runFrames(3);
+  ASSERT_TRUE(isOpen("UIActiveCode"));
+  const char* shots = std::getenv("GLIMMER_TOAST_SHOTS");
+  for (const int ordinary : {0, 3}) {
+    SCOPED_TRACE(std::to_string(ordinary) + " ordinary toasts");
+    clearToasts();
+    host->runFrames(70);
+    NoticeManager& nm = NoticeManager::Instance();
+    for (int i = 0; i < ordinary; ++i) {
+      nm.addMessage("材料不足");
+      host->runFrames(30);
+    }
+    nm.addSpecialMessage("<color=#4EFF00>战力提高  1234</color>");
+    for (int frame = 1; frame <= 40; ++frame) {
+      host->runFrames(1);
+      const std::vector<eng::ObjHandle> specials = noticeView().specialToasts();
+      ASSERT_EQ(specials.size(), 1u) << frame;
+      eng::SceneObject* special = specials.front().get();
+      ASSERT_TRUE(special && special->activeInHierarchy()) << frame;
+      const eng::RectF strip = special->find("Bg")->getComponent<eng::Image>()->canvasRect();
+      for (const std::string& b : buttonsUnder(*host, strip))
+        ADD_FAILURE() << "frame " << frame << ": the special toast at " << strip.y << " covers " << b;
+      if (shots && frame == 10)
+        eng::UiRuntime::screenshot(std::string(shots) + "/code_popup_special_" + std::to_string(ordinary) +
+                                   ".png");
+    }
+  }
+  if (headless) headless->measureWithDrawnFont(false);
+}
 
 }  // namespace

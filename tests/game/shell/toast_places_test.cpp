@@ -1,9 +1,12 @@
-// The two steps of placing toasts, each alone: finding the places over what
-// shows, and stacking toasts in them.
+// The three steps of placing toasts, each alone: finding the places over what
+// shows, stacking toasts in them, and a toast's way to its place frame by frame.
 #include "game/shell/toast_places.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tp = toast_places;
@@ -93,6 +96,62 @@ TEST(ToastPlaces, StackedToastsRiseFromTheFootAndNeverTouch) {
   const tp::Stack shared = tp::stack({kOwn, kOwn, 0, true}, 1, {210});
   EXPECT_NEAR(shared.special[0], kOwn.top + tp::kSpecialHeight / 2, 0.01);
   EXPECT_GE(shared.ordinary[0] - h / 2, kOwn.top + tp::kSpecialHeight + tp::kGap - 0.01);
+}
+
+TEST(ToastPlaces, AToastFollowsItsPlaceAStepAFrameOrFadesOutWhereItStandsAndInAtTheNewOne) {
+  const float step = tp::kMoveStep, fade = 0.25f;
+  struct Case {
+    const char* what;
+    tp::Motion from;
+    float target;
+    bool wayClear;
+    tp::Motion to;
+  };
+  const std::vector<Case> cases = {
+      {"a newcomer stands at its place at once", {-1, 1, false}, 700, false, {700, 1, false}},
+      {"within a step: there", {300, 1, false}, 310, false, {310, 1, false}},
+      {"farther, the way clear: a step towards it", {300, 1, false}, 500, true, {316, 1, false}},
+      {"farther down, the way clear: a step down", {300, 1, false}, 100, true, {284, 1, false}},
+      {"farther, the way over a row: fades out where it stands",
+       {300, 1, false},
+       1000,
+       false,
+       {300, 0.75f, true}},
+      {"fading out, the way cleared: still fades out", {300, 0.5f, true}, 1000, true, {300, 0.25f, true}},
+      {"faded out: at its new place, nothing of it showing",
+       {300, 0.25f, true},
+       1000,
+       false,
+       {1000, 0, false}},
+      {"at its new place: fades in, following it", {1000, 0, false}, 1005, false, {1005, 0.25f, false}},
+      {"its place back within a step: fades in where it stands",
+       {300, 0.5f, true},
+       305,
+       false,
+       {305, 0.75f, false}},
+      {"a fade in never passes whole", {1000, 0.9f, false}, 1000, false, {1000, 1, false}},
+      {"a frame of no time moves nothing", {300, 1, false}, 1000, false, {300, 1, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool still = c.what == std::string_view("a frame of no time moves nothing");
+    const tp::Motion m = tp::move(c.from, c.target, still ? 0 : step, still ? 0 : fade, c.wayClear);
+    EXPECT_NEAR(m.at, c.to.at, 0.01);
+    EXPECT_NEAR(m.alpha, c.to.alpha, 0.01);
+    EXPECT_EQ(m.leaving, c.to.leaving);
+  }
+  // Frame by frame to a place a popup's rows lie before: between two frames
+  // that show it, it is never more than a step apart.
+  tp::Motion m{250, 1, false};
+  int frames = 0;
+  for (; frames < 60 && !(m.at == 1200 && m.alpha == 1); ++frames) {
+    const tp::Motion before = m;
+    m = tp::move(m, 1200, step, fade, false);
+    if (before.alpha > 0 && m.alpha > 0) {
+      EXPECT_LE(std::fabs(m.at - before.at), step) << frames;
+    }
+  }
+  EXPECT_EQ(frames, 8);  // four out, the one unseen among them, four in
 }
 
 }  // namespace
