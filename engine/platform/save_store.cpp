@@ -96,8 +96,10 @@ bool SaveStore::write(std::string_view slot, std::string_view text, std::string*
                                std::to_string(file_io::kSlotMaxBytes) + "-byte bound";
     return fail(EFBIG, "save store: slot " + std::string(slot) + " not written: " + reason, reason);
   }
-  if (std::string refusal; !folder_lock::beforeWrite(folder_, &refusal))
-    return fail(ESTALE, "save store: " + refusal + " (" + folder_ + "), slot not written", refusal);
+  if (std::string refusal; !folder_lock::beforeWrite(folder_, &refusal)) {
+    const int error = errno;
+    return fail(error, "save store: " + refusal + " (" + folder_ + "), slot not written", refusal);
+  }
   if (!file_io::makeDirs(folder_)) {
     const int error = errno;
     return fail(error, "save store: cannot create folder " + folder_,
@@ -140,8 +142,9 @@ std::optional<std::string> SaveStore::setAside(std::string_view slot) {
   const std::string base = path + ".unreadable-" + stamp;
   file_io::waitWhileStalled();
   if (std::string refusal; !folder_lock::beforeWrite(folder_, &refusal)) {
+    const int error = errno;
     Log::error("save store: slot " + std::string(slot) + " not set aside: " + refusal);
-    errno = ESTALE;
+    errno = error;
     return std::nullopt;
   }
   for (int n = 0; n < 1000; ++n) {
