@@ -90,11 +90,15 @@ bool SaveStore::write(std::string_view slot, std::string_view text, std::string*
     return fail(EILSEQ, "save store: slot " + std::string(slot) + " text is not UTF-8, not written",
                 "text is not UTF-8");
   // The reader refuses a slot past its bound: such a slot is never written,
-  // or the next start would find it unreadable.
+  // or the next start would find it unreadable. The reason names no size, so
+  // that saves growing past the bound one after another are one failure.
   if (encoded->size() > file_io::kSlotMaxBytes) {
-    const std::string reason = "the save is " + std::to_string(encoded->size()) + " bytes, past the slot's " +
-                               std::to_string(file_io::kSlotMaxBytes) + "-byte bound";
-    return fail(EFBIG, "save store: slot " + std::string(slot) + " not written: " + reason, reason);
+    const std::string reason =
+        "the save is larger than the slot's bound of " + std::to_string(file_io::kSlotMaxBytes) + " bytes";
+    return fail(EFBIG,
+                "save store: slot " + std::string(slot) + " not written: " + reason + " (" +
+                    std::to_string(encoded->size()) + " bytes)",
+                reason);
   }
   if (std::string refusal; !folder_lock::beforeWrite(folder_, &refusal)) {
     const int error = errno;

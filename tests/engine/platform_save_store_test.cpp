@@ -248,13 +248,15 @@ TEST_F(SaveStoreTest, TheWriterNeverWritesASlotItsReaderRefuses) {
   EXPECT_FALSE(store.write("slot", largest + "a"));
   EXPECT_EQ(errno, EFBIG);
   EXPECT_TRUE(
-      log.contains("save store: slot slot not written: the save is 67108865 bytes, past the slot's "
-                   "67108864-byte bound"));
+      log.contains("save store: slot slot not written: the save is larger than the slot's bound of 67108864 "
+                   "bytes (67108865 bytes)"));
   EXPECT_EQ(store.read("slot"), largest);
   // Escapes count as written: 32 Mi quotes take 64 MiB escaped, and two more.
   std::string why;
+  LogCapture quiet;
   EXPECT_FALSE(store.write("slot", std::string(file_io::kSlotMaxBytes / 2, '"'), &why));
-  EXPECT_EQ(why.rfind("the save is 67108866 bytes", 0), 0u) << why;
+  EXPECT_EQ(why, "the save is larger than the slot's bound of 67108864 bytes");
+  EXPECT_TRUE(quiet.lines().empty());
   EXPECT_EQ(store.read("slot"), largest);
 }
 
