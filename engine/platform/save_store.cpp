@@ -112,9 +112,12 @@ bool SaveStore::write(std::string_view slot, std::string_view text, std::string*
   const std::string path = slotPath(slot);
   // A link at the slot's name is replaced by the slot itself, as every write
   // renames the new slot over the name; the file it named is left as it was.
-  // A link to nothing is replaced without a word: nothing is left behind.
+  // A link to nothing, or to what is no file (set aside as unreadable), is
+  // replaced without a word more.
   std::string linkedTo;
-  if (struct stat st; ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && file_io::exists(path)) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 &&
+      S_ISREG(st.st_mode)) {
     std::error_code ec;
     linkedTo = std::filesystem::read_symlink(path, ec).string();
   }
