@@ -27,10 +27,14 @@ std::atomic<WriteCheck> g_writeCheck{nullptr};
 std::mutex g_stallMutex;
 std::condition_variable g_stallEnds;
 int g_stalledCallers = 0;
+std::atomic<StepHook> g_stepHook{nullptr};
 
 }  // namespace
 
+void setStepHook(StepHook hook) { g_stepHook.store(hook); }
+
 void waitWhileStalled() {
+  if (const StepHook hook = g_stepHook.load()) hook();
   if (g_fault.load() != Fault::Stall) return;
   std::unique_lock lock(g_stallMutex);
   ++g_stalledCallers;
@@ -226,6 +230,7 @@ bool writeIn(const Folder& folder, const std::string& path, const std::string& b
     errno = failure;
     return false;
   }
+  waitWhileStalled();
   if (!backupPath.empty() && existsAt(folder, name)) {
     // The backup is best effort: a failure here must not stop the save. It is
     // made in the same folder, whatever its path names by now.
@@ -251,6 +256,7 @@ bool writeIn(const Folder& folder, const std::string& path, const std::string& b
       }
     }
   }
+  waitWhileStalled();
   if (::renameat(folder.fd, tmp.c_str(), folder.fd, name.c_str()) != 0) {
     const int failure = errno;
     ::unlinkat(folder.fd, tmp.c_str(), 0);
@@ -336,7 +342,12 @@ std::optional<std::string> readAll(const std::string& path, size_t maxBytes) {
   // Without blocking: a pipe at the name, with nobody at its other end, would
   // keep the open waiting for ever.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    // A socket, or a device without its driver, cannot even be opened: no
+    // regular file, like the others.
+    if (errno == ENXIO || errno == ENODEV || errno == EOPNOTSUPP) errno = EINVAL;
+    return std::nullopt;
+  }
   return readOpened(fd, maxBytes);
 }
 

@@ -29,8 +29,8 @@ inline constexpr size_t kUnbounded = static_cast<size_t>(-1);
 
 // The whole file, or nothing when it is missing or cannot be read. Only a
 // regular file (a link to one included) is read, and only up to maxBytes:
-// anything else there (a pipe, a device, a folder) or a larger file gives
-// nothing at once: errno ENOENT when nothing is there, EINVAL for
+// anything else there (a pipe, a socket, a device, a folder) or a larger file
+// gives nothing at once: errno ENOENT when nothing is there, EINVAL for
 // what is no regular file, EFBIG for one past the bound.
 std::optional<std::string> readAll(const std::string& path, size_t maxBytes = kUnbounded);
 
@@ -85,5 +85,10 @@ void injectFault(Fault fault);
 void waitWhileStalled();
 // Waits until a caller is held by Stall: false when none is within maxSeconds.
 bool stalledCallerWaiting(double maxSeconds);
+// Test seam: runs at each point where Stall can hold a caller (each step of
+// a write, each link or rename the stores make), before it would wait; a
+// test that ends the process there sees what each step leaves on disk.
+using StepHook = void (*)();
+void setStepHook(StepHook hook);
 
 }  // namespace eng::file_io

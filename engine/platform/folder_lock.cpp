@@ -161,10 +161,12 @@ bool beforeWrite(const std::string& folder, std::string* why) {
   s.answered.wait(lock, [&] { return s.hasAnswer; });
   if (s.ended) {
     if (why) *why = "this run's progress is not saved";
+    errno = ECANCELED;
     return false;
   }
   if (s.gone || (s.lock == ProcessLock::Held && !stillLocked(s))) {
     if (why) *why = "the data folder was moved or removed while the game ran";
+    errno = ESTALE;
     return false;
   }
   if (s.lock != ProcessLock::Held) {
@@ -174,6 +176,7 @@ bool beforeWrite(const std::string& folder, std::string* why) {
   }
   if (s.lock == ProcessLock::Busy) {
     if (why) *why = "another game holds the data folder";
+    errno = EBUSY;
     return false;
   }
   return true;

@@ -33,7 +33,8 @@ int firstError();
 // the lock is not held, asks for it again. False, with the reason in `why`,
 // when another game holds the folder, or when the path no longer names the
 // folder locked (moved or removed in play; said once, and final), so nothing
-// may be written. True for any folder not started on. Every atomic write of
+// may be written; errno then EBUSY, ESTALE, or ECANCELED once saving has
+// ended. True for any folder not started on. Every atomic write of
 // the file layer into the folder asks it too.
 bool beforeWrite(const std::string& folder, std::string* why = nullptr);
 

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -106,12 +107,15 @@ std::string obtainDeviceId(PlatformState& s, const std::function<void()>& answer
       Log::error("device identifier file is damaged; a new identifier is made");
       id.clear();
     }
-  } else if (errno == EINVAL || errno == EFBIG) {
-    // A pipe, a device or a huge file at its name: kept, out of the way.
-    const bool big = errno == EFBIG;
+  } else if (errno == EINVAL || errno == EFBIG || errno == EACCES || errno == EPERM || errno == ELOOP) {
+    // A pipe, a socket, a device, a huge file or one that cannot be read at
+    // its name: kept, out of the way.
+    const int error = errno;
+    const std::string what = error == EFBIG    ? std::string("too large")
+                             : error == EINVAL ? std::string("not a regular file")
+                                               : std::string("cannot be read: ") + std::strerror(error);
     const auto aside = file_io::moveAside(path);
-    Log::error("device identifier: " + path + " is no identifier file (" +
-               (big ? std::string("too large") : std::string("not a regular file")) + ")" +
+    Log::error("device identifier: " + path + " is no identifier file (" + what + ")" +
                (aside ? "; moved to " + *aside : std::string()) + "; a new identifier is made");
   }
   if (id.empty()) {

@@ -28,6 +28,12 @@ std::string reasonInChinese(int error) {
       return "路径太长";
     case EIO:
       return "磁盘读写出错";
+    case EFBIG:
+      return "文件超过了大小上限";
+    case ESTALE:
+      return "存档文件夹已不在原处";
+    case EBUSY:
+      return "另一个游戏正在使用存档文件夹";
     default:
       return "系统错误，错误码 " + std::to_string(error);
   }

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <simdjson.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/device_clock.hpp"
@@ -73,34 +75,66 @@ std::optional<std::string> SaveStore::readBackup(std::string_view slot) const {
 }
 
 bool SaveStore::write(std::string_view slot, std::string_view text, std::string* why, bool replaceBackup) {
-  auto fail = [why](std::string line, std::string reason) {
+  auto fail = [why](int error, std::string line, std::string reason) {
     if (why) {
       *why = std::move(reason);
     } else {
       Log::error(line);
     }
+    errno = error;
     return false;
   };
-  if (!validSlotId(slot)) return fail("save store: invalid slot id", "invalid slot id");
+  if (!validSlotId(slot)) return fail(EINVAL, "save store: invalid slot id", "invalid slot id");
   auto encoded = json_text::encodeString(text);
   if (!encoded)
-    return fail("save store: slot " + std::string(slot) + " text is not UTF-8, not written",
+    return fail(EILSEQ, "save store: slot " + std::string(slot) + " text is not UTF-8, not written",
                 "text is not UTF-8");
-  if (std::string refusal; !folder_lock::beforeWrite(folder_, &refusal))
-    return fail("save store: " + refusal + " (" + folder_ + "), slot not written", refusal);
+  // The reader refuses a slot past its bound: such a slot is never written,
+  // or the next start would find it unreadable. The reason names no size, so
+  // that saves growing past the bound one after another are one failure.
+  if (encoded->size() > file_io::kSlotMaxBytes) {
+    const std::string reason =
+        "the save is larger than the slot's bound of " + std::to_string(file_io::kSlotMaxBytes) + " bytes";
+    return fail(EFBIG,
+                "save store: slot " + std::string(slot) + " not written: " + reason + " (" +
+                    std::to_string(encoded->size()) + " bytes)",
+                reason);
+  }
+  if (std::string refusal; !folder_lock::beforeWrite(folder_, &refusal)) {
+    const int error = errno;
+    return fail(error, "save store: " + refusal + " (" + folder_ + "), slot not written", refusal);
+  }
   if (!file_io::makeDirs(folder_)) {
-    const std::string cause = std::strerror(errno);
-    return fail("save store: cannot create folder " + folder_, "cannot create the folder: " + cause);
+    const int error = errno;
+    return fail(error, "save store: cannot create folder " + folder_,
+                std::string("cannot create the folder: ") + std::strerror(error));
+  }
+  const std::string path = slotPath(slot);
+  // A link at the slot's name is replaced by the slot itself, as every write
+  // renames the new slot over the name; the file it named is left as it was.
+  // A link to nothing, or to what is no file (set aside as unreadable), is
+  // replaced without a word more.
+  std::string linkedTo;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 &&
+      S_ISREG(st.st_mode)) {
+    std::error_code ec;
+    linkedTo = std::filesystem::read_symlink(path, ec).string();
   }
   file_io::WriteOptions options;
   options.mode = 0600;
   if (replaceBackup) options.backupPath = backupPath(slot);
-  if (!file_io::writeAtomically(slotPath(slot), *encoded, options)) {
-    const std::string cause = std::strerror(errno);
+  if (!file_io::writeAtomically(path, *encoded, options)) {
+    const int error = errno;
+    const std::string cause = std::strerror(error);
     return fail(
+        error,
         "save store: writing slot " + std::string(slot) + " failed (" + cause + "), previous content kept",
         cause);
   }
+  if (!linkedTo.empty())
+    Log::error("save store: slot " + std::string(slot) + " was a link to " + linkedTo +
+               "; it is now a file of its own in " + folder_ + ", and " + linkedTo + " is left as it was");
   return true;
 }
 
@@ -115,17 +149,25 @@ std::optional<std::string> SaveStore::setAside(std::string_view slot) {
   const std::string base = path + ".unreadable-" + stamp;
   file_io::waitWhileStalled();
   if (std::string refusal; !folder_lock::beforeWrite(folder_, &refusal)) {
+    const int error = errno;
     Log::error("save store: slot " + std::string(slot) + " not set aside: " + refusal);
-    errno = ESTALE;
+    errno = error;
     return std::nullopt;
   }
   for (int n = 0; n < 1000; ++n) {
     std::string target = n == 0 ? base : base + "-" + std::to_string(n);
-    // A link refuses an existing name, so nothing is ever overwritten; a
-    // folder, which has no links, is renamed the same careful way.
-    if (file_io::linkBeside(path, target, true)) {
+    // A link refuses an existing name, so nothing is ever overwritten. The
+    // slot keeps its own name until the next write renames the new slot
+    // over it: a run ended in between leaves the slot beside its backup,
+    // which the next start loads, never a backup alone. A folder, which has
+    // no links (or a file system without them), is renamed the same careful
+    // way.
+    bool kept = file_io::linkBeside(path, target, false);
+    if (!kept && errno == EPERM) kept = file_io::linkBeside(path, target, true);
+    if (kept) {
       // The backup may be the last good save; keep a copy with the set-aside
       // file, since the next writes replace "<slot>.bak".
+      file_io::waitWhileStalled();
       const std::string bak = backupPath(slot);
       if (file_io::exists(bak) && !file_io::linkBeside(bak, target + ".bak", false))
         Log::error("save store: the backup was not kept beside " + target + " (" + std::strerror(errno) +

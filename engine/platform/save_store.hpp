@@ -27,16 +27,21 @@ class SaveStore {
   // The content the slot had before its last write, if any.
   std::optional<std::string> readBackup(std::string_view slot) const;
 
-  // False (slot unchanged) for a bad slot identifier, a text that is not
-  // UTF-8, or any failed file step. The failure is logged here, or, when
-  // `why` is given, described there for the caller's one line instead. With
-  // `replaceBackup` false the backup stays as it is.
+  // False (slot unchanged, errno telling the cause) for a bad slot
+  // identifier, a text that is not UTF-8, a slot larger than the reader's
+  // bound (file_io::kSlotMaxBytes, EFBIG), or any failed file step. The
+  // failure is logged here, or, when `why` is given, described there for the
+  // caller's one line instead. With `replaceBackup` false the backup stays as
+  // it is. A link at the slot's name is replaced by the slot's own file (the
+  // file it named left as it was), said in one line.
   bool write(std::string_view slot, std::string_view text, std::string* why = nullptr,
              bool replaceBackup = true);
 
-  // Moves the slot file to a new name that collides with nothing and returns
-  // that path; nothing when there is no slot file or the move fails. The
-  // slot's backup, if any, is also kept as "<returned path>.bak".
+  // Gives the slot file a second name that collides with nothing and returns
+  // that path; nothing when there is no slot file or the link fails. The slot
+  // keeps its own name until the next write renames a new slot over it (a
+  // folder, which has no links, is moved). The slot's backup, if any, is also
+  // kept as "<returned path>.bak".
   std::optional<std::string> setAside(std::string_view slot);
 
   bool exists(std::string_view slot) const;

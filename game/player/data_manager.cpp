@@ -161,30 +161,56 @@ struct DataManager::SaveWriter {
 
   // A disk that keeps failing (full, read-only) fails every save the same
   // way: the line is written when saving starts failing and when it works
-  // again, with the count, not for every attempt.
+  // again, with the count, not for every attempt; a failed quit save, the
+  // run's last word, always says so.
   bool write(const Request& r) {
     if (r.load != seenLoad) {
       seenLoad = r.load;
       asidePending = r.unreadableSlot;
+      writtenSinceLoad = false;
     }
     if (asidePending && !setAside(r.folder)) return false;
     auto value = encodeSaveJson(DBPlayerJson::write(r.record), true);
     if (!value) {
       if (failures.failed(kCipherSettingsLine)) eng::Log::error(kCipherSettingsLine);
+      noteFailure(EINVAL);
       return false;
     }
     std::string why;
-    if (!eng::SaveStore(r.folder).write(GameConst::SavePath, *value, &why, r.replaceBackup)) {
+    eng::SaveStore store(r.folder);
+    if (!store.write(GameConst::SavePath, *value, &why, r.replaceBackup)) {
+      const int error = errno;
       // Where the start-up has said that nothing is saved, that line stands alone.
-      if (failures.failed(why) && !eng::folder_lock::savingEnded())
-        eng::Log::error("save data error: the save could not be written (" + why +
-                        "); the previous save is kept");
+      if (failures.failed(why) || r.quit) {
+        if (!eng::folder_lock::savingEnded())
+          eng::Log::error(std::string("save data error: the ") + (r.quit ? "quit " : "") +
+                          "save could not be written (" + why + "); " + whatIsKept(store, r));
+      }
+      noteFailure(error);
       return false;
     }
+    writtenSinceLoad = true;
     if (const uint64_t failed = failures.succeeded())
       eng::Log::info("save data: saving works again after " + std::to_string(failed) +
                      (failed == 1 ? " failed attempt" : " failed attempts"));
     return true;
+  }
+
+  // What a failed write leaves of this player on the disk, as the line says it.
+  std::string whatIsKept(const eng::SaveStore& store, const Request& r) const {
+    if (writtenSinceLoad || (!r.unreadableSlot && store.exists(GameConst::SavePath)))
+      return "the previous save is kept";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(store.backupPath(GameConst::SavePath), ec))
+      return "the backup is kept";
+    return "there is no earlier save";
+  }
+
+  // The run's first failure is handed to the main thread, to be shown once.
+  void noteFailure(int error) {
+    if (failureNoted) return;
+    failureNoted = true;
+    firstFailure.store(error != 0 ? error : EIO);
   }
 
   // False while the unreadable slot is still in the way: the save is then not
@@ -201,9 +227,11 @@ struct DataManager::SaveWriter {
       asidePending = false;
       return true;
     }
-    const std::string why = std::string("the unreadable save cannot be set aside: ") + std::strerror(errno);
+    const int error = errno;
+    const std::string why = std::string("the unreadable save cannot be set aside: ") + std::strerror(error);
     if (failures.failed(why))
       eng::Log::error("save data error: " + why + "; the save is not written over it and is tried again");
+    noteFailure(error);
     return false;
   }
 
@@ -212,6 +240,11 @@ struct DataManager::SaveWriter {
   eng::FailureStreak failures;
   uint64_t seenLoad = 0;
   bool asidePending = false;
+  // A save of the current load is on disk.
+  bool writtenSinceLoad = false;
+  bool failureNoted = false;
+  // Written by the writer thread once, taken by the main thread.
+  std::atomic<int> firstFailure{0};
   const pid_t owner;
   std::mutex mutex;
   std::condition_variable wake;
@@ -246,6 +279,12 @@ bool DataManager::flushSaves() {
   return writer_->flush();
 }
 
+int DataManager::takeFirstSaveFailure() {
+  if (!writer_ || writer_->owner != ::getpid()) return 0;
+  const int error = writer_->firstFailure.exchange(0);
+  return eng::folder_lock::savingEnded() ? 0 : error;
+}
+
 void DataManager::Init() {
   eng::Log::info("DataManager init");
   platform = 1;
@@ -272,16 +311,6 @@ void DataManager::load() {
   flushSaves();
   ++loads_;
   const SaveManager::Slot slot = SaveManager::Instance().ReadSlot(GameConst::SavePath);
-  if (slot.status == SaveManager::SlotStatus::Missing) {
-    eng::Log::error("load json error json is null");
-    lastLoad_ = LoadResult::Missing;
-    unreadableSlotPending_ = false;
-    // A backup without its slot may be all that is left of a player.
-    std::error_code ec;
-    backupKept_ =
-        std::filesystem::is_regular_file(SaveManager::Instance().BackupPath(GameConst::SavePath), ec);
-    return;
-  }
   std::string why = "the slot file does not hold a stored text";
   std::unique_ptr<PlyPlayer> loaded;
   const bool madeHere = !player;
@@ -300,6 +329,33 @@ void DataManager::load() {
     }
     return next;
   };
+  if (slot.status == SaveManager::SlotStatus::Missing) {
+    eng::Log::error("load json error json is null");
+    lastLoad_ = LoadResult::Missing;
+    unreadableSlotPending_ = false;
+    // A backup without its slot (the slot removed, or a link to nothing at
+    // its name) may be all that is left of a player: it is that player,
+    // loaded as beside an unreadable slot, and the run's saves never replace
+    // it. One that cannot be read is kept too, and a new game starts.
+    std::error_code ec;
+    const std::string backupPath = SaveManager::Instance().BackupPath(GameConst::SavePath);
+    backupKept_ = std::filesystem::is_regular_file(backupPath, ec);
+    if (!backupKept_) return;
+    std::string reason = "it cannot be read";
+    if (auto backup = SaveManager::Instance().LoadBackup(GameConst::SavePath)) {
+      reason = "it does not decode";
+      loaded = convert(*backup, &reason);
+    }
+    if (!loaded) {
+      eng::Log::error("save backup not loaded (the backup is unreadable: " + reason + "); a new game starts");
+      return;
+    }
+    eng::Log::error("save loaded from the backup " + backupPath);
+    lastLoad_ = LoadResult::LoadedBackup;
+    player = std::move(loaded);
+    afterLoad();
+    return;
+  }
   if (slot.status == SaveManager::SlotStatus::Ok) loaded = convert(slot.text, &why);
   if (!loaded) {
     eng::Log::error(kUnreadableLine);

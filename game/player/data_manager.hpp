@@ -65,6 +65,10 @@ class DataManager : public Singleton<DataManager> {
   // Waits until every requested save is written (quitting does); false when
   // the last write failed.
   bool flushSaves();
+  // The cause (an errno value) of the run's first failed save, once: the
+  // first call after it gives it, every other call 0. Where the start-up has
+  // already said that this run is not saved, 0.
+  int takeFirstSaveFailure();
   // The save value of the current player: compact JSON, AES, Base64. On the
   // calling thread.
   std::string getSaveContent();

@@ -29,8 +29,9 @@ class SaveManager : public Singleton<SaveManager> {
   bool SaveData(const std::string& path, const std::string& data);
   // Whether the slot has a file, readable or not.
   bool HasSlot(const std::string& path);
-  // Moves the slot's file to a new name beside it that replaces nothing;
-  // the new path, or nullopt when there is no file or the move failed.
+  // Gives the slot's file a new name beside it that replaces nothing (the
+  // slot keeps its own until the next write); the new path, or nullopt when
+  // there is no file or the link failed.
   std::optional<std::string> SetAside(const std::string& path);
   void QuitGame();
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/event_bus.hpp"
 #include "engine/log/log.hpp"
+#include "engine/platform/reason_text.hpp"
 #include "engine/resources/resources.hpp"
 #include "engine/ui/button.hpp"
 #include "game/masterdata/master_manager.hpp"
@@ -46,6 +47,7 @@ void GameManager::Init() {
 void GameManager::update(float dt) {
   if (!isInit) return;
   DataManager::Instance().addSystemDeltaTime(dt);
+  tellSaveFailure();
   if (lobbyScene) lobbyScene->onUpdate(dt);
   secondTimer += dt;
   if (secondTimer >= 1.0f) {
@@ -66,6 +68,17 @@ void GameManager::onUpdateSecond() {
 }
 
 void GameManager::onSavePlayerData() { saveFlag = true; }
+
+void GameManager::tellSaveFailure() {
+  // Taken only once the toasts can show it, so that it is not lost.
+  NoticeManager* notices = NoticeManager::InstanceOrNull();
+  if (!notices || !notices->isInit || !notices->noticeView) return;
+  if (const int error = DataManager::Instance().takeFirstSaveFailure()) {
+    // Two toasts, one after the other: each fits a strip's width.
+    notices->addMessage(kSaveFailedToast + eng::reasonInChinese(error));
+    notices->addMessage(kPlayGoesOnUnsavedToast);
+  }
+}
 
 void GameManager::onApplicationFocus(bool focused) {
   eng::Log::info(std::string("OnApplicationFocus ") + (focused ? "True" : "False"));

@@ -23,6 +23,12 @@ class GameManager : public SceneSingleton<GameManager> {
   void onUpdateSecond();
   // Records a save request; the next one-second tick saves once.
   void onSavePlayerData();
+  // The run's first failed save, told once in toasts: why (the first text
+  // and the reason in Chinese), and that play goes on unsaved until saving
+  // works again (the second).
+  void tellSaveFailure();
+  static constexpr const char* kSaveFailedToast = "存档失败：";
+  static constexpr const char* kPlayGoesOnUnsavedToast = "游戏照常进行，但存档恢复正常前进度不会保存";
   // Loads scene `scene` in the background and enters the lobby when it is in;
   // a copy of the title's picture covers the change until the lobby has
   // written the player's values.

@@ -25,6 +25,11 @@ TEST(ReasonText, EveryReasonReadsInChinese) {
       {ELOOP, "路径上的符号链接层数过多"},
       {ENAMETOOLONG, "路径太长"},
       {EIO, "磁盘读写出错"},
+      // A save past the slot's bound, a data folder moved in play, and one
+      // another game has taken.
+      {EFBIG, "文件超过了大小上限"},
+      {ESTALE, "存档文件夹已不在原处"},
+      {EBUSY, "另一个游戏正在使用存档文件夹"},
       // Any other is named by its number.
       {EXDEV, "系统错误，错误码 " + std::to_string(EXDEV)},
   };

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -20,7 +25,10 @@ using SaveStoreTest = DataDirTest;
 
 namespace {
 
+// A file of its own: a name set aside shares the slot's file until the next
+// write replaces the slot, and writing into it would change both.
 void writeRaw(const std::string& path, const std::string& bytes) {
+  std::filesystem::remove(path);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -99,7 +107,7 @@ TEST_F(SaveStoreTest, AFailedWriteReportsFailureAndKeepsTheOldSlot) {
   EXPECT_FALSE(file_io::exists(dir + "/../slot"));
 }
 
-TEST_F(SaveStoreTest, SetAsideMovesTheFileToAFreshNameEachTime) {
+TEST_F(SaveStoreTest, SetAsideGivesTheFileAFreshNameEachTimeAndTheSlotKeepsItsOwn) {
   DeviceClock::setFake(1'800'000'000'000);
   SaveStore store(dir);
   EXPECT_FALSE(store.setAside("slot").has_value());
@@ -111,7 +119,8 @@ TEST_F(SaveStoreTest, SetAsideMovesTheFileToAFreshNameEachTime) {
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(moved->rfind(dir + "/slot.", 0), 0u) << *moved;
     EXPECT_EQ(file_io::readAll(*moved), "broken " + std::to_string(i));
-    EXPECT_FALSE(store.exists("slot"));
+    // The slot's name goes only when the next write renames a slot over it.
+    EXPECT_EQ(file_io::readAll(dir + "/slot"), "broken " + std::to_string(i));
     asides.insert(*moved);
   }
   EXPECT_EQ(asides.size(), 3u);  // same second, still three names
@@ -223,4 +232,71 @@ TEST_F(SaveStoreTest, ReadAllReturnsEveryByteWhateverTheFileReportsAsItsSize) {
   EXPECT_NE(status->find("Pid:"), std::string::npos);
   EXPECT_FALSE(file_io::readAll(dir + "/missing").has_value());
   EXPECT_FALSE(file_io::readAll(dir).has_value());  // a folder is not a file
+}
+
+// The writer and the reader keep to one bound: a slot the reader would refuse
+// is never written, and the old slot stays.
+TEST_F(SaveStoreTest, TheWriterNeverWritesASlotItsReaderRefuses) {
+  SaveStore store(dir);
+  ASSERT_TRUE(store.write("slot", "old"));
+  // Stored as a JSON string: the text and its two quotes.
+  const std::string largest(file_io::kSlotMaxBytes - 2, 'a');
+  ASSERT_TRUE(store.write("slot", largest));
+  EXPECT_EQ(store.read("slot"), largest);
+  LogCapture log;
+  errno = 0;
+  EXPECT_FALSE(store.write("slot", largest + "a"));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_TRUE(
+      log.contains("save store: slot slot not written: the save is larger than the slot's bound of 67108864 "
+                   "bytes (67108865 bytes)"));
+  EXPECT_EQ(store.read("slot"), largest);
+  // Escapes count as written: 32 Mi quotes take 64 MiB escaped, and two more.
+  std::string why;
+  LogCapture quiet;
+  EXPECT_FALSE(store.write("slot", std::string(file_io::kSlotMaxBytes / 2, '"'), &why));
+  EXPECT_EQ(why, "the save is larger than the slot's bound of 67108864 bytes");
+  EXPECT_TRUE(quiet.lines().empty());
+  EXPECT_EQ(store.read("slot"), largest);
+}
+
+// A slot that is a link is replaced by a file of the slot's own, with one
+// line; the file it named is never written.
+TEST_F(SaveStoreTest, ASlotThatIsALinkBecomesAFileOfItsOwnAndTheLinkedFileIsLeftAsItWas) {
+  SaveStore store(dir);
+  const std::string elsewhere = dir + "/elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  writeRaw(elsewhere + "/mine", "\"linked\"");
+  std::filesystem::create_symlink(elsewhere + "/mine", dir + "/slot");
+  EXPECT_EQ(store.read("slot"), "linked");
+  LogCapture log;
+  ASSERT_TRUE(store.write("slot", "new"));
+  ASSERT_TRUE(store.write("slot", "newer"));
+  EXPECT_EQ(file_io::readAll(elsewhere + "/mine"), "\"linked\"");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir + "/slot"));
+  EXPECT_EQ(store.read("slot"), "newer");
+  EXPECT_EQ(store.readBackup("slot"), "new");
+  int lines = 0;
+  for (const auto& l : log.lines()) {
+    lines += l.text == "save store: slot slot was a link to " + elsewhere +
+                           "/mine; it is now a file of its own in " + dir + ", and " + elsewhere +
+                           "/mine is left as it was";
+  }
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(SaveStoreTest, ASocketAtAFilesNameIsNoRegularFile) {
+  const std::string path = dir + "/sock";
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  errno = 0;
+  EXPECT_FALSE(file_io::readAll(path).has_value());
+  EXPECT_EQ(errno, EINVAL);
+  ::close(fd);
 }

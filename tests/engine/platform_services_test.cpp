@@ -1,10 +1,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -109,6 +115,79 @@ TEST_F(PlatformServices, DeviceIdIsMadeOnceKeptPrivateAndNeverLogged) {
   EXPECT_TRUE(logMentions(log, "damaged"));
   EXPECT_FALSE(logMentions(log, id));
   EXPECT_FALSE(logMentions(log, fresh));
+}
+
+namespace {
+
+// Takes the power to read any file off this thread while it lives (a root
+// run reads a mode-000 file otherwise); the identifier is read on the
+// asking thread.
+struct NoReadOverride {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved[2]{};
+  bool changed = false;
+  NoReadOverride() {
+    if (::syscall(SYS_capget, &header, saved) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    changed = ::syscall(SYS_capset, &header, lowered) == 0;
+  }
+  ~NoReadOverride() {
+    if (changed) ::syscall(SYS_capset, &header, saved);
+  }
+};
+
+}  // namespace
+
+// A socket or a file that cannot be read at the identifier's name is set
+// aside with its line, like a pipe or a device, and a new identifier made.
+TEST_F(PlatformServices, ASocketOrAnUnreadableFileAtTheIdentifiersNameIsSetAsideWithItsLine) {
+  const std::string path = dir + "/device_id";
+  const struct {
+    const char* name;
+    std::function<int()> plant;  // a descriptor to close afterwards, or -1
+    std::string why;
+  } cases[] = {
+      {"a socket",
+       [&] {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+         EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+         return fd;
+       },
+       "not a regular file"},
+      {"a file of mode 000",
+       [&] {
+         std::ofstream(path) << "0f3e4a5b-1c2d-4e5f-8a9b-0c1d2e3f4a5b\n";
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+         return -1;
+       },
+       "cannot be read: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Platform::resetForTests();
+    Platform::setDataDir(dir);
+    const int fd = c.plant();
+    LogCapture log;
+    std::string id;
+    {
+      NoReadOverride asUser;
+      id = Platform::deviceId();
+    }
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_NE(id, "0f3e4a5b-1c2d-4e5f-8a9b-0c1d2e3f4a5b");
+    EXPECT_EQ(file_io::readAll(path), id + "\n");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".aside")));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, "device identifier: " + path + " is no identifier file (" + c.why +
+                                       "); moved to " + path + ".aside; a new identifier is made");
+  }
 }
 
 // While the start-up's warm-up makes the identifier, whoever else asks (the

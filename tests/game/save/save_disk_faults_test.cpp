@@ -160,6 +160,8 @@ TEST_F(SaveFaults, ADiskThatKeepsFailingIsLoggedWhenSavingStartsFailingAndWhenIt
       {"full, then read-only", {{Fault::DiskFull, 12}, {Fault::ReadOnlyFolder, 8}}, {full, readOnly}, 20},
   };
   DataManager& dm = restart();
+  ASSERT_TRUE(dm.save());
+  ASSERT_TRUE(dm.flushSaves());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     eng::LogCapture logs;

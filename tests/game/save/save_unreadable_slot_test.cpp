@@ -199,12 +199,13 @@ TEST_F(SaveFaults, ARecordWithNullOrMissingFieldsIsDamagedAndTheBackupStaysAsItI
   }
 }
 
-TEST_F(SaveFaults, ABackupWhoseSlotIsGoneOutlivesTheNewGamesSaves) {
+TEST_F(SaveFaults, ABackupWhoseSlotIsGoneIsLoadedAndOutlivesTheRunsSaves) {
   const fs::path bak = dir_ / (std::string(GameConst::SavePath) + ".bak");
   const std::string goodBackup = twoGoodSaves();
   fs::remove(slotPath());
   DataManager& next = restart();
-  EXPECT_EQ(next.lastLoadResult(), DataManager::LoadResult::Missing);
+  EXPECT_EQ(next.lastLoadResult(), DataManager::LoadResult::LoadedBackup);
+  EXPECT_EQ(next.player->level, 5);
   for (int save = 0; save < 3; ++save) {
     ASSERT_TRUE(next.save());
     ASSERT_TRUE(next.flushSaves());

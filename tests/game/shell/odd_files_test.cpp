@@ -1,12 +1,15 @@
 // Something other than a file of the game's at one of its names in the data
-// folder (a pipe nobody writes, a link to an endless device, a huge sparse
-// file) never holds up a start: it is not read, the title shows, and the
+// folder (a pipe nobody writes, a socket, a link to an endless device, a
+// huge sparse file) never holds up a start: it is not read, the title shows, and the
 // thing stays in the folder, at its name or moved aside.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,12 +24,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Odd { Pipe, LinkToZero, HugeFile };
+enum class Odd { Pipe, Socket, LinkToZero, HugeFile };
 
 bool make(Odd odd, const fs::path& at) {
   switch (odd) {
     case Odd::Pipe:
       return ::mkfifo(at.c_str(), 0600) == 0;
+    case Odd::Socket: {
+      // The bound name stays when the socket is closed.
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      const std::string path = at.string();
+      if (fd < 0 || path.size() >= sizeof addr.sun_path) return false;
+      std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+      const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+      ::close(fd);
+      return ok;
+    }
     case Odd::LinkToZero:
       return ::symlink("/dev/zero", at.c_str()) == 0;
     case Odd::HugeFile: {
@@ -45,6 +60,8 @@ bool is(Odd odd, const fs::path& p) {
   switch (odd) {
     case Odd::Pipe:
       return S_ISFIFO(st.st_mode);
+    case Odd::Socket:
+      return S_ISSOCK(st.st_mode);
     case Odd::LinkToZero:
       return S_ISLNK(st.st_mode) && fs::read_symlink(p) == "/dev/zero";
     case Odd::HugeFile:
@@ -53,7 +70,7 @@ bool is(Odd odd, const fs::path& p) {
   return false;
 }
 
-TEST(OddFiles, APipeALinkToADeviceOrAHugeFileAtAnyOfTheGamesNamesLetsTheTitleShow) {
+TEST(OddFiles, APipeASocketALinkToADeviceOrAHugeFileAtAnyOfTheGamesNamesLetsTheTitleShow) {
   REQUIRE_GAME_DATA();
   installGameHooks();
   const fs::path dir = fs::temp_directory_path() / ("glimmer-odd-files-" + std::to_string(::getpid()));
@@ -65,8 +82,10 @@ TEST(OddFiles, APipeALinkToADeviceOrAHugeFileAtAnyOfTheGamesNamesLetsTheTitleSho
   const struct {
     Odd odd;
     const char* what;
-  } odds[] = {
-      {Odd::Pipe, "a pipe"}, {Odd::LinkToZero, "a link to /dev/zero"}, {Odd::HugeFile, "a 100 MB file"}};
+  } odds[] = {{Odd::Pipe, "a pipe"},
+              {Odd::Socket, "a socket"},
+              {Odd::LinkToZero, "a link to /dev/zero"},
+              {Odd::HugeFile, "a 100 MB file"}};
   int run = 0;
   for (const char* name : {"gwsshy08", "device_id", "preferences.json", "protected.key"}) {
     for (const auto& o : odds) {
