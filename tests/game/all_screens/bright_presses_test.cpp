@@ -322,6 +322,34 @@ void checkLooks(eng::TestHost& host, const std::string& when, std::vector<std::s
   }
 }
 
+// The shown bound buttons whose rules let them act now.
+int allowedNow() {
+  int n = 0;
+  for (BoundButton* b : BoundButton::Live()) {
+    eng::SceneObject* obj = b->sceneObject();
+    if (!b->isDestroyed() && obj && obj->activeInHierarchy() && !b->refusal()) ++n;
+  }
+  return n;
+}
+
+// Holds one spirit stone less than the least that lets one more shown button
+// act, where spirit stones do.
+void holdJustShort(PlyPlayer& p) {
+  const int base = allowedNow();
+  int64_t lo = 0, hi = int64_t{1} << 60;
+  p.coin = eng::bigFromInt64(hi);
+  if (allowedNow() <= base) {
+    p.coin = 0;
+    return;
+  }
+  while (hi - lo > 1) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    p.coin = eng::bigFromInt64(mid);
+    (allowedNow() > base ? hi : lo) = mid;
+  }
+  p.coin = eng::bigFromInt64(hi - 1);
+}
+
 // Frames until `happened`, at most `frames`; the looks read in the frame it happens.
 bool playUntil(eng::TestHost& host, int frames, const std::function<bool()>& happened) {
   for (int i = 0; i < frames; ++i) {
@@ -353,7 +381,9 @@ void playEveryScreen(const char* save) {
     if (!open(*host, name, 3)) continue;
     PlyPlayer& p = player();
     const std::string at = who + " | " + name + " open, ";
-    // A kill that pays.
+    // A kill that pays, the spirit stones held one short of the cheapest
+    // price the screen shows, so that the kill turns a look.
+    holdJustShort(p);
     const eng::BigInt coins = p.coin;
     if (playUntil(*host, 60 * 20, [&] { return player().coin != coins; })) {
       ++kills;
