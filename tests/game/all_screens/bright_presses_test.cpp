@@ -400,7 +400,7 @@ void playEveryScreen(const char* save) {
     // The day turning at the device's next local midnight, a second away.
     const int32_t now = CommonUtil::GetCurrentTime();
     const int64_t midnight = eng::DeviceClock::localMidnight(now) + 86400;
-    DataManager::Instance().setServerTime(CommonUtil::GetServerTime() + (midnight - 1 - now));
+    DataManager::Instance().setServerTime(midnight - 1);
     p.cross_day_time = static_cast<int32_t>(midnight + 1);
     if (playUntil(*host, 60 * 4,
                   [&] { return player().cross_day_time != static_cast<int32_t>(midnight + 1); })) {

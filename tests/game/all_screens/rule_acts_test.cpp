@@ -2,16 +2,22 @@
 // its checks is kept by a refused press, which shows the check's toast. The
 // looks read the rules' checks in the frame the day turns, and a bulk action
 // reads dim where there is nothing to act on.
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/device_clock.hpp"
 #include "engine/ui/text.hpp"
 #include "game/masterdata/master_manager.hpp"
+#include "game/player/player_module.hpp"
 #include "game/player/ply_ancient_weapon.hpp"
 #include "game/player/ply_challenge.hpp"
 #include "game/player/ply_equip.hpp"
+#include "game/player/ply_shop_item.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/ui_scale_button.hpp"
 #include "support/screen_support.hpp"
 
 using namespace screen_support;
@@ -104,9 +110,8 @@ TEST(RuleActs, TheSignInScreenOpenAcrossMidnightOffersTheNextDayInTheFrameOfTheR
   // Two seconds before the device's next local midnight by the game clock.
   const int32_t now = CommonUtil::GetCurrentTime();
   const int64_t midnight = eng::DeviceClock::localMidnight(now) + 86400;
-  DataManager::Instance().setServerTime(CommonUtil::GetServerTime() + (midnight - 2 - now));
-  ASSERT_LT(CommonUtil::GetCurrentTime(), midnight);
-  ASSERT_GE(CommonUtil::GetCurrentTime(), midnight - 3);
+  DataManager::Instance().setServerTime(midnight - 2);
+  ASSERT_EQ(CommonUtil::GetCurrentTime(), midnight - 2);
   p.cross_day_time = static_cast<int32_t>(midnight + 1);
   p.sign_reward_count = 1;
   p.sign_reward_flag = 1;
@@ -142,6 +147,101 @@ TEST(RuleActs, SellingByTheRulesReadsDimOverABagWithNothingToSell) {
   p.equip_array.at(9001).is_lock = 0;
   host->runFrames(1);
   EXPECT_EQ(lookOf(*host, sellAll), "bright") << "a piece the rule sells";
+}
+
+}  // namespace
+
+namespace {
+
+// What a screen shows: every shown text and every shown button's look, by
+// node path.
+std::map<std::string, std::string> shown(eng::TestHost& host, const std::string& screen) {
+  std::map<std::string, std::string> out;
+  eng::SceneObject* root = host.find("@" + screen);
+  if (!root) return out;
+  std::vector<eng::Text*> texts;
+  root->getComponentsInChildren<eng::Text>(texts);
+  for (eng::Text* t : texts)
+    if (t->sceneObject()->activeInHierarchy()) out[host.pathOf(t->sceneObject())] = t->text();
+  std::vector<UIScaleButton*> buttons;
+  root->getComponentsInChildren<UIScaleButton>(buttons);
+  for (UIScaleButton* b : buttons)
+    if (b->sceneObject()->activeInHierarchy()) {
+      const std::string path = host.pathOf(b->sceneObject());
+      out[path + " (look)"] = host.look(path).value_or("none");
+    }
+  return out;
+}
+
+// Everything the day allows, used up today.
+void spendTheDay(PlyPlayer& p) {
+  const MasterManager& mst = MasterManager::Instance();
+  p.sign_reward_flag = 1;
+  p.first_reward_flag = 2;
+  p.gamble_count = p.getMaxGambleCount();
+  p.advertise_info.watch_count = 1000;
+  p.advertise_info.energy_buff_watch_flag = 1;
+  p.daily_online_time = 1'000'000;
+  for (const auto& [id, row] : mst.MstOnlineRewardDict)
+    if (std::find(p.online_reward_array.begin(), p.online_reward_array.end(), id) ==
+        p.online_reward_array.end())
+      p.online_reward_array.push_back(id);
+  for (const auto& [id, row] : mst.MstAccumulativeAdvertiseDict)
+    if (std::find(p.accumulative_advertise_array.begin(), p.accumulative_advertise_array.end(), id) ==
+        p.accumulative_advertise_array.end())
+      p.accumulative_advertise_array.push_back(id);
+  for (const auto& [id, row] : mst.MstChallengeDict) {
+    PlyChallenge c = PlyChallenge::Create(id);
+    c.count = row->limit_count;
+    p.challenge_array.set(id, c);
+  }
+  for (const auto& [id, row] : mst.MstShopDict)
+    if (row->buy_limit > 0) p.shop_item_array.set(id, PlyShopItem::Create(id, row->buy_limit));
+}
+
+// Every screen left open over midnight, with the day used up: in the frame
+// the daily reset runs it shows what the same screen opened afresh shows.
+TEST(RuleActs, EveryScreenOpenAcrossMidnightShowsTheNewDayInTheFrameOfTheReset) {
+  if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  // Screens that leave the game or change it wholesale, and the lobby.
+  const std::set<std::string> skipped = {"UIStart",   "UIVersion", "UILogin", "UILoginTips", "UIGm",
+                                         "UISetting", "UINotice",  "UILobby", "UIOffline"};
+  for (const char* save : {static_cast<const char*>(nullptr), "mid_game.json"}) {
+    // Before the lobby: no fight and no second tick but the one played here.
+    auto host = bootToTitle();
+    if (save) {
+      ASSERT_TRUE(loadSave(save));
+    }
+    spendTheDay(player());
+    const std::string base = DataManager::Instance().getSaveJson();
+    for (const auto& [name, row] : MasterManager::Instance().uiConfigDict) {
+      if (skipped.count(name)) continue;
+      SCOPED_TRACE(std::string(save ? save : "new") + ", " + name);
+      ASSERT_TRUE(DataManager::Instance().loadFromJson(base));
+      const int32_t now = CommonUtil::GetCurrentTime();
+      const int64_t midnight = eng::DeviceClock::localMidnight(now) + 86400;
+      DataManager::Instance().setServerTime(midnight + 1);
+      const auto boundary = static_cast<int32_t>(midnight + 1);
+      player().cross_day_time = boundary;
+      // The tower pays on its own clock, not the day's.
+      player().tower_reward_time = boundary;
+      if (!open(*host, name, 3)) continue;
+      // The player's second tick at midnight, then the rest of its frame.
+      PlayerModule::Instance().onUpdateSecond();
+      ASSERT_NE(player().cross_day_time, boundary) << "no reset";
+      host->runFrames(1);
+      const std::map<std::string, std::string> across = shown(*host, name);
+      close(*host, name);
+      ASSERT_TRUE(open(*host, name, 1));
+      for (const auto& [path, what] : shown(*host, name)) {
+        const auto it = across.find(path);
+        if (it != across.end() && it->second != what)
+          ADD_FAILURE() << path << " reads \"" << it->second << "\" across midnight, \"" << what
+                        << "\" afresh";
+      }
+      close(*host, name);
+    }
+  }
 }
 
 }  // namespace
