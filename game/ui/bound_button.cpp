@@ -58,6 +58,10 @@ void BoundButton::refreshLook() {
     button_->setDimmed(static_cast<bool>(refusal()));
 }
 
+void BoundButton::setPressable(eng::Button* button, bool pressable) {
+  if (button && button->interactable() != pressable) button->setInteractable(pressable);
+}
+
 const std::vector<BoundButton*>& BoundButton::Live() { return live(); }
 
 void BoundButton::RefreshAll() {

@@ -67,6 +67,9 @@ class BoundButton : public eng::Component {
   // The rule's act, refused or not; the looks read again after it.
   void press();
   void refreshLook();
+  // For a binding that draws its own look: sets what changed only, as the
+  // looks are read every frame.
+  static void setPressable(eng::Button* button, bool pressable);
 
   // Every bound button alive now, in binding order (shown or not).
   static const std::vector<BoundButton*>& Live();

@@ -38,7 +38,7 @@ void PropertyShopItemCell::OnCreateComplete() {
                     [this](const Refusal& refusal) {
                       // Sold out: the rule's limit refusal, and the button cannot be pressed.
                       BuyBtn->setDimmed(static_cast<bool>(refusal));
-                      BuyBtn->setInteractable(refusal.toast != PlyPlayer::kNoneLeftToday);
+                      BoundButton::setPressable(BuyBtn, refusal.toast != PlyPlayer::kNoneLeftToday);
                     });
   onRefresh();
 }

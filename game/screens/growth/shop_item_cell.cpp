@@ -68,14 +68,14 @@ void ShopItemCell::drawLimit(const Refusal& refusal) {
   BuyBtn->setDimmed(static_cast<bool>(refusal));
   if (row->buy_limit <= 0) {
     setShown(Limit, false);
-    BuyBtn->setInteractable(true);
+    BoundButton::setPressable(BuyBtn, true);
     return;
   }
   const PlyShopItem* bought = p->shop_item_array.find(id);
   setShown(Limit, true);
   setText(Limit, std::to_string(bought ? bought->count : 0) + "/" + std::to_string(row->buy_limit));
   // Nothing left today: the rule's limit refusal, and the button cannot be pressed.
-  BuyBtn->setInteractable(refusal.toast != PlyPlayer::kNoneLeftToday);
+  BoundButton::setPressable(BuyBtn, refusal.toast != PlyPlayer::kNoneLeftToday);
 }
 
 void ShopItemCell::onBuyBtnClick() {
