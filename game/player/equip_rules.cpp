@@ -229,6 +229,13 @@ bool PlyPlayer::setBagRule(int quality, int isOpen) {
   return true;
 }
 
+Refusal PlyPlayer::sellAllEquipByRuleRefusal() const {
+  for (const auto& [id, piece] : equip_array)
+    if (piece.is_lock == 0 && getBagRule(piece.quality) == 1) return Refusal::none();
+  // Nothing the rules would sell: the press sells nothing.
+  return Refusal::silently();
+}
+
 bool PlyPlayer::sellAllEquipByRule() {
   std::vector<int64_t> ids;
   for (const auto& [id, piece] : equip_array) {

@@ -41,6 +41,8 @@ struct MapInfo;
 
 class PlyPlayer {
  public:
+  // A shop's refusal once its limit is bought: the cell cannot be pressed then.
+  static constexpr const char* kNoneLeftToday = "次数不足";
   // ---- fields in declared order; Create gives the new-game values ----
   int64_t record_id = 0;
   eng::BigInt coin;
@@ -197,6 +199,7 @@ class PlyPlayer {
   // Adds amount to every running task of the finish type, creating records on
   // first use. PlayerModule::doTask forwards here for the data hub's player.
   void doTask(int type, const eng::BigInt& amount);
+  Refusal getTaskRewardRefusal(int id) const;
   bool getTaskReward(int id);
   void checkTaskOnCrossDay();
   bool upgradeMonsterRecord(int id);
@@ -243,6 +246,7 @@ class PlyPlayer {
   void lockEquip(int64_t id, int isLock);
   int getBagRule(int quality) const;
   bool setBagRule(int quality, int isOpen);
+  Refusal sellAllEquipByRuleRefusal() const;
   bool sellAllEquipByRule();
   bool equipWear(int64_t id);
   bool equipTakeOff(int type);

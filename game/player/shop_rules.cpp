@@ -88,7 +88,7 @@ Refusal PlyPlayer::buyShopItemRefusal(int id, int count) const {
   const MstShop* row = MasterManager::Instance().getShop(id);
   if (!row) return Refusal::silently();
   count = shopCount(*this, *row, id, count);
-  if (count <= 0) return Refusal::because("次数不足");
+  if (count <= 0) return Refusal::because(kNoneLeftToday);
   const eng::BigInt cost = eng::bigFromInt64(row->cost_count) * count;
   if (!ConsumeModule::preConsume(*this, {DropConfigElement(row->cost_type, row->cost_id, cost)}))
     return Refusal::because("货币不足");
@@ -158,7 +158,7 @@ Refusal PlyPlayer::buyPropertyShopItemRefusal(int id, int count) const {
   const MstPropertyShop* row = MasterManager::Instance().getPropertyShop(offer->shop_id);
   if (!row) return Refusal::silently();
   if (row->buy_limit > 0) count = std::min(count, std::max(0, row->buy_limit - offer->count));
-  if (count <= 0) return Refusal::because("次数不足");
+  if (count <= 0) return Refusal::because(kNoneLeftToday);
   const eng::BigInt cost = eng::bigFromInt64(row->cost_count) * count;
   if (!ConsumeModule::preConsume(*this, {DropConfigElement(row->cost_type, row->cost_id, cost)}))
     return Refusal::because("货币不足");

@@ -144,8 +144,10 @@ Refusal PlyPlayer::startChallengeRefusal(int id) const {
 }
 
 bool PlyPlayer::startChallenge(int id) {
-  if (refuse(startChallengeRefusal(id))) return false;
+  if (!MasterManager::Instance().getChallenge(id)) return false;
+  // Today's counter comes with the first attempt and stays even when refused.
   if (!challenge_array.find(id)) challenge_array.set(id, PlyChallenge::Create(id));
+  if (refuse(startChallengeRefusal(id))) return false;
   BattleModule::Instance().changeMap(2, id, 1);
   return true;
 }

@@ -30,10 +30,15 @@ void PlyPlayer::doTask(int type, const eng::BigInt& amount) {
   }
 }
 
+Refusal PlyPlayer::getTaskRewardRefusal(int id) const {
+  const PlyTask* record = task_array.find(id);
+  if (!MasterManager::Instance().getTask(id) || !record || record->state != 1) return Refusal::silently();
+  return Refusal::none();
+}
+
 bool PlyPlayer::getTaskReward(int id) {
+  if (refuse(getTaskRewardRefusal(id))) return false;
   const MstTask* task = MasterManager::Instance().getTask(id);
-  PlyTask* record = task_array.find(id);
-  if (!task || !record || record->state != 1) return false;
   DropModule::doDrop(*this, task->rewardArray, nullptr, false);
   // The grant may have added task records; look the claimed one up again.
   task_array.at(id).state = 2;

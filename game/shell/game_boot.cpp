@@ -9,6 +9,7 @@
 #include "game/battle/battle_components.hpp"
 #include "game/net/simple_http.hpp"
 #include "game/player/data_manager.hpp"
+#include "game/player/ply_player.hpp"
 #include "game/screens/entry/entry_components.hpp"
 #include "game/screens/growth/growth_components.hpp"
 #include "game/screens/lobby/lobby_components.hpp"
@@ -46,9 +47,25 @@ void resetGameState() {
 }
 
 namespace {
+// The daily reset runs on the player's one-second tick, whatever is open: the
+// screens open then redraw the day's counts in that frame, before the bound
+// looks are read. A player loaded anew is no new day.
+void followTheDay() {
+  static const PlyPlayer* seen = nullptr;
+  static int32_t seenBoundary = 0;
+  const PlyPlayer* player = DataManager::Instance().player.get();
+  const int32_t boundary = player ? player->cross_day_time : 0;
+  const bool newDay = player && player == seen && boundary != seenBoundary;
+  seen = player;
+  seenBoundary = boundary;
+  if (!newDay) return;
+  for (const auto& [name, view] : UIManager::Instance().uiList)
+    if (UIBaseView* open = view.get()) open->onNewDay();
+}
+
 void registerAllComponents() {
   resetGameState();
-  BoundButton::InstallRefresh();
+  BoundButton::InstallRefresh(&followTheDay);
   registerShellComponents();
   registerBattleComponents();
   registerEntryComponents();

@@ -14,7 +14,20 @@ std::vector<BoundButton*>& live() {
 }
 }  // namespace
 
-BoundButton* BoundButton::Bind(eng::Button* button, RefusalFn refusal, ActFn act, ActFn refused) {
+BoundRule BoundRule::guarded(CheckFn check, ActFn then, ActFn refused) {
+  BoundRule rule;
+  rule.act = [check, then = std::move(then), refused = std::move(refused)] {
+    // What runs may close the screen or rebind this button: run a copy.
+    const ActFn run = refuse(check ? check() : Refusal::silently()) ? refused : then;
+    if (run) run();
+  };
+  rule.check = std::move(check);
+  return rule;
+}
+
+BoundRule BoundRule::acting(CheckFn check, ActFn act) { return {std::move(check), std::move(act)}; }
+
+BoundButton* BoundButton::Bind(eng::Button* button, BoundRule rule, LookFn look) {
   if (!button || !button->sceneObject()) return nullptr;
   BoundButton* bound = button->sceneObject()->getComponent<BoundButton>();
   if (!bound) {
@@ -24,22 +37,29 @@ BoundButton* BoundButton::Bind(eng::Button* button, RefusalFn refusal, ActFn act
     live().push_back(bound);
     button->onClick.addListener([bound] { bound->press(); });
   }
-  bound->refusal_ = std::move(refusal);
-  bound->act_ = std::move(act);
-  bound->refused_ = std::move(refused);
+  bound->rule_ = std::move(rule);
+  bound->look_ = std::move(look);
   bound->refreshLook();
   return bound;
 }
 
 void BoundButton::press() {
-  // What runs may close the screen or rebind this button: run a copy.
-  ActFn run = refuse(refusal()) ? refused_ : act_;
+  // The act may close the screen or rebind this button: run a copy.
+  const ActFn run = rule_.act;
   if (run) run();
   RefreshAll();
 }
 
 void BoundButton::refreshLook() {
-  if (button_ && !isDestroyed()) button_->setDimmed(static_cast<bool>(refusal()));
+  if (!button_ || isDestroyed()) return;
+  if (look_)
+    look_(refusal());
+  else
+    button_->setDimmed(static_cast<bool>(refusal()));
+}
+
+void BoundButton::setPressable(eng::Button* button, bool pressable) {
+  if (button && button->interactable() != pressable) button->setInteractable(pressable);
 }
 
 const std::vector<BoundButton*>& BoundButton::Live() { return live(); }
@@ -52,11 +72,14 @@ void BoundButton::RefreshAll() {
   }
 }
 
-void BoundButton::InstallRefresh() {
+void BoundButton::InstallRefresh(std::function<void()> before) {
   static int hook = 0;
   eng::Engine& engine = eng::Engine::get();
   if (hook) engine.removeLayoutHook(hook);
-  hook = engine.addLayoutHook(&BoundButton::RefreshAll);
+  hook = engine.addLayoutHook([before = std::move(before)] {
+    if (before) before();
+    RefreshAll();
+  });
 }
 
 void BoundButton::forget() {

@@ -9,6 +9,8 @@
 //   start()            before the first frame step, no later than the next frame
 //   update(dt)         every frame; call UIBaseView::update(dt) from overrides
 //   onUpdateSecond()   about once a second (the excess of a tick is dropped)
+//   onNewDay()         the daily reset has run while the screen is open; in
+//                      that frame, before the bound looks are read
 //   onDestroy()        once, when the screen closes (at the end of that frame);
 //                      remove event listeners here
 //
@@ -25,6 +27,8 @@ class UIBaseView : public eng::Component {
 
   virtual void onInit(const std::string& name) { viewName = name; }
   virtual void onUpdateSecond() {}
+  // Redraws what the day's counts show (purchases, wins, claims, videos).
+  virtual void onNewDay() {}
 
   // The screen's own object (the root of its template copy).
   eng::SceneObject* gameObject() const { return sceneObject(); }

@@ -40,8 +40,8 @@ void UIActiveCodeView::awake() {
   GetRewardBtn = UIUtil::FindScaleButton(sceneObject(), "ContentRoot/GetRewardBtn");
   CodeInput = UIUtil::FindInput(sceneObject(), "ContentRoot/CodeInput");
   bind(MaskBtn, [this] { onMaskBtnClick(); });
-  BoundButton::Bind(
-      GetRewardBtn, [this] { return claimRefusal(); }, [this] { onGetRewardBtnClick(); });
+  BoundButton::Bind(GetRewardBtn,
+                    BoundRule::guarded([this] { return claimRefusal(); }, [this] { onGetRewardBtnClick(); }));
   // The claim's look follows the code as it is typed.
   if (CodeInput) CodeInput->onValueChanged.addListener([this](const std::string&) { refreshLook(); });
 }
@@ -139,9 +139,9 @@ void UITapRewardView::awake() {
   MaskBtn = UIUtil::FindScaleButton(sceneObject(), "ContentRoot/MaskBtn");
   GetRewardBtn = UIUtil::FindScaleButton(sceneObject(), "ContentRoot/GetRewardBtn");
   bind(MaskBtn, [this] { onMaskBtnClick(); });
-  BoundButton::Bind(
-      GetRewardBtn, PlayerRule([](const PlyPlayer& p) { return p.getTapRewardRefusal(); }),
-      [this] { onGetRewardBtnClick(); }, [this] { onRefresh(); });
+  BoundButton::Bind(GetRewardBtn, BoundRule::guarded(
+                                      PlayerRule([](const PlyPlayer& p) { return p.getTapRewardRefusal(); }),
+                                      [this] { onGetRewardBtnClick(); }, [this] { onRefresh(); }));
 }
 
 void UITapRewardView::start() {

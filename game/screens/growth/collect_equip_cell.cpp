@@ -40,9 +40,10 @@ void CollectEquipCell::OnCreateComplete() {
   Property1 = UIUtil::FindText(obj, "Property1");
   Property2 = UIUtil::FindText(obj, "Property2");
   Property3 = UIUtil::FindText(obj, "Property3");
-  BoundButton::Bind(BuyBtn,
-                    PlayerRule([this](const PlyPlayer& p) { return p.buyCollectRefusal(type, level); }),
-                    [this] { onBuyBtnClick(); });
+  BoundButton::Bind(
+      BuyBtn,
+      BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) { return p.buyCollectRefusal(type, level); }),
+                         [this] { onBuyBtnClick(); }));
   onRefresh();
 }
 

@@ -30,9 +30,16 @@ void PropertyShopItemCell::OnCreateComplete() {
   Cost = UIUtil::FindText(obj, "Cost");
   Count = UIUtil::FindText(obj, "Count");
   Special = UIUtil::FindImage(obj, "Special");
-  BoundButton::Bind(
-      BuyBtn, PlayerRule([this](const PlyPlayer& p) { return p.buyPropertyShopItemRefusal(itemId, 1); }),
-      [this] { onBuyBtnClick(); });
+  BoundButton::Bind(BuyBtn,
+                    BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) {
+                                         return p.buyPropertyShopItemRefusal(itemId, 1);
+                                       }),
+                                       [this] { onBuyBtnClick(); }),
+                    [this](const Refusal& refusal) {
+                      // Sold out: the rule's limit refusal, and the button cannot be pressed.
+                      BuyBtn->setDimmed(static_cast<bool>(refusal));
+                      BoundButton::setPressable(BuyBtn, refusal.toast != PlyPlayer::kNoneLeftToday);
+                    });
   onRefresh();
 }
 
@@ -50,15 +57,15 @@ void PropertyShopItemCell::onRefresh() {
   if (Value) Value->setColor(CommonUtil::getColorByQuality(row->quality));
   setText(Cost,
           "消耗：" + mst.getItemName(row->cost_id) + CommonUtil::FormatNumber(eng::BigInt(row->cost_count)));
-  if (BuyBtn) BuyBtn->setInteractable(true);
   if (row->buy_limit <= 0) {
     setShown(Count, false);
   } else {
     setShown(Count, true);
     setText(Count, std::to_string(entry->count) + "/" + std::to_string(row->buy_limit));
-    if (entry->count >= row->buy_limit && BuyBtn) BuyBtn->setInteractable(false);
   }
   setShown(Special, row->quality > 3);
+  if (BoundButton* bound = BuyBtn ? BuyBtn->sceneObject()->getComponent<BoundButton>() : nullptr)
+    bound->refreshLook();
 }
 
 void PropertyShopItemCell::onBuyBtnClick() {

@@ -40,11 +40,12 @@ void RoleFormCell::OnCreateComplete() {
   CoinCount = UIUtil::FindText(obj, "CoinCount");
   ChooseState = UIUtil::FindImage(obj, "ChooseState");
   // An owned form is chosen or put away, which always goes through.
-  BoundButton::Bind(
-      UnlockBtn, PlayerRule([this](const PlyPlayer& p) {
-        return p.role_form_array.contains(id) ? Refusal::none() : p.unlockRoleFormRefusal(id);
-      }),
-      [this] { onUnlockBtnClick(); }, [this] { onRefresh(); });
+  BoundButton::Bind(UnlockBtn, BoundRule::guarded(
+                                   PlayerRule([this](const PlyPlayer& p) {
+                                     return p.role_form_array.contains(id) ? Refusal::none()
+                                                                           : p.unlockRoleFormRefusal(id);
+                                   }),
+                                   [this] { onUnlockBtnClick(); }, [this] { onRefresh(); }));
   onRefresh();
 }
 

@@ -33,8 +33,8 @@ void RoleStarCell::OnCreateComplete() {
   CoinCount = UIUtil::FindText(obj, "CoinCount");
   FinishState = UIUtil::FindText(obj, "FinishState");
   Bg = obj ? obj->getComponent<eng::Image>() : nullptr;
-  BoundButton::Bind(
-      UpgradeBtn, [this] { return upgradeRefusal(); }, [this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(UpgradeBtn,
+                    BoundRule::guarded([this] { return upgradeRefusal(); }, [this] { onUpgradeBtnClick(); }));
   onRefresh();
 }
 

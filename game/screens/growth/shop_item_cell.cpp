@@ -29,8 +29,13 @@ void ShopItemCell::OnCreateComplete() {
   Reward = UIUtil::FindText(obj, "Reward");
   Cost = UIUtil::FindText(obj, "Cost");
   Limit = UIUtil::FindText(obj, "Limit");
-  BoundButton::Bind(BuyBtn, PlayerRule([this](const PlyPlayer& p) { return p.buyShopItemRefusal(id, 1); }),
-                    [this] { onBuyBtnClick(); });
+  // Today's purchases follow the day: the limit's count and the button are
+  // drawn from the rule whenever the looks are read.
+  BoundButton::Bind(
+      BuyBtn,
+      BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) { return p.buyShopItemRefusal(id, 1); }),
+                         [this] { onBuyBtnClick(); }),
+      [this](const Refusal& refusal) { drawLimit(refusal); });
   onRefresh();
 }
 
@@ -39,16 +44,8 @@ void ShopItemCell::onRefresh() {
   const MstShop* row = mst.getShop(id);
   PlyPlayer* p = DataManager::Instance().player.get();
   if (!row || !p) return;
-  const PlyShopItem* bought = p->shop_item_array.find(id);
-  const int b = bought ? bought->count : 0;
-  if (BuyBtn) BuyBtn->setInteractable(true);
-  if (row->buy_limit <= 0) {
-    setShown(Limit, false);
-  } else {
-    setShown(Limit, true);
-    setText(Limit, std::to_string(b) + "/" + std::to_string(row->buy_limit));
-    if (b >= row->buy_limit && BuyBtn) BuyBtn->setInteractable(false);
-  }
+  if (BoundButton* bound = BuyBtn ? BuyBtn->sceneObject()->getComponent<BoundButton>() : nullptr)
+    bound->refreshLook();
   const std::string count = CommonUtil::FormatNumber(eng::BigInt(row->reward_count));
   // Type 2 sells a piece of equipment: its id is an equipment drop, not an item.
   if (row->reward_type == 2) {
@@ -62,6 +59,23 @@ void ShopItemCell::onRefresh() {
   }
   setText(Cost,
           mst.getItemName(row->cost_id) + " x" + CommonUtil::FormatNumber(eng::BigInt(row->cost_count)));
+}
+
+void ShopItemCell::drawLimit(const Refusal& refusal) {
+  const MstShop* row = MasterManager::Instance().getShop(id);
+  const PlyPlayer* p = DataManager::Instance().player.get();
+  if (!row || !p || !BuyBtn) return;
+  BuyBtn->setDimmed(static_cast<bool>(refusal));
+  if (row->buy_limit <= 0) {
+    setShown(Limit, false);
+    BoundButton::setPressable(BuyBtn, true);
+    return;
+  }
+  const PlyShopItem* bought = p->shop_item_array.find(id);
+  setShown(Limit, true);
+  setText(Limit, std::to_string(bought ? bought->count : 0) + "/" + std::to_string(row->buy_limit));
+  // Nothing left today: the rule's limit refusal, and the button cannot be pressed.
+  BoundButton::setPressable(BuyBtn, refusal.toast != PlyPlayer::kNoneLeftToday);
 }
 
 void ShopItemCell::onBuyBtnClick() {

@@ -2,6 +2,7 @@
 // An offer of the shop list: reward picture and name, price, daily limit and
 // the buy button (not pressable once today's limit is used up).
 #include "game/screens/growth/eng_fwd_growth.hpp"
+#include "game/shell/refusal.hpp"
 #include "game/ui/wrap_group_cell.hpp"
 
 class UIShopView;
@@ -23,5 +24,7 @@ class ShopItemCell : public WrapGroupCell {
   void OnCreateComplete() override;
   void onRefresh() override;
   void onBuyBtnClick();
+  // The look: the day's count and whether the button can be pressed.
+  void drawLimit(const Refusal& refusal);
   int RealCompareTo(const WrapGroupCell& other) const override;
 };

@@ -26,13 +26,14 @@ void SpiritTalentCell::OnCreateComplete() {
   Level = UIUtil::FindText(obj, "Level");
   Desc = UIUtil::FindText(obj, "Desc");
   StudyBtn = UIUtil::FindScaleButton(obj, "StudyBtn");
-  BoundButton::Bind(
-      StudyBtn, PlayerRule([this](const PlyPlayer& p) { return p.studySpiritTalentRefusal(id); }),
-      [this] { onStudyBtnClick(); },
-      [this] {
-        onRefresh();
-        if (mainView) mainView->onRefresh();
-      });
+  BoundButton::Bind(StudyBtn,
+                    BoundRule::guarded(
+                        PlayerRule([this](const PlyPlayer& p) { return p.studySpiritTalentRefusal(id); }),
+                        [this] { onStudyBtnClick(); },
+                        [this] {
+                          onRefresh();
+                          if (mainView) mainView->onRefresh();
+                        }));
   onRefresh();
 }
 

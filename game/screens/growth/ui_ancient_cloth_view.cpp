@@ -56,19 +56,22 @@ void UIAncientClothView::awake() {
   WearBtn = UIUtil::FindScaleButton(root, "ContentRoot/WearBtn");
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
   OpenLotteryBtn = UIUtil::FindScaleButton(root, "ContentRoot/OpenLotteryBtn");
-  BoundButton::Bind(
-      UpgradeAllBtn, PlayerRule([](const PlyPlayer& p) { return p.ancientClothUpgradeAllRefusal(); }),
-      [this] { onUpgradeAllBtnClick(); },
-      [this] {
-        refreshCells();
-        onRefresh();
-      });
-  BoundButton::Bind(WearBtn,
-                    PlayerRule([this](const PlyPlayer& p) { return p.ancientClothWearRefusal(choose_id); }),
-                    [this] { onWearBtnClick(); });
-  BoundButton::Bind(
-      UpgradeBtn, PlayerRule([this](const PlyPlayer& p) { return p.ancientClothUpgradeRefusal(choose_id); }),
-      [this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(UpgradeAllBtn,
+                    BoundRule::guarded(
+                        PlayerRule([](const PlyPlayer& p) { return p.ancientClothUpgradeAllRefusal(); }),
+                        [this] { onUpgradeAllBtnClick(); },
+                        [this] {
+                          refreshCells();
+                          onRefresh();
+                        }));
+  BoundButton::Bind(WearBtn, BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) {
+                                                  return p.ancientClothWearRefusal(choose_id);
+                                                }),
+                                                [this] { onWearBtnClick(); }));
+  BoundButton::Bind(UpgradeBtn, BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) {
+                                                     return p.ancientClothUpgradeRefusal(choose_id);
+                                                   }),
+                                                   [this] { onUpgradeBtnClick(); }));
   if (OpenLotteryBtn) OpenLotteryBtn->onClick.addListener([] { UIManager::Instance().OpenUI("UILottery"); });
 }
 

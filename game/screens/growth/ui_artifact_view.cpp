@@ -39,10 +39,10 @@ void UIArtifactView::awake() {
   ActiveDesc = UIUtil::FindText(root, content + "ActiveDesc");
   Tips = UIUtil::FindText(root, content + "Tips");
   UpgradeBtn = UIUtil::FindScaleButton(root, content + "UpgradeBtn");
-  BoundButton::Bind(UpgradeBtn, PlayerRule([this](const PlyPlayer& p) {
-                      return p.upgradeArtifactRefusal(choose_artifact_id);
-                    }),
-                    [this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(UpgradeBtn, BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) {
+                                                     return p.upgradeArtifactRefusal(choose_artifact_id);
+                                                   }),
+                                                   [this] { onUpgradeBtnClick(); }));
   setShown(ArtifactDetialPanel, false);
 }
 

@@ -33,8 +33,9 @@ void UIBloodView::awake() {
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   ResetBtn = UIUtil::FindScaleButton(root, "ContentRoot/ResetBtn");
-  BoundButton::Bind(ResetBtn, PlayerRule([](const PlyPlayer& p) { return p.resetBloodRefusal(); }),
-                    [this] { onResetBtnClick(); });
+  BoundButton::Bind(ResetBtn,
+                    BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.resetBloodRefusal(); }),
+                                       [this] { onResetBtnClick(); }));
   TotalPoint = UIUtil::FindText(root, "ContentRoot/TotalPoint");
   for (int k = 0; k < 6; ++k) {
     const std::string prefix = "ContentRoot/Blood" + std::to_string(k + 1) + "/";
@@ -43,9 +44,10 @@ void UIBloodView::awake() {
     Value[k] = UIUtil::FindText(root, prefix + "Value");
     TotalValue[k] = UIUtil::FindText(root, prefix + "TotalValue");
     const int id = kBloodKinds[k].id;
-    BoundButton::Bind(UpgradeBtn[k],
-                      PlayerRule([id](const PlyPlayer& p) { return p.upgradeBloodRefusal(id); }),
-                      [this, id] { onUpgradeBtnClick(id); });
+    BoundButton::Bind(
+        UpgradeBtn[k],
+        BoundRule::guarded(PlayerRule([id](const PlyPlayer& p) { return p.upgradeBloodRefusal(id); }),
+                           [this, id] { onUpgradeBtnClick(id); }));
   }
 }
 

@@ -49,10 +49,10 @@ void UIBulletView::awake() {
     Name[k] = UIUtil::FindText(root, prefix + "Name");
     Desc[k] = UIUtil::FindText(root, prefix + "Desc");
     CostItem[k] = UIUtil::FindText(root, prefix + "CostItem");
-    BoundButton::Bind(UpgradeBtn[k], PlayerRule([k](const PlyPlayer& p) {
-                        return p.upgradeBulletRefusal(kFirstBullet + k);
-                      }),
-                      [this, k] { onUpgradeBtnClick(kFirstBullet + k); });
+    BoundButton::Bind(UpgradeBtn[k], BoundRule::guarded(PlayerRule([k](const PlyPlayer& p) {
+                                                          return p.upgradeBulletRefusal(kFirstBullet + k);
+                                                        }),
+                                                        [this, k] { onUpgradeBtnClick(kFirstBullet + k); }));
   }
 }
 

@@ -21,8 +21,10 @@ void UIEquipLevelView::awake() {
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
-  BoundButton::Bind(UpgradeBtn, PlayerRule([](const PlyPlayer& p) { return p.challengeEquipLevelRefusal(); }),
-                    [this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(
+      UpgradeBtn,
+      BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.challengeEquipLevelRefusal(); }),
+                         [this] { onUpgradeBtnClick(); }));
   NowLevel = UIUtil::FindText(root, "ContentRoot/NowLevel");
   NextLevel = UIUtil::FindText(root, "ContentRoot/NextLevel");
 }

@@ -113,18 +113,21 @@ void UIEquipView::bindDetialPanel() {
   for (size_t k = 0; k < AdvanceProperty.size(); ++k)
     AdvanceProperty[k] = UIUtil::FindText(root, d + "AdvanceProperty" + std::to_string(k + 1));
   if (EquipDetialWearBtn) EquipDetialWearBtn->onClick.addListener([this] { onEquipDetialWearBtnClick(); });
-  BoundButton::Bind(EquipDetialSellBtn, PlayerRule([this](const PlyPlayer& p) {
-                      return p.sellPlayerEquipRefusal(choose_equip_id);
-                    }),
-                    [this] { onEquipDetialSellBtnClick(); });
+  BoundButton::Bind(EquipDetialSellBtn, BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) {
+                                                             return p.sellPlayerEquipRefusal(choose_equip_id);
+                                                           }),
+                                                           [this] { onEquipDetialSellBtnClick(); }));
   if (EquipDetialLockBtn) EquipDetialLockBtn->onClick.addListener([this] { onEquipDetialLockBtnClick(); });
   BoundButton::Bind(
-      EquipWashBtn, PlayerRule([this](const PlyPlayer& p) { return p.equipWashRefusal(choose_equip_id); }),
-      [this] { onEquipWashBtnClick(); }, [this] { redrawUnlockedDetail(); });
+      EquipWashBtn,
+      BoundRule::guarded(
+          PlayerRule([this](const PlyPlayer& p) { return p.equipWashRefusal(choose_equip_id); }),
+          [this] { onEquipWashBtnClick(); }, [this] { redrawUnlockedDetail(); }));
   BoundButton::Bind(
       EquipUpgradeBtn,
-      PlayerRule([this](const PlyPlayer& p) { return p.equipUpgradeRefusal(choose_equip_id); }),
-      [this] { onEquipUpgradeBtnClick(); }, [this] { redrawUnlockedDetail(); });
+      BoundRule::guarded(
+          PlayerRule([this](const PlyPlayer& p) { return p.equipUpgradeRefusal(choose_equip_id); }),
+          [this] { onEquipUpgradeBtnClick(); }, [this] { redrawUnlockedDetail(); }));
   setShown(EquipDetialPanel, false);
 }
 
@@ -141,7 +144,10 @@ void UIEquipView::bindAutoSellPanel() {
     OpenAutoState[q - 1] = UIUtil::FindText(root, a + "OpenAutoState" + std::to_string(q));
   }
   SellAllEquipBtn = UIUtil::FindScaleButton(root, a + "SellAllEquipBtn");
-  if (SellAllEquipBtn) SellAllEquipBtn->onClick.addListener([this] { onOpenAutoBtnClick(6); });
+  BoundButton::Bind(
+      SellAllEquipBtn,
+      BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.sellAllEquipByRuleRefusal(); }),
+                         [this] { onOpenAutoBtnClick(6); }));
   setShown(AutoSellPanel, false);
 }
 

@@ -21,14 +21,14 @@ void UIGambleView::awake() {
   Reward = UIUtil::FindText(root, "ContentRoot/Reward");
   Count = UIUtil::FindText(root, "ContentRoot/Count");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  BoundButton::Bind(
-      StartBtn, PlayerRule([](const PlyPlayer& p) { return p.startGambleRefusal(); }),
-      [this] { onStartBtnClick(); },
-      [this] {
-        // A refused gamble clears the last result.
-        setText(Reward, "");
-        onRefresh();
-      });
+  BoundButton::Bind(StartBtn, BoundRule::guarded(
+                                  PlayerRule([](const PlyPlayer& p) { return p.startGambleRefusal(); }),
+                                  [this] { onStartBtnClick(); },
+                                  [this] {
+                                    // A refused gamble clears the last result.
+                                    setText(Reward, "");
+                                    onRefresh();
+                                  }));
 }
 
 void UIGambleView::start() {

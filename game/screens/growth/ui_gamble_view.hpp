@@ -11,6 +11,7 @@ class UIGambleView : public UIBaseView {
   void onMaskBtnClick();
   void onRefresh();
   void onUpdateSecond() override { onRefresh(); }
+  void onNewDay() override { onRefresh(); }
   void onStartBtnClick();
 
  protected:

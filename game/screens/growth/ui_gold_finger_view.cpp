@@ -28,9 +28,10 @@ void UIGoldFingerView::awake() {
     RewardDesc[i] = UIUtil::FindText(root, offer + "RewardDesc");
     NeedChip[i] = UIUtil::FindText(root, offer + "NeedChip");
     NeedCoin[i] = UIUtil::FindText(root, offer + "NeedCoin");
-    BoundButton::Bind(BuyBtn[i],
-                      PlayerRule([n](const PlyPlayer& p) { return p.buyGoldFingerRewardRefusal(n, 1); }),
-                      [this, n] { onBuyBtnClick(n); });
+    BoundButton::Bind(
+        BuyBtn[i],
+        BoundRule::guarded(PlayerRule([n](const PlyPlayer& p) { return p.buyGoldFingerRewardRefusal(n, 1); }),
+                           [this, n] { onBuyBtnClick(n); }));
   }
 }
 

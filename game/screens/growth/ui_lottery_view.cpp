@@ -24,11 +24,15 @@ void UILotteryView::awake() {
   MaskBtn = UIUtil::FindScaleButton(root, "ContentRoot/MaskBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
   LotteryTenBtn = UIUtil::FindScaleButton(root, "ContentRoot/Panel1/LotteryTenBtn");
-  BoundButton::Bind(LotteryTenBtn, PlayerRule([](const PlyPlayer& p) { return p.beginLotteryRefusal(1); }),
-                    [this] { onLotteryBtnClick(1, 1); });
+  BoundButton::Bind(
+      LotteryTenBtn,
+      BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.beginLotteryRefusal(1); }),
+                         [this] { onLotteryBtnClick(1, 1); }));
   LotteryThreeBtn = UIUtil::FindScaleButton(root, "ContentRoot/Panel1/LotteryThreeBtn");
-  BoundButton::Bind(LotteryThreeBtn, PlayerRule([](const PlyPlayer& p) { return p.beginLotteryRefusal(10); }),
-                    [this] { onLotteryBtnClick(1, 10); });
+  BoundButton::Bind(
+      LotteryThreeBtn,
+      BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.beginLotteryRefusal(10); }),
+                         [this] { onLotteryBtnClick(1, 10); }));
   // The layout's odds button shows group 1, the group both draw buttons use.
   OpenGroupDetialPanelBtn = UIUtil::FindScaleButton(root, "ContentRoot/Panel1/OpenGroupDetialPanelBtn");
   if (OpenGroupDetialPanelBtn)
@@ -53,12 +57,11 @@ void UILotteryView::awake() {
     GroupDetialPanelMaskBtn->onClick.addListener([this] { setShown(GroupDetialPanel, false); });
   setShown(GroupDetialPanel, false);
   ReduceGroupLevelBtn = UIUtil::FindScaleButton(root, g + "ReduceGroupLevelBtn");
-  BoundButton::Bind(
-      ReduceGroupLevelBtn, [this] { return reduceGroupLevelRefusal(); },
-      [this] { onReduceGroupLevelBtnClick(); });
+  BoundButton::Bind(ReduceGroupLevelBtn, BoundRule::guarded([this] { return reduceGroupLevelRefusal(); },
+                                                            [this] { onReduceGroupLevelBtnClick(); }));
   AddGroupLevelBtn = UIUtil::FindScaleButton(root, g + "AddGroupLevelBtn");
-  BoundButton::Bind(
-      AddGroupLevelBtn, [this] { return addGroupLevelRefusal(); }, [this] { onAddGroupLevelBtnClick(); });
+  BoundButton::Bind(AddGroupLevelBtn, BoundRule::guarded([this] { return addGroupLevelRefusal(); },
+                                                         [this] { onAddGroupLevelBtnClick(); }));
   GroupLevel = UIUtil::FindText(root, g + "GroupLevel");
   for (int q = 1; q <= kQualityCount; ++q)
     QualityRate[q - 1] = UIUtil::FindText(root, g + "QualityRate" + std::to_string(q));

@@ -18,6 +18,8 @@ class UIPropertyShopView : public UIBaseView {
   void initPropertyShopPropertyList();
   void initPropertyShopItemList();
   void onUpdateSecond() override;
+  // The day brings a new stock.
+  void onNewDay() override { initPropertyShopItemList(); }
 
  protected:
   void awake() override;

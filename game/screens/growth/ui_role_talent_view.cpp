@@ -64,10 +64,12 @@ void UIRoleTalentView::awake() {
     onDetialPanelRefresh();
     onRefresh();
   };
-  BoundButton::Bind(
-      RoleTalentDetialReplaceBtn, candidateRefusal, [this] { onRoleTalentDetialReplaceBtnClick(); }, redraw);
-  BoundButton::Bind(
-      RoleTalentDetialRemoveBtn, candidateRefusal, [this] { onRoleTalentDetialRemoveBtnClick(); }, redraw);
+  BoundButton::Bind(RoleTalentDetialReplaceBtn,
+                    BoundRule::guarded(
+                        candidateRefusal, [this] { onRoleTalentDetialReplaceBtnClick(); }, redraw));
+  BoundButton::Bind(RoleTalentDetialRemoveBtn,
+                    BoundRule::guarded(
+                        candidateRefusal, [this] { onRoleTalentDetialRemoveBtnClick(); }, redraw));
   for (int pos = 1; pos <= kSlotCount; ++pos) {
     RoleTalent[pos - 1] = UIUtil::FindScaleButton(root, "ContentRoot/RoleTalent" + std::to_string(pos));
     if (RoleTalent[pos - 1])
@@ -78,11 +80,12 @@ void UIRoleTalentView::awake() {
     RoleTalentDetialRefreshBtn[type - 1] =
         UIUtil::FindScaleButton(root, d + "RoleTalentDetialRefreshBtn" + n);
     RefreshCostItem[type - 1] = UIUtil::FindText(root, d + "RefreshCostItem" + n);
-    BoundButton::Bind(
-        RoleTalentDetialRefreshBtn[type - 1], PlayerRule([this, type](const PlyPlayer& p) {
-          return p.refreshRoleTalentByPosRefusal(choose_pos, type);
-        }),
-        [this, type] { onRoleTalentDetialRefreshBtnClick(type); }, redraw);
+    BoundButton::Bind(RoleTalentDetialRefreshBtn[type - 1],
+                      BoundRule::guarded(
+                          PlayerRule([this, type](const PlyPlayer& p) {
+                            return p.refreshRoleTalentByPosRefusal(choose_pos, type);
+                          }),
+                          [this, type] { onRoleTalentDetialRefreshBtnClick(type); }, redraw));
   }
   choose_pos = 0;
   setShown(RoleTalentDetialPanel, false);

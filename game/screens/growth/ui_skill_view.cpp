@@ -129,13 +129,14 @@ void UISkillView::awake() {
   SkillGroup = std::make_unique<UIWrapGroup>(root, "ContentRoot/SkillList/SkillListView/SkillListContent",
                                              "Prefabs/UI/WrapGroup/SkillCell");
   UpgradeAllBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeAllBtn");
-  BoundButton::Bind(
-      UpgradeAllBtn, PlayerRule([](const PlyPlayer& p) { return p.skillUpgradeAllRefusal(); }),
-      [this] { onUpgradeAllBtnClick(); },
-      [this] {
-        refreshCells();
-        onRefresh();
-      });
+  BoundButton::Bind(UpgradeAllBtn,
+                    BoundRule::guarded(
+                        PlayerRule([](const PlyPlayer& p) { return p.skillUpgradeAllRefusal(); }),
+                        [this] { onUpgradeAllBtnClick(); },
+                        [this] {
+                          refreshCells();
+                          onRefresh();
+                        }));
   TotalRate = UIUtil::FindText(root, "ContentRoot/TotalRate");
   QualityImg = UIUtil::FindImage(root, "ContentRoot/QualityImg");
   Img = UIUtil::FindImage(root, "ContentRoot/Img");
@@ -149,9 +150,10 @@ void UISkillView::awake() {
   Damage = UIUtil::FindText(root, "ContentRoot/Damage");
   Desc = UIUtil::FindText(root, "ContentRoot/Desc");
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
-  BoundButton::Bind(UpgradeBtn,
-                    PlayerRule([this](const PlyPlayer& p) { return p.skillUpgradeRefusal(choose_id); }),
-                    [this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(
+      UpgradeBtn,
+      BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) { return p.skillUpgradeRefusal(choose_id); }),
+                         [this] { onUpgradeBtnClick(); }));
   OpenLotteryBtn = UIUtil::FindScaleButton(root, "ContentRoot/OpenLotteryBtn");
   if (OpenLotteryBtn) OpenLotteryBtn->onClick.addListener([] { UIManager::Instance().OpenUI("UILottery"); });
 }

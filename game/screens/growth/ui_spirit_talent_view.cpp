@@ -27,10 +27,13 @@ void UISpiritTalentView::awake() {
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
   ResetBtn = UIUtil::FindScaleButton(root, "ContentRoot/ResetBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  BoundButton::Bind(UpgradeBtn, PlayerRule([](const PlyPlayer& p) { return p.upgradeSpiritTalentRefusal(); }),
-                    [this] { onUpgradeBtnClick(); });
-  BoundButton::Bind(ResetBtn, PlayerRule([](const PlyPlayer& p) { return p.resetSpiritTalentRefusal(); }),
-                    [this] { onResetBtnClick(); });
+  BoundButton::Bind(
+      UpgradeBtn,
+      BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.upgradeSpiritTalentRefusal(); }),
+                         [this] { onUpgradeBtnClick(); }));
+  BoundButton::Bind(ResetBtn, BoundRule::guarded(
+                                  PlayerRule([](const PlyPlayer& p) { return p.resetSpiritTalentRefusal(); }),
+                                  [this] { onResetBtnClick(); }));
   SpiritTalentGroup = std::make_unique<UIWrapGroup>(
       root, "ContentRoot/SpiritTalentList/SpiritTalentListView/SpiritTalentListContent",
       "Prefabs/UI/WrapGroup/SpiritTalentCell");

@@ -35,9 +35,8 @@ void SwordAdvanceCell::OnCreateComplete() {
   CoinCount = UIUtil::FindText(obj, "CoinCount");
   FinishState = UIUtil::FindText(obj, "FinishState");
   Bg = UIUtil::FindImage(obj, "");
-  BoundButton::Bind(
-      UpgradeBtn, [this] { return upgradeRefusal(); }, [this] { onUpgradeBtnClick(); },
-      [this] { onRefresh(); });
+  BoundButton::Bind(UpgradeBtn, BoundRule::guarded([this] { return upgradeRefusal(); },
+                                                   [this] { onUpgradeBtnClick(); }, [this] { onRefresh(); }));
   onRefresh();
 }
 

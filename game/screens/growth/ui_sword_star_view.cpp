@@ -53,8 +53,8 @@ void UISwordStarView::awake() {
   UpgradeCostItem = UIUtil::FindText(root, "ContentRoot/UpgradeCostItem");
   UpgradeCostCoin = UIUtil::FindText(root, "ContentRoot/UpgradeCostCoin");
   UpgradeBtn = UIUtil::FindScaleButton(root, "ContentRoot/UpgradeBtn");
-  BoundButton::Bind(
-      UpgradeBtn, [] { return Refusal::silently(); }, [] {}, [this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(UpgradeBtn, BoundRule::guarded([] { return Refusal::silently(); }, [] {},
+                                                   [this] { onUpgradeBtnClick(); }));
   NextPanel = UIUtil::FindObj(root, "ContentRoot/NextPanel");
   setShown(NextPanel, true);
 }

@@ -64,10 +64,12 @@ void SwordCell::OnCreateComplete() {
   StarLevel = UIUtil::FindText(obj, "StarLevel");
   // Both buttons buy as many levels as are paid for: refused together.
   auto upgradeRefusal = PlayerRule([this](const PlyPlayer& p) { return p.upgradeSwordRefusal(id); });
-  BoundButton::Bind(UpgradeBtn1, upgradeRefusal, [this] { onUpgradeBtnClick(1); });
-  BoundButton::Bind(UpgradeBtn2, upgradeRefusal, [this] { onUpgradeBtnClick(2); });
-  BoundButton::Bind(UnlockBtn, PlayerRule([this](const PlyPlayer& p) { return p.unlockSwordRefusal(id); }),
-                    [this] { onUnlockBtnClick(); });
+  BoundButton::Bind(UpgradeBtn1, BoundRule::guarded(upgradeRefusal, [this] { onUpgradeBtnClick(1); }));
+  BoundButton::Bind(UpgradeBtn2, BoundRule::guarded(upgradeRefusal, [this] { onUpgradeBtnClick(2); }));
+  BoundButton::Bind(
+      UnlockBtn,
+      BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) { return p.unlockSwordRefusal(id); }),
+                         [this] { onUnlockBtnClick(); }));
   if (OpenStarPanelBtn) OpenStarPanelBtn->onClick.addListener([this] { onOpenStarPanelBtnClick(); });
   onRefresh();
 }
@@ -147,8 +149,9 @@ void AncientWeaponCell::OnCreateComplete() {
   Img = UIUtil::FindImage(obj, "Img");
   UpgradeBtn = UIUtil::FindScaleButton(obj, "UpgradeBtn");
   BoundButton::Bind(
-      UpgradeBtn, PlayerRule([this](const PlyPlayer& p) { return p.ancientWeaponUpgradeRefusal(id); }),
-      [this] { onUpgradeBtnClick(); }, [this] { onRefresh(); });
+      UpgradeBtn,
+      BoundRule::acting(PlayerRule([this](const PlyPlayer& p) { return p.ancientWeaponUpgradeRefusal(id); }),
+                        [this] { onUpgradeBtnClick(); }));
   onRefresh();
 }
 
@@ -199,10 +202,11 @@ void UISwordView::awake() {
   SwordStarCost = UIUtil::FindText(root, "ContentRoot/SwordStarPanel/SwordStarContent/SwordStarCost");
   UpgradeSwordStarBtn =
       UIUtil::FindScaleButton(root, "ContentRoot/SwordStarPanel/SwordStarContent/UpgradeSwordStarBtn");
-  BoundButton::Bind(UpgradeSwordStarBtn, PlayerRule([this](const PlyPlayer& p) {
-                      return p.upgradeSwordStarRefusal(choose_sword_id);
-                    }),
-                    [this] { onUpgradeSwordStarBtnClick(); });
+  BoundButton::Bind(UpgradeSwordStarBtn,
+                    BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) {
+                                         return p.upgradeSwordStarRefusal(choose_sword_id);
+                                       }),
+                                       [this] { onUpgradeSwordStarBtnClick(); }));
   setShown(SwordStarPanel, false);
 }
 

@@ -44,11 +44,13 @@ void UITalentView::awake() {
   DetialTalentDesc = UIUtil::FindText(root, "ContentRoot/DetialTalentDesc");
   DetialTalentNeedPoint = UIUtil::FindText(root, "ContentRoot/DetialTalentNeedPoint");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  BoundButton::Bind(ResetTalentBtn, PlayerRule([](const PlyPlayer& p) { return p.resetTalentRefusal(); }),
-                    [this] { onResetTalentBtnClick(); });
-  BoundButton::Bind(StudyTalentBtn,
-                    PlayerRule([this](const PlyPlayer& p) { return p.studyTalentRefusal(choose_talent_id); }),
-                    [this] { onStudyTalentBtnClick(); });
+  BoundButton::Bind(ResetTalentBtn,
+                    BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.resetTalentRefusal(); }),
+                                       [this] { onResetTalentBtnClick(); }));
+  BoundButton::Bind(StudyTalentBtn, BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) {
+                                                         return p.studyTalentRefusal(choose_talent_id);
+                                                       }),
+                                                       [this] { onStudyTalentBtnClick(); }));
   for (int g = 1; g <= kGroupCount; ++g) {
     ChooseGroupBtn[g - 1] = UIUtil::FindScaleButton(root, "ContentRoot/ChooseGroupBtn" + std::to_string(g));
     if (ChooseGroupBtn[g - 1])

@@ -8,6 +8,7 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/lobby/sign_cell.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -23,7 +24,17 @@ void OnlineRewardCell::OnCreateComplete() {
   GetRewardBtn = UIUtil::FindScaleButton(obj, "GetRewardBtn");
   Time = UIUtil::FindText(obj, "Time");
   Reward = UIUtil::FindText(obj, "Reward");
-  if (GetRewardBtn) GetRewardBtn->onClick.addListener([this] { onGetRewardBtnClick(); });
+  claim.bind(
+      GetRewardBtn,
+      BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) { return p.getOnlineRewardRefusal(id); }),
+                         [this] { onGetRewardBtnClick(); }),
+      claim_looks::kClaimable, [this]() -> const ClaimLook* {
+        const PlyPlayer* p = DataManager::Instance().player.get();
+        if (!p) return nullptr;
+        const auto& claimed = p->online_reward_array;
+        return std::find(claimed.begin(), claimed.end(), id) != claimed.end() ? &claim_looks::kClaimed
+                                                                              : &claim_looks::kNotDone;
+      });
   onRefresh();
 }
 
@@ -42,13 +53,7 @@ void OnlineRewardCell::onRefresh() {
   } else if (Reward) {
     Reward->setText("");
   }
-  const auto& claimed = player->online_reward_array;
-  if (std::find(claimed.begin(), claimed.end(), id) != claimed.end())
-    applyClaimLook(GetRewardBtn, claim_looks::kClaimed);
-  else if (player->daily_online_time >= row->time)
-    applyClaimLook(GetRewardBtn, claim_looks::kClaimable);
-  else
-    applyClaimLook(GetRewardBtn, claim_looks::kNotDone);
+  claim.draw();
 }
 
 void OnlineRewardCell::onGetRewardBtnClick() {

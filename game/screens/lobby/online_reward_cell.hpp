@@ -1,5 +1,6 @@
 #pragma once
 // A reward for seconds online today, with its claim button.
+#include "game/screens/lobby/sign_cell.hpp"
 #include "game/ui/wrap_group_cell.hpp"
 
 class UIOnlineRewardView;
@@ -17,6 +18,7 @@ class OnlineRewardCell : public WrapGroupCell {
   UIScaleButton* GetRewardBtn = nullptr;
   eng::Text* Time = nullptr;
   eng::Text* Reward = nullptr;
+  ClaimButton claim;
 
   void OnCreateComplete() override;
   void onRefresh() override;

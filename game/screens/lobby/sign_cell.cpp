@@ -10,6 +10,7 @@
 #include "game/masterdata/shared_records.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -32,6 +33,31 @@ void applyClaimLook(UIScaleButton* button, const ClaimLook& look) {
   button->setInteractable(look.interactable);
 }
 
+void ClaimButton::bind(UIScaleButton* button, BoundRule rule, const ClaimLook& claimable,
+                       RefusedLook refusedLook) {
+  button_ = button;
+  claimable_ = &claimable;
+  refusedLook_ = std::move(refusedLook);
+  drawn_ = nullptr;
+  drawable_ = false;
+  bound_ = BoundButton::Bind(button, std::move(rule), [this](const Refusal& r) { drawLook(r); });
+}
+
+void ClaimButton::draw() {
+  drawable_ = true;
+  drawn_ = nullptr;
+  if (bound_) bound_->refreshLook();
+}
+
+void ClaimButton::drawLook(const Refusal& refusal) {
+  if (!drawable_) return;
+  const ClaimLook* look = !refusal ? claimable_ : refusedLook_ ? refusedLook_() : nullptr;
+  // Drawn again only when it changes: the looks are read every frame.
+  if (!look || look == drawn_) return;
+  drawn_ = look;
+  applyClaimLook(button_, *look);
+}
+
 std::string rewardLabel(const DropConfigElement& element) {
   const MstItem* item = MasterManager::Instance().getItem(element.model_id);
   if (!item) return {};
@@ -50,7 +76,20 @@ void SignCell::OnCreateComplete() {
   RewardBtn = UIUtil::FindScaleButton(obj, "RewardBtn");
   Day = UIUtil::FindText(obj, "Day");
   RewardName = UIUtil::FindText(obj, "RewardName");
-  if (RewardBtn) RewardBtn->onClick.addListener([this] { onRewardBtnClick(); });
+  // Only today's day claims: the claim pays the day after the last claimed,
+  // whichever cell is pressed.
+  claim.bind(RewardBtn,
+             BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) {
+                                  return id == p.sign_reward_count % kCycleDays + 1 ? p.signRewardRefusal()
+                                                                                    : Refusal::silently();
+                                }),
+                                [this] { onRewardBtnClick(); }),
+             claim_looks::kClaimable, [this]() -> const ClaimLook* {
+               const PlyPlayer* p = DataManager::Instance().player.get();
+               if (!p) return nullptr;
+               return id <= p->sign_reward_count % kCycleDays ? &claim_looks::kClaimed
+                                                              : &claim_looks::kNotClaimed;
+             });
   onRefresh();
 }
 
@@ -68,14 +107,8 @@ void SignCell::onRefresh() {
   } else if (RewardName) {
     RewardName->setText("");
   }
-  const int claimed = player->sign_reward_count % kCycleDays;
-  const ClaimLook* look = &claim_looks::kNotClaimed;
-  if (id <= claimed)
-    look = &claim_looks::kClaimed;
-  else if (id == claimed + 1 && player->sign_reward_flag == 0)
-    look = &claim_looks::kClaimable;
   if (RewardBtn) RewardBtn->sceneObject()->setActive(true);
-  applyClaimLook(RewardBtn, *look);
+  claim.draw();
 }
 
 void SignCell::onRewardBtnClick() {

@@ -3,6 +3,9 @@
 //
 // The claim buttons of the welfare lists share their three looks (label,
 // sprite, interactable); applyClaimLook sets all three together.
+#include <functional>
+
+#include "game/ui/bound_button.hpp"
 #include "game/ui/wrap_group_cell.hpp"
 
 class UISignView;
@@ -35,6 +38,29 @@ inline constexpr ClaimLook kNotDone{"未完成", "Images/Sprites/Component/Butto
 
 void applyClaimLook(UIScaleButton* button, const ClaimLook& look);
 
+// A claim button bound to its rule. Its look is drawn from the rule's check
+// whenever the bound looks are read (every frame): `claimable` while nothing
+// refuses, else the look `refusedLook` names (none leaves the button as it
+// is), so a claim that the new day or an online second allows turns
+// claimable in that frame, whatever the screen has redrawn.
+class ClaimButton {
+ public:
+  using RefusedLook = std::function<const ClaimLook*()>;
+  void bind(UIScaleButton* button, BoundRule rule, const ClaimLook& claimable, RefusedLook refusedLook);
+  // The cell is drawn: its look may be drawn from now on, and is drawn now.
+  void draw();
+
+ private:
+  void drawLook(const Refusal& refusal);
+
+  UIScaleButton* button_ = nullptr;
+  BoundButton* bound_ = nullptr;
+  const ClaimLook* claimable_ = nullptr;
+  RefusedLook refusedLook_;
+  const ClaimLook* drawn_ = nullptr;
+  bool drawable_ = false;
+};
+
 // "<item name> x<count>" of a reward element; empty without an item row.
 std::string rewardLabel(const DropConfigElement& element);
 
@@ -47,6 +73,7 @@ class SignCell : public WrapGroupCell {
   UIScaleButton* RewardBtn = nullptr;
   eng::Text* Day = nullptr;
   eng::Text* RewardName = nullptr;
+  ClaimButton claim;
 
   void OnCreateComplete() override;
   void onRefresh() override;

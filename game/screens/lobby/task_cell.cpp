@@ -8,6 +8,7 @@
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
 #include "game/screens/lobby/sign_cell.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
 
@@ -34,7 +35,23 @@ void TaskCell::OnCreateComplete() {
   Progress = UIUtil::FindText(obj, "Progress");
   Reward = UIUtil::FindText(obj, "Reward");
   Tips = UIUtil::FindText(obj, "Tips");
-  if (GetRewardBtn) GetRewardBtn->onClick.addListener([this] { onGetRewardBtnClick(); });
+  claim.bind(GetRewardBtn,
+             BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) { return p.getTaskRewardRefusal(id); }),
+                                [this] { onGetRewardBtnClick(); }),
+             kTaskClaimable, [this]() -> const ClaimLook* {
+               const PlyPlayer* p = DataManager::Instance().player.get();
+               if (!p) return nullptr;
+               const PlyTask* entry = p->task_array.find(id);
+               switch (entry ? entry->state : 0) {
+                 case 2:
+                   return &kTaskClaimed;
+                 case 0:
+                   return &kTaskNotDone;
+                 // Any other state leaves the button as it was.
+                 default:
+                   return nullptr;
+               }
+             });
   onRefresh();
 }
 
@@ -44,10 +61,8 @@ void TaskCell::onRefresh() {
   const MstTask* row = MasterManager::Instance().getTask(id);
   if (!row) return;
   eng::BigInt progress(0);
-  int state = 0;
   if (const PlyTask* entry = player->task_array.find(id)) {
     progress = entry->progress;
-    state = entry->state;
   }
   if (Tips) Tips->setText(row->tips);
   if (Progress)
@@ -59,19 +74,7 @@ void TaskCell::onRefresh() {
   } else if (Reward) {
     Reward->setText("");
   }
-  switch (state) {
-    case 2:
-      applyClaimLook(GetRewardBtn, kTaskClaimed);
-      break;
-    case 1:
-      applyClaimLook(GetRewardBtn, kTaskClaimable);
-      break;
-    case 0:
-      applyClaimLook(GetRewardBtn, kTaskNotDone);
-      break;
-    default:
-      break;
-  }
+  claim.draw();
 }
 
 void TaskCell::onGetRewardBtnClick() {

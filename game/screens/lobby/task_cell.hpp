@@ -1,5 +1,6 @@
 #pragma once
 // A daily task: its tip, progress against the target, reward and claim button.
+#include "game/screens/lobby/sign_cell.hpp"
 #include "game/ui/wrap_group_cell.hpp"
 
 class UITaskView;
@@ -18,6 +19,7 @@ class TaskCell : public WrapGroupCell {
   eng::Text* Progress = nullptr;
   eng::Text* Reward = nullptr;
   eng::Text* Tips = nullptr;
+  ClaimButton claim;
 
   void OnCreateComplete() override;
   void onRefresh() override;

@@ -7,7 +7,9 @@
 #include "game/masterdata/master_manager.hpp"
 #include "game/player/data_manager.hpp"
 #include "game/player/ply_player.hpp"
+#include "game/screens/player_rule.hpp"
 #include "game/shell/common_util.hpp"
+#include "game/ui/bound_button.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/ui/ui_scale_button.hpp"
 #include "game/ui/ui_util.hpp"
@@ -23,28 +25,48 @@ void AccumulativeAdvertiseCell::OnCreateComplete() {
   GetRewardBtn = UIUtil::FindScaleButton(obj, "GetRewardBtn");
   Reward = UIUtil::FindText(obj, "Reward");
   Count = UIUtil::FindText(obj, "Count");
-  if (GetRewardBtn) GetRewardBtn->onClick.addListener([this] { onGetRewardBtnClick(); });
+  // Drawn from the rule whenever the looks are read: today's ad count and
+  // the claim follow a watch and the new day in that frame.
+  BoundButton::Bind(GetRewardBtn,
+                    BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) {
+                                         return p.getAccumulativeAdvertiseRewardRefusal(id);
+                                       }),
+                                       [this] { onGetRewardBtnClick(); }),
+                    [this](const Refusal& refusal) { drawClaim(refusal); });
   onRefresh();
 }
 
 void AccumulativeAdvertiseCell::onRefresh() {
   const PlyPlayer* player = DataManager::Instance().player.get();
   if (!player) return;
-  const auto& claimedIds = player->accumulative_advertise_array;
-  const bool claimed = std::find(claimedIds.begin(), claimedIds.end(), id) != claimedIds.end();
   const MstAccumulativeAdvertise* row = MasterManager::Instance().getAccumulativeAdvertise(id);
   if (!row) return;
+  if (Reward) Reward->setText(row->desc);
+  drawable = true;
+  if (BoundButton* bound = GetRewardBtn ? GetRewardBtn->sceneObject()->getComponent<BoundButton>() : nullptr)
+    bound->refreshLook();
+}
+
+void AccumulativeAdvertiseCell::drawClaim(const Refusal& refusal) {
+  const PlyPlayer* player = DataManager::Instance().player.get();
+  const MstAccumulativeAdvertise* row = MasterManager::Instance().getAccumulativeAdvertise(id);
+  if (!drawable || !player || !row) return;
   const int watched = player->advertise_info.watch_count;
   if (Count)
-    Count->setText("累计参与变强<color=#D3FF69> " + std::to_string(watched) + "/" + std::to_string(row->need_count) +
-                   " </color>次");
-  if (Reward) Reward->setText(row->desc);
+    Count->setText("累计参与变强<color=#D3FF69> " + std::to_string(watched) + "/" +
+                   std::to_string(row->need_count) + " </color>次");
   if (!GetRewardBtn) return;
-  if (claimed) {
+  const auto& claimedIds = player->accumulative_advertise_array;
+  const bool claimed = std::find(claimedIds.begin(), claimedIds.end(), id) != claimedIds.end();
+  const int look = claimed ? 0 : !refusal ? 1 : 2;
+  // Drawn again only when it changes: the looks are read every frame.
+  if (look == drawnLook) return;
+  drawnLook = look;
+  if (look == 0) {
     GetRewardBtn->setString("已领取");
     GetRewardBtn->setInteractable(false);
     GetRewardBtn->setStringColor(CommonUtil::GetColor("#000000"));
-  } else if (watched >= row->need_count) {
+  } else if (look == 1) {
     GetRewardBtn->setString("可领取");
     GetRewardBtn->setInteractable(true);
     GetRewardBtn->setStringColor(CommonUtil::GetColor("#3EFF00"));
@@ -81,7 +103,9 @@ void UIAccumulativeAdvertiseView::start() {
   initAccumulativeAdvertiseList();
 }
 
-void UIAccumulativeAdvertiseView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIAccumulativeAdvertise"); }
+void UIAccumulativeAdvertiseView::onMaskBtnClick() {
+  UIManager::Instance().CloseUI("UIAccumulativeAdvertise");
+}
 
 void UIAccumulativeAdvertiseView::clearAccumulativeAdvertiseList() {
   for (auto& cell : AccumulativeAdvertiseList) cell->Clear();

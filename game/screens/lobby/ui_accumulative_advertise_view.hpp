@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/shell/refusal.hpp"
 #include "game/ui/ui_base_view.hpp"
 #include "game/ui/ui_wrap_group.hpp"
 #include "game/ui/wrap_group_cell.hpp"
@@ -21,11 +22,15 @@ class AccumulativeAdvertiseCell : public WrapGroupCell {
   UIScaleButton* GetRewardBtn = nullptr;
   eng::Text* Reward = nullptr;
   eng::Text* Count = nullptr;
+  bool drawable = false;
+  int drawnLook = -1;  // 0 claimed, 1 claimable, 2 not done
 
   AccumulativeAdvertiseCell(int id, UIAccumulativeAdvertiseView* mainView);
   void OnCreateComplete() override;
   void onRefresh() override;
   void onGetRewardBtnClick();
+  // Today's count and the claim's look, from the rule's check.
+  void drawClaim(const Refusal& refusal);
   int RealCompareTo(const WrapGroupCell& other) const override;
 };
 

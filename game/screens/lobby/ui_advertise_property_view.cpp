@@ -37,9 +37,10 @@ void AdvertisePropertyCell::OnCreateComplete() {
   UpgradeNeedCoin = UIUtil::FindText(obj, "UpgradeNeedCoin");
   UpgradeNeedItem = UIUtil::FindText(obj, "UpgradeNeedItem");
   UpgradeBtn = UIUtil::FindScaleButton(obj, "UpgradeBtn");
-  BoundButton::Bind(UpgradeBtn,
-                    PlayerRule([this](const PlyPlayer& p) { return p.upgradeAdvertiseProeprtyRefusal(id); }),
-                    [this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(UpgradeBtn, BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) {
+                                                     return p.upgradeAdvertiseProeprtyRefusal(id);
+                                                   }),
+                                                   [this] { onUpgradeBtnClick(); }));
   onRefresh();
 }
 

@@ -39,8 +39,8 @@ void UIAdvertiseView::awake() {
   AdvertiseCount = UIUtil::FindText(root, "ContentRoot/AdvertiseCount");
   WatchAdvertiseBtn = UIUtil::FindScaleButton(root, "ContentRoot/WatchAdvertiseBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  BoundButton::Bind(
-      WatchAdvertiseBtn, [] { return watchRefusal(); }, [this] { onWatchAdvertiseBtnClick(); });
+  BoundButton::Bind(WatchAdvertiseBtn, BoundRule::guarded([] { return watchRefusal(); },
+                                                          [this] { onWatchAdvertiseBtnClick(); }));
 }
 
 void UIAdvertiseView::start() {

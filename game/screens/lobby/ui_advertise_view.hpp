@@ -15,6 +15,7 @@ class UIAdvertiseView : public UIBaseView {
  public:
   void onRefresh();
   void onUpdateSecond() override { onRefresh(); }
+  void onNewDay() override { onRefresh(); }
   void onMaskBtnClick();
 
   // 50 plus the ad bonus (battle property 14) of the current player.

@@ -52,10 +52,10 @@ void UIChallengeView::awake() {
   ChallengeBtn = UIUtil::FindScaleButton(root, detail + "ChallengeBtn");
   if (ChallengeDetialPanelMaskBtn)
     ChallengeDetialPanelMaskBtn->onClick.addListener([this] { showPanel(ChallengeDetialPanel, false); });
-  BoundButton::Bind(ChallengeBtn, PlayerRule([this](const PlyPlayer& p) {
-                      return p.startChallengeRefusal(choose_challenge_id);
-                    }),
-                    [this] { onChallengeBtnClick(); });
+  BoundButton::Bind(ChallengeBtn, BoundRule::acting(PlayerRule([this](const PlyPlayer& p) {
+                                                      return p.startChallengeRefusal(choose_challenge_id);
+                                                    }),
+                                                    [this] { onChallengeBtnClick(); }));
   showPanel(ChallengeDetialPanel, false);
 }
 
@@ -109,6 +109,11 @@ void UIChallengeView::onChallengeBtnClick() {
   NoticeManager::Instance().addMessage("发起挑战");
   UIManager::Instance().CloseUI("UIChallenge");
   UIManager::Instance().CloseUI("UIActivity");
+}
+
+void UIChallengeView::onNewDay() {
+  for (auto& cell : ChallengeList) cell->onRefresh();
+  if (choose_challenge_id != 0) onDetialPanelRefresh();
 }
 
 void UIChallengeView::onMaskBtnClick() { UIManager::Instance().CloseUI("UIChallenge"); }

@@ -36,6 +36,7 @@ class UIChallengeView : public UIBaseView {
   void start() override;
   void update(float dt) override { UIBaseView::update(dt); }
   void onUpdateSecond() override {}
+  void onNewDay() override;
   void onInit(const std::string& name) override { UIBaseView::onInit(name); }
   void onDestroy() override {}
 

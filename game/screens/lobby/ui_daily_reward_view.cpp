@@ -18,9 +18,10 @@ void UIDailyRewardView::awake() {
   GetFirstRewardBtn = UIUtil::FindScaleButton(root, "ContentRoot/GetFirstRewardBtn");
   ExtraCount = UIUtil::FindText(root, "ContentRoot/ExtraCount");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  BoundButton::Bind(GetFirstRewardBtn,
-                    PlayerRule([](const PlyPlayer& p) { return p.getFirstRewardRefusal(); }),
-                    [this] { onGetFirstRewardBtnClick(); });
+  BoundButton::Bind(
+      GetFirstRewardBtn,
+      BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.getFirstRewardRefusal(); }),
+                         [this] { onGetFirstRewardBtnClick(); }));
 }
 
 void UIDailyRewardView::start() {

@@ -15,6 +15,7 @@ class UIDailyRewardView : public UIBaseView {
   eng::Text* ExtraCount = nullptr;
 
   void onRefresh();
+  void onNewDay() override { onRefresh(); }
   void onGetFirstRewardBtnClick();
   void onMaskBtnClick();
 

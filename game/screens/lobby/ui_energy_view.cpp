@@ -23,8 +23,8 @@ void UIEnergyView::awake() {
   GetRewardBtn = UIUtil::FindScaleButton(root, "ContentRoot/GetRewardBtn");
   EndTime = UIUtil::FindText(root, "ContentRoot/EndTime");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  BoundButton::Bind(
-      GetRewardBtn, [] { return watchRefusal(); }, [this] { onGetRewardBtnClick(); });
+  BoundButton::Bind(GetRewardBtn,
+                    BoundRule::guarded([] { return watchRefusal(); }, [this] { onGetRewardBtnClick(); }));
 }
 
 void UIEnergyView::start() {

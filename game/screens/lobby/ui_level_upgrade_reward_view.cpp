@@ -19,9 +19,10 @@ void UILevelUpgradeRewardView::awake() {
   Level = UIUtil::FindText(root, "ContentRoot/Level");
   TotalDiamond = UIUtil::FindText(root, "ContentRoot/TotalDiamond");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  BoundButton::Bind(GetRewardBtn,
-                    PlayerRule([](const PlyPlayer& p) { return p.getLevelUpgradeRewardRefusal(); }),
-                    [this] { onGetRewardBtnClick(); });
+  BoundButton::Bind(
+      GetRewardBtn,
+      BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.getLevelUpgradeRewardRefusal(); }),
+                         [this] { onGetRewardBtnClick(); }));
 }
 
 void UILevelUpgradeRewardView::start() {

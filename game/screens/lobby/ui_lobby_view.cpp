@@ -103,8 +103,9 @@ void UILobbyView::awake() {
   }
   auto stepper = [this, root](const char* path, bool up, auto action) {
     UIScaleButton* b = UIUtil::FindScaleButton(root, path);
-    BoundButton::Bind(b, PlayerRule([up](const PlyPlayer& p) { return mapStepRefusal(p, up); }), action,
-                      [this] { onRefresh(); });
+    BoundButton::Bind(
+        b, BoundRule::guarded(PlayerRule([up](const PlyPlayer& p) { return mapStepRefusal(p, up); }), action,
+                              [this] { onRefresh(); }));
     return b;
   };
   ReduceMapBtn = stepper("ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn", false,
@@ -119,8 +120,7 @@ void UILobbyView::awake() {
   OpenRolePropertyBtn = opener("ContentRoot/BottomPanel/OpenRolePropertyBtn", "UIPlayer");
   // The bag is not open from here: its press only says so.
   OpenBagBtn = UIUtil::FindScaleButton(root, "ContentRoot/BottomPanel/OpenBagBtn");
-  BoundButton::Bind(
-      OpenBagBtn, [] { return Refusal::because("暂未开放"); }, [] {});
+  BoundButton::Bind(OpenBagBtn, BoundRule::guarded([] { return Refusal::because("暂未开放"); }, [] {}));
   OpenPropertyShopBtn = opener("ContentRoot/BottomPanel/OpenPropertyShopBtn", "UIPropertyShop");
   OpenCollectBtn = opener("ContentRoot/BottomPanel/OpenCollectBtn", "UICollect");
   OpenBloodBtn = opener("ContentRoot/BottomPanel/PropertyPanel/OpenBloodBtn", "UIBlood");

@@ -30,10 +30,12 @@ void UIMapRewardView::awake() {
   RewardCoin = UIUtil::FindText(root, "ContentRoot/RewardCoin");
   RewardTime = UIUtil::FindText(root, "ContentRoot/RewardTime");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  BoundButton::Bind(GetRewardBtn, PlayerRule([](const PlyPlayer& p) { return p.getAutoBoxRewardRefusal(); }),
-                    [this] { onGetRewardBtnClick(); });
   BoundButton::Bind(
-      WatchAdvertiseBtn, [] { return watchRefusal(); }, [this] { onWatchAdvertiseBtnClick(); });
+      GetRewardBtn,
+      BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.getAutoBoxRewardRefusal(); }),
+                         [this] { onGetRewardBtnClick(); }));
+  BoundButton::Bind(WatchAdvertiseBtn, BoundRule::guarded([] { return watchRefusal(); },
+                                                          [this] { onWatchAdvertiseBtnClick(); }));
 }
 
 void UIMapRewardView::start() {

@@ -50,12 +50,14 @@ void UIMapView::awake() {
     const int step = kMoveSteps[i];
     ReduceMapBtn[i] = UIUtil::FindScaleButton(root, "ContentRoot/ContentPanel/ReduceMapBtn" + n);
     AddMapBtn[i] = UIUtil::FindScaleButton(root, "ContentRoot/ContentPanel/AddMapBtn" + n);
-    BoundButton::Bind(
-        ReduceMapBtn[i], PlayerRule([step](const PlyPlayer& p) { return p.reduceMapRefusal(step); }),
-        [this, step] { onReduceMapBtnClick(step); }, [this] { onRefresh(); });
-    BoundButton::Bind(
-        AddMapBtn[i], PlayerRule([step](const PlyPlayer& p) { return p.addMapRefusal(step); }),
-        [this, step] { onAddMapBtnClick(step); }, [this] { onRefresh(); });
+    BoundButton::Bind(ReduceMapBtn[i],
+                      BoundRule::guarded(
+                          PlayerRule([step](const PlyPlayer& p) { return p.reduceMapRefusal(step); }),
+                          [this, step] { onReduceMapBtnClick(step); }, [this] { onRefresh(); }));
+    BoundButton::Bind(AddMapBtn[i],
+                      BoundRule::guarded(
+                          PlayerRule([step](const PlyPlayer& p) { return p.addMapRefusal(step); }),
+                          [this, step] { onAddMapBtnClick(step); }, [this] { onRefresh(); }));
   }
   NowMapIndex = UIUtil::FindText(root, "ContentRoot/ContentPanel/NowMapIndex");
   NowMapRewardDesc = UIUtil::FindText(root, "ContentRoot/ContentPanel/NowMapRewardDesc");
@@ -64,9 +66,10 @@ void UIMapView::awake() {
   PerExpReward = UIUtil::FindText(root, "ContentRoot/ContentPanel/PerExpReward");
   PerCoinReward = UIUtil::FindText(root, "ContentRoot/ContentPanel/PerCoinReward");
   EquipChallengeBtn = UIUtil::FindScaleButton(root, "ContentRoot/ContentPanel/EquipChallengeBtn");
-  BoundButton::Bind(EquipChallengeBtn,
-                    PlayerRule([](const PlyPlayer& p) { return p.challengeEquipLevelRefusal(); }),
-                    [this] { onEquipChallengeBtnClick(); });
+  BoundButton::Bind(
+      EquipChallengeBtn,
+      BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.challengeEquipLevelRefusal(); }),
+                         [this] { onEquipChallengeBtnClick(); }));
   EquipLevel = UIUtil::FindText(root, "ContentRoot/ContentPanel/EquipLevel");
   EquipChallengeNeedLevel = UIUtil::FindText(root, "ContentRoot/ContentPanel/EquipChallengeNeedLevel");
 }

@@ -25,6 +25,7 @@ class UIOnlineRewardView : public UIBaseView {
   void start() override;
   void update(float dt) override { UIBaseView::update(dt); }
   void onUpdateSecond() override;
+  void onNewDay() override { onUpdateSecond(); }
   void onInit(const std::string& name) override { UIBaseView::onInit(name); }
   void onDestroy() override { UIBaseView::onDestroy(); }
 

@@ -93,10 +93,10 @@ void RolePropertyCell::OnCreateComplete() {
   // Both buttons buy as many levels as are paid for, so both are refused
   // exactly when the next level is not for sale or not paid for.
   auto refusal = PlayerRule([this](const PlyPlayer& p) { return p.upgradeRolePropertyRefusal(id); });
-  BoundButton::Bind(
-      UpgradeBtn1, refusal, [this] { onUpgradeBtnClick(1); }, [this] { onRefresh(); });
-  BoundButton::Bind(
-      UpgradeBtn2, refusal, [this] { onUpgradeBtnClick(10); }, [this] { onRefresh(); });
+  BoundButton::Bind(UpgradeBtn1, BoundRule::guarded(
+                                     refusal, [this] { onUpgradeBtnClick(1); }, [this] { onRefresh(); }));
+  BoundButton::Bind(UpgradeBtn2, BoundRule::guarded(
+                                     refusal, [this] { onUpgradeBtnClick(10); }, [this] { onRefresh(); }));
   onRefresh();
 }
 

@@ -34,9 +34,10 @@ void TimeSystemCell::OnCreateComplete() {
   UpgradeNeedCount = UIUtil::FindText(obj, "UpgradeNeedCount");
   UpgradeNeedCoin = UIUtil::FindText(obj, "UpgradeNeedCoin");
   UpgradeBtn = UIUtil::FindScaleButton(obj, "UpgradeBtn");
-  BoundButton::Bind(UpgradeBtn,
-                    PlayerRule([this](const PlyPlayer& p) { return p.upgradeTimeSystemRefusal(id); }),
-                    [this] { onUpgradeBtnClick(); });
+  BoundButton::Bind(
+      UpgradeBtn,
+      BoundRule::guarded(PlayerRule([this](const PlyPlayer& p) { return p.upgradeTimeSystemRefusal(id); }),
+                         [this] { onUpgradeBtnClick(); }));
   onRefresh();
 }
 

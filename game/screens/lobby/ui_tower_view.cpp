@@ -40,8 +40,9 @@ void UITowerView::awake() {
   NowRewardCount = UIUtil::FindText(root, "ContentRoot/NowRewardCount");
   ChallengeBtn = UIUtil::FindScaleButton(root, "ContentRoot/ChallengeBtn");
   if (MaskBtn) MaskBtn->onClick.addListener([this] { onMaskBtnClick(); });
-  BoundButton::Bind(ChallengeBtn, PlayerRule([](const PlyPlayer& p) { return p.startTowerRefusal(); }),
-                    [this] { onChallengeBtnClick(); });
+  BoundButton::Bind(ChallengeBtn,
+                    BoundRule::guarded(PlayerRule([](const PlyPlayer& p) { return p.startTowerRefusal(); }),
+                                       [this] { onChallengeBtnClick(); }));
 }
 
 void UITowerView::start() {

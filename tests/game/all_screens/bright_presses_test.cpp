@@ -4,26 +4,29 @@
 // panels its presses open. A button bound to its rule reads bright exactly
 // when its press changes the save or the screen, and dim when its rule
 // refuses: its press then shows the rule's toast (or nothing) and changes
-// nothing. No other bright press is only refused, that is, it never shows a
-// toast while changing nothing a player sees or keeps (the save, a screen
-// opening or closing, a text or picture). A selection tab pressed again
+// only what the rule makes before its checks. No other bright press is only
+// refused, that is, it never shows a toast while changing nothing a player
+// sees or keeps (the save, a screen opening or closing, a text or picture). A selection tab pressed again
 // changes nothing and says nothing: that is not a refusal. A restarted fight
 // is a change the player sees.
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/device_clock.hpp"
 #include "engine/core/event_bus.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/sdks.hpp"
 #include "engine/ui/image.hpp"
 #include "game/battle/battle_module.hpp"
 #include "game/masterdata/master_manager.hpp"
+#include "game/shell/common_util.hpp"
 #include "game/ui/bound_button.hpp"
 #include "support/screen_support.hpp"
 
@@ -222,7 +225,17 @@ struct Walk {
         const std::vector<std::string> toast =
             refusal.toast.empty() ? std::vector<std::string>{} : std::vector<std::string>{refusal.toast};
         if (said != toast) fault(button, "is refused and says " + (said.empty() ? "nothing" : said.front()));
-        if ((saved && !lobby) || screensMoved) fault(button, "is refused and still changes the game");
+        if (screensMoved) fault(button, "is refused and still changes the game");
+        if (saved && !lobby && !screensMoved) {
+          // What the rule makes before its checks (a record at level 0, a
+          // counter at 0) is made by the first refused press; a second one
+          // changes nothing more.
+          const std::string made = keptSave();
+          clearToasts();
+          pressAt(host, button);
+          host.runFrames(1);
+          if (keptSave() != made) fault(button, "is refused and still changes the game");
+        }
       } else if (!saved && !moved) {
         fault(button, "is bright and its press changes nothing" + (said.empty() ? "" : ": " + said.front()));
       }
@@ -293,8 +306,137 @@ void walkEveryScreen(const char* save) {
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
+// Every shown bound button reads its rule's check now: bright exactly when
+// nothing refuses. A claim button draws its look itself and is pressable
+// exactly when it may claim.
+void checkLooks(eng::TestHost& host, const std::string& when, std::vector<std::string>& faults) {
+  for (BoundButton* b : BoundButton::Live()) {
+    eng::SceneObject* obj = b->sceneObject();
+    if (b->isDestroyed() || !obj || obj->isDestroyed() || !obj->activeInHierarchy() || !b->button()) continue;
+    const std::string path = host.pathOf(obj);
+    const std::string look = host.look(path).value_or("");
+    const Refusal refusal = b->refusal();
+    if ((look.rfind("bright", 0) == 0) == static_cast<bool>(refusal))
+      faults.push_back(when + " | " + path + " reads " + look.substr(0, look.find(' ')) + " while its rule " +
+                       (refusal ? "refuses: " + refusal.toast : std::string("lets it act")));
+  }
+}
+
+// The shown bound buttons whose rules let them act now.
+int allowedNow() {
+  int n = 0;
+  for (BoundButton* b : BoundButton::Live()) {
+    eng::SceneObject* obj = b->sceneObject();
+    if (!b->isDestroyed() && obj && obj->activeInHierarchy() && !b->refusal()) ++n;
+  }
+  return n;
+}
+
+// Holds one spirit stone less than the least that lets one more shown button
+// act, where spirit stones do.
+void holdJustShort(PlyPlayer& p) {
+  const int base = allowedNow();
+  int64_t lo = 0, hi = int64_t{1} << 60;
+  p.coin = eng::bigFromInt64(hi);
+  if (allowedNow() <= base) {
+    p.coin = 0;
+    return;
+  }
+  while (hi - lo > 1) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    p.coin = eng::bigFromInt64(mid);
+    (allowedNow() > base ? hi : lo) = mid;
+  }
+  p.coin = eng::bigFromInt64(hi - 1);
+}
+
+// Frames until `happened`, at most `frames`; the looks read in the frame it happens.
+bool playUntil(eng::TestHost& host, int frames, const std::function<bool()>& happened) {
+  for (int i = 0; i < frames; ++i) {
+    host.runFrames(1);
+    if (happened()) return true;
+  }
+  return false;
+}
+
+// Every screen left open over the fight while play changes what its rules
+// read: a kill that pays, the tower paying, the day turning at midnight and a
+// press. In the frame each lands every shown bound button reads its rule.
+void playEveryScreen(const char* save) {
+  if (!gameDataPresent()) GTEST_SKIP() << "the configuration files are not in assets/Config";
+  std::vector<std::string> faults;
+  auto host = bootToTitle();
+  ASSERT_TRUE(enterLobby(*host, [&](eng::TestHost&) {
+    if (save) {
+      ASSERT_TRUE(loadSave(save));
+    }
+  }));
+  const std::string base = DataManager::Instance().getSaveJson();
+  const std::string who = save ? save : "new";
+  int kills = 0, towers = 0, days = 0, presses = 0;
+  for (const auto& [name, row] : MasterManager::Instance().uiConfigDict) {
+    if (kNotPressed.count(name) || name == "UILobby") continue;
+    ASSERT_TRUE(DataManager::Instance().loadFromJson(base));
+    closeAll(*host);
+    if (!open(*host, name, 3)) continue;
+    PlyPlayer& p = player();
+    const std::string at = who + " | " + name + " open, ";
+    // A kill that pays, the spirit stones held one short of the cheapest
+    // price the screen shows, so that the kill turns a look.
+    holdJustShort(p);
+    const eng::BigInt coins = p.coin;
+    if (playUntil(*host, 60 * 20, [&] { return player().coin != coins; })) {
+      ++kills;
+      checkLooks(*host, at + "after a kill", faults);
+    }
+    // The tower's output falling due at the next second.
+    if (!MasterManager::Instance().getTower(p.tower_level)) p.tower_level = 1;
+    const int32_t due = CommonUtil::GetCurrentTime() - 300;
+    p.tower_reward_time = due;
+    if (playUntil(*host, 90, [&] { return player().tower_reward_time != due; })) {
+      ++towers;
+      checkLooks(*host, at + "after the tower paid", faults);
+    }
+    // The day turning at the device's next local midnight, a second away.
+    const int32_t now = CommonUtil::GetCurrentTime();
+    const int64_t midnight = eng::DeviceClock::localMidnight(now) + 86400;
+    DataManager::Instance().setServerTime(midnight - 1);
+    p.cross_day_time = static_cast<int32_t>(midnight + 1);
+    if (playUntil(*host, 60 * 4,
+                  [&] { return player().cross_day_time != static_cast<int32_t>(midnight + 1); })) {
+      ++days;
+      checkLooks(*host, at + "after the new day", faults);
+    }
+    // A press of the first bright bound button that keeps the screen open.
+    for (BoundButton* b : BoundButton::Live()) {
+      eng::SceneObject* obj = b->sceneObject();
+      if (!obj || !obj->activeInHierarchy() || !b->button()) continue;
+      const std::string path = host->pathOf(obj);
+      if (path.rfind("@" + name + "/", 0) != 0 || host->look(path).value_or("").rfind("bright", 0) != 0)
+        continue;
+      if (!host->unreachable(path).empty()) continue;
+      host->press(path);
+      host->runFrames(1);
+      ++presses;
+      if (isOpen(name)) checkLooks(*host, at + "after pressing " + path, faults);
+      break;
+    }
+  }
+  closeAll(*host);
+  // The play reached its states: a walk that waits for nothing checks nothing.
+  EXPECT_GT(kills, 0);
+  EXPECT_GT(towers, 0);
+  EXPECT_GT(days, 0);
+  EXPECT_GT(presses, 0);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
 TEST(BrightPresses, EveryButtonOfANewPlayerLooksWhatItsPressDoes) { walkEveryScreen(nullptr); }
 TEST(BrightPresses, EveryButtonOfAMidGamePlayerLooksWhatItsPressDoes) { walkEveryScreen("mid_game.json"); }
 TEST(BrightPresses, EveryButtonOfALateGamePlayerLooksWhatItsPressDoes) { walkEveryScreen("late_game.json"); }
+
+TEST(BrightPresses, ANewPlayersLooksFollowPlayWithEachScreenOpen) { playEveryScreen(nullptr); }
+TEST(BrightPresses, AMidGamePlayersLooksFollowPlayWithEachScreenOpen) { playEveryScreen("mid_game.json"); }
+TEST(BrightPresses, ALateGamePlayersLooksFollowPlayWithEachScreenOpen) { playEveryScreen("late_game.json"); }
 
 }  // namespace

@@ -151,330 +151,324 @@ void onePiece(PlyPlayer& p, int lock) {
                                            eng::BigInt(0), 0, 0, eng::BigInt(0), 0, {}));
 }
 
-std::vector<Pair> pairs() {
-  return {
-      {"a collection volume", "UICollect", kCollect + "|#1|BuyBtn",
-       [](PlyPlayer& p) {
-         p.collect_equip_level = 0;
-         hold(p, kCoin, mst().getCollect(1, 1)->need_coin - 1);
-       },
-       "货币不足",
-       [](PlyPlayer& p) {
-         p.collect_equip_level = 0;
-         hold(p, kCoin, mst().getCollect(1, 1)->need_coin);
-       }},
-      {"the next collection volume only", "UICollect", kCollect + "|#2|BuyBtn",
-       [](PlyPlayer& p) {
-         p.collect_equip_level = 0;
-         hold(p, kCoin, eng::BigInt("1000000000000000000"));
-       },
-       "请先购买上一件",
-       [](PlyPlayer& p) {
-         p.collect_equip_level = 1;
-         hold(p, kCoin, eng::BigInt("1000000000000000000"));
-       }},
-      {"a shop offer", "UIShop", kShop + "|#1|BuyBtn",
-       [](PlyPlayer& p) {
-         p.shop_item_array.clear();
-         hold(p, firstShop().cost_id, eng::bigFromInt64(firstShop().cost_count) - 1);
-       },
-       "货币不足",
-       [](PlyPlayer& p) {
-         p.shop_item_array.clear();
-         hold(p, firstShop().cost_id, eng::bigFromInt64(firstShop().cost_count));
-       }},
-      {"a gold finger offer", "UIGoldFinger", "@UIGoldFinger/ContentRoot/GoldFinger1/BuyBtn",
-       [](PlyPlayer& p) {
-         const MstGoldFinger& row = *mst().getGoldFinger(1);
-         hold(p, row.cost_item_id, eng::BigInt(row.cost_count) - 1);
-         hold(p, kCoin, eng::BigInt(row.cost_coin));
-       },
-       "材料不足",
-       [](PlyPlayer& p) {
-         const MstGoldFinger& row = *mst().getGoldFinger(1);
-         hold(p, row.cost_item_id, eng::BigInt(row.cost_count));
-         hold(p, kCoin, eng::BigInt(row.cost_coin));
-       }},
-      {"a gamble's price", "UIGamble", "@UIGamble/ContentRoot/StartBtn",
-       [](PlyPlayer& p) {
-         p.gamble_count = 0;
-         hold(p, kDiamond, 99);
-       },
-       "货币不足",
-       [](PlyPlayer& p) {
-         p.gamble_count = 0;
-         hold(p, kDiamond, 100);
-       }},
-      {"today's gambles", "UIGamble", "@UIGamble/ContentRoot/StartBtn",
-       [](PlyPlayer& p) {
-         p.gamble_count = p.getMaxGambleCount();
-         hold(p, kDiamond, 100000);
-       },
-       "次数不足",
-       [](PlyPlayer& p) {
-         p.gamble_count = p.getMaxGambleCount() - 1;
-         hold(p, kDiamond, 100000);
-       }},
-      {"the daily welfare", "UIDailyReward", "@UIDailyReward/ContentRoot/GetFirstRewardBtn",
-       [](PlyPlayer& p) { p.first_reward_flag = 0; }, "今日还未观看广告",
-       [](PlyPlayer& p) { p.first_reward_flag = 1; }},
-      {"a phantom track level", "UIAdvertiseProperty", kAdTrack + "|#1|UpgradeBtn",
-       [](PlyPlayer& p) {
-         const MstAdvertiseProperty& row = *mst().getAdvertiseProperty(1);
-         p.advertise_property_level = 0;
-         p.advertise_info.total_watch_count = row.need_count - 1;
-         hold(p, kCoin, row.cost_coin);
-         hold(p, 1006, eng::BigInt(row.cost_item));
-       },
-       "条件不满足",
-       [](PlyPlayer& p) {
-         const MstAdvertiseProperty& row = *mst().getAdvertiseProperty(1);
-         p.advertise_property_level = 0;
-         p.advertise_info.total_watch_count = row.need_count;
-         hold(p, kCoin, row.cost_coin);
-         hold(p, 1006, eng::BigInt(row.cost_item));
-       }},
-      {"the phantom track's next level only", "UIAdvertiseProperty", kAdTrack + "|#2|UpgradeBtn",
-       [](PlyPlayer& p) { p.advertise_property_level = 0; }, "请先解锁上一级",
-       [](PlyPlayer& p) {
-         const MstAdvertiseProperty& row = *mst().getAdvertiseProperty(2);
-         p.advertise_property_level = 1;
-         p.advertise_info.total_watch_count = row.need_count;
-         hold(p, kCoin, row.cost_coin);
-         hold(p, 1006, eng::BigInt(row.cost_item));
-       }},
-      {"a sword art level", "UITimeSystem", kTimeTrack + "|#1|UpgradeBtn",
-       [](PlyPlayer& p) {
-         const MstTimeSystem& row = *mst().getTimeSystem(1);
-         p.time_system_level = 0;
-         p.time_system_energy = row.need_time;
-         hold(p, kCoin, row.cost_coin - 1);
-       },
-       "货币不足",
-       [](PlyPlayer& p) {
-         const MstTimeSystem& row = *mst().getTimeSystem(1);
-         p.time_system_level = 0;
-         p.time_system_energy = row.need_time;
-         hold(p, kCoin, row.cost_coin);
-       }},
-      {"the sword art's next level only", "UITimeSystem", kTimeTrack + "|#2|UpgradeBtn",
-       [](PlyPlayer& p) { p.time_system_level = 0; }, "请先解锁上一级", nullptr},
-      {"a sainthood level ahead", "UISwordAdvance", kAdvance + "|#2|UpgradeBtn",
-       [](PlyPlayer& p) { p.sword_advance_level = 0; }, "请先解锁上一级", nullptr},
-      {"the next sainthood level, which no rule raises", "UISwordAdvance", kAdvance + "|#1|UpgradeBtn",
-       [](PlyPlayer& p) { p.sword_advance_level = 0; }, nullptr, nullptr},
-      {"a divine origin level", "UIRoleStar", kRoleStar + "|#1|UpgradeBtn",
-       [](PlyPlayer& p) {
-         const MstRoleStar& row = *mst().getRoleStar(1);
-         p.role_star_level = 0;
-         p.level = std::max(p.level, row.need_level);
-         hold(p, 1, eng::BigInt(row.cost_item_count) - 1);
-         hold(p, kCoin, eng::bigFromInt64(row.cost_coin));
-       },
-       "材料不足",
-       [](PlyPlayer& p) {
-         const MstRoleStar& row = *mst().getRoleStar(1);
-         p.role_star_level = 0;
-         p.level = std::max(p.level, row.need_level);
-         hold(p, 1, eng::BigInt(row.cost_item_count));
-         hold(p, kCoin, eng::bigFromInt64(row.cost_coin));
-       }},
-      {"the divine origin's next level only", "UIRoleStar", kRoleStar + "|#2|UpgradeBtn",
-       [](PlyPlayer& p) { p.role_star_level = 0; }, "请先解锁上一级", nullptr},
-      {"a spirit root point", "UISpiritTalent", "@UISpiritTalent/ContentRoot/UpgradeBtn",
-       [](PlyPlayer& p) {
-         p.spirit_talent_level = 0;
-         hold(p, kCoin, mst().getSpiritTalentPoint(1)->cost_coin - 1);
-       },
-       "货币不足",
-       [](PlyPlayer& p) {
-         p.spirit_talent_level = 0;
-         hold(p, kCoin, mst().getSpiritTalentPoint(1)->cost_coin);
-       }},
-      {"forgetting the spirit roots", "UISpiritTalent", "@UISpiritTalent/ContentRoot/ResetBtn",
-       [](PlyPlayer& p) {
-         p.spirit_talent_array.clear();
-         hold(p, kDiamond, 100000);
-       },
-       "暂未学习任何天赋点，无法遗忘",
-       [](PlyPlayer& p) {
-         const int id = firstId(mst().MstSpiritTalentDict);
-         p.spirit_talent_array.clear();
-         PlySpiritTalent t = PlySpiritTalent::Create(id);
-         t.level = 1;
-         p.spirit_talent_array.set(id, t);
-         p.spirit_talent_level = 1;
-         hold(p, kDiamond, 500);
-       }},
-      {"studying a spirit root", "UISpiritTalent", kSpirit + "|#1|StudyBtn",
-       [](PlyPlayer& p) {
-         p.spirit_talent_array.clear();
-         p.spirit_talent_level = 0;
-       },
-       "天赋点不够",
-       [](PlyPlayer& p) {
-         p.spirit_talent_array.clear();
-         p.spirit_talent_level = 1;
-       }},
-      {"an ancient robe level", "UIAncientCloth", "@UIAncientCloth/ContentRoot/UpgradeBtn",
-       [](PlyPlayer& p) {
-         p.ancient_cloth_array.clear();
-         holdEach(p, mst().MstAncientClothDict, 0);
-         hold(p, 201001, firstChipLevel() - 1);
-       },
-       nullptr,
-       [](PlyPlayer& p) {
-         p.ancient_cloth_array.clear();
-         holdEach(p, mst().MstAncientClothDict, 0);
-         hold(p, 201001, firstChipLevel());
-       }},
-      {"every ancient robe at once", "UIAncientCloth", "@UIAncientCloth/ContentRoot/UpgradeAllBtn",
-       [](PlyPlayer& p) {
-         p.ancient_cloth_array.clear();
-         holdEach(p, mst().MstAncientClothDict, firstChipLevel() - 1);
-       },
-       nullptr,
-       [](PlyPlayer& p) {
-         p.ancient_cloth_array.clear();
-         holdEach(p, mst().MstAncientClothDict, 0);
-         hold(p, firstId(mst().MstAncientClothDict), firstChipLevel());
-       }},
-      {"a technique level", "UISkill", "@UISkill/ContentRoot/UpgradeBtn",
-       [](PlyPlayer& p) {
-         p.skill_array.clear();
-         hold(p, 301001, firstChipLevel() - 1);
-       },
-       nullptr,
-       [](PlyPlayer& p) {
-         p.skill_array.clear();
-         hold(p, 301001, firstChipLevel());
-       }},
-      {"every technique at once", "UISkill", "@UISkill/ContentRoot/UpgradeAllBtn",
-       [](PlyPlayer& p) {
-         p.skill_array.clear();
-         holdEach(p, mst().MstSkillDict, firstChipLevel() - 1);
-       },
-       nullptr,
-       [](PlyPlayer& p) {
-         p.skill_array.clear();
-         holdEach(p, mst().MstSkillDict, 0);
-         hold(p, firstId(mst().MstSkillDict), firstChipLevel());
-       }},
-      {"an ancient weapon's chips", "UISword", kAncient + "|#1|UpgradeBtn",
-       [](PlyPlayer& p) {
-         const int id = firstId(mst().MstAncientWeaponDict);
-         p.ancient_weapon_array.clear();
-         hold(p, id, eng::BigInt(mst().getAncientWeapon(id)->upgrade_chip) - 1);
-       },
-       "材料不足",
-       [](PlyPlayer& p) {
-         const int id = firstId(mst().MstAncientWeaponDict);
-         p.ancient_weapon_array.clear();
-         hold(p, id, eng::BigInt(mst().getAncientWeapon(id)->upgrade_chip));
-       }},
-      {"an ancient weapon priced past 32 bits", "UISword", kAncient + "|#1|UpgradeBtn",
-       [](PlyPlayer& p) {
-         const int id = firstId(mst().MstAncientWeaponDict);
-         const MstAncientWeapon& row = *mst().getAncientWeapon(id);
-         // The level whose price first passes 2^31; the weapon's cap permitting.
-         const int level = static_cast<int>(2147483648LL / row.upgrade_chip);
-         PlyAncientWeapon w = PlyAncientWeapon::Create(id);
-         w.level = std::min(level, row.level_limit - 1);
-         p.ancient_weapon_array.clear();
-         p.ancient_weapon_array.set(id, w);
-         hold(p, id, eng::BigInt(row.upgrade_chip) * (w.level + 1) - 1);
-       },
-       "材料不足",
-       [](PlyPlayer& p) {
-         const int id = firstId(mst().MstAncientWeaponDict);
-         const MstAncientWeapon& row = *mst().getAncientWeapon(id);
-         const int level = static_cast<int>(2147483648LL / row.upgrade_chip);
-         PlyAncientWeapon w = PlyAncientWeapon::Create(id);
-         w.level = std::min(level, row.level_limit - 1);
-         p.ancient_weapon_array.clear();
-         p.ancient_weapon_array.set(id, w);
-         hold(p, id, eng::BigInt(row.upgrade_chip) * (w.level + 1));
-       }},
-      {"the spirit stone chest", "UIMapReward", "@UIMapReward/ContentRoot/GetRewardBtn",
-       [](PlyPlayer& p) { p.auto_box_coin = 0; }, "暂无灵石可领取",
-       [](PlyPlayer& p) { p.auto_box_coin = 1; }},
-      {"the spirit stone chest below nothing", "UIMapReward", "@UIMapReward/ContentRoot/GetRewardBtn",
-       [](PlyPlayer& p) { p.auto_box_coin = -1; }, "暂无灵石可领取",
-       [](PlyPlayer& p) { p.auto_box_coin = 1; }},
-      {"one draw", "UILottery", "@UILottery/ContentRoot/Panel1/LotteryTenBtn",
-       [](PlyPlayer& p) { hold(p, kDiamond, PlyPlayer::getLotteryPrice(1) - 1); }, "材料不足",
-       [](PlyPlayer& p) { hold(p, kDiamond, PlyPlayer::getLotteryPrice(1)); }},
-      {"a bloodline point", "UIBlood", "@UIBlood/ContentRoot/Blood1/UpgradeBtn",
-       [](PlyPlayer& p) {
-         p.blood_array.clear();
-         p.level = 0;
-       },
-       "天赋点不够",
-       [](PlyPlayer& p) {
-         p.blood_array.clear();
-         p.level = 1;
-       }},
-      {"the level-up reward", "UILevelUpgradeReward", "@UILevelUpgradeReward/ContentRoot/GetRewardBtn",
-       [](PlyPlayer& p) { p.level_upgrade_reward = p.level; }, nullptr,
-       [](PlyPlayer& p) { p.level_upgrade_reward = p.level - 1; }},
-      {"an artifact's chips", "UIArtifact",
-       "@UIArtifact/ContentRoot/ArtifactDetialPanel/ArtifactDetialContent/UpgradeBtn",
-       [](PlyPlayer& p) {
-         const int id = firstId(mst().MstArtifactDict);
-         p.artifact_array.clear();
-         hold(p, id, eng::BigInt(mst().getArtifact(id)->upgrade_chip) - 1);
-       },
-       "材料不足",
-       [](PlyPlayer& p) {
-         const int id = firstId(mst().MstArtifactDict);
-         p.artifact_array.clear();
-         hold(p, id, eng::BigInt(mst().getArtifact(id)->upgrade_chip));
-       },
-       "@UIArtifact/ContentRoot/ArtifactList/ArtifactListView/ArtifactListContent|#1|ClickBtn"},
-      {"a form below its level", "UIRoleForm", kRoleForm + "|#2|UnlockBtn",
-       [](PlyPlayer& p) { formPaid(p, 20); }, "境界不足",
-       [](PlyPlayer& p) { formPaid(p, mst().getRoleForm(2)->need_level); }},
-      {"the tower's top floor", "UITower", "@UITower/ContentRoot/ChallengeBtn",
-       [](PlyPlayer& p) { p.tower_level = towerTop(); }, "已达最大等级",
-       [](PlyPlayer& p) { p.tower_level = towerTop() - 1; }},
-      {"today's challenges", "UIChallenge",
-       "@UIChallenge/ContentRoot/ChallengeDetialPanel/ChallengeDetialContent/ChallengeBtn",
-       [](PlyPlayer& p) { challengesToday(p, mst().getChallenge(1)->limit_count); }, "次数不足",
-       [](PlyPlayer& p) { challengesToday(p, mst().getChallenge(1)->limit_count - 1); },
-       kChallenge + "|#1|ClickBtn"},
-      {"a reroll's stone", "UIRoleTalent", kReroll + "1", [](PlyPlayer& p) { talentSlot(p, false, 0); },
-       "材料不足", [](PlyPlayer& p) { talentSlot(p, false, 1); }, "@UIRoleTalent/ContentRoot/RoleTalent1"},
-      {"the dearest reroll's stone", "UIRoleTalent", kReroll + "3",
-       [](PlyPlayer& p) { talentSlot(p, false, 0); }, "材料不足",
-       [](PlyPlayer& p) { talentSlot(p, false, 1); }, "@UIRoleTalent/ContentRoot/RoleTalent1"},
-      {"a reroll over a candidate", "UIRoleTalent", kReroll + "2",
-       [](PlyPlayer& p) { talentSlot(p, true, 1); }, "操作失败",
-       [](PlyPlayer& p) { talentSlot(p, false, 1); }, "@UIRoleTalent/ContentRoot/RoleTalent1"},
-      {"selling a locked piece", "UIEquip",
-       "@UIEquip/ContentRoot/EquipPanel/EquipDetialPanel/EquipDetialContent/EquipDetialSellBtn",
-       [](PlyPlayer& p) { onePiece(p, 1); }, "已加锁，无法操作", [](PlyPlayer& p) { onePiece(p, 0); },
-       kEquipGrid + "|#1|ClickBtn"},
-  };
-}
+// Every pair, in the order of the screen table.
+const std::vector<Pair> kPairs = {
+    {"a sword art level", "UITimeSystem", kTimeTrack + "|#1|UpgradeBtn",
+     [](PlyPlayer& p) {
+       const MstTimeSystem& row = *mst().getTimeSystem(1);
+       p.time_system_level = 0;
+       p.time_system_energy = row.need_time;
+       hold(p, kCoin, row.cost_coin - 1);
+     },
+     "货币不足",
+     [](PlyPlayer& p) {
+       const MstTimeSystem& row = *mst().getTimeSystem(1);
+       p.time_system_level = 0;
+       p.time_system_energy = row.need_time;
+       hold(p, kCoin, row.cost_coin);
+     }},
+    {"the sword art's next level only", "UITimeSystem", kTimeTrack + "|#2|UpgradeBtn",
+     [](PlyPlayer& p) { p.time_system_level = 0; }, "请先解锁上一级", nullptr},
+    {"a phantom track level", "UIAdvertiseProperty", kAdTrack + "|#1|UpgradeBtn",
+     [](PlyPlayer& p) {
+       const MstAdvertiseProperty& row = *mst().getAdvertiseProperty(1);
+       p.advertise_property_level = 0;
+       p.advertise_info.total_watch_count = row.need_count - 1;
+       hold(p, kCoin, row.cost_coin);
+       hold(p, 1006, eng::BigInt(row.cost_item));
+     },
+     "条件不满足",
+     [](PlyPlayer& p) {
+       const MstAdvertiseProperty& row = *mst().getAdvertiseProperty(1);
+       p.advertise_property_level = 0;
+       p.advertise_info.total_watch_count = row.need_count;
+       hold(p, kCoin, row.cost_coin);
+       hold(p, 1006, eng::BigInt(row.cost_item));
+     }},
+    {"the phantom track's next level only", "UIAdvertiseProperty", kAdTrack + "|#2|UpgradeBtn",
+     [](PlyPlayer& p) { p.advertise_property_level = 0; }, "请先解锁上一级",
+     [](PlyPlayer& p) {
+       const MstAdvertiseProperty& row = *mst().getAdvertiseProperty(2);
+       p.advertise_property_level = 1;
+       p.advertise_info.total_watch_count = row.need_count;
+       hold(p, kCoin, row.cost_coin);
+       hold(p, 1006, eng::BigInt(row.cost_item));
+     }},
+    {"the spirit stone chest", "UIMapReward", "@UIMapReward/ContentRoot/GetRewardBtn",
+     [](PlyPlayer& p) { p.auto_box_coin = 0; }, "暂无灵石可领取", [](PlyPlayer& p) { p.auto_box_coin = 1; }},
+    {"the spirit stone chest below nothing", "UIMapReward", "@UIMapReward/ContentRoot/GetRewardBtn",
+     [](PlyPlayer& p) { p.auto_box_coin = -1; }, "暂无灵石可领取", [](PlyPlayer& p) { p.auto_box_coin = 1; }},
+    {"today's challenges", "UIChallenge",
+     "@UIChallenge/ContentRoot/ChallengeDetialPanel/ChallengeDetialContent/ChallengeBtn",
+     [](PlyPlayer& p) { challengesToday(p, mst().getChallenge(1)->limit_count); }, "次数不足",
+     [](PlyPlayer& p) { challengesToday(p, mst().getChallenge(1)->limit_count - 1); },
+     kChallenge + "|#1|ClickBtn"},
+    {"the tower's top floor", "UITower", "@UITower/ContentRoot/ChallengeBtn",
+     [](PlyPlayer& p) { p.tower_level = towerTop(); }, "已达最大等级",
+     [](PlyPlayer& p) { p.tower_level = towerTop() - 1; }},
+    {"the daily welfare", "UIDailyReward", "@UIDailyReward/ContentRoot/GetFirstRewardBtn",
+     [](PlyPlayer& p) { p.first_reward_flag = 0; }, "今日还未观看广告",
+     [](PlyPlayer& p) { p.first_reward_flag = 1; }},
+    {"the level-up reward", "UILevelUpgradeReward", "@UILevelUpgradeReward/ContentRoot/GetRewardBtn",
+     [](PlyPlayer& p) { p.level_upgrade_reward = p.level; }, nullptr,
+     [](PlyPlayer& p) { p.level_upgrade_reward = p.level - 1; }},
+    {"selling a locked piece", "UIEquip",
+     "@UIEquip/ContentRoot/EquipPanel/EquipDetialPanel/EquipDetialContent/EquipDetialSellBtn",
+     [](PlyPlayer& p) { onePiece(p, 1); }, "已加锁，无法操作", [](PlyPlayer& p) { onePiece(p, 0); },
+     kEquipGrid + "|#1|ClickBtn"},
+    {"a shop offer", "UIShop", kShop + "|#1|BuyBtn",
+     [](PlyPlayer& p) {
+       p.shop_item_array.clear();
+       hold(p, firstShop().cost_id, eng::bigFromInt64(firstShop().cost_count) - 1);
+     },
+     "货币不足",
+     [](PlyPlayer& p) {
+       p.shop_item_array.clear();
+       hold(p, firstShop().cost_id, eng::bigFromInt64(firstShop().cost_count));
+     }},
+    {"a gold finger offer", "UIGoldFinger", "@UIGoldFinger/ContentRoot/GoldFinger1/BuyBtn",
+     [](PlyPlayer& p) {
+       const MstGoldFinger& row = *mst().getGoldFinger(1);
+       hold(p, row.cost_item_id, eng::BigInt(row.cost_count) - 1);
+       hold(p, kCoin, eng::BigInt(row.cost_coin));
+     },
+     "材料不足",
+     [](PlyPlayer& p) {
+       const MstGoldFinger& row = *mst().getGoldFinger(1);
+       hold(p, row.cost_item_id, eng::BigInt(row.cost_count));
+       hold(p, kCoin, eng::BigInt(row.cost_coin));
+     }},
+    {"a gamble's price", "UIGamble", "@UIGamble/ContentRoot/StartBtn",
+     [](PlyPlayer& p) {
+       p.gamble_count = 0;
+       hold(p, kDiamond, 99);
+     },
+     "货币不足",
+     [](PlyPlayer& p) {
+       p.gamble_count = 0;
+       hold(p, kDiamond, 100);
+     }},
+    {"today's gambles", "UIGamble", "@UIGamble/ContentRoot/StartBtn",
+     [](PlyPlayer& p) {
+       p.gamble_count = p.getMaxGambleCount();
+       hold(p, kDiamond, 100000);
+     },
+     "次数不足",
+     [](PlyPlayer& p) {
+       p.gamble_count = p.getMaxGambleCount() - 1;
+       hold(p, kDiamond, 100000);
+     }},
+    {"one draw", "UILottery", "@UILottery/ContentRoot/Panel1/LotteryTenBtn",
+     [](PlyPlayer& p) { hold(p, kDiamond, PlyPlayer::getLotteryPrice(1) - 1); }, "材料不足",
+     [](PlyPlayer& p) { hold(p, kDiamond, PlyPlayer::getLotteryPrice(1)); }},
+    {"an artifact's chips", "UIArtifact",
+     "@UIArtifact/ContentRoot/ArtifactDetialPanel/ArtifactDetialContent/UpgradeBtn",
+     [](PlyPlayer& p) {
+       const int id = firstId(mst().MstArtifactDict);
+       p.artifact_array.clear();
+       hold(p, id, eng::BigInt(mst().getArtifact(id)->upgrade_chip) - 1);
+     },
+     "材料不足",
+     [](PlyPlayer& p) {
+       const int id = firstId(mst().MstArtifactDict);
+       p.artifact_array.clear();
+       hold(p, id, eng::BigInt(mst().getArtifact(id)->upgrade_chip));
+     },
+     "@UIArtifact/ContentRoot/ArtifactList/ArtifactListView/ArtifactListContent|#1|ClickBtn"},
+    {"a collection volume", "UICollect", kCollect + "|#1|BuyBtn",
+     [](PlyPlayer& p) {
+       p.collect_equip_level = 0;
+       hold(p, kCoin, mst().getCollect(1, 1)->need_coin - 1);
+     },
+     "货币不足",
+     [](PlyPlayer& p) {
+       p.collect_equip_level = 0;
+       hold(p, kCoin, mst().getCollect(1, 1)->need_coin);
+     }},
+    {"the next collection volume only", "UICollect", kCollect + "|#2|BuyBtn",
+     [](PlyPlayer& p) {
+       p.collect_equip_level = 0;
+       hold(p, kCoin, eng::BigInt("1000000000000000000"));
+     },
+     "请先购买上一件",
+     [](PlyPlayer& p) {
+       p.collect_equip_level = 1;
+       hold(p, kCoin, eng::BigInt("1000000000000000000"));
+     }},
+    {"an ancient robe level", "UIAncientCloth", "@UIAncientCloth/ContentRoot/UpgradeBtn",
+     [](PlyPlayer& p) {
+       p.ancient_cloth_array.clear();
+       holdEach(p, mst().MstAncientClothDict, 0);
+       hold(p, 201001, firstChipLevel() - 1);
+     },
+     nullptr,
+     [](PlyPlayer& p) {
+       p.ancient_cloth_array.clear();
+       holdEach(p, mst().MstAncientClothDict, 0);
+       hold(p, 201001, firstChipLevel());
+     }},
+    {"every ancient robe at once", "UIAncientCloth", "@UIAncientCloth/ContentRoot/UpgradeAllBtn",
+     [](PlyPlayer& p) {
+       p.ancient_cloth_array.clear();
+       holdEach(p, mst().MstAncientClothDict, firstChipLevel() - 1);
+     },
+     nullptr,
+     [](PlyPlayer& p) {
+       p.ancient_cloth_array.clear();
+       holdEach(p, mst().MstAncientClothDict, 0);
+       hold(p, firstId(mst().MstAncientClothDict), firstChipLevel());
+     }},
+    {"a reroll's stone", "UIRoleTalent", kReroll + "1", [](PlyPlayer& p) { talentSlot(p, false, 0); },
+     "材料不足", [](PlyPlayer& p) { talentSlot(p, false, 1); }, "@UIRoleTalent/ContentRoot/RoleTalent1"},
+    {"the dearest reroll's stone", "UIRoleTalent", kReroll + "3",
+     [](PlyPlayer& p) { talentSlot(p, false, 0); }, "材料不足", [](PlyPlayer& p) { talentSlot(p, false, 1); },
+     "@UIRoleTalent/ContentRoot/RoleTalent1"},
+    {"a reroll over a candidate", "UIRoleTalent", kReroll + "2", [](PlyPlayer& p) { talentSlot(p, true, 1); },
+     "操作失败", [](PlyPlayer& p) { talentSlot(p, false, 1); }, "@UIRoleTalent/ContentRoot/RoleTalent1"},
+    {"a spirit root point", "UISpiritTalent", "@UISpiritTalent/ContentRoot/UpgradeBtn",
+     [](PlyPlayer& p) {
+       p.spirit_talent_level = 0;
+       hold(p, kCoin, mst().getSpiritTalentPoint(1)->cost_coin - 1);
+     },
+     "货币不足",
+     [](PlyPlayer& p) {
+       p.spirit_talent_level = 0;
+       hold(p, kCoin, mst().getSpiritTalentPoint(1)->cost_coin);
+     }},
+    {"forgetting the spirit roots", "UISpiritTalent", "@UISpiritTalent/ContentRoot/ResetBtn",
+     [](PlyPlayer& p) {
+       p.spirit_talent_array.clear();
+       hold(p, kDiamond, 100000);
+     },
+     "暂未学习任何天赋点，无法遗忘",
+     [](PlyPlayer& p) {
+       const int id = firstId(mst().MstSpiritTalentDict);
+       p.spirit_talent_array.clear();
+       PlySpiritTalent t = PlySpiritTalent::Create(id);
+       t.level = 1;
+       p.spirit_talent_array.set(id, t);
+       p.spirit_talent_level = 1;
+       hold(p, kDiamond, 500);
+     }},
+    {"studying a spirit root", "UISpiritTalent", kSpirit + "|#1|StudyBtn",
+     [](PlyPlayer& p) {
+       p.spirit_talent_array.clear();
+       p.spirit_talent_level = 0;
+     },
+     "天赋点不够",
+     [](PlyPlayer& p) {
+       p.spirit_talent_array.clear();
+       p.spirit_talent_level = 1;
+     }},
+    {"a form below its level", "UIRoleForm", kRoleForm + "|#2|UnlockBtn",
+     [](PlyPlayer& p) { formPaid(p, 20); }, "境界不足",
+     [](PlyPlayer& p) { formPaid(p, mst().getRoleForm(2)->need_level); }},
+    {"a divine origin level", "UIRoleStar", kRoleStar + "|#1|UpgradeBtn",
+     [](PlyPlayer& p) {
+       const MstRoleStar& row = *mst().getRoleStar(1);
+       p.role_star_level = 0;
+       p.level = std::max(p.level, row.need_level);
+       hold(p, 1, eng::BigInt(row.cost_item_count) - 1);
+       hold(p, kCoin, eng::bigFromInt64(row.cost_coin));
+     },
+     "材料不足",
+     [](PlyPlayer& p) {
+       const MstRoleStar& row = *mst().getRoleStar(1);
+       p.role_star_level = 0;
+       p.level = std::max(p.level, row.need_level);
+       hold(p, 1, eng::BigInt(row.cost_item_count));
+       hold(p, kCoin, eng::bigFromInt64(row.cost_coin));
+     }},
+    {"the divine origin's next level only", "UIRoleStar", kRoleStar + "|#2|UpgradeBtn",
+     [](PlyPlayer& p) { p.role_star_level = 0; }, "请先解锁上一级", nullptr},
+    {"an ancient weapon's chips", "UISword", kAncient + "|#1|UpgradeBtn",
+     [](PlyPlayer& p) {
+       const int id = firstId(mst().MstAncientWeaponDict);
+       p.ancient_weapon_array.clear();
+       hold(p, id, eng::BigInt(mst().getAncientWeapon(id)->upgrade_chip) - 1);
+     },
+     "材料不足",
+     [](PlyPlayer& p) {
+       const int id = firstId(mst().MstAncientWeaponDict);
+       p.ancient_weapon_array.clear();
+       hold(p, id, eng::BigInt(mst().getAncientWeapon(id)->upgrade_chip));
+     }},
+    {"an ancient weapon priced past 32 bits", "UISword", kAncient + "|#1|UpgradeBtn",
+     [](PlyPlayer& p) {
+       const int id = firstId(mst().MstAncientWeaponDict);
+       const MstAncientWeapon& row = *mst().getAncientWeapon(id);
+       // The level whose price first passes 2^31; the weapon's cap permitting.
+       const int level = static_cast<int>(2147483648LL / row.upgrade_chip);
+       PlyAncientWeapon w = PlyAncientWeapon::Create(id);
+       w.level = std::min(level, row.level_limit - 1);
+       p.ancient_weapon_array.clear();
+       p.ancient_weapon_array.set(id, w);
+       hold(p, id, eng::BigInt(row.upgrade_chip) * (w.level + 1) - 1);
+     },
+     "材料不足",
+     [](PlyPlayer& p) {
+       const int id = firstId(mst().MstAncientWeaponDict);
+       const MstAncientWeapon& row = *mst().getAncientWeapon(id);
+       const int level = static_cast<int>(2147483648LL / row.upgrade_chip);
+       PlyAncientWeapon w = PlyAncientWeapon::Create(id);
+       w.level = std::min(level, row.level_limit - 1);
+       p.ancient_weapon_array.clear();
+       p.ancient_weapon_array.set(id, w);
+       hold(p, id, eng::BigInt(row.upgrade_chip) * (w.level + 1));
+     }},
+    {"a sainthood level ahead", "UISwordAdvance", kAdvance + "|#2|UpgradeBtn",
+     [](PlyPlayer& p) { p.sword_advance_level = 0; }, "请先解锁上一级", nullptr},
+    {"the next sainthood level, which no rule raises", "UISwordAdvance", kAdvance + "|#1|UpgradeBtn",
+     [](PlyPlayer& p) { p.sword_advance_level = 0; }, nullptr, nullptr},
+    {"a bloodline point", "UIBlood", "@UIBlood/ContentRoot/Blood1/UpgradeBtn",
+     [](PlyPlayer& p) {
+       p.blood_array.clear();
+       p.level = 0;
+     },
+     "天赋点不够",
+     [](PlyPlayer& p) {
+       p.blood_array.clear();
+       p.level = 1;
+     }},
+    {"a technique level", "UISkill", "@UISkill/ContentRoot/UpgradeBtn",
+     [](PlyPlayer& p) {
+       p.skill_array.clear();
+       hold(p, 301001, firstChipLevel() - 1);
+     },
+     nullptr,
+     [](PlyPlayer& p) {
+       p.skill_array.clear();
+       hold(p, 301001, firstChipLevel());
+     }},
+    {"every technique at once", "UISkill", "@UISkill/ContentRoot/UpgradeAllBtn",
+     [](PlyPlayer& p) {
+       p.skill_array.clear();
+       holdEach(p, mst().MstSkillDict, firstChipLevel() - 1);
+     },
+     nullptr,
+     [](PlyPlayer& p) {
+       p.skill_array.clear();
+       holdEach(p, mst().MstSkillDict, 0);
+       hold(p, firstId(mst().MstSkillDict), firstChipLevel());
+     }},
+};
 
 // The pair of the lobby's step, which takes nothing with no step size chosen.
-std::vector<Pair> stagePairs() {
-  return {
-      {"the lobby's step down with no size chosen", "UILobby",
-       "@UILobby/ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn",
-       [](PlyPlayer& p) {
-         p.addMapType = 0;
-         atStage(p, 5);
-       },
-       nullptr,
-       [](PlyPlayer& p) {
-         p.addMapType = 1;
-         atStage(p, 5);
-       }},
-      {"the lobby's bag", "UILobby", "@UILobby/ContentRoot/BottomPanel/OpenBagBtn", [](PlyPlayer&) {},
-       "暂未开放", nullptr},
-  };
-}
+const std::vector<Pair> kStagePairs = {
+    {"the lobby's step down with no size chosen", "UILobby",
+     "@UILobby/ContentRoot/BottomPanel/MapChoosePanel/ReduceMapBtn",
+     [](PlyPlayer& p) {
+       p.addMapType = 0;
+       atStage(p, 5);
+     },
+     nullptr,
+     [](PlyPlayer& p) {
+       p.addMapType = 1;
+       atStage(p, 5);
+     }},
+    {"the lobby's bag", "UILobby", "@UILobby/ContentRoot/BottomPanel/OpenBagBtn", [](PlyPlayer&) {},
+     "暂未开放", nullptr},
+};
 
 int lastStage() {
   int last = 1;
@@ -543,7 +537,7 @@ TEST(LookPairs, EachButtonIsDimJustWhereItsRuleRefusesAndBrightOneStepOn) {
     if (who.save) {
       ASSERT_TRUE(loadSave(who.save));
     }
-    playPairs(*host, DataManager::Instance().getSaveJson(), pairs(), false);
+    playPairs(*host, DataManager::Instance().getSaveJson(), kPairs, false);
   }
 }
 
@@ -557,7 +551,7 @@ TEST(LookPairs, TheStageStepsAreDimOnlyWithNoStepChosen) {
         ASSERT_TRUE(loadSave(who.save));
       }
     }));
-    playPairs(*host, DataManager::Instance().getSaveJson(), stagePairs(), true);
+    playPairs(*host, DataManager::Instance().getSaveJson(), kStagePairs, true);
   }
 }
 
