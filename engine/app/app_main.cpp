@@ -280,12 +280,14 @@ RunOptions runOptions(const AppArgs& a) {
   o.dataDir = a.dataDir;
   o.server = a.server;
   o.dt = a.dt;
+  // A window given --dt steps by it, as a headless run does.
+  o.fixedStep = !a.headless && a.dtGiven;
   // Without --seed the run still has one seed, taken from the clock once.
   o.seed = a.seed ? *a.seed : static_cast<uint64_t>(DeviceClock::utcMillis());
   // A replay keeps to its own clock: the start given (or read once now),
   // moved only by the frames it runs, in a fixed zone (UTC+8), so that
-  // neither when nor where it runs changes what it does.
-  if (a.headless && a.seed && a.dtGiven) {
+  // neither when nor where it runs changes what it does, in a window too.
+  if (a.seed && a.dtGiven) {
     o.fakeClockMillis = (a.startTime ? *a.startTime : DeviceClock::utcSeconds()) * 1000;
     o.zoneOffsetSeconds = 8 * 3600;
   }

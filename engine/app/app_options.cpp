@@ -84,11 +84,13 @@ constexpr AppOption kOptions[] = {
          "the game's data (default: found from the binary's\n"
          "place; an install's ../share/games/glimmerfall)"),
     number("seed", "N", setSeed, true, "seed of the random source, 0 to 2^64-1"),
-    number("dt", "SECONDS", setDt, false, "fixed frame time of headless runs: 0.0001 to 1\n(default 1/60)"),
+    number("dt", "SECONDS", setDt, false,
+           "fixed frame time: 0.0001 to 1 (default: 1/60\n"
+           "headless, the real time in a window)"),
     number("start-time", "UNIX_SECONDS", setStartTime, true,
-           "with --headless, --seed and --dt: a replay,\n"
-           "whose clock starts here (default: now) and\n"
-           "moves by frames x dt, in UTC+8"),
+           "with --seed and --dt: a replay (headless or in\n"
+           "a window), whose clock starts here (default:\n"
+           "now) and moves by frames x dt, in UTC+8"),
     text("server", "URL", &AppArgs::server, "game server address"),
     number("seconds", "S", setSeconds, false, "run S seconds, then exit"),
     number("frames", "N", setFrames, true, "run N frames (at most 2147483647), then exit"),

@@ -131,7 +131,6 @@ bool SdlDrawQueue::fillIfOneColour(Command& c) {
 }
 
 void SdlDrawQueue::clearWhole() {
-  damage_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
   SDL_RenderClear(renderer_);
@@ -358,13 +357,13 @@ void SdlDrawQueue::cull(float scale) {
 
 void SdlDrawQueue::snap(float scale) {
   const size_t n = commands_.size();
-  SDL_Rect viewport{};
-  if (software_) SDL_RenderGetViewport(renderer_, &viewport);
-  left_ = float(viewport.x) * scale, top_ = float(viewport.y) * scale;
-  auto snapEdge = [&](float& x, float& w, float origin) {
+  // SDL's software renderer scales a place to output pixels and cuts it to
+  // a whole pixel toward zero before it adds the canvas's corner in the
+  // window (bars beside or above the canvas): the edge it should find is
+  // put half a pixel inward of it, on the side of zero in the canvas.
+  auto snapEdge = [&](float& x, float& w) {
     const float x0 = std::round(x * scale), x1 = std::round((x + w) * scale);
-    // SDL cuts toward zero: a half pixel inward of the edge it should find.
-    x = (x0 + (origin + x0 >= 0 ? 0.5f : -0.5f)) / scale;
+    x = (x0 + (x0 >= 0 ? 0.5f : -0.5f)) / scale;
     w = (std::max(x1 - x0, 0.0f) + 0.5f) / scale;
     return int(x1 - x0);
   };
@@ -382,7 +381,7 @@ void SdlDrawQueue::snap(float scale) {
     if (c.kind == Kind::Copy && c.source.picture) fillIfOneColour(c);
     if (c.kind != Kind::Copy && c.kind != Kind::Fill) continue;
     const float x0 = std::round(d.x * scale), y0 = std::round(d.y * scale);
-    const int w = snapEdge(d.x, d.w, left_), h = snapEdge(d.y, d.h, top_);
+    const int w = snapEdge(d.x, d.w), h = snapEdge(d.y, d.h);
     if (c.kind == Kind::Fill && (w <= 0 || h <= 0)) d = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
     if (w > 0 && h > 0) onOutput_[i] = {int(x0), int(y0), w, h};
   }
@@ -403,6 +402,12 @@ void SdlDrawQueue::keepScalings() {
     // sampled apart from the whole: such copies are scaled as they come.
     const SDL_FRect& d = snapped_[i];
     if (c.clip >= 0 && !contains(clipBox(clips_[size_t(c.clip)]), {d.x, d.y, d.w, d.h})) continue;
+    // So is one across an edge of the canvas where bars lie beyond it: SDL
+    // cuts it there as by a clip (a copy across the window's own edge it
+    // scales whole, as the kept scaling is).
+    if ((barsBeside_ && (r.x < 0 || r.x + r.w > canvasOut_.w)) ||
+        (barsAbove_ && (r.y < 0 || r.y + r.h > canvasOut_.h)))
+      continue;
     keptScaling_[i] = scaledCopy(c, r.w, r.h);
   }
 }
@@ -418,77 +423,11 @@ bool SdlDrawQueue::cutsExactly(size_t i) const {
 
 namespace {
 
-using Box = SdlDrawQueue::Box;
-
-long area(const Box& b) { return long(b.w) * b.h; }
-
-Box meet(const Box& a, const Box& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-Box unite(const Box& a, const Box& b) {
-  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool within(const Box& outer, const Box& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-         inner.y + inner.h <= outer.y + outer.h;
-}
-
-// Two boxes close together are redrawn as one: a box more costs a pass over
-// everything drawn there.
-constexpr long kJoinSlack = 48 * 48;
-
-// Adds b to disjoint boxes, which stay disjoint.
-void addBox(std::vector<Box>& boxes, Box b) {
-  if (b.w <= 0 || b.h <= 0) return;
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (size_t k = 0; k < boxes.size(); ++k) {
-      const Box u = unite(boxes[k], b);
-      if (area(meet(boxes[k], b)) > 0 || area(u) <= area(boxes[k]) + area(b) + kJoinSlack) {
-        b = u;
-        boxes.erase(boxes.begin() + long(k));
-        joined = true;
-        break;
-      }
-    }
-  }
-  boxes.push_back(b);
-}
-
-// A command's signature, a word at a time.
-struct Hasher {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  void word(uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h *= 0xBF58476D1CE4E5B9ull;
-  }
-  template <class T>
-  void add(const T& v) {
-    bytes(&v, sizeof v);
-  }
-  void bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (; n >= 8; n -= 8, b += 8) {
-      uint64_t v;
-      std::memcpy(&v, b, 8);
-      word(v);
-    }
-    uint64_t rest = 0;
-    std::memcpy(&rest, b, n);
-    word(rest ^ uint64_t(n) << 56);
-  }
-};
+using Box = FrameChanges::Box;
+using FC = FrameChanges;
 
 // A frame redrawing more than this share of the canvas is drawn whole.
 constexpr long kMostPartialShare = 70;  // per cent
-// Commands of the last frame looked ahead for one that matches.
-constexpr int kMostSkipped = 512;
 
 }  // namespace
 
@@ -497,84 +436,52 @@ bool SdlDrawQueue::findChanges(float scale) {
   const int outW = int(std::ceil(float(kCanvasWidth) * scale)),
             outH = int(std::ceil(float(kCanvasHeight) * scale));
   const Box canvas{0, 0, outW, outH};
-  signature_.resize(n);
-  touches_.resize(n);
+  const uint32_t clear = uint32_t(clearColor_.a) << 24 | uint32_t(clearColor_.r) << 16 |
+                         uint32_t(clearColor_.g) << 8 | clearColor_.b;
+  changes_.begin(n, clear, scale, wholeNext_);
+  wholeNext_ = false;
   for (size_t i = 0; i < n; ++i) {
     const Command& c = commands_[i];
-    Hasher h;
-    h.add(c.kind);
+    // What its pixels depend on: the picture (its id names its contents) or
+    // the texture (a glyph page), its part, place, turn, tint and alpha, and
+    // its clip.
+    FC::Key key;
+    key.add(c.kind);
     if (c.source.id)
-      h.add(c.source.id);
+      key.add(c.source.id);
     else
-      h.add(c.source.tex);
-    h.add(c.wholeTexture);
-    h.add(c.src);
-    h.add(c.dst);
-    h.add(c.angle);
-    h.add(c.flip);
-    h.add(c.tint);
+      key.add(c.source.tex);
+    key.add(c.wholeTexture).add(c.src).add(c.dst).add(c.angle).add(c.flip).add(c.tint);
     // A kept scaling's pixels may stand a level apart from SDL's scaling of the moment.
-    h.add(keptScaling_[i] != nullptr);
-    if (c.clip >= 0) h.add(clips_[size_t(c.clip)]);
+    key.add(keptScaling_[i] != nullptr);
+    key.add(c.clip >= 0);
+    if (c.clip >= 0) key.add(clips_[size_t(c.clip)]);
     if (c.kind == Kind::Geometry || c.kind == Kind::GlyphRun) {
-      h.bytes(vertices_.data() + c.vertexBegin, sizeof(SDL_Vertex) * size_t(c.vertexCount));
-      h.bytes(indices_.data() + c.indexBegin, sizeof(int) * size_t(c.indexCount));
+      key.bytes(vertices_.data() + c.vertexBegin, sizeof(SDL_Vertex) * size_t(c.vertexCount));
+      key.bytes(indices_.data() + c.indexBegin, sizeof(int) * size_t(c.indexCount));
     }
-    signature_[i] = h.h;
     // What it may change, two output pixels wider for SDL's rounding.
     const RectF& b = bounds_[i];
     const int x0 = int(std::floor(b.x * scale)) - 2, y0 = int(std::floor(b.y * scale)) - 2;
     const int x1 = int(std::ceil((b.x + b.w) * scale)) + 2, y1 = int(std::ceil((b.y + b.h) * scale)) + 2;
-    touches_[i] = b.w > 0 || b.h > 0 || c.kind == Kind::GlyphRun ? meet(canvas, {x0, y0, x1 - x0, y1 - y0})
-                                                                 : Box{0, 0, 0, 0};
+    changes_.add(key.value(), b.w > 0 || b.h > 0 || c.kind == Kind::GlyphRun
+                                  ? FC::meet(canvas, {x0, y0, x1 - x0, y1 - y0})
+                                  : Box{0, 0, 0, 0});
   }
-  bool whole = wholeNext_ || scale != lastScale_;
-  wholeNext_ = false;
-  lastScale_ = scale;
-  damage_.clear();
-  if (!whole) {
-    // The commands both frames queue in the same order are left as they
-    // are; what differs, appeared or vanished is redrawn where it was and
-    // where it is.
-    const int m = int(lastSignature_.size());
-    std::vector<char> matched(size_t(m), 0);
-    int last = -1;
-    size_t unmatched = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const int end = std::min(m, last + 1 + kMostSkipped);
-      int at = last + 1;
-      while (at < end && lastSignature_[size_t(at)] != signature_[i]) ++at;
-      if (at < end) {
-        last = at;
-        matched[size_t(at)] = 1;
-      } else {
-        addBox(damage_, touches_[i]);
-        // A frame mostly new (a screen opening) is drawn whole.
-        if (++unmatched * 2 > n + 64) {
-          whole = true;
-          break;
-        }
-      }
-    }
-    for (size_t j = 0; j < matched.size() && !whole; ++j)
-      if (!matched[j]) addBox(damage_, lastTouches_[j]);
-  }
-  signature_.swap(lastSignature_);
-  touches_.swap(lastTouches_);
-  if (whole) return false;
+  if (!changes_.compare()) return false;
   // What cannot be drawn in part is drawn whole, so what it touches is redrawn whole.
-  const std::vector<ClipBox>& touch = lastTouches_;
   for (int round = 0;; ++round) {
     bool grew = false;
-    for (size_t i = 0; i < n && !damage_.empty(); ++i) {
-      if (fate_[i] != Fate::Drawn || cutsExactly(i) || touch[i].w <= 0 || touch[i].h <= 0) continue;
+    for (size_t i = 0; i < n && !changes_.damage().empty(); ++i) {
+      const Box& touch = changes_.touches(i);
+      if (fate_[i] != Fate::Drawn || cutsExactly(i) || touch.w <= 0 || touch.h <= 0) continue;
       bool meets = false, inside = false;
-      for (const Box& d : damage_) {
-        meets |= area(meet(d, touch[i])) > 0;
-        inside |= within(d, touch[i]);
+      for (const Box& d : changes_.damage()) {
+        meets |= FC::area(FC::meet(d, touch)) > 0;
+        inside |= FC::within(d, touch);
       }
       if (meets && !inside) {
-        addBox(damage_, touch[i]);
+        changes_.redraw(touch);
         grew = true;
       }
     }
@@ -582,8 +489,8 @@ bool SdlDrawQueue::findChanges(float scale) {
     if (round == 8) return false;
   }
   long redrawn = 0;
-  for (const Box& d : damage_) redrawn += area(d);
-  if (redrawn * 100 > area(canvas) * kMostPartialShare) return false;
+  for (const Box& d : changes_.damage()) redrawn += FC::area(d);
+  if (redrawn * 100 > FC::area(canvas) * kMostPartialShare) return false;
   // Each command drawn only where it meets the boxes: in parts when a part
   // gives the pixels the whole gives, else whole (inside one box).
   std::vector<ClipBox> parts;
@@ -591,7 +498,7 @@ bool SdlDrawQueue::findChanges(float scale) {
   for (size_t i = 0; i < n; ++i) {
     if (fate_[i] != Fate::Drawn) continue;
     bool meets = false;
-    for (const Box& d : damage_) meets |= area(meet(d, touch[i])) > 0;
+    for (const Box& d : changes_.damage()) meets |= FC::area(FC::meet(d, changes_.touches(i))) > 0;
     if (!meets) {
       fate_[i] = Fate::Unchanged;
       continue;
@@ -599,8 +506,8 @@ bool SdlDrawQueue::findChanges(float scale) {
     if (!cutsExactly(i)) continue;
     const int first = int(parts.size());
     auto cut = [&](const Box& p) {
-      for (const Box& d : damage_) {
-        const Box m = meet(d, p);
+      for (const Box& d : changes_.damage()) {
+        const Box m = FC::meet(d, p);
         if (m.w > 0 && m.h > 0) parts.push_back(m);
       }
     };
@@ -696,9 +603,9 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
   const size_t n = commands_.size();
   // A part of a copy or box, in output pixels, back in canvas pixels.
   auto canvasRect = [&](const ClipBox& p) {
-    return SDL_FRect{(float(p.x) + (left_ + float(p.x) >= 0 ? 0.5f : -0.5f)) / scale,
-                     (float(p.y) + (top_ + float(p.y) >= 0 ? 0.5f : -0.5f)) / scale,
-                     (float(p.w) + 0.5f) / scale, (float(p.h) + 0.5f) / scale};
+    return SDL_FRect{(float(p.x) + (p.x >= 0 ? 0.5f : -0.5f)) / scale,
+                     (float(p.y) + (p.y >= 0 ? 0.5f : -0.5f)) / scale, (float(p.w) + 0.5f) / scale,
+                     (float(p.h) + 0.5f) / scale};
   };
   SDL_Texture* bound = nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -712,7 +619,7 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
     // What is redrawn starts from the clear colour, as a whole frame does.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    for (const Box& d : damage_) {
+    for (const Box& d : changes_.damage()) {
       const SDL_FRect r = canvasRect(d);
       SDL_RenderFillRectF(renderer_, &r);
     }
@@ -804,6 +711,13 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
 void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
   ++frame_;
   const float scale = std::max(pixelsPerCanvasPixel, 0.01f);
+  // The canvas on the output, and whether the output reaches past it.
+  canvasOut_ = {0, 0, int(std::floor(float(kCanvasWidth) * scale)),
+                int(std::floor(float(kCanvasHeight) * scale))};
+  int outW = 0, outH = 0;
+  barsBeside_ = barsAbove_ = false;
+  if (software_ && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0)
+    barsBeside_ = outW > canvasOut_.w, barsAbove_ = outH > canvasOut_.h;
   parts_.clear();
   partsOf_.assign(commands_.size(), {0, 0});
   cull(scale);
@@ -812,7 +726,7 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
   cutCovers();
   redrawn_ = Redrawn::Whole;
   if (keptFrame_ && findChanges(scale)) {
-    redrawn_ = damage_.empty() ? Redrawn::Nothing : Redrawn::Part;
+    redrawn_ = changes_.damage().empty() ? Redrawn::Nothing : Redrawn::Part;
   } else if (keptFrame_) {
     clearWhole();
   }

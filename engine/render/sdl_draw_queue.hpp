@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/frame_changes.hpp"
 #include "engine/render/geometry.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -118,9 +119,7 @@ class SdlDrawQueue {
   enum class Redrawn : uint8_t { Nothing, Part, Whole };
   Redrawn redrawn() const { return redrawn_; }
   // Output pixels from the canvas's corner (the boxes a partial frame redraws).
-  struct Box {
-    int x, y, w, h;
-  };
+  using Box = FrameChanges::Box;
 
  private:
   enum class Kind : uint8_t { Copy, CopyTurned, Geometry, Fill, GlyphRun };
@@ -210,7 +209,8 @@ class SdlDrawQueue {
   std::vector<int> order_;
   std::vector<RectF> covers_;
   std::vector<SDL_FRect> snapped_;
-  float left_ = 0, top_ = 0;  // the canvas's corner on the output
+  ClipBox canvasOut_{0, 0, 0, 0};                // the canvas in output pixels
+  bool barsBeside_ = false, barsAbove_ = false;  // the output reaches past its sides, its top and bottom
   std::vector<SDL_Texture*> keptScaling_;
   std::vector<ClipBox> onOutput_;  // where a copy or box lands, in output pixels
   std::vector<ClipBox> parts_;
@@ -221,10 +221,7 @@ class SdlDrawQueue {
   bool wholeNext_ = true;
   Tint clearColor_{0, 0, 0, 255};
   Redrawn redrawn_ = Redrawn::Whole;
-  float lastScale_ = 0;
-  std::vector<uint64_t> signature_, lastSignature_;
-  std::vector<ClipBox> touches_, lastTouches_;  // output pixels a command may change
-  std::vector<ClipBox> damage_;                 // disjoint
+  FrameChanges changes_;
 };
 
 }  // namespace eng
