@@ -156,6 +156,9 @@ Grab grabWindow(const test_x::Xvfb& x, const std::string& id) {
   auto image =
       reinterpret_cast<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
           ::dlsym(lib, "XGetImage"));
+  // A window gone between the look-up and the grab is no grab, not the test's end.
+  if (auto handler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(::dlsym(lib, "XSetErrorHandler")))
+    handler([](Display*, XErrorEvent*) { return 0; });
   Display* d = open && close && attributes && image ? open(x.display().c_str()) : nullptr;
   if (d) {
     const Window w = std::strtoul(id.c_str(), nullptr, 10);
@@ -351,9 +354,9 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
     const Size* size;
     std::unique_ptr<test_x::Xvfb> x[2];
     std::unique_ptr<ReplayGame> game[2];
-    std::string id[2];
-    int seen[2] = {0, 0};
   };
+  if (void* lib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL))
+    if (auto init = reinterpret_cast<Status (*)()>(::dlsym(lib, "XInitThreads"))) init();
   std::vector<Pair> pairs(std::size(sizes));
   for (size_t p = 0; p < pairs.size(); ++p) {
     Pair& pair = pairs[p];
@@ -368,45 +371,61 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
       pair.game[k] = std::make_unique<ReplayGame>(*pair.x[k], data.string(), script.string(), k == 0);
     }
   }
-  for (Pair& pair : pairs)
-    for (int k = 0; k < 2; ++k) {
-      pair.id[k] = pair.game[k]->window();
-      ASSERT_FALSE(pair.id[k].empty()) << "no window showed";
-    }
-  for (size_t g = 0; g < before.size(); ++g) {
-    for (size_t p = 0; p < pairs.size(); ++p) {
-      Pair& pair = pairs[p];
-      const Size& size = *pair.size;
-      SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + ", " + grabs[g]);
-      Grab shot[2];
-      for (int k = 0; k < 2; ++k) {
-        for (std::string l = pair.game[k]->line(); l != before[g]; l = pair.game[k]->line())
-          ASSERT_FALSE(l.empty()) << "the script ended before " << before[g];
-        shot[k] = grabWindow(*pair.x[k], pair.id[k]);
-        ASSERT_GT(shot[k].w, 0) << "no grab";
+  // Each game read and grabbed on a thread of its own, at once when it
+  // prints the line before a stall, and resized in the stall after the
+  // fourth grab.
+  std::vector<std::vector<Grab>> shots(pairs.size() * 2);
+  std::vector<std::string> failures(pairs.size() * 2);
+  std::vector<std::thread> readers;
+  for (size_t p = 0; p < pairs.size(); ++p)
+    for (int k = 0; k < 2; ++k)
+      readers.emplace_back([&, p, k] {
+        Pair& pair = pairs[p];
+        ReplayGame& game = *pair.game[k];
+        for (size_t g = 0; g < before.size(); ++g) {
+          std::string l = game.line();
+          while (!l.empty() && l != before[g]) l = game.line();
+          if (l.empty()) {
+            failures[p * 2 + size_t(k)] = std::string("the script ended before ") + grabs[g];
+            return;
+          }
+          const std::string id = game.window();
+          shots[p * 2 + size_t(k)].push_back(grabWindow(*pair.x[k], id));
+          if (g == 3)
+            pair.x[k]->run("xdotool windowsize " + id + " " + std::to_string(pair.size->resizedW) + " " +
+                           std::to_string(pair.size->resizedH));
+        }
+      });
+  for (std::thread& t : readers) t.join();
+  for (size_t p = 0; p < pairs.size(); ++p) {
+    const Size& size = *pairs[p].size;
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    ASSERT_EQ(failures[p * 2], "");
+    ASSERT_EQ(failures[p * 2 + 1], "");
+    for (size_t g = 0; g < before.size(); ++g) {
+      SCOPED_TRACE(grabs[g]);
+      const Grab& kept = shots[p * 2][g];
+      const Grab& whole = shots[p * 2 + 1][g];
+      ASSERT_GT(kept.w, 0) << "no grab";
+      const size_t apart = pixelsApart(kept, whole);
+      if (apart != 0 && std::getenv("GLIMMER_TEST_GRABS")) {
+        const std::string at = std::getenv("GLIMMER_TEST_GRABS");
+        savePng(kept, at + "/kept-" + std::to_string(p) + "-" + std::to_string(g) + ".png");
+        savePng(whole, at + "/whole-" + std::to_string(p) + "-" + std::to_string(g) + ".png");
       }
-      const size_t apart = pixelsApart(shot[0], shot[1]);
-      if (apart != 0) {
-        savePng(shot[0], (fs::temp_directory_path() / "glimmer-kept.png").string());
-        savePng(shot[1], (fs::temp_directory_path() / "glimmer-whole.png").string());
-      }
-      EXPECT_EQ(apart, 0u) << "kept frame " << shot[0].w << "x" << shot[0].h << ", whole " << shot[1].w << "x"
-                           << shot[1].h;
+      EXPECT_EQ(apart, 0u) << "kept frame " << kept.w << "x" << kept.h << ", whole " << whole.w << "x"
+                           << whole.h;
       if (g == 4) {
-        // The first frame after the resize is drawn at the new size: the bars
-        // on either side (or above and below) of the canvas are alike, and
-        // nothing of the old picture stands beside it.
-        EXPECT_EQ(shot[0].w, size.resizedW);
-        EXPECT_EQ(shot[0].h, size.resizedH);
-        const uint32_t corner = shot[0].rgb.front();
-        EXPECT_EQ(shot[0].rgb.back(), corner);
-        EXPECT_EQ(shot[0].rgb[size_t(shot[0].w) - 1], corner);
-        EXPECT_EQ(shot[0].rgb[size_t(shot[0].h - 1) * size_t(shot[0].w)], corner);
+        // The first frame after the resize is drawn at the new size: the
+        // bars on either side (or above and below) of the canvas are alike,
+        // and nothing of the old picture stands beside it.
+        EXPECT_EQ(kept.w, size.resizedW);
+        EXPECT_EQ(kept.h, size.resizedH);
+        const uint32_t corner = kept.rgb.front();
+        EXPECT_EQ(kept.rgb.back(), corner);
+        EXPECT_EQ(kept.rgb[size_t(kept.w) - 1], corner);
+        EXPECT_EQ(kept.rgb[size_t(kept.h - 1) * size_t(kept.w)], corner);
       }
-      if (g == 3)
-        for (int k = 0; k < 2; ++k)
-          pair.x[k]->run("xdotool windowsize " + pair.id[k] + " " + std::to_string(size.resizedW) + " " +
-                         std::to_string(size.resizedH));
     }
   }
 }
