@@ -341,15 +341,15 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
                          "screen closed", "first frame resized", "resized later"};
   const fs::path script = dir_ / "replay.txt";
   std::ofstream(script) << "frames 3\nplayer-load " << GLIMMER_FIXTURES_DIR << "/saves/mid_game.json\n"
-                        << "press @UIStart/ContentRoot/StartGameBtn\nframes 150\nstall 3\n"
-                        << "frames 45\nstall 3\n"
-                        << "open UIPlayer\nframes 30\nstall 3\n"
-                        << "close UIPlayer\nframes 30\nstall 3\n"
-                        << "frames 1\nstall 3\n"
-                        << "frames 30\nstall 3\n";
+                        << "press @UIStart/ContentRoot/StartGameBtn\nframes 90\nstall 1.5\n"
+                        << "frames 30\nstall 1.5\n"
+                        << "open UIPlayer\nframes 30\nstall 1.5\n"
+                        << "close UIPlayer\nframes 30\nstall 1.5\n"
+                        << "frames 1\nstall 1.5\n"
+                        << "frames 30\nstall 1.5\n";
   // Where each grab is taken: the line the script prints before its stall.
-  const std::vector<std::string> before = {"frames 150 = ok", "frames 45 = ok", "frames 30 = ok",
-                                           "frames 30 = ok",  "frames 1 = ok",  "frames 30 = ok"};
+  const std::vector<std::string> before = {"frames 90 = ok", "frames 30 = ok", "frames 30 = ok",
+                                           "frames 30 = ok", "frames 1 = ok",  "frames 30 = ok"};
   struct Pair {
     const Size* size;
     std::unique_ptr<test_x::Xvfb> x[2];
@@ -408,7 +408,7 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
       const Grab& whole = shots[p * 2 + 1][g];
       ASSERT_GT(kept.w, 0) << "no grab";
       const size_t apart = pixelsApart(kept, whole);
-      if (apart != 0 && std::getenv("GLIMMER_TEST_GRABS")) {
+      if (std::getenv("GLIMMER_TEST_GRABS")) {
         const std::string at = std::getenv("GLIMMER_TEST_GRABS");
         savePng(kept, at + "/kept-" + std::to_string(p) + "-" + std::to_string(g) + ".png");
         savePng(whole, at + "/whole-" + std::to_string(p) + "-" + std::to_string(g) + ".png");
