@@ -26,8 +26,10 @@ bool contains(const RectF& outer, const RectF& inner) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
-// Scalings kept at most, in output pixels (4 bytes each): some six windows' worth.
-constexpr long kMostKeptPixels = 4'000'000;
+// Scalings kept at most, in windows' worth of output pixels (4 bytes each),
+// and at least in pixels: a board screen over the lobby keeps some four.
+constexpr long kMostKeptWindows = 6;
+constexpr long kLeastKeptPixels = 4'000'000;
 // Covers smaller than this (output pixels) are not worth cutting around.
 constexpr int kLeastCover = 64 * 64;
 // A scaling not drawn for this many frames is let go.
@@ -82,7 +84,8 @@ SDL_Texture* SdlDrawQueue::scaledCopy(const Command& c, int w, int h) {
   // once (a picture growing in an animation) is never made.
   const bool wantedBefore = kept.lastFrame + 1 >= frame_ && kept.lastFrame != 0;
   kept.lastFrame = frame_;
-  if (kept.tex || !wantedBefore || keptPixels_ + long(w) * h > kMostKeptPixels) return kept.tex;
+  const long most = std::max(kLeastKeptPixels, kMostKeptWindows * FrameChanges::area(canvasOut_));
+  if (kept.tex || !wantedBefore || keptPixels_ + long(w) * h > most) return kept.tex;
   // In the picture's own format: SDL then blends the kept pixels with the
   // same blitter as those it scales.
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;

@@ -183,6 +183,8 @@ void SdlRenderer::setKeptFrame(bool on) {
 
 void SdlRenderer::redrawWhole() { queue_->redrawWhole(); }
 
+bool SdlRenderer::drewWholeLast() const { return queue_ && queue_->redrawn() == SdlDrawQueue::Redrawn::Whole; }
+
 size_t SdlRenderer::keptScalings() const { return queue_->keptScalings(); }
 
 SdlRenderer::~SdlRenderer() {
