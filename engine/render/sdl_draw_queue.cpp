@@ -698,7 +698,11 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
         SDL_RenderCopyF(renderer_, from, s, &d);
         break;
       case Kind::CopyTurned:
-        SDL_RenderCopyExF(renderer_, tex, s, &d, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        if (software_) {
+          drawTurned(c);
+        } else {
+          SDL_RenderCopyExF(renderer_, tex, s, &d, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        }
         break;
       case Kind::Geometry:
       case Kind::GlyphRun:
@@ -709,6 +713,34 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
         break;
     }
   }
+}
+
+void SdlDrawQueue::drawTurned(const Command& c) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(c.source.tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  if (!c.wholeTexture) {
+    u0 = float(c.src[0]) / float(tw), v0 = float(c.src[1]) / float(th);
+    u1 = float(c.src[0] + c.src[2]) / float(tw), v1 = float(c.src[1] + c.src[3]) / float(th);
+  }
+  if (c.flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+  if (c.flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+  // Turned clockwise (y down) about its centre, as SDL turns a copy.
+  const double a = c.angle * M_PI / 180;
+  const float cs = float(std::cos(a)), sn = float(std::sin(a));
+  const float cx = c.dst[0] + c.dst[2] / 2, cy = c.dst[1] + c.dst[3] / 2;
+  const float hw = c.dst[2] / 2, hh = c.dst[3] / 2;
+  const SDL_Color tint{c.tint.r, c.tint.g, c.tint.b, c.tint.a};
+  auto corner = [&](float dx, float dy, float u, float v) {
+    return SDL_Vertex{{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs}, tint, {u, v}};
+  };
+  const SDL_Vertex quad[4] = {corner(-hw, -hh, u0, v0), corner(hw, -hh, u1, v0), corner(-hw, hh, u0, v1),
+                              corner(hw, hh, u1, v1)};
+  static constexpr int kQuad[6] = {0, 1, 2, 1, 3, 2};
+  // The tint is the corners' colour.
+  SDL_SetTextureColorMod(c.source.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(c.source.tex, 255);
+  SDL_RenderGeometry(renderer_, c.source.tex, quad, 4, kQuad, 6);
 }
 
 void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {

@@ -184,6 +184,10 @@ class SdlDrawQueue {
   void joinRuns(float scale);
   // Hands the commands over, each whole or in its parts.
   void draw(float scale, RenderStats& stats);
+  // A turned copy on the software renderer, as a quad of two triangles:
+  // SDL's own turning there puts it off its place where the canvas has bars
+  // beside or above it.
+  void drawTurned(const Command& c);
 
   // Whether drawing only a part of the command's output box gives the
   // pixels the whole gives there.

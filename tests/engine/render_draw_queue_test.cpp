@@ -223,6 +223,44 @@ TEST_F(DrawQueue, SnappedEdgesLeaveNoSeam) {
   EXPECT_EQ(seams, 0);
 }
 
+// A turned picture stands at its canvas place whatever bars lie beside or
+// above the canvas: the canvas of a window with bars is the picture of one
+// without, at the same scale.
+TEST_F(DrawQueue, ATurnedPictureStandsAtItsCanvasPlaceWhereTheCanvasHasBars) {
+  const Scene scene = [](Renderer& r) {
+    for (int i = 0; i < 3; ++i) {
+      ImageDrawOptions o;
+      o.angleDeg = 30.f + 40.f * float(i);
+      r.drawImage("Images/opaque", {40.f + 200.f * float(i), 300.f + 250.f * float(i), 160, 90}, o);
+    }
+  };
+  auto filled = window("software", 585, 1040);
+  ASSERT_TRUE(filled);
+  const Drawn alone = frame(*filled, scene);
+  struct Barred {
+    int w, h, left, top;
+  };
+  for (const Barred b : {Barred{1000, 1040, 207, 0}, Barred{585, 1300, 0, 130}}) {
+    SCOPED_TRACE(std::to_string(b.w) + "x" + std::to_string(b.h));
+    auto barred = window("software", b.w, b.h);
+    ASSERT_TRUE(barred);
+    const Drawn d = frame(*barred, scene);
+    ASSERT_EQ(d.w, b.w);
+    size_t apart = 0;
+    for (int y = 0; y < alone.h; ++y)
+      for (int x = 0; x < alone.w; ++x) {
+        const uint32_t p = alone.argb[size_t(y) * size_t(alone.w) + size_t(x)];
+        const uint32_t q = d.argb[size_t(y + b.top) * size_t(d.w) + size_t(x + b.left)];
+        for (int shift = 0; shift < 24; shift += 8)
+          if (std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF)) > 2) {
+            ++apart;
+            break;
+          }
+      }
+    EXPECT_EQ(apart, 0u);
+  }
+}
+
 // A scaling is kept a picture and size: a picture drawn twice at one size
 // is one, another picture is another.
 TEST_F(DrawQueue, ScalingsAreKeptAPictureAndSize) {
@@ -246,7 +284,8 @@ TEST_F(DrawQueue, AKeptFrameRedrawnWhereItChangedIsTheWholeRedraw) {
   struct Size {
     int w, h;
   };
-  for (const Size size : {Size{311, 553}, Size{600, 912}, Size{1100, 1824}, Size{700, 1400}}) {
+  for (const Size size : {Size{311, 553}, Size{600, 912}, Size{1000, 1040}, Size{777, 1001}, Size{1100, 1824},
+                          Size{700, 1400}}) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     auto keeps = window("software", size.w, size.h), whole = window("software", size.w, size.h),
          plain = window("software", size.w, size.h);
