@@ -331,12 +331,14 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
   struct Size {
     const char* screen;
     int w, h, resizedW, resizedH;
+    bool fullScreen;  // resized by F11 under a window manager, to the display's size
   };
-  const Size sizes[] = {{"1920x1920x24", 513, 912, 600, 912},
-                        {"1920x1920x24", 600, 912, 777, 1001},
-                        {"1920x1920x24", 1000, 1040, 700, 1300},
-                        {"1920x1920x24", 1100, 1824, 1026, 1700},
-                        {"1920x1080x24", 1920, 1080, 1000, 1040}};
+  std::vector<Size> sizes = {{"1920x1920x24", 513, 912, 600, 912, false},
+                             {"1920x1920x24", 600, 912, 777, 1001, false},
+                             {"1920x1920x24", 1000, 1040, 700, 1300, false},
+                             {"1920x1920x24", 1100, 1824, 1026, 1700, false}};
+  // Full screen needs a window manager to grant it.
+  if (test_x::haveTools("openbox")) sizes.push_back({"1920x1080x24", 777, 1001, 1920, 1080, true});
   const char* grabs[] = {"battle",        "battle later",        "screen open",
                          "screen closed", "first frame resized", "resized later"};
   const fs::path script = dir_ / "replay.txt";
@@ -346,24 +348,33 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
                         << "open UIPlayer\nframes 30\nstall 1.5\n"
                         << "close UIPlayer\nframes 30\nstall 1.5\n"
                         << "frames 1\nstall 1.5\n"
+                        << "frames 1\nstall 1.5\n"
                         << "frames 30\nstall 1.5\n";
-  // Where each grab is taken: the line the script prints before its stall.
+  // The lines the script prints before its stalls, and what is grabbed
+  // there. F11 is pressed in the stall after the fourth grab (the window
+  // manager makes it full screen by the next frame's end); the other windows
+  // are resized in the stall after it, so that each window's grab after the
+  // next frame is its first frame at the new size.
   const std::vector<std::string> before = {"frames 90 = ok", "frames 30 = ok", "frames 30 = ok",
-                                           "frames 30 = ok", "frames 1 = ok",  "frames 30 = ok"};
+                                           "frames 30 = ok", "frames 1 = ok",  "frames 1 = ok",
+                                           "frames 30 = ok"};
+  constexpr size_t kResized = 4;  // the stall in which the windows are resized: no grab
   struct Pair {
     const Size* size;
     std::unique_ptr<test_x::Xvfb> x[2];
+    std::unique_ptr<WindowManager> wm[2];
     std::unique_ptr<ReplayGame> game[2];
   };
   if (void* lib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL))
     if (auto init = reinterpret_cast<Status (*)()>(::dlsym(lib, "XInitThreads"))) init();
-  std::vector<Pair> pairs(std::size(sizes));
+  std::vector<Pair> pairs(sizes.size());
   for (size_t p = 0; p < pairs.size(); ++p) {
     Pair& pair = pairs[p];
     pair.size = &sizes[p];
     for (int k = 0; k < 2; ++k) {
       pair.x[k] = std::make_unique<test_x::Xvfb>(pair.size->screen);
       ASSERT_FALSE(pair.x[k]->display().empty()) << "Xvfb did not start";
+      if (pair.size->fullScreen) pair.wm[k] = std::make_unique<WindowManager>(*pair.x[k]);
       const fs::path data = dir_ / ("data" + std::to_string(p) + "-" + std::to_string(k));
       fs::create_directories(data);
       eng::PreferenceStore((data / "preferences.json").string())
@@ -372,8 +383,7 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
     }
   }
   // Each game read and grabbed on a thread of its own, at once when it
-  // prints the line before a stall, and resized in the stall after the
-  // fourth grab.
+  // prints the line before a stall.
   std::vector<std::vector<Grab>> shots(pairs.size() * 2);
   std::vector<std::string> failures(pairs.size() * 2);
   std::vector<std::thread> readers;
@@ -381,19 +391,22 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
     for (int k = 0; k < 2; ++k)
       readers.emplace_back([&, p, k] {
         Pair& pair = pairs[p];
+        const Size& size = *pair.size;
         ReplayGame& game = *pair.game[k];
         for (size_t g = 0; g < before.size(); ++g) {
           std::string l = game.line();
           while (!l.empty() && l != before[g]) l = game.line();
           if (l.empty()) {
-            failures[p * 2 + size_t(k)] = std::string("the script ended before ") + grabs[g];
+            failures[p * 2 + size_t(k)] = "the script ended before its stall " + std::to_string(g);
             return;
           }
           const std::string id = game.window();
-          shots[p * 2 + size_t(k)].push_back(grabWindow(*pair.x[k], id));
-          if (g == 3)
-            pair.x[k]->run("xdotool windowsize " + id + " " + std::to_string(pair.size->resizedW) + " " +
-                           std::to_string(pair.size->resizedH));
+          if (g != kResized) shots[p * 2 + size_t(k)].push_back(grabWindow(*pair.x[k], id));
+          if (g == kResized - 1 && size.fullScreen)
+            pair.x[k]->run("xdotool windowactivate --sync " + id + " key F11");
+          if (g == kResized && !size.fullScreen)
+            pair.x[k]->run("xdotool windowsize " + id + " " + std::to_string(size.resizedW) + " " +
+                           std::to_string(size.resizedH));
         }
       });
   for (std::thread& t : readers) t.join();
@@ -402,7 +415,9 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     ASSERT_EQ(failures[p * 2], "");
     ASSERT_EQ(failures[p * 2 + 1], "");
-    for (size_t g = 0; g < before.size(); ++g) {
+    ASSERT_EQ(shots[p * 2].size(), std::size(grabs));
+    ASSERT_EQ(shots[p * 2 + 1].size(), std::size(grabs));
+    for (size_t g = 0; g < std::size(grabs); ++g) {
       SCOPED_TRACE(grabs[g]);
       const Grab& kept = shots[p * 2][g];
       const Grab& whole = shots[p * 2 + 1][g];
