@@ -755,6 +755,10 @@ void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
   barsBeside_ = barsAbove_ = false;
   if (software_ && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0)
     barsBeside_ = outW > canvasOut_.w, barsAbove_ = outH > canvasOut_.h;
+  // A window of another size has new pixels all over (a resize that keeps
+  // the scale too, a wider window's bars).
+  if (outW != lastOutW_ || outH != lastOutH_) wholeNext_ = true;
+  lastOutW_ = outW, lastOutH_ = outH;
   plan_.parts.clear();
   plan_.partsOf.assign(plan_.commands.size(), {0, 0});
   cull(plan_, scale);

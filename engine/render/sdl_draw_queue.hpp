@@ -222,8 +222,11 @@ class SdlDrawQueue {
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
   long keptPixels_ = 0;
   int clip_ = -1;
-  ClipBox canvasOut_{0, 0, 0, 0};                // the canvas in output pixels
-  bool barsBeside_ = false, barsAbove_ = false;  // the output reaches past its sides, its top and bottom
+  ClipBox canvasOut_{0, 0, 0, 0};  // the canvas in output pixels
+  bool barsBeside_ = false, barsAbove_ = false;
+  int lastOutW_ = 0,
+      lastOutH_ =
+          0;  // the output's size the last frame  // the output reaches past its sides, its top and bottom
 
   // The kept frame: what each command of the last frame drew, and where.
   bool keptFrame_ = false;

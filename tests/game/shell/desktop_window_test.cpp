@@ -348,15 +348,16 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
                         << "open UIPlayer\nframes 30\nstall 1.5\n"
                         << "close UIPlayer\nframes 30\nstall 1.5\n"
                         << "frames 1\nstall 1.5\n"
-                        << "frames 1\nstall 1.5\n"
+                        << "stall 1.5\n"
                         << "frames 30\nstall 1.5\n";
   // The lines the script prints before its stalls, and what is grabbed
   // there. F11 is pressed in the stall after the fourth grab (the window
   // manager makes it full screen by the next frame's end); the other windows
-  // are resized in the stall after it, so that each window's grab after the
-  // next frame is its first frame at the new size.
+  // are resized in the stall after it, while the game sleeps before drawing
+  // its frame: the frame drawn then, grabbed in the stall after, is each
+  // window's first at the new size.
   const std::vector<std::string> before = {"frames 90 = ok", "frames 30 = ok", "frames 30 = ok",
-                                           "frames 30 = ok", "frames 1 = ok",  "frames 1 = ok",
+                                           "frames 30 = ok", "frames 1 = ok",  "stall 1.5 = ok",
                                            "frames 30 = ok"};
   constexpr size_t kResized = 4;  // the stall in which the windows are resized: no grab
   struct Pair {
