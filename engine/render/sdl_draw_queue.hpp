@@ -108,9 +108,10 @@ class SdlDrawQueue {
   // next): the frame handed over redraws only the output pixels where what
   // is queued differs from what the frame before queued, each command
   // compared by what it draws, where, in which colour and under which
-  // clip; inside them the pixels are those a whole redraw gives. Handing
-  // over clears the output first where it redraws. Off: every frame is
-  // drawn whole on what the caller cleared.
+  // clip (FrameChanges); inside them the pixels are those a whole redraw
+  // gives. Another clear colour, scale or output size redraws it whole.
+  // Handing over clears the output first where it redraws. Off: every
+  // frame is drawn whole on what the caller cleared.
   void setKeptFrame(bool on);
   // The next frame handed over is drawn whole (a resize, an expose).
   void redrawWhole() { wholeNext_ = true; }
