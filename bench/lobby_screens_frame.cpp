@@ -1,4 +1,5 @@
-// CPU a frame of the late lobby in the default window (513x912, no renderer
+// CPU a frame of the late lobby in the default window (513x912; window 1: the
+// 1026x1824 window a 3840x2160 display fits, no renderer
 // named: where OpenGL rasterises on the CPU that is SDL's software renderer,
 // whose window keeps its frame and redraws where it changed) with each
 // lobby-reached screen open over it, the game's own frame included. Runs in
@@ -65,8 +66,9 @@ void BM_LobbyScreenFrame(benchmark::State& state) {
   cfg.assetRoot = eng::Resources::get().root().string();
   cfg.vsync = false;
   cfg.fitToDisplay = false;
-  cfg.windowWidth = 513;
-  cfg.windowHeight = 912;
+  const bool large = state.range(1) == 1;
+  cfg.windowWidth = large ? 1026 : 513;
+  cfg.windowHeight = large ? 1824 : 912;
   auto sdl = std::make_unique<eng::SdlRenderer>(cfg);
   if (!sdl->ok() || !sdl->window()) {
     state.SkipWithError("no offscreen SDL window");
@@ -78,7 +80,7 @@ void BM_LobbyScreenFrame(benchmark::State& state) {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
   };
-  int mostCalls = 0, unchanged = 0;
+  int mostCalls = 0, unchanged = 0, whole = 0;
   auto frame = [&] {
     const double start = cpuNow();
     host->runFrames(1);
@@ -90,12 +92,13 @@ void BM_LobbyScreenFrame(benchmark::State& state) {
     sdl->endFrame();
     mostCalls = std::max(mostCalls, sdl->stats().drawCalls);
     unchanged += !sdl->presentedLast();
+    whole += sdl->presentedLast() && sdl->drewWholeLast();
   };
   // Textures, glyphs and kept scalings are made on first use; the first
   // frame is drawn whole.
   for (int i = 0; i < 5; ++i) frame();
   gameSeconds = queueSeconds = 0;
-  unchanged = 0;
+  unchanged = whole = 0;
   for (auto _ : state) frame();
   // The game's own frame (its updates) apart from the drawing.
   state.counters["gameMs"] = gameSeconds * 1000 / double(state.iterations());
@@ -107,6 +110,8 @@ void BM_LobbyScreenFrame(benchmark::State& state) {
   state.counters["mostCalls"] = mostCalls;
   // Frames in which nothing drawn changed (a kept frame presents nothing).
   state.counters["unchanged"] = unchanged;
+  // Frames drawn whole (the kept frame not used).
+  state.counters["whole"] = whole;
   state.counters["hidden"] = sdl->stats().picturesHidden;
   // What a frame queues: pictures, texts and the copies of their glyphs.
   state.counters["images"] = sdl->stats().images;
@@ -119,8 +124,8 @@ void BM_LobbyScreenFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LobbyScreenFrame)
-    ->ArgName("screen")
-    ->DenseRange(0, int(kScreens.size()) - 1)
+    ->ArgNames({"screen", "window"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(kScreens.size()) - 1, 1), {0, 1}})
     ->Iterations(kFrames)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

@@ -286,13 +286,15 @@ RunOptions runOptions(const AppArgs& a) {
   o.dataDir = a.dataDir;
   o.server = a.server;
   o.dt = a.dt;
+  // A window given --dt steps by it, as a headless run does.
+  o.fixedStep = !a.headless && a.dtGiven;
   // Without --seed the run still has one seed, taken from the clock once.
   o.seed = a.seed ? *a.seed : static_cast<uint64_t>(DeviceClock::utcMillis());
   // A replay (--start-time, which comes with --seed and --dt) keeps to its
   // own clock: the start given, moved only by the frames it runs, in a fixed
-  // zone (UTC+8), so that neither when nor where it runs changes what it does.
-  // Any other run keeps the device's clock and time zone.
-  if (a.headless && a.startTime) {
+  // zone (UTC+8), so that neither when nor where it runs changes what it does,
+  // headless or in a window. Any other run keeps the device's clock and zone.
+  if (a.startTime) {
     o.fakeClockMillis = *a.startTime * 1000;
     o.zoneOffsetSeconds = 8 * 3600;
   }

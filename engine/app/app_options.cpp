@@ -89,12 +89,13 @@ constexpr AppOption kOptions[] = {
     text("assets", "DIR", &AppArgs::assetsDir,
          "the game's data (default: found from the binary's place; an install's ../share/games/glimmerfall)"),
     number("seed", "N", setSeed, true, "seed of the random source, a whole number 0 to 18446744073709551615"),
-    number("dt", "SECONDS", setDt, false, "fixed frame time of headless runs: 0.0001 to 1 (default 1/60)"),
+    number("dt", "SECONDS", setDt, false,
+           "fixed frame time: 0.0001 to 1 (default: 1/60 headless, the real time in a window)"),
     number(
         "start-time", "UNIX_SECONDS", setStartTime, true,
-        "make a headless run a replay (needs --seed and --dt): its clock starts here, moves by frames x dt "
-        "and keeps UTC+8; 0 to 2147483647 less the run's length (default: no replay; the device's clock "
-        "and time zone)"),
+        "make a run a replay, headless or in a window (needs --seed and --dt): its clock starts here, moves "
+        "by frames x dt and keeps UTC+8; 0 to 2147483647 less the run's length (default: no replay; the "
+        "device's clock and time zone)"),
     text("server", "URL", &AppArgs::server, "game server address"),
     number("seconds", "S", setSeconds, false, "run S seconds, then exit"),
     number("frames", "N", setFrames, true, "run N frames (at most 2147483647), then exit"),

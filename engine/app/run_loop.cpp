@@ -185,7 +185,10 @@ bool Runtime::step(float dt) {
     if (whole > 0) DeviceClock::advanceFake(static_cast<int64_t>(whole));
   }
 #ifdef GLIMMER_HAVE_UI
-  if (impl_->pacer) impl_->nextDt = impl_->pacer->endFrame(UiRuntime::lastFrameDrawn());
+  if (impl_->pacer) {
+    const float real = impl_->pacer->endFrame(UiRuntime::lastFrameDrawn());
+    if (!options_.fixedStep) impl_->nextDt = real;
+  }
 #endif
   if (Engine::get().quitRequested() || Platform::quitRequested()) {
     process_start::quitBegun();

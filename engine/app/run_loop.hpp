@@ -71,6 +71,9 @@ struct RunOptions {
   std::string server;     // empty: the build's server setting
   std::optional<uint64_t> seed;
   float dt = 1.0f / 60.0f;  // fixed frame time of headless runs
+  // A window run steps by dt too (a replay in a window): its frames are still
+  // drawn, presented and held to the display's rate, but the game sees dt.
+  bool fixedStep = false;
   // Fake device clock (UTC ms) and zone offset (s); unset: the real ones.
   std::optional<int64_t> fakeClockMillis;
   std::optional<int64_t> zoneOffsetSeconds;

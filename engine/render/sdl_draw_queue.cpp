@@ -26,8 +26,10 @@ bool contains(const RectF& outer, const RectF& inner) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
-// Scalings kept at most, in output pixels (4 bytes each): some six windows' worth.
-constexpr long kMostKeptPixels = 4'000'000;
+// Scalings kept at most, in windows' worth of output pixels (4 bytes each),
+// and at least in pixels: a board screen over the lobby keeps some four.
+constexpr long kMostKeptWindows = 6;
+constexpr long kLeastKeptPixels = 4'000'000;
 // Covers smaller than this (output pixels) are not worth cutting around.
 constexpr int kLeastCover = 64 * 64;
 // A scaling not drawn for this many frames is let go.
@@ -82,7 +84,8 @@ SDL_Texture* SdlDrawQueue::scaledCopy(const Command& c, int w, int h) {
   // once (a picture growing in an animation) is never made.
   const bool wantedBefore = kept.lastFrame + 1 >= frame_ && kept.lastFrame != 0;
   kept.lastFrame = frame_;
-  if (kept.tex || !wantedBefore || keptPixels_ + long(w) * h > kMostKeptPixels) return kept.tex;
+  const long most = std::max(kLeastKeptPixels, kMostKeptWindows * FrameChanges::area(canvasOut_));
+  if (kept.tex || !wantedBefore || keptPixels_ + long(w) * h > most) return kept.tex;
   // In the picture's own format: SDL then blends the kept pixels with the
   // same blitter as those it scales.
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
@@ -131,53 +134,52 @@ bool SdlDrawQueue::fillIfOneColour(Command& c) {
 }
 
 void SdlDrawQueue::clearWhole() {
-  damage_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
   SDL_RenderClear(renderer_);
 }
 
-void SdlDrawQueue::cutCovers() {
+void SdlDrawQueue::cutCovers(Plan& plan) {
   if (!software_ || !shortcuts_) return;
-  const size_t n = commands_.size();
+  const size_t n = plan.commands.size();
   // Opaque boxes and opaque copies with no clip, by where they land.
   std::vector<size_t> covers;
   for (size_t j = 0; j < n; ++j) {
-    const Command& c = commands_[j];
-    const ClipBox& r = onOutput_[j];
-    if (fate_[j] != Fate::Drawn || c.clip >= 0 || r.w * r.h < kLeastCover) continue;
+    const Command& c = plan.commands[j];
+    const ClipBox& r = plan.onOutput[j];
+    if (plan.fate[j] != Fate::Drawn || c.clip >= 0 || r.w * r.h < kLeastCover) continue;
     if ((c.kind == Kind::Fill && c.tint.a == 255) || opaqueCopy(c)) covers.push_back(j);
   }
   if (covers.empty()) return;
   for (size_t i = 0; i < n; ++i) {
-    const Command& c = commands_[i];
-    const ClipBox r = onOutput_[i];
+    const Command& c = plan.commands[i];
+    const ClipBox r = plan.onOutput[i];
     // Only boxes and copies drawn one output pixel to one: a part of them
     // is the same pixels as the whole, there.
-    if (fate_[i] != Fate::Drawn || r.w <= 0 ||
-        (c.kind == Kind::Copy ? !keptScaling_[i] : c.kind != Kind::Fill))
+    if (plan.fate[i] != Fate::Drawn || r.w <= 0 ||
+        (c.kind == Kind::Copy ? !plan.keptScaling[i] : c.kind != Kind::Fill))
       continue;
     ClipBox best{0, 0, 0, 0};
     long bestArea = 0;
     for (size_t j : covers) {
       if (j <= i) continue;
-      const ClipBox& k = onOutput_[j];
+      const ClipBox& k = plan.onOutput[j];
       const int x0 = std::max(r.x, k.x), y0 = std::max(r.y, k.y);
       const int x1 = std::min(r.x + r.w, k.x + k.w), y1 = std::min(r.y + r.h, k.y + k.h);
       const long area = long(std::max(0, x1 - x0)) * std::max(0, y1 - y0);
       if (area > bestArea) bestArea = area, best = {x0, y0, x1 - x0, y1 - y0};
     }
     if (bestArea < kLeastCover / 4) continue;
-    const int first = int(parts_.size());
+    const int first = int(plan.parts.size());
     // Above, below, and either side of the covered part.
     const ClipBox around[4] = {{r.x, r.y, r.w, best.y - r.y},
                                {r.x, best.y + best.h, r.w, r.y + r.h - best.y - best.h},
                                {r.x, best.y, best.x - r.x, best.h},
                                {best.x + best.w, best.y, r.x + r.w - best.x - best.w, best.h}};
     for (const ClipBox& p : around)
-      if (p.w > 0 && p.h > 0) parts_.push_back(p);
-    partsOf_[i] = {first, int(parts_.size()) - first};
-    if (partsOf_[i].second == 0) fate_[i] = Fate::CoveredAround;
+      if (p.w > 0 && p.h > 0) plan.parts.push_back(p);
+    plan.partsOf[i] = {first, int(plan.parts.size()) - first};
+    if (plan.partsOf[i].second == 0) plan.fate[i] = Fate::CoveredAround;
   }
 }
 
@@ -201,18 +203,18 @@ void SdlDrawQueue::setClip(const SDL_Rect* clip) {
     clip_ = -1;
     return;
   }
-  clips_.push_back({clip->x, clip->y, clip->w, clip->h});
-  clip_ = static_cast<int>(clips_.size()) - 1;
+  plan_.clips.push_back({clip->x, clip->y, clip->w, clip->h});
+  clip_ = static_cast<int>(plan_.clips.size()) - 1;
 }
 
 void SdlDrawQueue::push(Command c, RectF bounds) {
   c.clip = clip_;
   if (clip_ >= 0) {
-    const ClipBox& b = clips_[size_t(clip_)];
+    const ClipBox& b = plan_.clips[size_t(clip_)];
     bounds = bounds.intersect({float(b.x), float(b.y), float(b.w), float(b.h)});
   }
-  commands_.push_back(c);
-  bounds_.push_back(bounds);
+  plan_.commands.push_back(c);
+  plan_.bounds.push_back(bounds);
 }
 
 SdlDrawQueue::Command SdlDrawQueue::copyOf(Kind kind, const Source& source, const SDL_Rect* src,
@@ -247,12 +249,12 @@ void SdlDrawQueue::geometry(const Source& source, const SDL_Vertex* vertices, in
   c.kind = Kind::Geometry;
   c.source = source;
   c.tint = tint;
-  c.vertexBegin = static_cast<int>(vertices_.size());
+  c.vertexBegin = static_cast<int>(plan_.vertices.size());
   c.vertexCount = vertexCount;
-  c.indexBegin = static_cast<int>(indices_.size());
+  c.indexBegin = static_cast<int>(plan_.indices.size());
   c.indexCount = indexCount;
-  vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-  indices_.insert(indices_.end(), indices, indices + indexCount);
+  plan_.vertices.insert(plan_.vertices.end(), vertices, vertices + vertexCount);
+  plan_.indices.insert(plan_.indices.end(), indices, indices + indexCount);
   push(c, boundsOf(vertices, vertexCount));
 }
 
@@ -265,50 +267,50 @@ void SdlDrawQueue::fill(const SDL_FRect& dst, Tint color) {
 }
 
 bool SdlDrawQueue::glyph(SDL_Texture* page, const SDL_FRect& d, const PageSpot& uv, Tint color) {
-  const bool joins = !commands_.empty() && commands_.back().kind == Kind::GlyphRun &&
-                     commands_.back().source.tex == page && commands_.back().clip == clip_;
+  const bool joins = !plan_.commands.empty() && plan_.commands.back().kind == Kind::GlyphRun &&
+                     plan_.commands.back().source.tex == page && plan_.commands.back().clip == clip_;
   if (!joins) {
     Command c{};
     c.kind = Kind::GlyphRun;
     c.source.tex = page;
-    c.vertexBegin = static_cast<int>(vertices_.size());
-    c.indexBegin = static_cast<int>(indices_.size());
+    c.vertexBegin = static_cast<int>(plan_.vertices.size());
+    c.indexBegin = static_cast<int>(plan_.indices.size());
     push(c, {d.x, d.y, 0, 0});
   }
-  Command& run = commands_.back();
+  Command& run = plan_.commands.back();
   const SDL_Color sc{color.r, color.g, color.b, color.a};
   const int base = run.vertexCount;
-  vertices_.push_back({{d.x, d.y}, sc, {uv.u0, uv.v0}});
-  vertices_.push_back({{d.x + d.w, d.y}, sc, {uv.u1, uv.v0}});
-  vertices_.push_back({{d.x, d.y + d.h}, sc, {uv.u0, uv.v1}});
-  vertices_.push_back({{d.x + d.w, d.y + d.h}, sc, {uv.u1, uv.v1}});
-  indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+  plan_.vertices.push_back({{d.x, d.y}, sc, {uv.u0, uv.v0}});
+  plan_.vertices.push_back({{d.x + d.w, d.y}, sc, {uv.u1, uv.v0}});
+  plan_.vertices.push_back({{d.x, d.y + d.h}, sc, {uv.u0, uv.v1}});
+  plan_.vertices.push_back({{d.x + d.w, d.y + d.h}, sc, {uv.u1, uv.v1}});
+  plan_.indices.insert(plan_.indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
   run.vertexCount += 4;
   run.indexCount += 6;
   // A run's bounds: what it may touch, and what a cover must hold to hide it.
-  RectF& b = bounds_.back();
+  RectF& b = plan_.bounds.back();
   const float x0 = std::min(b.x, d.x), y0 = std::min(b.y, d.y);
   const float x1 = std::max(b.x + b.w, d.x + d.w), y1 = std::max(b.y + b.h, d.y + d.h);
   b = {x0, y0, x1 - x0, y1 - y0};
   if (run.clip >= 0) {
-    const ClipBox& box = clips_[size_t(run.clip)];
+    const ClipBox& box = plan_.clips[size_t(run.clip)];
     b = b.intersect({float(box.x), float(box.y), float(box.w), float(box.h)});
   }
   return !joins;
 }
 
 void SdlDrawQueue::clear() {
-  commands_.clear();
-  bounds_.clear();
-  vertices_.clear();
-  indices_.clear();
+  plan_.commands.clear();
+  plan_.bounds.clear();
+  plan_.vertices.clear();
+  plan_.indices.clear();
   // The clip in force stays for what comes next.
   if (clip_ >= 0) {
-    const ClipBox keep = clips_[size_t(clip_)];
-    clips_.assign(1, keep);
+    const ClipBox keep = plan_.clips[size_t(clip_)];
+    plan_.clips.assign(1, keep);
     clip_ = 0;
   } else {
-    clips_.clear();
+    plan_.clips.clear();
   }
 }
 
@@ -317,64 +319,64 @@ void SdlDrawQueue::setKeptFrame(bool on) {
   wholeNext_ = true;
 }
 
-void SdlDrawQueue::cull(float scale) {
-  const size_t n = commands_.size();
-  fate_.assign(n, Fate::Drawn);
+void SdlDrawQueue::cull(Plan& plan, float scale) {
+  const size_t n = plan.commands.size();
+  plan.fate.assign(n, Fate::Drawn);
   if (!shortcuts_) return;
   // Covers keep two output pixels from their edges, for the rounding of
   // where a copy's edge lands.
   const float margin = 2 / scale;
-  covers_.clear();
+  plan.covers.clear();
   for (size_t i = n; i-- > 0;) {
-    const Command& c = commands_[i];
-    const RectF& b = bounds_[i];
-    for (const RectF& cover : covers_)
+    const Command& c = plan.commands[i];
+    const RectF& b = plan.bounds[i];
+    for (const RectF& cover : plan.covers)
       if (contains(cover, b)) {
-        fate_[i] = Fate::UnderCover;
+        plan.fate[i] = Fate::UnderCover;
         break;
       }
     const bool opaque = opaqueCopy(c) || (c.kind == Kind::Fill && c.tint.a == 255);
-    if (fate_[i] == Fate::Drawn && opaque && b.w > 2 * margin && b.h > 2 * margin)
-      covers_.push_back({b.x + margin, b.y + margin, b.w - 2 * margin, b.h - 2 * margin});
+    if (plan.fate[i] == Fate::Drawn && opaque && b.w > 2 * margin && b.h > 2 * margin)
+      plan.covers.push_back({b.x + margin, b.y + margin, b.w - 2 * margin, b.h - 2 * margin});
   }
   // What lies wholly outside its clip (a long list's rows far off its view)
   // draws nothing; the same margin keeps SDL's rounding of the clip's edges.
   for (size_t i = 0; i < n; ++i) {
-    const Command& c = commands_[i];
-    if (fate_[i] != Fate::Drawn || c.clip < 0) continue;
+    const Command& c = plan.commands[i];
+    if (plan.fate[i] != Fate::Drawn || c.clip < 0) continue;
     RectF at{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
     if (c.kind == Kind::Geometry || c.kind == Kind::GlyphRun) {
-      at = boundsOf(vertices_.data() + c.vertexBegin, c.vertexCount);
+      at = boundsOf(plan.vertices.data() + c.vertexBegin, c.vertexCount);
     } else if (c.kind == Kind::CopyTurned) {
       const float r = std::hypot(at.w, at.h) / 2, cx = at.x + at.w / 2, cy = at.y + at.h / 2;
       at = {cx - r, cy - r, 2 * r, 2 * r};
     }
-    const ClipBox& k = clips_[size_t(c.clip)];
+    const ClipBox& k = plan.clips[size_t(c.clip)];
     const bool apart = at.x >= float(k.x + k.w) + margin || at.x + at.w <= float(k.x) - margin ||
                        at.y >= float(k.y + k.h) + margin || at.y + at.h <= float(k.y) - margin;
-    if (apart) fate_[i] = Fate::OutsideClip;
+    if (apart) plan.fate[i] = Fate::OutsideClip;
   }
 }
 
-void SdlDrawQueue::snap(float scale) {
-  const size_t n = commands_.size();
-  SDL_Rect viewport{};
-  if (software_) SDL_RenderGetViewport(renderer_, &viewport);
-  left_ = float(viewport.x) * scale, top_ = float(viewport.y) * scale;
-  auto snapEdge = [&](float& x, float& w, float origin) {
+void SdlDrawQueue::snap(Plan& plan, float scale) {
+  const size_t n = plan.commands.size();
+  // SDL's software renderer scales a place to output pixels and cuts it to
+  // a whole pixel toward zero before it adds the canvas's corner in the
+  // window (bars beside or above the canvas): the edge it should find is
+  // put half a pixel inward of it, on the side of zero in the canvas.
+  auto snapEdge = [&](float& x, float& w) {
     const float x0 = std::round(x * scale), x1 = std::round((x + w) * scale);
-    // SDL cuts toward zero: a half pixel inward of the edge it should find.
-    x = (x0 + (origin + x0 >= 0 ? 0.5f : -0.5f)) / scale;
+    x = (x0 + (x0 >= 0 ? 0.5f : -0.5f)) / scale;
     w = (std::max(x1 - x0, 0.0f) + 0.5f) / scale;
     return int(x1 - x0);
   };
-  snapped_.resize(n);
-  onOutput_.assign(n, {0, 0, 0, 0});
+  plan.snapped.resize(n);
+  plan.onOutput.assign(n, {0, 0, 0, 0});
   for (size_t i = 0; i < n; ++i) {
-    Command& c = commands_[i];
-    SDL_FRect& d = snapped_[i];
+    Command& c = plan.commands[i];
+    SDL_FRect& d = plan.snapped[i];
     d = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
-    if (!software_ || fate_[i] != Fate::Drawn) continue;
+    if (!software_ || plan.fate[i] != Fate::Drawn) continue;
     // A mask (one colour scaled over the whole canvas) blends as a box at a
     // fraction of a copy's work. SDL rounds a blended box a level or two
     // apart from a blended copy: this is how the software renderer draws
@@ -382,199 +384,107 @@ void SdlDrawQueue::snap(float scale) {
     if (c.kind == Kind::Copy && c.source.picture) fillIfOneColour(c);
     if (c.kind != Kind::Copy && c.kind != Kind::Fill) continue;
     const float x0 = std::round(d.x * scale), y0 = std::round(d.y * scale);
-    const int w = snapEdge(d.x, d.w, left_), h = snapEdge(d.y, d.h, top_);
+    const int w = snapEdge(d.x, d.w), h = snapEdge(d.y, d.h);
     if (c.kind == Kind::Fill && (w <= 0 || h <= 0)) d = {c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
-    if (w > 0 && h > 0) onOutput_[i] = {int(x0), int(y0), w, h};
+    if (w > 0 && h > 0) plan.onOutput[i] = {int(x0), int(y0), w, h};
   }
 }
 
-void SdlDrawQueue::keepScalings() {
+void SdlDrawQueue::keepScalings(Plan& plan) {
   // Made before anything is drawn: a change of target draws what SDL has queued.
-  const size_t n = commands_.size();
-  keptScaling_.assign(n, nullptr);
+  const size_t n = plan.commands.size();
+  plan.keptScaling.assign(n, nullptr);
   if (!software_ || !shortcuts_ || !keepScalings_) return;
   for (size_t i = 0; i < n; ++i) {
-    const Command& c = commands_[i];
-    const ClipBox& r = onOutput_[i];
-    if (fate_[i] != Fate::Drawn || c.kind != Kind::Copy || !c.source.tex || !c.source.id || c.wholeTexture ||
-        r.w <= 0 || r.h <= 0 || (r.w == c.src[2] && r.h == c.src[3]))
+    const Command& c = plan.commands[i];
+    const ClipBox& r = plan.onOutput[i];
+    if (plan.fate[i] != Fate::Drawn || c.kind != Kind::Copy || !c.source.tex || !c.source.id ||
+        c.wholeTexture || r.w <= 0 || r.h <= 0 || (r.w == c.src[2] && r.h == c.src[3]))
       continue;
     // SDL scales a copy cut by a clip from the part of the picture left,
     // sampled apart from the whole: such copies are scaled as they come.
-    const SDL_FRect& d = snapped_[i];
-    if (c.clip >= 0 && !contains(clipBox(clips_[size_t(c.clip)]), {d.x, d.y, d.w, d.h})) continue;
-    keptScaling_[i] = scaledCopy(c, r.w, r.h);
+    const SDL_FRect& d = plan.snapped[i];
+    if (c.clip >= 0 && !contains(clipBox(plan.clips[size_t(c.clip)]), {d.x, d.y, d.w, d.h})) continue;
+    // So is one across an edge of the canvas where bars lie beyond it: SDL
+    // cuts it there as by a clip (a copy across the window's own edge it
+    // scales whole, as the kept scaling is).
+    if ((barsBeside_ && (r.x < 0 || r.x + r.w > canvasOut_.w)) ||
+        (barsAbove_ && (r.y < 0 || r.y + r.h > canvasOut_.h)))
+      continue;
+    plan.keptScaling[i] = scaledCopy(c, r.w, r.h);
   }
 }
 
-bool SdlDrawQueue::cutsExactly(size_t i) const {
-  const Command& c = commands_[i];
-  const ClipBox& r = onOutput_[i];
+bool SdlDrawQueue::cutsExactly(const Plan& plan, size_t i) const {
+  const Command& c = plan.commands[i];
+  const ClipBox& r = plan.onOutput[i];
   if (r.w <= 0 || r.h <= 0) return false;
   if (c.kind == Kind::Fill) return true;
   if (c.kind != Kind::Copy) return false;
-  return keptScaling_[i] || (!c.wholeTexture && r.w == c.src[2] && r.h == c.src[3]);
+  return plan.keptScaling[i] || (!c.wholeTexture && r.w == c.src[2] && r.h == c.src[3]);
 }
 
 namespace {
 
-using Box = SdlDrawQueue::Box;
-
-long area(const Box& b) { return long(b.w) * b.h; }
-
-Box meet(const Box& a, const Box& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-Box unite(const Box& a, const Box& b) {
-  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool within(const Box& outer, const Box& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-         inner.y + inner.h <= outer.y + outer.h;
-}
-
-// Two boxes close together are redrawn as one: a box more costs a pass over
-// everything drawn there.
-constexpr long kJoinSlack = 48 * 48;
-
-// Adds b to disjoint boxes, which stay disjoint.
-void addBox(std::vector<Box>& boxes, Box b) {
-  if (b.w <= 0 || b.h <= 0) return;
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (size_t k = 0; k < boxes.size(); ++k) {
-      const Box u = unite(boxes[k], b);
-      if (area(meet(boxes[k], b)) > 0 || area(u) <= area(boxes[k]) + area(b) + kJoinSlack) {
-        b = u;
-        boxes.erase(boxes.begin() + long(k));
-        joined = true;
-        break;
-      }
-    }
-  }
-  boxes.push_back(b);
-}
-
-// A command's signature, a word at a time.
-struct Hasher {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  void word(uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h *= 0xBF58476D1CE4E5B9ull;
-  }
-  template <class T>
-  void add(const T& v) {
-    bytes(&v, sizeof v);
-  }
-  void bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (; n >= 8; n -= 8, b += 8) {
-      uint64_t v;
-      std::memcpy(&v, b, 8);
-      word(v);
-    }
-    uint64_t rest = 0;
-    std::memcpy(&rest, b, n);
-    word(rest ^ uint64_t(n) << 56);
-  }
-};
+using Box = FrameChanges::Box;
+using FC = FrameChanges;
 
 // A frame redrawing more than this share of the canvas is drawn whole.
 constexpr long kMostPartialShare = 70;  // per cent
-// Commands of the last frame looked ahead for one that matches.
-constexpr int kMostSkipped = 512;
 
 }  // namespace
 
-bool SdlDrawQueue::findChanges(float scale) {
-  const size_t n = commands_.size();
+bool SdlDrawQueue::findChanges(Plan& plan, float scale) {
+  const size_t n = plan.commands.size();
   const int outW = int(std::ceil(float(kCanvasWidth) * scale)),
             outH = int(std::ceil(float(kCanvasHeight) * scale));
   const Box canvas{0, 0, outW, outH};
-  signature_.resize(n);
-  touches_.resize(n);
+  const uint32_t clear = uint32_t(clearColor_.a) << 24 | uint32_t(clearColor_.r) << 16 |
+                         uint32_t(clearColor_.g) << 8 | clearColor_.b;
+  changes_.begin(n, clear, scale, wholeNext_);
+  wholeNext_ = false;
   for (size_t i = 0; i < n; ++i) {
-    const Command& c = commands_[i];
-    Hasher h;
-    h.add(c.kind);
+    const Command& c = plan.commands[i];
+    // What its pixels depend on: the picture (its id names its contents) or
+    // the texture (a glyph page), its part, place, turn, tint and alpha, and
+    // its clip.
+    FC::Key key;
+    key.add(c.kind);
     if (c.source.id)
-      h.add(c.source.id);
+      key.add(c.source.id);
     else
-      h.add(c.source.tex);
-    h.add(c.wholeTexture);
-    h.add(c.src);
-    h.add(c.dst);
-    h.add(c.angle);
-    h.add(c.flip);
-    h.add(c.tint);
+      key.add(c.source.tex);
+    key.add(c.wholeTexture).add(c.src).add(c.dst).add(c.angle).add(c.flip).add(c.tint);
     // A kept scaling's pixels may stand a level apart from SDL's scaling of the moment.
-    h.add(keptScaling_[i] != nullptr);
-    if (c.clip >= 0) h.add(clips_[size_t(c.clip)]);
+    key.add(plan.keptScaling[i] != nullptr);
+    key.add(c.clip >= 0);
+    if (c.clip >= 0) key.add(plan.clips[size_t(c.clip)]);
     if (c.kind == Kind::Geometry || c.kind == Kind::GlyphRun) {
-      h.bytes(vertices_.data() + c.vertexBegin, sizeof(SDL_Vertex) * size_t(c.vertexCount));
-      h.bytes(indices_.data() + c.indexBegin, sizeof(int) * size_t(c.indexCount));
+      key.bytes(plan.vertices.data() + c.vertexBegin, sizeof(SDL_Vertex) * size_t(c.vertexCount));
+      key.bytes(plan.indices.data() + c.indexBegin, sizeof(int) * size_t(c.indexCount));
     }
-    signature_[i] = h.h;
     // What it may change, two output pixels wider for SDL's rounding.
-    const RectF& b = bounds_[i];
+    const RectF& b = plan.bounds[i];
     const int x0 = int(std::floor(b.x * scale)) - 2, y0 = int(std::floor(b.y * scale)) - 2;
     const int x1 = int(std::ceil((b.x + b.w) * scale)) + 2, y1 = int(std::ceil((b.y + b.h) * scale)) + 2;
-    touches_[i] = b.w > 0 || b.h > 0 || c.kind == Kind::GlyphRun ? meet(canvas, {x0, y0, x1 - x0, y1 - y0})
-                                                                 : Box{0, 0, 0, 0};
+    changes_.add(key.value(), b.w > 0 || b.h > 0 || c.kind == Kind::GlyphRun
+                                  ? FC::meet(canvas, {x0, y0, x1 - x0, y1 - y0})
+                                  : Box{0, 0, 0, 0});
   }
-  bool whole = wholeNext_ || scale != lastScale_;
-  wholeNext_ = false;
-  lastScale_ = scale;
-  damage_.clear();
-  if (!whole) {
-    // The commands both frames queue in the same order are left as they
-    // are; what differs, appeared or vanished is redrawn where it was and
-    // where it is.
-    const int m = int(lastSignature_.size());
-    std::vector<char> matched(size_t(m), 0);
-    int last = -1;
-    size_t unmatched = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const int end = std::min(m, last + 1 + kMostSkipped);
-      int at = last + 1;
-      while (at < end && lastSignature_[size_t(at)] != signature_[i]) ++at;
-      if (at < end) {
-        last = at;
-        matched[size_t(at)] = 1;
-      } else {
-        addBox(damage_, touches_[i]);
-        // A frame mostly new (a screen opening) is drawn whole.
-        if (++unmatched * 2 > n + 64) {
-          whole = true;
-          break;
-        }
-      }
-    }
-    for (size_t j = 0; j < matched.size() && !whole; ++j)
-      if (!matched[j]) addBox(damage_, lastTouches_[j]);
-  }
-  signature_.swap(lastSignature_);
-  touches_.swap(lastTouches_);
-  if (whole) return false;
+  if (!changes_.compare()) return false;
   // What cannot be drawn in part is drawn whole, so what it touches is redrawn whole.
-  const std::vector<ClipBox>& touch = lastTouches_;
   for (int round = 0;; ++round) {
     bool grew = false;
-    for (size_t i = 0; i < n && !damage_.empty(); ++i) {
-      if (fate_[i] != Fate::Drawn || cutsExactly(i) || touch[i].w <= 0 || touch[i].h <= 0) continue;
+    for (size_t i = 0; i < n && !changes_.damage().empty(); ++i) {
+      const Box& touch = changes_.touches(i);
+      if (plan.fate[i] != Fate::Drawn || cutsExactly(plan, i) || touch.w <= 0 || touch.h <= 0) continue;
       bool meets = false, inside = false;
-      for (const Box& d : damage_) {
-        meets |= area(meet(d, touch[i])) > 0;
-        inside |= within(d, touch[i]);
+      for (const Box& d : changes_.damage()) {
+        meets |= FC::area(FC::meet(d, touch)) > 0;
+        inside |= FC::within(d, touch);
       }
       if (meets && !inside) {
-        addBox(damage_, touch[i]);
+        changes_.redraw(touch);
         grew = true;
       }
     }
@@ -582,46 +492,47 @@ bool SdlDrawQueue::findChanges(float scale) {
     if (round == 8) return false;
   }
   long redrawn = 0;
-  for (const Box& d : damage_) redrawn += area(d);
-  if (redrawn * 100 > area(canvas) * kMostPartialShare) return false;
+  for (const Box& d : changes_.damage()) redrawn += FC::area(d);
+  if (redrawn * 100 > FC::area(canvas) * kMostPartialShare) return false;
   // Each command drawn only where it meets the boxes: in parts when a part
   // gives the pixels the whole gives, else whole (inside one box).
   std::vector<ClipBox> parts;
   std::vector<std::pair<int, int>> partsOf(n, {0, 0});
   for (size_t i = 0; i < n; ++i) {
-    if (fate_[i] != Fate::Drawn) continue;
+    if (plan.fate[i] != Fate::Drawn) continue;
     bool meets = false;
-    for (const Box& d : damage_) meets |= area(meet(d, touch[i])) > 0;
+    for (const Box& d : changes_.damage()) meets |= FC::area(FC::meet(d, changes_.touches(i))) > 0;
     if (!meets) {
-      fate_[i] = Fate::Unchanged;
+      plan.fate[i] = Fate::Unchanged;
       continue;
     }
-    if (!cutsExactly(i)) continue;
+    if (!cutsExactly(plan, i)) continue;
     const int first = int(parts.size());
     auto cut = [&](const Box& p) {
-      for (const Box& d : damage_) {
-        const Box m = meet(d, p);
+      for (const Box& d : changes_.damage()) {
+        const Box m = FC::meet(d, p);
         if (m.w > 0 && m.h > 0) parts.push_back(m);
       }
     };
-    if (partsOf_[i].second == 0) {
-      cut(onOutput_[i]);
+    if (plan.partsOf[i].second == 0) {
+      cut(plan.onOutput[i]);
     } else {
-      for (int k = partsOf_[i].first; k < partsOf_[i].first + partsOf_[i].second; ++k) cut(parts_[size_t(k)]);
+      for (int k = plan.partsOf[i].first; k < plan.partsOf[i].first + plan.partsOf[i].second; ++k)
+        cut(plan.parts[size_t(k)]);
     }
     partsOf[i] = {first, int(parts.size()) - first};
-    if (partsOf[i].second == 0) fate_[i] = Fate::Unchanged;
+    if (partsOf[i].second == 0) plan.fate[i] = Fate::Unchanged;
   }
-  parts_.swap(parts);
-  partsOf_.swap(partsOf);
+  plan.parts.swap(parts);
+  plan.partsOf.swap(partsOf);
   return true;
 }
 
-void SdlDrawQueue::joinRuns(float scale) {
-  const size_t n = commands_.size();
-  order_.clear();
+void SdlDrawQueue::joinRuns(Plan& plan, float scale) {
+  const size_t n = plan.commands.size();
+  plan.order.clear();
   if (!shortcuts_ || software_) {
-    for (size_t i = 0; i < n; ++i) order_.push_back(int(i));
+    for (size_t i = 0; i < n; ++i) plan.order.push_back(int(i));
     return;
   }
   // A batching renderer draws a run of one texture, blending and clip in one
@@ -633,7 +544,7 @@ void SdlDrawQueue::joinRuns(float scale) {
   constexpr int kWindow = 128;
   std::vector<int> drawn;
   for (size_t i = 0; i < n; ++i)
-    if (fate_[i] == Fate::Drawn) drawn.push_back(int(i));
+    if (plan.fate[i] == Fate::Drawn) drawn.push_back(int(i));
   const int m = int(drawn.size());
   const float margin = 2 / scale;
   struct Key {
@@ -644,9 +555,9 @@ void SdlDrawQueue::joinRuns(float scale) {
   std::vector<Key> key(drawn.size());
   std::vector<RectF> box(drawn.size());
   for (int k = 0; k < m; ++k) {
-    const Command& c = commands_[size_t(drawn[size_t(k)])];
+    const Command& c = plan.commands[size_t(drawn[size_t(k)])];
     key[size_t(k)] = {c.kind == Kind::Fill ? nullptr : c.source.tex, c.clip};
-    const RectF& b = bounds_[size_t(drawn[size_t(k)])];
+    const RectF& b = plan.bounds[size_t(drawn[size_t(k)])];
     box[size_t(k)] = {b.x - margin, b.y - margin, b.w + 2 * margin, b.h + 2 * margin};
   }
   auto overlap = [](const RectF& a, const RectF& b) {
@@ -664,7 +575,8 @@ void SdlDrawQueue::joinRuns(float scale) {
   // Texts wait while anything else may go first, so that they gather into
   // runs of their page: a text mostly stands on a picture of its own.
   std::vector<char> text(drawn.size(), 0);
-  for (int k = 0; k < m; ++k) text[size_t(k)] = commands_[size_t(drawn[size_t(k)])].kind == Kind::GlyphRun;
+  for (int k = 0; k < m; ++k)
+    text[size_t(k)] = plan.commands[size_t(drawn[size_t(k)])].kind == Kind::GlyphRun;
   std::vector<char> done(drawn.size(), 0);
   int low = 0;
   Key current{nullptr, -2};
@@ -686,19 +598,19 @@ void SdlDrawQueue::joinRuns(float scale) {
     if (pick < 0) pick = waiting;
     done[size_t(pick)] = 1;
     current = key[size_t(pick)];
-    order_.push_back(drawn[size_t(pick)]);
+    plan.order.push_back(drawn[size_t(pick)]);
     for (int k : after[size_t(pick)]) --waits[size_t(k)];
     while (low < m && done[size_t(low)]) ++low;
   }
 }
 
-void SdlDrawQueue::draw(float scale, RenderStats& stats) {
-  const size_t n = commands_.size();
+void SdlDrawQueue::draw(Plan& plan, float scale, RenderStats& stats) {
+  const size_t n = plan.commands.size();
   // A part of a copy or box, in output pixels, back in canvas pixels.
   auto canvasRect = [&](const ClipBox& p) {
-    return SDL_FRect{(float(p.x) + (left_ + float(p.x) >= 0 ? 0.5f : -0.5f)) / scale,
-                     (float(p.y) + (top_ + float(p.y) >= 0 ? 0.5f : -0.5f)) / scale,
-                     (float(p.w) + 0.5f) / scale, (float(p.h) + 0.5f) / scale};
+    return SDL_FRect{(float(p.x) + (p.x >= 0 ? 0.5f : -0.5f)) / scale,
+                     (float(p.y) + (p.y >= 0 ? 0.5f : -0.5f)) / scale, (float(p.w) + 0.5f) / scale,
+                     (float(p.h) + 0.5f) / scale};
   };
   SDL_Texture* bound = nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -712,7 +624,7 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
     // What is redrawn starts from the clear colour, as a whole frame does.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    for (const Box& d : damage_) {
+    for (const Box& d : changes_.damage()) {
       const SDL_FRect r = canvasRect(d);
       SDL_RenderFillRectF(renderer_, &r);
     }
@@ -720,28 +632,28 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
     ++stats.drawCalls;
   }
   for (size_t i = 0; i < n; ++i)
-    stats.picturesHidden += fate_[i] == Fate::UnderCover && commands_[i].source.picture;
-  for (const int at : order_) {
+    stats.picturesHidden += plan.fate[i] == Fate::UnderCover && plan.commands[i].source.picture;
+  for (const int at : plan.order) {
     const size_t i = size_t(at);
-    if (fate_[i] != Fate::Drawn) continue;
-    const Command& c = commands_[i];
+    if (plan.fate[i] != Fate::Drawn) continue;
+    const Command& c = plan.commands[i];
     if (c.clip != clip) {
       clip = c.clip;
       inCall = false;
       if (clip < 0) {
         SDL_RenderSetClipRect(renderer_, nullptr);
       } else {
-        const ClipBox& b = clips_[size_t(clip)];
+        const ClipBox& b = plan.clips[size_t(clip)];
         const SDL_Rect r{b.x, b.y, b.w, b.h};
         SDL_RenderSetClipRect(renderer_, &r);
       }
     }
-    const SDL_FRect& d = snapped_[i];
+    const SDL_FRect& d = plan.snapped[i];
     SDL_Texture* tex = c.kind == Kind::Fill ? nullptr : c.source.tex;
     const bool blends = !(software_ && opaqueCopy(c));
     if (!inCall || tex != callTexture || blends != callBlends) ++stats.drawCalls;
     inCall = true, callTexture = tex, callBlends = blends;
-    const auto [firstPart, partCount] = partsOf_[i];
+    const auto [firstPart, partCount] = plan.partsOf[i];
     if (c.kind == Kind::Fill) {
       // An opaque box blended is the box: SDL fills it at memory speed.
       const bool solid = software_ && shortcuts_ && c.tint.a == 255;
@@ -751,14 +663,14 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
         SDL_RenderFillRectF(renderer_, &d);
       } else {
         for (int k = firstPart; k < firstPart + partCount; ++k) {
-          const SDL_FRect part = canvasRect(parts_[size_t(k)]);
+          const SDL_FRect part = canvasRect(plan.parts[size_t(k)]);
           SDL_RenderFillRectF(renderer_, &part);
         }
       }
       if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       continue;
     }
-    SDL_Texture* kept = keptScaling_[i];
+    SDL_Texture* kept = plan.keptScaling[i];
     SDL_Texture* from = kept ? kept : tex;
     if (from) {
       if (tex != bound) ++stats.textureBinds;
@@ -773,10 +685,10 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
     const SDL_Rect* s = kept ? nullptr : c.wholeTexture ? nullptr : &src;
     if (c.kind == Kind::Copy && partCount > 0) {
       // Drawn one output pixel to one, from the kept scaling or the picture.
-      const ClipBox& whole = onOutput_[i];
+      const ClipBox& whole = plan.onOutput[i];
       const int sx = kept ? 0 : src.x, sy = kept ? 0 : src.y;
       for (int k = firstPart; k < firstPart + partCount; ++k) {
-        const ClipBox& p = parts_[size_t(k)];
+        const ClipBox& p = plan.parts[size_t(k)];
         const SDL_Rect part{sx + p.x - whole.x, sy + p.y - whole.y, p.w, p.h};
         const SDL_FRect at = canvasRect(p);
         SDL_RenderCopyF(renderer_, from, &part, &at);
@@ -788,12 +700,16 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
         SDL_RenderCopyF(renderer_, from, s, &d);
         break;
       case Kind::CopyTurned:
-        SDL_RenderCopyExF(renderer_, tex, s, &d, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        if (software_) {
+          drawTurned(c);
+        } else {
+          SDL_RenderCopyExF(renderer_, tex, s, &d, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        }
         break;
       case Kind::Geometry:
       case Kind::GlyphRun:
-        SDL_RenderGeometry(renderer_, tex, vertices_.data() + c.vertexBegin, c.vertexCount,
-                           indices_.data() + c.indexBegin, c.indexCount);
+        SDL_RenderGeometry(renderer_, tex, plan.vertices.data() + c.vertexBegin, c.vertexCount,
+                           plan.indices.data() + c.indexBegin, c.indexCount);
         break;
       case Kind::Fill:
         break;
@@ -801,24 +717,63 @@ void SdlDrawQueue::draw(float scale, RenderStats& stats) {
   }
 }
 
+void SdlDrawQueue::drawTurned(const Command& c) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(c.source.tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  if (!c.wholeTexture) {
+    u0 = float(c.src[0]) / float(tw), v0 = float(c.src[1]) / float(th);
+    u1 = float(c.src[0] + c.src[2]) / float(tw), v1 = float(c.src[1] + c.src[3]) / float(th);
+  }
+  if (c.flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+  if (c.flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+  // Turned clockwise (y down) about its centre, as SDL turns a copy.
+  const double a = c.angle * M_PI / 180;
+  const float cs = float(std::cos(a)), sn = float(std::sin(a));
+  const float cx = c.dst[0] + c.dst[2] / 2, cy = c.dst[1] + c.dst[3] / 2;
+  const float hw = c.dst[2] / 2, hh = c.dst[3] / 2;
+  const SDL_Color tint{c.tint.r, c.tint.g, c.tint.b, c.tint.a};
+  auto corner = [&](float dx, float dy, float u, float v) {
+    return SDL_Vertex{{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs}, tint, {u, v}};
+  };
+  const SDL_Vertex quad[4] = {corner(-hw, -hh, u0, v0), corner(hw, -hh, u1, v0), corner(-hw, hh, u0, v1),
+                              corner(hw, hh, u1, v1)};
+  static constexpr int kQuad[6] = {0, 1, 2, 1, 3, 2};
+  // The tint is the corners' colour.
+  SDL_SetTextureColorMod(c.source.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(c.source.tex, 255);
+  SDL_RenderGeometry(renderer_, c.source.tex, quad, 4, kQuad, 6);
+}
+
 void SdlDrawQueue::submit(float pixelsPerCanvasPixel, RenderStats& stats) {
   ++frame_;
   const float scale = std::max(pixelsPerCanvasPixel, 0.01f);
-  parts_.clear();
-  partsOf_.assign(commands_.size(), {0, 0});
-  cull(scale);
-  snap(scale);
-  keepScalings();
-  cutCovers();
+  // The canvas on the output, and whether the output reaches past it.
+  canvasOut_ = {0, 0, int(std::floor(float(kCanvasWidth) * scale)),
+                int(std::floor(float(kCanvasHeight) * scale))};
+  int outW = 0, outH = 0;
+  barsBeside_ = barsAbove_ = false;
+  if (software_ && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0)
+    barsBeside_ = outW > canvasOut_.w, barsAbove_ = outH > canvasOut_.h;
+  // A window of another size has new pixels all over (a resize that keeps
+  // the scale too, a wider window's bars).
+  if (outW != lastOutW_ || outH != lastOutH_) wholeNext_ = true;
+  lastOutW_ = outW, lastOutH_ = outH;
+  plan_.parts.clear();
+  plan_.partsOf.assign(plan_.commands.size(), {0, 0});
+  cull(plan_, scale);
+  snap(plan_, scale);
+  keepScalings(plan_);
+  cutCovers(plan_);
   redrawn_ = Redrawn::Whole;
-  if (keptFrame_ && findChanges(scale)) {
-    redrawn_ = damage_.empty() ? Redrawn::Nothing : Redrawn::Part;
+  if (keptFrame_ && findChanges(plan_, scale)) {
+    redrawn_ = changes_.damage().empty() ? Redrawn::Nothing : Redrawn::Part;
   } else if (keptFrame_) {
     clearWhole();
   }
   if (redrawn_ != Redrawn::Nothing) {
-    joinRuns(scale);
-    draw(scale, stats);
+    joinRuns(plan_, scale);
+    draw(plan_, scale, stats);
   }
   clear();
   forgetOldScalings();

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/frame_changes.hpp"
 #include "engine/render/geometry.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -101,15 +102,16 @@ class SdlDrawQueue {
   void submit(float pixelsPerCanvasPixel, RenderStats& stats);
   // Forgets what is queued (a new frame clears the canvas anyway).
   void clear();
-  bool empty() const { return commands_.empty(); }
+  bool empty() const { return plan_.commands.empty(); }
 
   // A kept frame (a window's own pixels, which stay from one frame to the
   // next): the frame handed over redraws only the output pixels where what
   // is queued differs from what the frame before queued, each command
   // compared by what it draws, where, in which colour and under which
-  // clip; inside them the pixels are those a whole redraw gives. Handing
-  // over clears the output first where it redraws. Off: every frame is
-  // drawn whole on what the caller cleared.
+  // clip (FrameChanges); inside them the pixels are those a whole redraw
+  // gives. Another clear colour, scale or output size redraws it whole.
+  // Handing over clears the output first where it redraws. Off: every
+  // frame is drawn whole on what the caller cleared.
   void setKeptFrame(bool on);
   // The next frame handed over is drawn whole (a resize, an expose).
   void redrawWhole() { wholeNext_ = true; }
@@ -118,9 +120,7 @@ class SdlDrawQueue {
   enum class Redrawn : uint8_t { Nothing, Part, Whole };
   Redrawn redrawn() const { return redrawn_; }
   // Output pixels from the canvas's corner (the boxes a partial frame redraws).
-  struct Box {
-    int x, y, w, h;
-  };
+  using Box = FrameChanges::Box;
 
  private:
   enum class Kind : uint8_t { Copy, CopyTurned, Geometry, Fill, GlyphRun };
@@ -155,6 +155,23 @@ class SdlDrawQueue {
     SDL_Texture* tex = nullptr;  // null: wanted once, not yet made
     uint64_t lastFrame = 0;
   };
+  // One frame as its passes see it: what was queued, and what each pass
+  // found of it, handed from pass to pass.
+  struct Plan {
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<ClipBox> clips;
+    std::vector<RectF> bounds;  // what each command may touch, clipped
+    std::vector<Fate> fate;
+    std::vector<RectF> covers;       // the opaque ones, inset by the rounding's margin
+    std::vector<SDL_FRect> snapped;  // where each is drawn, its edges on output pixels
+    std::vector<ClipBox> onOutput;   // where a copy or box lands, in output pixels
+    std::vector<SDL_Texture*> keptScaling;
+    std::vector<ClipBox> parts;
+    std::vector<std::pair<int, int>> partsOf;  // first part and count; 0: drawn whole
+    std::vector<int> order;                    // the order handed over
+  };
   bool opaqueCopy(const Command& c) const;
   // A copy of a part of one colour becomes a box of that colour in its tint.
   static bool fillIfOneColour(Command& c);
@@ -166,65 +183,58 @@ class SdlDrawQueue {
   // The passes of handing a frame over, in order.
   // Leaves out pictures wholly under a later opaque picture and copies and
   // boxes wholly outside their clip.
-  void cull(float scale);
+  void cull(Plan& plan, float scale);
   // Puts each copy's and box's edges on whole output pixels (the software
   // renderer), a part of a picture of one colour made a box.
-  void snap(float scale);
+  void snap(Plan& plan, float scale);
   // Copies drawn at another size than their picture's use the kept scaling.
-  void keepScalings();
+  void keepScalings(Plan& plan);
   // What of each box and kept copy an opaque one drawn later leaves showing
   // (the lobby around a popup's board), in output pixels.
-  void cutCovers();
+  void cutCovers(Plan& plan);
   // A kept frame: what differs from the last frame, as output boxes drawn
   // anew; false: the frame is drawn whole.
-  bool findChanges(float scale);
+  bool findChanges(Plan& plan, float scale);
   // A kept frame drawn whole starts from the clear colour.
   void clearWhole();
   // The order commands are handed over in: on a batching renderer, what
   // overlaps nothing between is moved up to join a run of its texture.
-  void joinRuns(float scale);
+  void joinRuns(Plan& plan, float scale);
   // Hands the commands over, each whole or in its parts.
-  void draw(float scale, RenderStats& stats);
+  void draw(Plan& plan, float scale, RenderStats& stats);
+  // A turned copy on the software renderer, as a quad of two triangles:
+  // SDL's own turning there puts it off its place where the canvas has bars
+  // beside or above it.
+  void drawTurned(const Command& c);
 
   // Whether drawing only a part of the command's output box gives the
   // pixels the whole gives there.
-  bool cutsExactly(size_t i) const;
+  bool cutsExactly(const Plan& plan, size_t i) const;
   static Command copyOf(Kind kind, const Source& source, const SDL_Rect* src, const SDL_FRect& dst,
                         Tint tint);
   void push(Command c, RectF bounds);
 
   SDL_Renderer* renderer_;
+  Plan plan_;  // the frame being queued
   bool shortcuts_ = true;
   bool software_ = false;
   bool keepScalings_ = true;
   uint64_t frame_ = 0;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
   long keptPixels_ = 0;
-  std::vector<Command> commands_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
-  std::vector<ClipBox> clips_;
   int clip_ = -1;
-  std::vector<RectF> bounds_;  // what each command may touch, clipped
-  std::vector<Fate> fate_;
-  std::vector<int> order_;
-  std::vector<RectF> covers_;
-  std::vector<SDL_FRect> snapped_;
-  float left_ = 0, top_ = 0;  // the canvas's corner on the output
-  std::vector<SDL_Texture*> keptScaling_;
-  std::vector<ClipBox> onOutput_;  // where a copy or box lands, in output pixels
-  std::vector<ClipBox> parts_;
-  std::vector<std::pair<int, int>> partsOf_;  // first part and count; 0: drawn whole
+  ClipBox canvasOut_{0, 0, 0, 0};  // the canvas in output pixels
+  bool barsBeside_ = false, barsAbove_ = false;
+  int lastOutW_ = 0,
+      lastOutH_ =
+          0;  // the output's size the last frame  // the output reaches past its sides, its top and bottom
 
   // The kept frame: what each command of the last frame drew, and where.
   bool keptFrame_ = false;
   bool wholeNext_ = true;
   Tint clearColor_{0, 0, 0, 255};
   Redrawn redrawn_ = Redrawn::Whole;
-  float lastScale_ = 0;
-  std::vector<uint64_t> signature_, lastSignature_;
-  std::vector<ClipBox> touches_, lastTouches_;  // output pixels a command may change
-  std::vector<ClipBox> damage_;                 // disjoint
+  FrameChanges changes_;
 };
 
 }  // namespace eng

@@ -183,6 +183,10 @@ void SdlRenderer::setKeptFrame(bool on) {
 
 void SdlRenderer::redrawWhole() { queue_->redrawWhole(); }
 
+bool SdlRenderer::drewWholeLast() const {
+  return queue_ && queue_->redrawn() == SdlDrawQueue::Redrawn::Whole;
+}
+
 size_t SdlRenderer::keptScalings() const { return queue_->keptScalings(); }
 
 SdlRenderer::~SdlRenderer() {
@@ -232,6 +236,11 @@ void SdlRenderer::submit() {
     redraws_ = windowRedraws();
     queue_->redrawWhole();
   }
+  // A resize that reached the display while the frame was made is taken in
+  // now (SDL's renderer follows it as the event arrives; the game reads the
+  // event itself next frame): the frame is drawn at the window's new size,
+  // not the old picture beside an empty strip.
+  if (window_) SDL_PumpEvents();
   float scale = drawScale_;
   int w = 0, h = 0;
   if (window_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0)

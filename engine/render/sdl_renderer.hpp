@@ -62,6 +62,8 @@ class SdlRenderer : public Renderer {
   // What the last frame presented: false when nothing in it changed (the
   // window keeps showing the frame before).
   bool presentedLast() const override { return presented_; }
+  // Whether the last frame handed over was drawn whole (not kept in part).
+  bool drewWholeLast() const;
   void redrawWhole() override;
   // Pictures kept at the size they are drawn at (tests).
   size_t keptScalings() const;

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -83,9 +86,9 @@ class DrawQueue : public testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  // 389 x 691: an uneven scale, edges off the output's pixels, above the
-  // smallest window.
-  std::unique_ptr<SdlRenderer> window(const char* driver) {
+  // 389 x 691 by default: an uneven scale, edges off the output's pixels,
+  // above the smallest window.
+  std::unique_ptr<SdlRenderer> window(const char* driver, int width = 389, int height = 691) {
     ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
     ScopedEnv named{"SDL_RENDER_DRIVER", driver};
     RendererConfig cfg;
@@ -93,8 +96,8 @@ class DrawQueue : public testing::Test {
     cfg.assetRoot = root_.string();
     cfg.vsync = false;
     cfg.fitToDisplay = false;
-    cfg.windowWidth = 389;
-    cfg.windowHeight = 691;
+    cfg.windowWidth = width;
+    cfg.windowHeight = height;
     auto r = std::make_unique<SdlRenderer>(cfg);
     if (!r->ok() || !r->window()) return nullptr;
     return r;
@@ -221,6 +224,44 @@ TEST_F(DrawQueue, SnappedEdgesLeaveNoSeam) {
   EXPECT_EQ(seams, 0);
 }
 
+// A turned picture stands at its canvas place whatever bars lie beside or
+// above the canvas: the canvas of a window with bars is the picture of one
+// without, at the same scale.
+TEST_F(DrawQueue, ATurnedPictureStandsAtItsCanvasPlaceWhereTheCanvasHasBars) {
+  const Scene scene = [](Renderer& r) {
+    for (int i = 0; i < 3; ++i) {
+      ImageDrawOptions o;
+      o.angleDeg = 30.f + 40.f * float(i);
+      r.drawImage("Images/opaque", {40.f + 200.f * float(i), 300.f + 250.f * float(i), 160, 90}, o);
+    }
+  };
+  auto filled = window("software", 585, 1040);
+  ASSERT_TRUE(filled);
+  const Drawn alone = frame(*filled, scene);
+  struct Barred {
+    int w, h, left, top;
+  };
+  for (const Barred b : {Barred{1000, 1040, 207, 0}, Barred{585, 1300, 0, 130}}) {
+    SCOPED_TRACE(std::to_string(b.w) + "x" + std::to_string(b.h));
+    auto barred = window("software", b.w, b.h);
+    ASSERT_TRUE(barred);
+    const Drawn d = frame(*barred, scene);
+    ASSERT_EQ(d.w, b.w);
+    size_t apart = 0;
+    for (int y = 0; y < alone.h; ++y)
+      for (int x = 0; x < alone.w; ++x) {
+        const uint32_t p = alone.argb[size_t(y) * size_t(alone.w) + size_t(x)];
+        const uint32_t q = d.argb[size_t(y + b.top) * size_t(d.w) + size_t(x + b.left)];
+        for (int shift = 0; shift < 24; shift += 8)
+          if (std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF)) > 2) {
+            ++apart;
+            break;
+          }
+      }
+    EXPECT_EQ(apart, 0u);
+  }
+}
+
 // A scaling is kept a picture and size: a picture drawn twice at one size
 // is one, another picture is another.
 TEST_F(DrawQueue, ScalingsAreKeptAPictureAndSize) {
@@ -235,93 +276,152 @@ TEST_F(DrawQueue, ScalingsAreKeptAPictureAndSize) {
 }
 
 // Frame after frame of scenes that change a little (things move, appear,
-// vanish, change colour or clip), a kept frame redrawn where they changed
-// is the whole redraw; a frame that changed nothing presents nothing.
+// vanish, change colour, clip or the clear colour), a kept frame redrawn
+// where they changed is the whole redraw; a frame that changed nothing
+// presents nothing. At every window size: the canvas filling it, or with
+// bars beside it or above and below, and the whole redraw with the
+// shortcuts within two levels of the one without.
 TEST_F(DrawQueue, AKeptFrameRedrawnWhereItChangedIsTheWholeRedraw) {
-  auto whole = window("software");
-  ASSERT_TRUE(whole);
-  whole->setKeptFrame(false);
-  ASSERT_TRUE(software_->keptFrame());
-  std::mt19937 random(61);
-  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
-  struct Item {
-    int kind;  // 0 picture, 1 sliced, 2 box, 3 text, 4 turned picture, 5 clip around the next
-    const char* name;
-    RectF at;
-    Color tint;
+  struct Size {
+    int w, h;
   };
-  const char* names[] = {"opaque", "other", "glass"};
-  auto item = [&] {
-    Item it{};
-    it.kind = int(uniform(0, 6));
-    it.name = names[int(uniform(0, 3))];
-    it.at = {uniform(-40, 680), uniform(-40, 1240), uniform(4, 300), uniform(4, 300)};
-    it.tint =
-        uniform(0, 1) < 0.7f ? kWhite : Color{uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0.3f, 1)};
-    return it;
-  };
-  std::vector<Item> items;
-  for (int i = 0; i < 40; ++i) items.push_back(item());
-  const Scene scene = [&](Renderer& r) {
-    for (size_t i = 0; i < items.size(); ++i) {
-      const Item& it = items[i];
-      switch (it.kind) {
-        case 0:
-          picture(r, it.name, it.at, it.tint);
-          break;
-        case 1:
-          r.drawImageSliced(std::string("Images/") + it.name, it.at, {10, 8, 12, 9}, it.tint);
-          break;
-        case 2:
-          r.drawRect(it.at, it.tint);
-          break;
-        case 3:
-          r.drawText("变化的字 42", style(24 + int(it.at.h) % 30), it.at);
-          break;
-        case 4: {
-          ImageDrawOptions o;
-          o.angleDeg = it.at.w;
-          r.drawImage(std::string("Images/") + it.name, it.at, o);
-          break;
+  for (const Size size : {Size{389, 691}, Size{600, 912}, Size{1000, 1040}, Size{777, 1001}, Size{1100, 1824},
+                          Size{700, 1400}}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    auto keeps = window("software", size.w, size.h), whole = window("software", size.w, size.h),
+         plain = window("software", size.w, size.h);
+    ASSERT_TRUE(keeps && whole && plain);
+    whole->setKeptFrame(false);
+    plain->setDrawShortcuts(false);
+    ASSERT_TRUE(keeps->keptFrame());
+    std::mt19937 random(61);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    struct Item {
+      int kind;  // 0 picture, 1 sliced, 2 box, 3 text, 4 turned picture, 5 clip around the next
+      const char* name;
+      RectF at;
+      Color tint;
+    };
+    const char* names[] = {"opaque", "other", "glass"};
+    auto item = [&] {
+      Item it{};
+      it.kind = int(uniform(0, 6));
+      it.name = names[int(uniform(0, 3))];
+      it.at = {uniform(-40, 680), uniform(-40, 1240), uniform(4, 300), uniform(4, 300)};
+      it.tint = uniform(0, 1) < 0.7f ? kWhite
+                                     : Color{uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0.3f, 1)};
+      return it;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < 40; ++i) items.push_back(item());
+    const Scene scene = [&](Renderer& r) {
+      for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        switch (it.kind) {
+          case 0:
+            picture(r, it.name, it.at, it.tint);
+            break;
+          case 1:
+            r.drawImageSliced(std::string("Images/") + it.name, it.at, {10, 8, 12, 9}, it.tint);
+            break;
+          case 2:
+            r.drawRect(it.at, it.tint);
+            break;
+          case 3:
+            r.drawText("变化的字 42", style(24 + int(it.at.h) % 30), it.at);
+            break;
+          case 4: {
+            ImageDrawOptions o;
+            o.angleDeg = it.at.w;
+            r.drawImage(std::string("Images/") + it.name, it.at, o);
+            break;
+          }
+          default:
+            r.pushClip(it.at);
+            if (i + 1 < items.size()) picture(r, items[i + 1].name, items[i + 1].at, items[i + 1].tint);
+            r.popClip();
         }
-        default:
-          r.pushClip(it.at);
-          if (i + 1 < items.size()) picture(r, items[i + 1].name, items[i + 1].at, items[i + 1].tint);
-          r.popClip();
       }
-    }
-  };
-  int partial = 0, still = 0;
-  for (int f = 0; f < 60; ++f) {
-    SCOPED_TRACE("frame " + std::to_string(f));
-    // Mostly small moves; now and then two frames of nothing (the first
-    // may still redraw what a kept scaling now draws); a whole redraw once.
-    const int changes = f % 7 == 3 || f % 7 == 4 ? 0 : int(uniform(1, 4));
-    for (int c = 0; c < changes; ++c) {
-      Item& it = items[size_t(uniform(0, float(items.size())))];
-      const float what = uniform(0, 1);
-      if (what < 0.4f) {
-        it.at.x += uniform(-6, 6), it.at.y += uniform(-6, 6);
-      } else if (what < 0.6f) {
-        it.tint.a = uniform(0.2f, 1);
-      } else if (what < 0.8f) {
-        it = item();
-      } else if (items.size() > 10) {
-        items.erase(items.begin() + long(uniform(0, float(items.size()))));
-        items.insert(items.begin() + long(uniform(0, float(items.size()))), item());
+    };
+    Color clear = colorFromBytes(0x20, 0x30, 0x40);
+    int partial = 0, still = 0;
+    for (int f = 0; f < 60; ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      // Mostly small moves; now and then two frames of nothing (the first
+      // may still redraw what a kept scaling now draws); a whole redraw once.
+      const int changes = f % 7 == 3 || f % 7 == 4 ? 0 : int(uniform(1, 4));
+      for (int c = 0; c < changes; ++c) {
+        Item& it = items[size_t(uniform(0, float(items.size())))];
+        const float what = uniform(0, 1);
+        if (what < 0.3f) {
+          it.at.x += uniform(-6, 6), it.at.y += uniform(-6, 6);
+        } else if (what < 0.45f) {
+          it.tint.a = uniform(0.2f, 1);
+        } else if (what < 0.6f) {
+          // Only a clip moves: what it clips stays where it is.
+          for (Item& clip : items)
+            if (clip.kind == 5 && &clip != &items.back()) {
+              clip.at.x += uniform(-30, 30), clip.at.w += uniform(-30, 30);
+              break;
+            }
+        } else if (what < 0.8f) {
+          it = item();
+        } else if (items.size() > 10) {
+          items.erase(items.begin() + long(uniform(0, float(items.size()))));
+          items.insert(items.begin() + long(uniform(0, float(items.size()))), item());
+        }
       }
+      // Only the clear colour changes, now and then.
+      if (f % 13 == 6 && f % 7 != 4) clear = colorFromBytes(uint8_t(f * 3), 0x30, 0x40);
+      if (f == 30) keeps->redrawWhole();
+      const Drawn kept = frame(*keeps, scene, clear), drawn = frame(*whole, scene, clear);
+      if (differing(kept, drawn) && std::getenv("DQ_DUMP")) {
+        for (auto [d, name] : {std::pair{&kept, "kept"}, std::pair{&drawn, "drawn"}}) {
+          SDL_Surface* o = SDL_CreateRGBSurfaceWithFormat(0, d->w, d->h, 32, SDL_PIXELFORMAT_ARGB8888);
+          for (int y = 0; y < d->h; ++y)
+            std::memcpy(static_cast<uint8_t*>(o->pixels) + y * o->pitch,
+                        d->argb.data() + size_t(y) * size_t(d->w), size_t(d->w) * 4);
+          savePngFile(o, std::string("/tmp/x/") + name + ".png");
+          SDL_FreeSurface(o);
+        }
+        size_t k = 0;
+        while (kept.argb[k] == drawn.argb[k]) ++k;
+        std::printf("first at %zu,%zu\n", k % size_t(kept.w), k / size_t(kept.w));
+      }
+      ASSERT_EQ(differing(kept, drawn), 0u);
+      if (f % 7 == 4) {
+        EXPECT_FALSE(kept.presented);
+      }
+      partial += kept.presented && kept.stats.drawCalls < drawn.stats.drawCalls;
+      still += !kept.presented;
+      const Drawn bare = frame(*plain, scene, clear);
+      ASSERT_EQ(bare.argb.size(), drawn.argb.size());
+      size_t apart = 0;
+      int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+      for (size_t k = 0; k < bare.argb.size(); ++k)
+        for (int shift = 0; shift < 32; shift += 8)
+          if (std::abs(int(bare.argb[k] >> shift & 0xFF) - int(drawn.argb[k] >> shift & 0xFF)) > 2) {
+            ++apart;
+            const int x = int(k % size_t(bare.w)), y = int(k / size_t(bare.w));
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            break;
+          }
+      if (apart && std::getenv("DQ_DUMP")) {
+        for (auto [d, name] : {std::pair{&bare, "bare"}, std::pair{&drawn, "drawn"}}) {
+          SDL_Surface* o = SDL_CreateRGBSurfaceWithFormat(0, d->w, d->h, 32, SDL_PIXELFORMAT_ARGB8888);
+          for (int y = 0; y < d->h; ++y)
+            std::memcpy(static_cast<uint8_t*>(o->pixels) + y * o->pitch,
+                        d->argb.data() + size_t(y) * size_t(d->w), size_t(d->w) * 4);
+          savePngFile(o, std::string("/tmp/x/") + name + ".png");
+          SDL_FreeSurface(o);
+        }
+      }
+      ASSERT_EQ(apart, 0u) << "pixels more than two levels from the drawing without shortcuts, within " << x0
+                           << "," << y0 << " to " << x1 << "," << y1;
     }
-    if (f == 30) software_->redrawWhole();
-    const Drawn kept = frame(*software_, scene), plain = frame(*whole, scene);
-    ASSERT_EQ(differing(kept, plain), 0u);
-    if (f % 7 == 4) {
-      EXPECT_FALSE(kept.presented);
-    }
-    partial += kept.presented && kept.stats.drawCalls < plain.stats.drawCalls;
-    still += !kept.presented;
+    EXPECT_GT(partial, 20);
+    EXPECT_GE(still, 8);
   }
-  EXPECT_GT(partial, 20);
-  EXPECT_GE(still, 8);
 }
 
 }  // namespace
