@@ -103,9 +103,10 @@ eng::BigInt upToLimit(const eng::BigInt& held, const eng::BigInt& add) {
 
 // Trials up to which libstdc++'s binomial sampler is used as it is. Its
 // rejection test compares lgamma() sums of the order of n ln n against a
-// value near 1; past some 2^40 trials their rounding is no longer small
-// against it (near 2^49 it can reject every candidate and never return), and
-// past 2^53 the count itself no longer fits a double.
+// value near 1, and their rounding grows with n: at 2^40 trials it is some
+// 2^-8, by 2^50 the draws come out with half the variance they should have
+// (p = 1/2), and from 2^58 a draw takes from a tenth of a second to many
+// seconds and lands tens of deviations off its mean.
 constexpr int64_t kExactTrials = int64_t{1} << 40;
 
 // How many of n trials with chance `weight / of` succeed: exactly by the
