@@ -126,9 +126,17 @@ std::optional<std::string> bigNumbersMarked(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const char c = text[i];
     if (c == '"') {
-      for (++i; i < text.size() && text[i] != '"'; ++i)
-        if (text[i] == '\\') ++i;
-      ++i;
+      // To the closing quote: the next quote not escaped (an odd run of
+      // backslashes before it escapes it).
+      for (++i;;) {
+        const void* quote = std::memchr(text.data() + i, '"', text.size() - i);
+        if (!quote) return std::nullopt;  // unterminated: the parser refuses it
+        size_t at = static_cast<size_t>(static_cast<const char*>(quote) - text.data());
+        size_t backslashes = 0;
+        while (at - backslashes > i && text[at - backslashes - 1] == '\\') ++backslashes;
+        i = at + 1;
+        if (backslashes % 2 == 0) break;
+      }
       continue;
     }
     if (c != '-' && (c < '0' || c > '9')) {

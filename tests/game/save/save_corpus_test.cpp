@@ -420,6 +420,9 @@ TEST_F(SavePipeline, NumbersOfAnySizeAndEquipmentsLaterFieldsAreKeptAcrossAWear)
   // Numbers of this size in another form than the compact one.
   const std::string forms = "[-0,1e-400,1.50,-0.0,0e0,100E-2,2.5e+3,123456789012345678901]";
   text.insert(1, R"("later_forms":)" + forms + ",");
+  // Numbers inside a text, past escaped quotes and backslashes, are text.
+  const std::string quoted = R"("a \"-0\" \\ 1.50 \\\"1e-400")";
+  text.insert(1, R"("later_text":)" + quoted + ",");
   writeSlotFile(validEnvelopeOf(text));
 
   DataManager& dm = restart();
@@ -435,6 +438,7 @@ TEST_F(SavePipeline, NumbersOfAnySizeAndEquipmentsLaterFieldsAreKeptAcrossAWear)
     EXPECT_EQ(saved.root().find("later_total")->toJson(), huge);
     EXPECT_EQ(saved.root().find("later_total")->kind(), eng::JsonKind::BigNumber);
     EXPECT_EQ(saved.root().find("later_forms")->toJson(), forms);
+    EXPECT_EQ(saved.root().find("later_text")->toJson(), quoted);
     EXPECT_EQ(entryMembers(savedText, "wear_equip_array", 4)["later_gem"], "-" + huge) << "worn now";
     EXPECT_EQ(entryMembers(savedText, "equip_array", 1)["later_soul"],
               R"({"power":)" + huge + R"(e5,"at":[1e400]})")
