@@ -1,9 +1,15 @@
 #include "engine/core/shared_library.hpp"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -50,6 +56,68 @@ Preloads& preloads() {
   return p;
 }
 
+// Reads exactly `size` bytes at `offset`.
+bool readAt(int fd, void* out, size_t size, uint64_t offset) {
+  auto* to = static_cast<char*>(out);
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::pread(fd, to + done, size - done, static_cast<off_t>(offset + done));
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+template <class Ehdr, class Phdr>
+std::string shortfallOf(int fd, uint64_t size) {
+  Ehdr header;
+  if (!readAt(fd, &header, sizeof header, 0)) return {};
+  if (header.e_phentsize != sizeof(Phdr)) return {};
+  // An end past 64 bits counts as the largest.
+  const auto end = [](uint64_t at, uint64_t length) {
+    return at > UINT64_MAX - length ? UINT64_MAX : at + length;
+  };
+  uint64_t needed = end(header.e_phoff, uint64_t{header.e_phnum} * sizeof(Phdr));
+  if (needed <= size) {
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+      Phdr ph;
+      if (!readAt(fd, &ph, sizeof ph, header.e_phoff + uint64_t{i} * sizeof(Phdr))) return {};
+      if (ph.p_type == PT_LOAD) needed = std::max(needed, end(ph.p_offset, ph.p_filesz));
+    }
+  }
+  if (needed <= size) return {};
+  return "it is " + std::to_string(size) + " bytes, and its program headers need " + std::to_string(needed);
+}
+
+// Why a library file is too short for what its program headers map, or
+// empty. The loader maps each segment as the headers say: a page past the
+// end of a cut-off file (an interrupted copy or download) is mapped all the
+// same, and touching it kills the process with SIGBUS. Anything else the
+// loader itself refuses with a message.
+std::string elfShortfall(const std::string& file) {
+  // Not blocking: a FIFO of that name is no library, and opening it for
+  // reading would wait for a writer.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  std::string why;
+  struct stat st {};
+  unsigned char ident[EI_NIDENT];
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readAt(fd, ident, sizeof ident, 0) &&
+      std::memcmp(ident, ELFMAG, SELFMAG) == 0) {
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (ident[EI_CLASS] == ELFCLASS64) why = shortfallOf<Elf64_Ehdr, Elf64_Phdr>(fd, size);
+    if (ident[EI_CLASS] == ELFCLASS32) why = shortfallOf<Elf32_Ehdr, Elf32_Phdr>(fd, size);
+  }
+  ::close(fd);
+  return why;
+}
+
+// The check above, for a name the loader takes as a path (a bare soname is
+// looked up in the system's folders, whose files the system installed).
+std::string shortfallOfPath(const std::string& file) {
+  if (file.find('/') == std::string::npos) return {};
+  return elfShortfall(file);
+}
+
 }  // namespace
 
 SharedLibrary::SharedLibrary(std::string soname, std::string envOverride)
@@ -62,13 +130,20 @@ std::string SharedLibrary::fileName() const {
 }
 
 void SharedLibrary::preload() const {
-  if (!tried_) preloads().start(fileName());
+  if (tried_) return;
+  const std::string file = fileName();
+  // A file too short to load is left to open(), which says so.
+  if (shortfallOfPath(file).empty()) preloads().start(file);
 }
 
 bool SharedLibrary::open() {
   if (!tried_) {
     tried_ = true;
     const std::string file = fileName();
+    if (const std::string shortfall = shortfallOfPath(file); !shortfall.empty()) {
+      error_ = file + " is shorter than its program headers say (" + shortfall + ")";
+      return false;
+    }
     // Lazy binding: only the functions called are ever resolved.
     handle_ = ::dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle_) {

@@ -712,6 +712,20 @@ std::string logSafe(std::string_view value) {
       ++i;
       continue;
     }
+    // The bidirectional controls (U+061C, U+200E/F, U+202A-202E, U+2066-2069)
+    // would reorder what the terminal shows of the line, and U+2028/2029 end
+    // a line for some readers: they are written byte by byte as \xNN too.
+    const auto c2 = len == 3 ? static_cast<unsigned char>(value[i + 2]) : 0;
+    const bool reorders =
+        (c == 0xd8 && static_cast<unsigned char>(value[i + 1]) == 0x9c) ||
+        (c == 0xe2 && static_cast<unsigned char>(value[i + 1]) == 0x80 &&
+         (c2 == 0x8e || c2 == 0x8f || (c2 >= 0xa8 && c2 <= 0xae))) ||
+        (c == 0xe2 && static_cast<unsigned char>(value[i + 1]) == 0x81 && c2 >= 0xa6 && c2 <= 0xa9);
+    if (reorders) {
+      for (size_t k = 0; k < len; ++k) hex(static_cast<unsigned char>(value[i + k]));
+      i += len;
+      continue;
+    }
     out.append(value.substr(i, len));
     i += len;
   }

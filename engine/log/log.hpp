@@ -87,7 +87,9 @@ class Log {
 // A value from outside (a kept preference, a file's or a server's text) as a
 // line may hold it: control characters (C0, DEL, C1) and bytes that are no
 // UTF-8 become \n, \t, \r or \xNN, so that the value can neither forge a
-// line of the log nor send the terminal a control sequence. Other text
+// line of the log nor send the terminal a control sequence; so do the
+// bidirectional controls and the line and paragraph separators (U+2028,
+// U+2029), which would reorder or break the line as shown. Other text
 // (Chinese included, and a JSON reply's own backslashes) is kept as it is.
 std::string logSafe(std::string_view value);
 

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/shared_library.hpp"
+#include "engine/log/log.hpp"
 #include "engine/platform/preference_store.hpp"
 
 extern char** environ;
@@ -30,10 +32,15 @@ namespace eng {
 
 namespace {
 
-// The copy's mark: an argument the options refuse, followed by the pid of
-// the game that started it, so that no command line a person types, and no
-// variable of the environment, makes a copy of an ordinary start.
+// The copy's mark: an argument the options refuse, followed by a token
+// drawn afresh for each copy, which the copy also finds in a pipe on
+// kTokenFd that its parent wrote and closed; and the copy's parent must be
+// this same program. No command line a person types, and no variable of the
+// environment, makes a copy of an ordinary start: a shell is never that
+// parent.
 constexpr const char* kProbeArgument = "--gl-renderer-answer-for";
+constexpr int kTokenFd = 3;
+constexpr size_t kTokenBytes = 16;
 constexpr unsigned kGlRenderer = 0x1F01;
 
 // The copy: opens SDL's default renderer on a hidden window, writes what
@@ -60,12 +67,52 @@ constexpr unsigned kGlRenderer = 0x1F01;
   std::_Exit(0);
 }
 
+// Whether `a` and `b` name the same file.
+bool sameFile(const char* a, const char* b) {
+  struct stat sa {
+  }, sb{};
+  return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The token the parent left in the pipe on kTokenFd, or empty where there is
+// no such pipe; never waits.
+std::string tokenHandedOver() {
+  struct stat st {};
+  if (::fstat(kTokenFd, &st) != 0 || !S_ISFIFO(st.st_mode)) return {};
+  char buf[2 * kTokenBytes + 2];
+  size_t have = 0;
+  for (;;) {
+    pollfd p{kTokenFd, POLLIN, 0};
+    if (have == sizeof buf || ::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+    const ssize_t n = ::read(kTokenFd, buf + have, sizeof buf - have);
+    if (n <= 0) break;
+    have += size_t(n);
+  }
+  ::close(kTokenFd);
+  return std::string(buf, have);
+}
+
 // Runs before main (the C library hands the program's arguments to every
 // function of .init_array), so that none of the game starts in the copy.
 void answerIfProbe(int argc, char** argv, char**) {
-  if (argc == 3 && argv && argv[1] && argv[2] && std::strcmp(argv[1], kProbeArgument) == 0 &&
-      std::to_string(::getppid()) == argv[2])
+  if (argc != 3 || !argv || !argv[1] || !argv[2] || std::strcmp(argv[1], kProbeArgument) != 0) return;
+  if (std::strlen(argv[2]) != 2 * kTokenBytes) return;
+  const std::string parent = "/proc/" + std::to_string(::getppid()) + "/exe";
+  if (tokenHandedOver() == std::string(argv[2]) + '\n' && sameFile("/proc/self/exe", parent.c_str()))
     answerAndExit();
+}
+
+// A fresh token in hexadecimal; empty where the system gives no random bytes.
+std::string freshToken() {
+  unsigned char bytes[kTokenBytes];
+  if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
 }
 
 __attribute__((section(".init_array"), used)) void (*const kProbeCheck)(int, char**, char**) = answerIfProbe;
@@ -74,17 +121,36 @@ __attribute__((section(".init_array"), used)) void (*const kProbeCheck)(int, cha
 
 GlProbe::GlProbe(const std::string& program) {
   (void)kProbeCheck;
+  std::string token = freshToken();
+  if (token.empty()) return;
+  // The token's pipe, written whole (far below the pipe's buffer) and closed
+  // before the copy starts; its read end is moved above the descriptors the
+  // copy is given, so that placing it on kTokenFd always clears its
+  // close-on-exec.
+  int tokenPipe[2];
+  if (::pipe2(tokenPipe, O_CLOEXEC) != 0) return;
+  const std::string line = token + '\n';
+  const bool written = ::write(tokenPipe[1], line.data(), line.size()) == ssize_t(line.size());
+  ::close(tokenPipe[1]);
+  const int tokenRead = written ? ::fcntl(tokenPipe[0], F_DUPFD_CLOEXEC, 10) : -1;
+  ::close(tokenPipe[0]);
+  if (tokenRead < 0) return;
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return;
-  std::string self = program, mark = kProbeArgument, parent = std::to_string(::getpid());
-  char* argv[] = {self.data(), mark.data(), parent.data(), nullptr};
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    ::close(tokenRead);
+    return;
+  }
+  std::string self = program, mark = kProbeArgument;
+  char* argv[] = {self.data(), mark.data(), token.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, tokenRead, kTokenFd);
   pid_t pid = -1;
   const int rc = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
+  ::close(tokenRead);
   if (rc != 0) {
     ::close(fds[0]);
     return;
@@ -247,20 +313,31 @@ std::string currentDisplayVendor() {
 GlAnswer glAnswerHere(PreferenceStore* kept, std::string_view displayVendor, const GlMachine& machine) {
   if (hasNoGpuDevice(machine)) return {"cpu", GlAnswer::From::NoGpu};
   const std::string key = hashText(glDecidingFacts(displayVendor, machine));
-  // "KEY RENDERER", or "KEY!hung" / "KEY!failed" for a copy that gave none.
+  // "KEY RENDERER", or "KEY!hung" / "KEY!failed" for a copy that gave none;
+  // "KEY?hung" for a copy that hung once, which the next start asks again: a
+  // loaded machine can hold up a sound first start past the wait, and only a
+  // second hang in a row is taken as the GL's own.
+  bool hungBefore = false;
   if (kept) {
     if (std::optional<std::string> v = kept->get(kKeptKey)) {
       if (startsWith(*v, key + ' ')) return {v->substr(key.size() + 1), GlAnswer::From::Kept};
       if (startsWith(*v, key + '!')) return {"", GlAnswer::From::Kept, true, v->substr(key.size() + 1)};
+      hungBefore = *v == key + "?hung";
     }
   }
+  if (hungBefore)
+    Log::info("gl: asking which OpenGL draws here again: its copy gave no answer at the last start");
   GlProbe probe(machine.probeProgram);
   GlAnswer a{probe.answer(machine.answerWaitMs), GlAnswer::From::Probe};
   if (probe.end() != GlProbe::End::Answered) {
     a.unknown = true;
     a.why = probe.end() == GlProbe::End::Hung ? "hung" : "failed";
+    if (a.why == "hung") a.hungStarts = hungBefore ? 2 : 1;
   }
-  if (kept) kept->set(kKeptKey, key + (a.unknown ? '!' + a.why : ' ' + a.renderer));
+  if (kept) {
+    const bool askAgain = a.hungStarts == 1;
+    kept->set(kKeptKey, key + (!a.unknown ? ' ' + a.renderer : (askAgain ? '?' : '!') + a.why));
+  }
   return a;
 }
 

@@ -84,13 +84,17 @@ struct GlAnswer {
   // a GL that hangs its first start may hang the game's too.
   bool unknown = false;
   std::string why;
+  // For a copy that hung at this start: 1 where it had not hung at the last
+  // one (the next start asks again), 2 where it had (kept as hung).
+  int hungStarts = 0;
   bool cpuOnly() const { return unknown || from == From::NoGpu || isCpuRasteriser(renderer); }
 };
 
 // The answer for this machine: plain from its devices, kept in `kept` (may be
 // null) under what decides it, or else probed, and then kept, a copy that
-// hung or failed included, so that it is asked again only once what decides
-// the answer changes.
+// failed included, so that it is asked again only once what decides the
+// answer changes. A copy that hung is asked again at the next start (with a
+// line saying so), and kept as hung only once it hung at two starts in a row.
 GlAnswer glAnswerHere(PreferenceStore* kept, std::string_view displayVendor, const GlMachine& machine = {});
 
 }  // namespace eng

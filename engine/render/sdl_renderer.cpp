@@ -84,10 +84,15 @@ SdlRenderer::SdlRenderer(const RendererConfig& config)
           const std::string instead =
               ": drawing with SDL's software renderer instead (SDL_RENDER_DRIVER=opengl keeps OpenGL)";
           if (gl.unknown && gl.from == GlAnswer::From::Probe)
-            Log::error("OpenGL here could not be asked: the copy that asks it " +
-                       std::string(gl.why == "hung" ? "gave no answer in 3 s" : "ended without an answer") +
-                       instead +
-                       "; it is asked again only once the GL libraries, the devices or the display change");
+            Log::error(
+                "OpenGL here could not be asked: the copy that asks it " +
+                std::string(gl.why != "hung"     ? "ended without an answer"
+                            : gl.hungStarts == 2 ? "gave no answer in 3 s, at the last start too"
+                                                 : "gave no answer in 3 s") +
+                instead +
+                (gl.hungStarts == 1
+                     ? "; it is asked again at the next start"
+                     : "; it is asked again only once the GL libraries, the devices or the display change"));
           else if (gl.unknown)
             Log::info("OpenGL here could not be asked at an earlier start (its copy " + logSafe(gl.why) +
                       ")" + instead);

@@ -102,8 +102,22 @@ size_t numberLength(std::string_view s) {
   return i;
 }
 
-// The text with every number the parser refuses for its size written as a
-// marked string instead; nothing when there was none.
+// Whether the compact form gives `number` back as written: a plain integer
+// of at most 18 digits always does; anything else (a sign on zero, a
+// fraction, an exponent, a longer integer) is asked of the parser.
+bool keptAsWritten(dom::parser& single, std::string_view number) {
+  const size_t sign = number.front() == '-';
+  const std::string_view digits = number.substr(sign);
+  if (digits.size() <= 18 && (digits[0] != '0' || (digits.size() == 1 && !sign)) &&
+      digits.find_first_not_of("0123456789") == std::string_view::npos)
+    return true;
+  dom::element el;
+  return !single.parse(number.data(), number.size(), true).get(el) && simdjson::minify(el) == number;
+}
+
+// The text with every number that would not come back as written (too big
+// for the parser, or another form of its value: -0, 1e-400, 1.50) written as
+// a marked string instead; nothing when there was none.
 std::optional<std::string> bigNumbersMarked(std::string_view text) {
   dom::parser single;
   std::string out;
@@ -112,9 +126,17 @@ std::optional<std::string> bigNumbersMarked(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const char c = text[i];
     if (c == '"') {
-      for (++i; i < text.size() && text[i] != '"'; ++i)
-        if (text[i] == '\\') ++i;
-      ++i;
+      // To the closing quote: the next quote not escaped (an odd run of
+      // backslashes before it escapes it).
+      for (++i;;) {
+        const void* quote = std::memchr(text.data() + i, '"', text.size() - i);
+        if (!quote) return std::nullopt;  // unterminated: the parser refuses it
+        size_t at = static_cast<size_t>(static_cast<const char*>(quote) - text.data());
+        size_t backslashes = 0;
+        while (at - backslashes > i && text[at - backslashes - 1] == '\\') ++backslashes;
+        i = at + 1;
+        if (backslashes % 2 == 0) break;
+      }
       continue;
     }
     if (c != '-' && (c < '0' || c > '9')) {
@@ -127,8 +149,7 @@ std::optional<std::string> bigNumbersMarked(std::string_view text) {
       continue;
     }
     const std::string_view number = text.substr(i, length);
-    dom::element ignored;
-    if (single.parse(number.data(), number.size(), true).get(ignored) == simdjson::NUMBER_ERROR) {
+    if (!keptAsWritten(single, number)) {
       out.append(text.data() + copied, i - copied);
       out += "\"\\u0001";
       out.append(bigNumberPrefix(), 1);
@@ -157,6 +178,18 @@ namespace {
 }  // namespace
 
 struct JsonValueAccess {
+  // A number kept as written: what the parser makes of it where it can
+  // (-0 is the integer 0, 1.50 the real 1.5), BigNumber where it cannot.
+  static JsonKind markedKind(const dom::element& marked, JsonValue& v) {
+    static thread_local dom::parser single;
+    const std::string_view number = std::string_view(marked).substr(bigNumberPrefix().size());
+    dom::element el;
+    if (single.parse(number.data(), number.size(), true).get(el)) return JsonKind::BigNumber;
+    const JsonValue parsed = make(el, 0);
+    v.number_ = parsed.number_;
+    return parsed.kind();
+  }
+
   static JsonValue make(const dom::element& el, uint32_t gen) {
     JsonValue v;
     store(v.el_, el);
@@ -189,7 +222,7 @@ struct JsonValueAccess {
         break;
       }
       case dom::element_type::STRING:
-        kind = (gen & kBigNumbersBit) && isBigNumber(std::string_view(el)) ? JsonKind::BigNumber
+        kind = (gen & kBigNumbersBit) && isBigNumber(std::string_view(el)) ? markedKind(el, v)
                                                                            : JsonKind::String;
         break;
       case dom::element_type::BOOL:
@@ -608,11 +641,11 @@ JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
 bool JsonDocument::parse(std::string_view text, Numbers numbers) {
   const size_t size = stripTrailingNuls(text).size();
-  if (parseText(text.data(), size, true) || numbers != Numbers::AnySize) return ok_;
-  std::optional<std::string> marked;
-  if (error_ == simdjson::error_message(simdjson::NUMBER_ERROR))
-    marked = bigNumbersMarked(text.substr(0, size));
-  if (!marked || !parseText(marked->data(), marked->size(), true)) return false;
+  if (numbers != Numbers::AnySize) return parseText(text.data(), size, true);
+  const std::optional<std::string> marked = bigNumbersMarked(text.substr(0, size));
+  if (!marked) return parseText(text.data(), size, true);
+  // A malformed text is refused with the parser's words on the text itself.
+  if (!parseText(marked->data(), marked->size(), true)) return parseText(text.data(), size, true);
   impl_->gen |= kBigNumbersBit;
   return true;
 }

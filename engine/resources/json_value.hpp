@@ -7,8 +7,9 @@
 //     32 signed bits, Int64 when they fit 64 signed bits, UInt64 above that
 //     (up to 2^64 - 1); larger integer literals are a parse error, unless the
 //     parse is told to keep numbers of any size: then they, and a Real beyond
-//     a double's range, are BigNumber, which no getter answers and toJson()
-//     gives back as written;
+//     a double's range, are BigNumber, which no getter answers, and toJson()
+//     gives every number back as written (-0, 1e-400 and 1.50 too, which the
+//     getters read as 0, 0.0 and 1.5);
 //   - a number written with a fraction or an exponent is Real, even 5.0 or 1e2;
 //   - arrays keep element order, objects keep member order (duplicate keys are
 //     kept too; find() answers the first).
@@ -202,7 +203,8 @@ class JsonDocument {
   // false on malformed JSON (error() then says why and root() is null). Values
   // from an earlier parse of this document are invalid afterwards.
   // With AnySize, a number beyond what a double or 64 bits hold is kept as
-  // its text (BigNumber) instead of failing the parse.
+  // its text (BigNumber) instead of failing the parse, and toJson() writes
+  // each number as the text wrote it.
   enum class Numbers { Bounded, AnySize };
   bool parse(std::string_view text, Numbers numbers = Numbers::Bounded);
   // The same parse without the parser's own copy of the text: `text` loses

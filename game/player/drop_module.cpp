@@ -101,20 +101,49 @@ eng::BigInt upToLimit(const eng::BigInt& held, const eng::BigInt& add) {
   return add < room ? add : room;
 }
 
+// Trials up to which libstdc++'s binomial sampler is used as it is. Its
+// rejection test compares lgamma() sums of the order of n ln n against a
+// value near 1, and their rounding grows with n: at 2^40 trials it is some
+// 2^-8, by 2^50 the draws come out with half the variance they should have
+// (p = 1/2), and from 2^58 a draw takes from a tenth of a second to many
+// seconds and lands tens of deviations off its mean.
+constexpr int64_t kExactTrials = int64_t{1} << 40;
+
 // How many of n trials with chance `weight / of` succeed: exactly by the
-// binomial distribution within 64 bits, beyond by its normal approximation
-// (a mean of more than 10^14 there).
+// binomial distribution up to kExactTrials, beyond by its normal
+// approximation (a mean of more than 10^8 there), drawn so that its mean is
+// exactly n * weight / of: the quotient, one more with the chance of the
+// remainder, and a deviation of either sign alike. Any n takes the same few
+// steps.
 eng::BigInt drawBinomial(const eng::BigInt& n, int64_t weight, int64_t of, std::mt19937_64& engine) {
   if (n <= 0 || weight <= 0) return 0;
   if (weight >= of) return n;
-  const double p = static_cast<double>(weight) / static_cast<double>(of);
-  if (n <= INT64_MAX) {
+  if (n <= kExactTrials) {
+    const double p = static_cast<double>(weight) / static_cast<double>(of);
     std::binomial_distribution<int64_t> binomial(eng::saturateToInt64(n), p);
     return eng::bigFromInt64(binomial(engine));
   }
-  const eng::BigInt mean = n * weight / of;
-  std::normal_distribution<double> normal(0.0, std::sqrt(n.get_d() * p * (1.0 - p)));
-  eng::BigInt k = mean + eng::bigFromInt64(std::llround(normal(engine)));
+  const eng::BigInt bigOf = eng::bigFromInt64(of);
+  const eng::BigInt scaled = n * weight;
+  eng::BigInt k = scaled / bigOf;
+  const int64_t remainder = eng::saturateToInt64(eng::BigInt(scaled - k * bigOf));
+  if (std::uniform_int_distribution<int64_t>(0, of - 1)(engine) < remainder) k += 1;
+  // The deviation: |z| times the standard deviation sqrt(n w (of - w)) / of,
+  // with z in fixed point (2^32) so that the product is exact in big numbers.
+  constexpr int kFixedBits = 32;
+  eng::BigInt root;
+  const eng::BigInt variance = scaled * (of - weight);
+  mpz_sqrt(root.get_mpz_t(), variance.get_mpz_t());
+  const double z = std::abs(std::normal_distribution<double>(0.0, 1.0)(engine));
+  const auto fixed = static_cast<int64_t>(std::ldexp(std::min(z, 64.0), kFixedBits));
+  eng::BigInt deviation = root * fixed;
+  deviation /= bigOf;
+  deviation >>= kFixedBits;
+  if (engine() & 1) {
+    k += deviation;
+  } else {
+    k -= deviation;
+  }
   if (k < 0) k = 0;
   if (k > n) k = n;
   return k;

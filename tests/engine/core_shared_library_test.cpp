@@ -1,8 +1,10 @@
 // Libraries opened at run time: the name tried, and what each backend does on
 // a machine without its library (the override names a file that is not there).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "engine/core/shared_library.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/http_client.hpp"
+#include "support/cut_library.hpp"
 #include "support/scoped_env.hpp"
 
 using namespace eng;
@@ -131,6 +134,27 @@ TEST(SharedLibrary, ABackendWithoutItsLibrarySaysSoOnceAndCarriesOn) {
 // whole, never called half bound.
 TEST(SharedLibrary, ABackendWhoseLibraryLacksItsFunctionsSaysSoOnceAndCarriesOn) {
   expectOneLineEach("libc.so.6", "has no function");
+}
+
+// A library file cut off short of what its program headers map is refused
+// by name before the loader maps it (touching the missing pages would end
+// the process with SIGBUS): preload() leaves it alone, open() says why, and
+// each backend says so in its one line.
+TEST(SharedLibrary, AFileShorterThanItsProgramHeadersSayIsRefusedByName) {
+  const std::filesystem::path cut =
+      std::filesystem::temp_directory_path() / ("glimmer-cut-libm-" + std::to_string(::getpid()) + ".so");
+  ASSERT_TRUE(test_support::writeCutLibrary("libm.so.6", cut));
+  {
+    ScopedEnv env("GLIMMER_TEST_MATH_LIBRARY", cut.c_str());
+    SharedLibrary math("libm.so.6", "GLIMMER_TEST_MATH_LIBRARY");
+    math.preload();
+    EXPECT_FALSE(math.open());
+    EXPECT_NE(math.error().find(cut.string() + " is shorter than its program headers say"), std::string::npos)
+        << math.error();
+    EXPECT_EQ(math.function<double(double)>("cos"), nullptr);
+  }
+  expectOneLineEach(cut.c_str(), "is shorter than its program headers say");
+  std::filesystem::remove(cut);
 }
 
 }  // namespace

@@ -328,6 +328,12 @@ TEST(LogLimits, ControlCharactersOfALoggedValueAreEscaped) {
        "\\x9b31m \\xff \\xe4\\xbd"},
       {"\xed\xa0\x80 \xc0\xaf", "\\xed\\xa0\\x80 \\xc0\\xaf"},  // a surrogate, an overlong '/'
       {std::string("a\0b", 3), "a\\x00b"},
+      // Bidirectional controls and separators: U+202E, U+2066, U+2069,
+      // U+200F, U+061C, U+2028, U+2029; U+2027 and U+202F beside them are kept.
+      {"id \u202e\u2066gpj.exe\u2069", "id \\xe2\\x80\\xae\\xe2\\x81\\xa6gpj.exe\\xe2\\x81\\xa9"},
+      {"\u200f\u061c\u202a\u200e", "\\xe2\\x80\\x8f\\xd8\\x9c\\xe2\\x80\\xaa\\xe2\\x80\\x8e"},
+      {"a\u2028b\u2029c", "a\\xe2\\x80\\xa8b\\xe2\\x80\\xa9c"},
+      {"\u2027\u202f\u2065", "\u2027\u202f\u2065"},
   };
   for (const auto& c : cases) EXPECT_EQ(logSafe(c.value), c.logged) << c.logged;
 }

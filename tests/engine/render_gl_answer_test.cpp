@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/log/log.hpp"
 #include "engine/platform/preference_store.hpp"
 #include "engine/render/gl_probe.hpp"
 #include "support/scoped_env.hpp"
@@ -93,35 +94,74 @@ TEST(GlAnswer, AMachineWithoutAGpuDeviceIsAnsweredWithoutAProbe) {
   EXPECT_FALSE(eng::hasNoGpuDevice(m.machine)) << "NVIDIA's driver needs no DRI node";
 }
 
-// A copy that hangs or ends without an answer is asked once: the start that
-// asked it draws as on the CPU, and so do the starts after it, from the kept
-// outcome, until what decides the answer changes.
-TEST(GlAnswer, ACopyThatHangsOrFailsIsAskedOnceAndTheWindowDrawsInSoftware) {
+// A copy that ends without an answer is asked once: the start that asked it
+// draws as on the CPU, and so do the starts after it, from the kept outcome,
+// until what decides the answer changes.
+TEST(GlAnswer, ACopyThatFailsIsAskedOnceAndTheWindowDrawsInSoftware) {
+  FakeMachine m;
+  m.machine.probeProgram = "/bin/true";
+  eng::PreferenceStore kept((m.root / "preferences.json").string());
+  const GlAnswer first = eng::glAnswerHere(&kept, "X.Org 1", m.machine);
+  EXPECT_EQ(first.from, GlAnswer::From::Probe);
+  EXPECT_TRUE(first.unknown);
+  EXPECT_EQ(first.why, "failed");
+  EXPECT_TRUE(first.cpuOnly());
+  eng::PreferenceStore nextStart((m.root / "preferences.json").string());
+  const GlAnswer next = eng::glAnswerHere(&nextStart, "X.Org 1", m.machine);
+  EXPECT_EQ(next.from, GlAnswer::From::Kept) << "not asked again";
+  EXPECT_TRUE(next.unknown && next.cpuOnly());
+  m.touch("libGLX_mesa.so.0", 2000000);
+  EXPECT_EQ(eng::glAnswerHere(&nextStart, "X.Org 1", m.machine).from, GlAnswer::From::Probe)
+      << "a library update asks again";
+}
+
+// A copy that hangs (a loaded machine holds it up) is asked again at the next
+// start, with a line: an answer then is kept as any answer; only a hang at two
+// starts in a row is kept as hung, and read so from then on.
+TEST(GlAnswer, ACopyThatHangsIsAskedAgainAndKeptAsHungOnlyAfterTwoStartsInARow) {
+  ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
   const struct {
-    const char* copy;
-    std::function<void(eng::GlMachine&)> make;
-    const char* why;
-  } copies[] = {
-      {"a copy that gives no answer in time", [](eng::GlMachine& g) { g.answerWaitMs = 0; }, "hung"},
-      {"a copy that ends without one", [](eng::GlMachine& g) { g.probeProgram = "/bin/true"; }, "failed"},
-  };
-  for (const auto& c : copies) {
-    SCOPED_TRACE(c.copy);
+    const char* run;
+    bool hangsAgain;
+  } runs[] = {{"it answers at the next start", false}, {"it hangs at the next start too", true}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
     FakeMachine m;
-    c.make(m.machine);
-    eng::PreferenceStore kept((m.root / "preferences.json").string());
-    const GlAnswer first = eng::glAnswerHere(&kept, "X.Org 1", m.machine);
+    const fs::path file = m.root / "preferences.json";
+    eng::LogCapture log;
+    auto start = [&](bool hangs) {
+      eng::GlMachine g = m.machine;
+      if (hangs) g.answerWaitMs = 0;
+      eng::PreferenceStore kept(file.string());
+      return eng::glAnswerHere(&kept, "X.Org 1", g);
+    };
+    const GlAnswer first = start(true);
     EXPECT_EQ(first.from, GlAnswer::From::Probe);
-    EXPECT_TRUE(first.unknown);
-    EXPECT_EQ(first.why, c.why);
-    EXPECT_TRUE(first.cpuOnly());
-    eng::PreferenceStore nextStart((m.root / "preferences.json").string());
-    const GlAnswer next = eng::glAnswerHere(&nextStart, "X.Org 1", m.machine);
-    EXPECT_EQ(next.from, GlAnswer::From::Kept) << "asked again";
-    EXPECT_TRUE(next.unknown && next.cpuOnly());
-    m.touch("libGLX_mesa.so.0", 2000000);
-    EXPECT_EQ(eng::glAnswerHere(&nextStart, "X.Org 1", m.machine).from, GlAnswer::From::Probe)
-        << "a library update asks again";
+    EXPECT_TRUE(first.unknown && first.cpuOnly());
+    EXPECT_EQ(first.why, "hung");
+    EXPECT_EQ(first.hungStarts, 1);
+    EXPECT_FALSE(log.contains("asking which OpenGL draws here again"));
+
+    const GlAnswer second = start(r.hangsAgain);
+    EXPECT_EQ(second.from, GlAnswer::From::Probe) << "asked again";
+    EXPECT_TRUE(
+        log.contains("gl: asking which OpenGL draws here again: its copy gave no answer at the last start"));
+    log.clear();
+    const GlAnswer third = start(false);
+    if (r.hangsAgain) {
+      EXPECT_TRUE(second.unknown);
+      EXPECT_EQ(second.hungStarts, 2);
+      EXPECT_EQ(third.from, GlAnswer::From::Kept);
+      EXPECT_TRUE(third.unknown && third.cpuOnly());
+      EXPECT_EQ(third.why, "hung");
+    } else {
+      EXPECT_FALSE(second.unknown) << "the copy answered: " << second.why;
+      EXPECT_EQ(second.hungStarts, 0);
+      EXPECT_EQ(third.from, GlAnswer::From::Kept);
+      EXPECT_FALSE(third.unknown);
+      EXPECT_EQ(third.renderer, second.renderer);
+    }
+    EXPECT_FALSE(log.contains("asking which OpenGL draws here again")) << "a kept outcome is not asked";
   }
 }
 

@@ -28,10 +28,26 @@ TEST(ProbeMark, NothingAUserSetsMakesAStartTheProbesCopy) {
     EXPECT_EQ(status, 0);
     EXPECT_NE(out.find("Usage"), std::string::npos) << out;
   }
-  int status = -1;
-  const std::string out = run(GLIMMER_BINARY_PATH " --gl-renderer-answer-for 1 2>&1", &status);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << out;
-  EXPECT_NE(out.find("unrecognized option"), std::string::npos) << out;
+  // The mark with a number, with the pid of the shell that starts it (its
+  // parent), and with a token the shell hands over in a pipe on the
+  // descriptor the copy reads (the shell runs on after it, so it is the
+  // parent): each is an option the options refuse.
+  const struct {
+    const char* what;
+    std::string command;
+  } marks[] = {
+      {"a number", GLIMMER_BINARY_PATH " --gl-renderer-answer-for 1 2>&1"},
+      {"the parent's pid", GLIMMER_BINARY_PATH " --gl-renderer-answer-for $$ 2>&1; exit $?"},
+      {"a token in a pipe", "printf '0123456789abcdef0123456789abcdef\\n' | " GLIMMER_BINARY_PATH
+                            " --gl-renderer-answer-for 0123456789abcdef0123456789abcdef 3<&0 2>&1; exit $?"},
+  };
+  for (const auto& m : marks) {
+    SCOPED_TRACE(m.what);
+    int status = -1;
+    const std::string out = run("SDL_VIDEODRIVER=offscreen; export SDL_VIDEODRIVER; " + m.command, &status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << out;
+    EXPECT_NE(out.find("unrecognized option"), std::string::npos) << out;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio.hpp"
 #include "entry_test_support.hpp"
+#include "support/cut_library.hpp"
 #include "support/scoped_env.hpp"
 
 using namespace entry_test;
@@ -88,6 +89,26 @@ TEST(StartLibraries, WithoutTheHttpLibraryTheGamePlaysOfflineWithOneLine) {
   EXPECT_EQ(linesWith(*host, "the game plays offline"), 1);
   EXPECT_GE(linesWith(*host, "onGetServerTimeFail "), 1);
   eng::HttpClient::get().useScripted();
+}
+
+// An image library cut off short of what its program headers map (an
+// interrupted copy) is refused by name with one line, before the loader maps
+// it: the title comes up with placeholders for pictures, and no signal.
+TEST(StartLibraries, ACutImageLibraryIsRefusedByNameAndPicturesDrawAsPlaceholders) {
+  REQUIRE_GAME_DATA();
+  ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  const fs::path cut =
+      fs::temp_directory_path() / ("glimmer-cut-image-" + std::to_string(::getpid()) + ".so");
+  if (!test_support::writeCutLibrary("libSDL2_image-2.0.so.0", cut)) GTEST_SKIP() << "no SDL2_image here";
+  ScopedEnv image("GLIMMER_IMAGE_LIBRARY", cut.c_str());
+  auto host = bootToTitle([](eng::TestHost&) {}, windowOptions());
+  host->runFrames(3);
+  EXPECT_NE(UIManager::Instance().getUIView("UIStart"), nullptr);
+  EXPECT_EQ(linesWith(*host, cut.string() + " is shorter than its program headers say"), 1);
+  EXPECT_EQ(linesWith(*host, "pictures draw as placeholders"), 1);
+  eng::Audio::get().useNullBackend();
+  fs::remove(cut);
 }
 
 // The libraries a run of the game binary loads, as the program loader names

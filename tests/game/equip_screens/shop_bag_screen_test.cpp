@@ -269,4 +269,71 @@ TEST_F(ShopBagScreens, UsingAllOfAnyCountOfPacketsGrantsTheirSumInOnePress) {
   }
 }
 
+eng::BigInt pow2(unsigned n) {
+  eng::BigInt out, two = 2;
+  mpz_pow_ui(out.get_mpz_t(), two.get_mpz_t(), n);
+  return out;
+}
+
+// 全部使用 of random packets past what a double's 53 bits hold, past 2^61 and
+// 2^62 (where a binomial sampler of 64 bits loses its way) and past 64 bits,
+// up to the holdings' limit, and the late-count save's own stack: one press
+// takes them all, every pick goes to one member (the granted counts add up to
+// the packets, none negative), the bag holds what the toasts say up to the
+// save's limit, and each member's share is within a millionth of its rate.
+TEST_F(ShopBagScreens, UsingAllOfAHugeStackOfRandomPacketsSplitsItAmongTheMembersInOnePress) {
+  const MasterManager& mst = MasterManager::Instance();
+  const eng::BigInt limit = pow10(1000) - 1;
+  const struct {
+    const char* name;
+    eng::BigInt count;
+  } cases[] = {
+      {"2^53", pow2(53)},
+      {"2^53 + 1", pow2(53) + 1},
+      {"the late-count save's stack", eng::BigInt("985543210876543212")},
+      {"2^61 + 200", pow2(61) + 200},
+      {"2^62 + 200", pow2(62) + 200},
+      {"9.2 * 10^18", eng::BigInt("9200000000000000000")},
+      {"2^63 - 1", pow2(63) - 1},
+      {"2^64 + 1", pow2(64) + 1},
+      {"10^30 + 7", pow10(30) + 7},
+      {"the holdings' limit", limit},
+  };
+  const DropConfigElement& group = mst.getItem(5101)->rewardArray.at(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlyPlayer& p = player();
+    p.item_array.clear();
+    p.diamond = 0;
+    p.addItem(5101, c.count);
+    ASSERT_EQ(p.getItemCount(5101), c.count);
+    ASSERT_TRUE(open(*host, "UIBag"));
+    Screen s{*host, "UIBag"};
+    ASSERT_TRUE(clickCell(*host, s.cells(kBagGrid)[0], "ClickBtn"));
+    clearToasts();
+    s.press(std::string(kItemContent) + "ItemDetialUseItemBtn2");
+    EXPECT_EQ(p.getItemCount(5101), 0);
+    const auto toasted = gainsToasted();
+    eng::BigInt picks = 0;
+    int rateBelow = 0;
+    for (const DropConfigElement& m : group.groupArray) {
+      SCOPED_TRACE(m.model_id);
+      auto it = toasted.find("获得 " + mst.getItemNameWithColor(m.model_id));
+      const eng::BigInt granted = it == toasted.end() ? eng::BigInt(0) : it->second;
+      ASSERT_EQ(granted % m.count, 0);
+      const eng::BigInt k = granted / m.count;
+      EXPECT_GE(k, 0);
+      EXPECT_LE(k, c.count);
+      picks += k;
+      EXPECT_EQ(p.getItemCount(m.model_id), std::min(granted, limit));
+      const double share = eng::BigInt(k * 1000000 / c.count).get_d() / 1e6;
+      EXPECT_NEAR(share, (m.rate - rateBelow) / 10000.0, 2e-6);
+      rateBelow = m.rate;
+    }
+    EXPECT_EQ(picks, c.count);
+    UIManager::Instance().CloseUI("UIBag");
+    host->runFrames(1);
+  }
+}
+
 }  // namespace

@@ -399,10 +399,11 @@ std::map<std::string, std::string> entryMembers(const std::string& savedText, co
   return out;
 }
 
-// A later version's numbers beyond 64 bits, at the top, inside a kept object
-// and on pieces of equipment, load and come back as written; the piece worn
-// and the one it replaced carry their later fields from one list to the
-// other. A field of this version holding such a number is refused by name.
+// A later version's numbers beyond 64 bits or in another form than the
+// compact one (-0, 1e-400, 1.50), at the top, inside a kept object and on
+// pieces of equipment, load and come back as written; the piece worn and the
+// one it replaced carry their later fields from one list to the other. A
+// field of this version holding such a number is refused by name.
 TEST_F(SavePipeline, NumbersOfAnySizeAndEquipmentsLaterFieldsAreKeptAcrossAWear) {
   const fs::path source = GLIMMER_SOURCE_DIR "/tests/fixtures/save_corpus/1.0.0/mid_game.slot";
   const std::string huge = std::string(1, '9') + std::string(399, '7');
@@ -416,6 +417,12 @@ TEST_F(SavePipeline, NumbersOfAnySizeAndEquipmentsLaterFieldsAreKeptAcrossAWear)
   text.insert(text.find(bagPiece) + 1, R"("later_gem":-)" + huge + ",");
   text.insert(text.find(wornPiece) + 1, R"("later_soul":{"power":)" + huge + R"(e5,"at":[1e400]},)");
   text.insert(1, R"("later_total":)" + huge + ",");
+  // Numbers of this size in another form than the compact one.
+  const std::string forms = "[-0,1e-400,1.50,-0.0,0e0,100E-2,2.5e+3,123456789012345678901]";
+  text.insert(1, R"("later_forms":)" + forms + ",");
+  // Numbers inside a text, past escaped quotes and backslashes, are text.
+  const std::string quoted = R"("a \"-0\" \\ 1.50 \\\"1e-400")";
+  text.insert(1, R"("later_text":)" + quoted + ",");
   writeSlotFile(validEnvelopeOf(text));
 
   DataManager& dm = restart();
@@ -430,6 +437,8 @@ TEST_F(SavePipeline, NumbersOfAnySizeAndEquipmentsLaterFieldsAreKeptAcrossAWear)
     ASSERT_TRUE(saved.parse(savedText, eng::JsonDocument::Numbers::AnySize));
     EXPECT_EQ(saved.root().find("later_total")->toJson(), huge);
     EXPECT_EQ(saved.root().find("later_total")->kind(), eng::JsonKind::BigNumber);
+    EXPECT_EQ(saved.root().find("later_forms")->toJson(), forms);
+    EXPECT_EQ(saved.root().find("later_text")->toJson(), quoted);
     EXPECT_EQ(entryMembers(savedText, "wear_equip_array", 4)["later_gem"], "-" + huge) << "worn now";
     EXPECT_EQ(entryMembers(savedText, "equip_array", 1)["later_soul"],
               R"({"power":)" + huge + R"(e5,"at":[1e400]})")
