@@ -3,14 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/device_clock.hpp"
@@ -82,7 +79,6 @@ bool Runtime::boot(const RunOptions& options) {
     DeviceClock::clearFake();
   }
   DeviceClock::setFixedZoneOffset(options.zoneOffsetSeconds);
-  Platform::resetForTests();
   if (!options.dataDir.empty()) Platform::setDataDir(options.dataDir);
   if (options.platformReady) options.platformReady();
   g_server = options.server.empty() ? std::string(glimmer_settings::kServerHost) + ":" +
@@ -167,13 +163,6 @@ bool Runtime::step(float dt) {
         Engine::get().postQuit();
         break;
     }
-  }
-  if (holdSeconds_ > 0) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", holdSeconds_);
-    Log::info(std::string("stall: this frame is held ") + seconds + " s");
-    std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds_));
-    holdSeconds_ = 0;
   }
   Engine::get().runFrame(dt);
   Audio::get().openPendingMixer();

@@ -101,9 +101,6 @@ class Runtime {
   void runSeconds(float s);
   // A quit was requested or the window closed since the boot.
   bool quitRequested() const { return quit_; }
-  // The next frame does not return for that long (a stuck frame), once the
-  // quit signals have been looked at.
-  void holdNextFrame(double seconds) { holdSeconds_ = seconds; }
   void shutdown();
   bool booted() const { return booted_; }
   bool windowed() const { return !options_.headless; }
@@ -116,7 +113,6 @@ class Runtime {
   bool booted_ = false;
   bool quit_ = false;
   double clockRemainderMs_ = 0;
-  double holdSeconds_ = 0;
   struct Impl;
   Impl* impl_ = nullptr;
 };

@@ -273,6 +273,8 @@ bool sameHandle(const json_detail::Handle& a, const json_detail::Handle& b) {
 // known hash they could all be made to land on one slot.
 uint64_t keyHash(std::string_view key) { return keyedHash(key); }
 
+thread_local uint64_t tSlotsProbed = 0;
+
 struct ObjectIndex {
   json_detail::Handle object{};
   uint32_t gen = 0;  // 0: empty slot
@@ -288,6 +290,7 @@ struct ObjectIndex {
   size_t lookUp(std::string_view key, uint64_t hash) const {
     const size_t mask = table.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      ++tSlotsProbed;
       const uint32_t slot = table[i];
       if (slot == 0) return members.size();
       if (members[slot - 1].key == key) return slot - 1;
@@ -364,7 +367,7 @@ struct FindCache {
       for (dom::key_value_pair kv : object) {
         const uint64_t hash = keyHash(kv.key);
         size_t i = hash & mask;
-        for (; s.table[i] != 0; i = (i + 1) & mask)
+        for (; ++tSlotsProbed, s.table[i] != 0; i = (i + 1) & mask)
           if (s.members[s.table[i] - 1].key == kv.key) break;
         // A repeated key keeps the first member's slot.
         if (s.table[i] != 0)
@@ -435,6 +438,8 @@ thread_local FindCache tFindCache;
   }
   return std::nullopt;
 }
+
+uint64_t jsonIndexSlotsProbed() { return tSlotsProbed; }
 
 const char* jsonKindName(JsonKind kind) {
   switch (kind) {

@@ -43,6 +43,11 @@ enum class JsonKind : uint8_t { Null, Bool, Int32, Int64, UInt64, Real, String, 
 // "big number".
 const char* jsonKindName(JsonKind kind);
 
+// The slots the member index of large objects has looked at in this thread,
+// building it and looking keys up: a read of n keys costs O(n) of them only
+// while the index's hash spreads keys it did not choose.
+uint64_t jsonIndexSlotsProbed();
+
 namespace json_detail {
 // Room for one simdjson handle (an element or an iterator: a pointer and an
 // index). The .cpp checks the size; game code never looks inside.

@@ -1,16 +1,20 @@
 #include "engine/testing/script_runner.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/app/run_loop.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/lookup_misses.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/log/log.hpp"
 #include "engine/render/geometry.hpp"
 #include "engine/testing/test_host.hpp"
 
@@ -107,7 +111,12 @@ void ScriptRunner::registerBuiltins() {
       out << "error stall: expected a number of seconds";
       return;
     }
-    Runtime::get().holdNextFrame(s);
+    // The loop stands still as in a frame that does not return: no frame
+    // runs, so no quit signal is taken up, until the time is over.
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(s));
+    Log::info(std::string("stall: this frame is held ") + seconds + " s");
+    std::this_thread::sleep_for(std::chrono::duration<double>(s));
     h.runFrames(1);
     out << "stall " << a[0] << " = ok";
   });

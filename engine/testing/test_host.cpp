@@ -79,6 +79,9 @@ void TestHost::prepare() {
 bool TestHost::boot() {
   if (options_.attached) return Runtime::get().booted();
   if (Runtime::get().booted()) Runtime::get().shutdown();
+  // What the run before left on the platform (a quit asked for, an exit
+  // status, the data folder's files) is not this run's.
+  Platform::resetForTests();
   prepare();
   RunOptions run = options_;
   run.dataDir = dataDir_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/sdl_libraries.hpp"
+#include "support/game_process.hpp"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -45,22 +46,16 @@ struct GameRun {
 
 // The game binary (a fresh process: each library is bound once per process)
 // runs a script headless, with the environment given.
-GameRun runGame(const std::string& env, const fs::path& dir, const std::string& script) {
+GameRun runGame(const std::vector<std::pair<std::string, std::optional<std::string>>>& env,
+                const fs::path& dir, const std::string& script) {
   const fs::path file = dir / "script.txt";
   std::ofstream(file) << script;
-  const std::string cmd = env + " " + GLIMMER_BINARY_PATH + " --headless --seed 3 --data-dir " +
-                          (dir / "data").string() + " --script " + file.string() + " 2>/dev/null";
-  GameRun run;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return run;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) {
-    std::string line = buf;
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    run.lines.push_back(line);
-  }
-  run.status = pclose(p);
-  return run;
+  const test_game::GameRun ran =
+      test_game::runGame({.args = {"--headless", "--seed", "3", "--data-dir", (dir / "data").string(),
+                                   "--script", file.string()},
+                          .env = env,
+                          .output = test_game::Output::Stdout});
+  return {ran.status, ran.lines()};
 }
 
 std::vector<std::string> linesWith(const GameRun& run, const std::string& part) {
@@ -85,9 +80,8 @@ TEST(SdlLibraries, AnSdlTtfLackingOneFunctionDrawsBoxesAndSaysWhichInOneLine) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   auto script = [&](const char* png) { return "frames 30\nscreenshot " + (dir / png).string() + "\nlog\n"; };
-  const GameRun real = runGame("", dir, script("real.png"));
-  const GameRun stand =
-      runGame(std::string("GLIMMER_TTF_LIBRARY=") + GLIMMER_TTF_STAND_IN, dir, script("stand_in.png"));
+  const GameRun real = runGame({}, dir, script("real.png"));
+  const GameRun stand = runGame({{"GLIMMER_TTF_LIBRARY", GLIMMER_TTF_STAND_IN}}, dir, script("stand_in.png"));
   ASSERT_EQ(stand.status, 0);
   ASSERT_EQ(real.status, 0);
   const std::vector<std::string> named = linesWith(stand, kMissing);

@@ -23,6 +23,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "glimmer_settings.hpp"
+#include "support/game_process.hpp"
 #include "testing_boot_scene.hpp"
 
 using namespace eng;
@@ -263,21 +264,16 @@ TEST_F(DriverTest, ScriptReadsHowAButtonLooks) {
 TEST_F(DriverTest, BinaryRunsAScriptHeadless) {
   fs::path script = assets_ / "run.txt";
   writeFile(script, "frames 1\nexists UIRoot/Layer\nbad\n");
-  std::string cmd = std::string(GLIMMER_BINARY_PATH) + " --headless --assets " + assets_.string() +
-                    " --data-dir " + (assets_ / "data").string() + " --seed 7 --dt 0.05 --script " +
-                    script.string() + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(p);
-  std::string out;
-  char buf[256];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  int rc = pclose(p);
-  EXPECT_EQ(rc, 0);
-  EXPECT_EQ(out, "frames 1 = ok\nexists UIRoot/Layer = true\nerror unknown command: bad\n");
-  EXPECT_NE(system((std::string(GLIMMER_BINARY_PATH) + " --script /no/such/file --headless --assets " +
-                    assets_.string() + " --data-dir " + (assets_ / "data").string() + " 2>/dev/null")
-                       .c_str()),
-            0);
+  const test_game::GameRun run = test_game::runGame(
+      {.args = {"--headless", "--assets", assets_.string(), "--data-dir", (assets_ / "data").string(),
+                "--seed", "7", "--dt", "0.05", "--script", script.string()},
+       .output = test_game::Output::Stdout});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "frames 1 = ok\nexists UIRoot/Layer = true\nerror unknown command: bad\n");
+  EXPECT_EQ(test_game::runGame({.args = {"--script", "/no/such/file", "--headless", "--assets",
+                                         assets_.string(), "--data-dir", (assets_ / "data").string()}})
+                .status,
+            1);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 # its own package; hardened; their versions and what they depend on and
 # recommend; lintian --pedantic with nothing to say; installed into an empty
 # system folder, played there to the title and removed without a trace. The
-# source package (dpkg-buildpackage -S) built at the same time from two clones
-# under umask 022 and 077, with build trees in them: the same bytes, and none
-# of those trees in it.
+# source package (scripts/package --source) built at the same time from two
+# clones under umask 022 and 077, with build trees in them: the same bytes,
+# none of those trees in it, and the clones' modes as they were.
 #   check_package.sh SOURCE_DIR BUILD_DIR VERSION
 set -uo pipefail
 SRC=$1 BUILD=$2 VERSION=$3
@@ -49,7 +49,9 @@ if git -C "$SRC" rev-parse --git-dir >/dev/null 2>&1; then
      git clone -q --no-hardlinks "$SRC" "$check/src$mask/glimmerfall" &&
        cd "$check/src$mask/glimmerfall" && mkdir -p build/deb build-asan obj-x86_64-linux-gnu &&
        touch build/CMakeCache.txt build/deb/build.log build-asan/CMakeCache.txt obj-x86_64-linux-gnu/Makefile &&
-       dpkg-buildpackage -us -uc -S -d) >"$tmp/src$mask.log" 2>&1 &
+       find . -path ./build -prune -o -printf '%m %p\n' | sort >"$tmp/modes$mask.before" &&
+       scripts/package --source "$check/src$mask" &&
+       find . -path ./build -prune -o -printf '%m %p\n' | sort >"$tmp/modes$mask.after") >"$tmp/src$mask.log" 2>&1 &
     sources+=("$mask:$!")
   done
 fi
@@ -73,6 +75,13 @@ if [[ -d $check/src022 ]]; then
   [[ -z $trees ]] || fault "the source package holds build trees: $trees"
   odd=$(tar -tvf "$check/src022/$tarball" | awk '$1 !~ /^(-rw-r--r--|-rwxr-xr-x|drwxr-xr-x|lrwxrwxrwx)$/' | head -3)
   [[ -z $odd ]] || fault "the source package holds modes other than 644 and 755: $odd"
+  # The clone's own files keep the modes it was made with (600 and 700
+  # under umask 077).
+  for mask in 022 077; do
+    changed=$(diff "$tmp/modes$mask.before" "$tmp/modes$mask.after" | head -4)
+    [[ -z $changed ]] || fault "building the source package changed the modes of the clone (umask $mask): $changed"
+  done
+  grep -q '^600 ./README.md$' "$tmp/modes077.after" || fault "the clone under umask 077 has no README.md of mode 600"
   echo "source package $dsc the same from clones under umask 022 and 077"
 fi
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # debian/rules' comparison of the changelog's version with project(): the
-# upstream part, less a Debian revision (-1) and a binNMU's +bN, is project()'s.
+# upstream part, less an epoch, a Debian revision (-1), the marks of a native
+# package's stable update (+deb12u1), backport (~bpo12+1) or non-maintainer
+# upload (+nmu1) and a binNMU's +bN, is project()'s.
 #   check_version.sh SOURCE_DIR PROJECT_VERSION   the checkout's own pair
 #   check_version.sh SOURCE_DIR --table           a table of changelog versions
 set -uo pipefail
@@ -21,10 +23,26 @@ table=$(cat <<'TABLE'
 1.2.3-1 builds
 1.2.3-4+b12 builds
 2:1.2.3-1 builds
+1:1.2.3 builds
+1.2.3+deb12u1 builds
+1.2.3~deb12u1 builds
+1.2.3+deb12u1+b1 builds
+1.2.3~bpo12+1 builds
+1.2.3~bpo12+1+b1 builds
+1.2.3+nmu1 builds
+1.2.3+nmu2+b1 builds
+1.2.3-1+deb12u1 builds
+1.2.3-1~bpo12+1 builds
+1.2.3-1.1 builds
 1.2.4 stops
+1.2.4+deb12u1 stops
 1.2.3.1 stops
 1.2.3+dfsg-1 stops
 1.2.3~rc1 stops
+1.2.3+b1+deb12u1 stops
+1.2.3+deb12u1x stops
+1.2.3~bpo12 stops
+1.2.3+nmu stops
 TABLE
 )
 tmp=$(mktemp -d)

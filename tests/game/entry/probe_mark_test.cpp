@@ -1,52 +1,58 @@
 // The renderer probe's copy of the game is the game's own doing: no
 // variable a user sets makes a start one, and its mark is no option a person
 // can give.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <string>
+
+#include "support/game_process.hpp"
 
 namespace {
 
-std::string run(const std::string& cmd, int* status) {
-  std::string out;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    *status = ::pclose(p);
-  }
-  return out;
-}
+using test_game::Output;
 
 TEST(ProbeMark, NothingAUserSetsMakesAStartTheProbesCopy) {
   for (const char* value : {"0", "1", ""}) {
     SCOPED_TRACE(value);
-    int status = -1;
-    const std::string out =
-        run("GLIMMER_GL_PROBE='" + std::string(value) + "' " GLIMMER_BINARY_PATH " --help 2>&1", &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(out.find("Usage"), std::string::npos) << out;
+    const test_game::GameRun run = test_game::runGame(
+        {.args = {"--help"}, .env = {{"GLIMMER_GL_PROBE", value}}, .output = Output::Both});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("Usage"), std::string::npos) << run.output;
   }
-  // The mark with a number, with the pid of the shell that starts it (its
-  // parent), and with a token the shell hands over in a pipe on the
-  // descriptor the copy reads (the shell runs on after it, so it is the
-  // parent): each is an option the options refuse.
+  // The mark with a number, with the pid of the process that starts it (its
+  // parent), and with a token handed over in a pipe on the descriptor the
+  // copy reads: each is an option the options refuse, since no copy of the
+  // game started them.
+  const std::string token = "0123456789abcdef0123456789abcdef";
   const struct {
     const char* what;
-    std::string command;
+    std::string mark;
+    bool piped;
   } marks[] = {
-      {"a number", GLIMMER_BINARY_PATH " --gl-renderer-answer-for 1 2>&1"},
-      {"the parent's pid", GLIMMER_BINARY_PATH " --gl-renderer-answer-for $$ 2>&1; exit $?"},
-      {"a token in a pipe", "printf '0123456789abcdef0123456789abcdef\\n' | " GLIMMER_BINARY_PATH
-                            " --gl-renderer-answer-for 0123456789abcdef0123456789abcdef 3<&0 2>&1; exit $?"},
+      {"a number", "1", false},
+      {"the parent's pid", std::to_string(::getpid()), false},
+      {"a token in a pipe", token, true},
   };
   for (const auto& m : marks) {
     SCOPED_TRACE(m.what);
-    int status = -1;
-    const std::string out = run("SDL_VIDEODRIVER=offscreen; export SDL_VIDEODRIVER; " + m.command, &status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << out;
-    EXPECT_NE(out.find("unrecognized option"), std::string::npos) << out;
+    int pipeFds[2] = {-1, -1};
+    test_game::GameLaunch launch{.args = {"--gl-renderer-answer-for", m.mark},
+                                 .env = {{"SDL_VIDEODRIVER", "offscreen"}},
+                                 .output = Output::Both};
+    if (m.piped) {
+      ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+      const std::string line = token + "\n";
+      ASSERT_EQ(::write(pipeFds[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      ::close(pipeFds[1]);
+      launch.given = {{pipeFds[0], 3}};
+    }
+    test_game::GameProcess game(launch);
+    const int status = game.wait(60);
+    if (pipeFds[0] >= 0) ::close(pipeFds[0]);
+    EXPECT_EQ(status, 2) << game.output();
+    EXPECT_NE(game.output().find("unrecognized option"), std::string::npos) << game.output();
   }
 }
 

@@ -10,10 +10,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.hpp"
 #include "entry_test_support.hpp"
 #include "support/cut_library.hpp"
+#include "support/game_process.hpp"
 #include "support/scoped_env.hpp"
 
 using namespace entry_test;
@@ -113,11 +115,13 @@ TEST(StartLibraries, ACutImageLibraryIsRefusedByNameAndPicturesDrawAsPlaceholder
 
 // The libraries a run of the game binary loads, as the program loader names
 // them (its LD_DEBUG=files report): the file names opened, each once.
-std::set<std::string> librariesLoadedBy(const std::string& args, const fs::path& dir) {
+std::set<std::string> librariesLoadedBy(const std::vector<std::string>& args, const fs::path& dir) {
   const fs::path report = dir / "ld";
-  const std::string command = "LD_DEBUG=files LD_DEBUG_OUTPUT=" + report.string() + " " +
-                              GLIMMER_BINARY_PATH + " " + args + " >/dev/null 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_EQ(
+      test_game::runGame({.args = args, .env = {{"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", report.string()}}})
+          .status,
+      0)
+      << ::testing::PrintToString(args);
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.path().filename().string().rfind("ld.", 0) != 0) continue;
@@ -139,8 +143,8 @@ std::set<std::string> librariesLoadedBy(const std::string& args, const fs::path&
 TEST(StartLibraries, ARunLoadsOnlyTheLibrariesItUses) {
   REQUIRE_GAME_DATA();
   const fs::path dir = fs::temp_directory_path() / ("glimmer-libraries-" + std::to_string(::getpid()));
-  const std::string data = " --data-dir " + (dir / "data").string();
-  const std::string picture = " --screenshot " + (dir / "title.png").string();
+  const std::string data = (dir / "data").string();
+  const std::string picture = (dir / "title.png").string();
   const std::string toasts =
       "frames 10\n"
       "press @UIStart/ContentRoot/StartGameBtn\n"
@@ -152,14 +156,16 @@ TEST(StartLibraries, ARunLoadsOnlyTheLibrariesItUses) {
       "close UISign\n"
       "seconds 1\n";
   const struct {
-    std::string args;
+    std::vector<std::string> args;
     std::set<std::string> loaded;
     std::string script = {};
   } cases[] = {
-      {"--help", {}},
-      {"--headless --frames 2" + data, {"libcurl.so.4"}},
-      {"--headless --script " + (dir / "toasts.txt").string() + data, {"libcurl.so.4"}, toasts},
-      {"--headless --frames 2" + data + picture,
+      {{"--help"}, {}},
+      {{"--headless", "--frames", "2", "--data-dir", data}, {"libcurl.so.4"}},
+      {{"--headless", "--script", (dir / "toasts.txt").string(), "--data-dir", data},
+       {"libcurl.so.4"},
+       toasts},
+      {{"--headless", "--frames", "2", "--data-dir", data, "--screenshot", picture},
        {"libcurl.so.4", "libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libfontconfig.so.1",
         "libSDL2_image-2.0.so.0"}},
   };
@@ -167,7 +173,7 @@ TEST(StartLibraries, ARunLoadsOnlyTheLibrariesItUses) {
                                          "libSDL2_ttf-2.0.so.0",   "libfontconfig.so.1",
                                          "libSDL2_image-2.0.so.0", "libSDL2_mixer-2.0.so.0"};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     fs::remove_all(dir);
     fs::create_directories(dir);
     if (!c.script.empty()) std::ofstream(dir / "toasts.txt") << c.script;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/std_hash_collisions.hpp"
+
 namespace {
 
 struct KindCase {
@@ -227,6 +229,33 @@ TEST(JsonValue, ObjectsOfManyKeysFindTheFirstOfEveryKey) {
       EXPECT_FALSE(root.find(""));
     }
   }
+}
+
+// Keys made offline to collide under a well-known hash (all one value under
+// the standard library's unseeded hash) cost the index of a large object no
+// more than ordinary keys: reading every one of n looks at a few slots a key,
+// where a table keyed with that hash walks them all, some n*n/2.
+TEST(JsonValue, KeysMadeToCollideUnderAKnownHashAreReadInLinearWork) {
+  constexpr size_t kKeys = 4096;
+  const std::vector<std::string> keys = test_keys::stdHashCollidingKeys(kKeys);
+  if (keys.empty()) GTEST_SKIP() << "this standard library's hash is not the one the keys are made for";
+  std::string text = "{";
+  for (size_t i = 0; i < keys.size(); ++i)
+    text += (i ? ",\"" : "\"") + test_keys::jsonStringBody(keys[i]) + "\":" + std::to_string(i);
+  text += "}";
+  eng::JsonDocument doc;
+  ASSERT_TRUE(doc.parse(text));
+  const eng::JsonValue root = doc.root();
+  const uint64_t before = eng::jsonIndexSlotsProbed();
+  size_t wrong = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const auto v = root.find(keys[i]);
+    if (!v || v->getInt32() != static_cast<int>(i)) ++wrong;
+  }
+  const uint64_t probed = eng::jsonIndexSlotsProbed() - before;
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_GE(probed, kKeys) << "the object was not indexed";
+  EXPECT_LE(probed, 16 * kKeys) << "the index walks colliding keys";
 }
 
 }  // namespace

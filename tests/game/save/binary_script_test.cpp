@@ -32,6 +32,7 @@
 #include "game/shell/game_clock.hpp"
 #include "game/shell/singleton.hpp"
 #include "glimmer_settings.hpp"
+#include "support/game_process.hpp"
 #include "support/stalled_pipe.hpp"
 #include "support/xvfb.hpp"
 
@@ -39,17 +40,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> runBinary(const std::string& args) {
-  std::vector<std::string> lines;
-  FILE* pipe = ::popen((std::string(GLIMMER_BINARY_PATH) + " " + args + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return lines;
-  std::string current;
-  std::array<char, 4096> buf;
-  while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) current.append(buf.data(), n);
-  ::pclose(pipe);
-  std::istringstream in(current);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+using test_game::GameLaunch;
+using test_game::Output;
+
+// The longest a run of these tests may take.
+constexpr double kBound = 300;
+
+// What a run prints on stdout, line by line.
+std::vector<std::string> runBinary(const std::vector<std::string>& args) {
+  return test_game::runGame({.args = args, .output = Output::Stdout}, kBound).lines();
 }
 
 TEST(GameBinary, PlayerCommandsSeeTheLoadedSave) {
@@ -73,8 +72,8 @@ TEST(GameBinary, PlayerCommandsSeeTheLoadedSave) {
   std::ofstream(dir / "other.json") << "{\"level\":23,\"coin\":\"5\"}";
   std::ofstream(dir / "script.txt") << "frames 3\nplayer\nplayer-load " << (dir / "other.json").string()
                                     << "\nplayer\n";
-  const auto lines = runBinary("--headless --data-dir " + (dir / "data").string() + " --script " +
-                               (dir / "script.txt").string());
+  const auto lines = runBinary(
+      {"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "script.txt").string()});
   fs::remove_all(dir);
   std::vector<std::string> records;
   bool loaded = false;
@@ -129,22 +128,18 @@ TEST(GameBinary, AReplayGivesTheSameSaveWheneverAndWhereverItRuns) {
   };
   std::vector<std::string> saves;
   std::vector<std::string> records;
-  for (const Run& run : {Run{"", 295}, Run{"TZ=Pacific/Kiritimati ", 295},
-                         Run{"TZ=America/Los_Angeles ", 295}, Run{"", 100}}) {
-    SCOPED_TRACE(std::string(run.zone) + std::to_string(run.ago));
+  for (const Run& run :
+       {Run{"", 295}, Run{"Pacific/Kiritimati", 295}, Run{"America/Los_Angeles", 295}, Run{"", 100}}) {
+    SCOPED_TRACE(std::string(run.zone) + " " + std::to_string(run.ago));
     const fs::path data = dir / ("data" + std::to_string(saves.size()));
-    const std::string command = std::string(run.zone) + GLIMMER_BINARY_PATH +
-                                " --headless --seed 7 --dt 0.0625 --start-time " + std::to_string(kStart) +
-                                " --data-dir " + data.string() + " --script " + scriptFor(run.ago).string() +
-                                " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    EXPECT_EQ(::pclose(pipe), 0) << out;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
+    GameLaunch launch{
+        .args = {"--headless", "--seed", "7", "--dt", "0.0625", "--start-time", std::to_string(kStart),
+                 "--data-dir", data.string(), "--script", scriptFor(run.ago).string()},
+        .output = Output::Stdout};
+    if (*run.zone) launch.env = {{"TZ", run.zone}};
+    const test_game::GameRun ran = test_game::runGame(launch, kBound);
+    EXPECT_EQ(ran.status, 0) << ran.output;
+    for (const std::string& line : ran.lines())
       if (line.rfind("{", 0) == 0) records.push_back(line);
     saves.push_back(fileText(data / GameConst::SavePath));
     EXPECT_FALSE(saves.back().empty());
@@ -358,8 +353,8 @@ TEST(GameBinary, PlayerLoadBeforeTheStartUpReadIsRefused) {
   std::ofstream(dir / "other.json") << "{\"level\":23,\"coin\":\"5\"}";
   std::ofstream(dir / "script.txt") << "player-load " << (dir / "other.json").string()
                                     << "\nframes 3\nplayer\n";
-  const auto lines = runBinary("--headless --data-dir " + (dir / "data").string() + " --script " +
-                               (dir / "script.txt").string());
+  const auto lines = runBinary(
+      {"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "script.txt").string()});
   fs::remove_all(dir);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], "player-load = error the game has not loaded its save yet; run frames first");
@@ -368,73 +363,14 @@ TEST(GameBinary, PlayerLoadBeforeTheStartUpReadIsRefused) {
   EXPECT_NE(record->level, 23);
 }
 
-// The game binary running in a process of its own, its output (stdout and
-// stderr together) read as it comes.
-class GameProcess {
+// The game binary in a process of its own, its output (stdout and stderr
+// together) read as it comes.
+class GameProcess : public test_game::GameProcess {
  public:
-  // `env`: variables set for the game (an empty value unsets one).
   explicit GameProcess(const std::vector<std::string>& args,
-                       const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      for (const auto& [name, value] : env) {
-        if (value.empty()) {
-          ::unsetenv(name.c_str());
-        } else {
-          ::setenv(name.c_str(), value.c_str(), 1);
-        }
-      }
-      ::dup2(fds[1], STDOUT_FILENO);
-      ::dup2(fds[1], STDERR_FILENO);
-      std::vector<char*> argv{const_cast<char*>(GLIMMER_BINARY_PATH)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(GLIMMER_BINARY_PATH, argv.data());
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    reader_ = std::thread([this, fd = fds[0]] {
-      char buf[4096];
-      for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        output_.append(buf, static_cast<size_t>(n));
-      }
-      ::close(fd);
-    });
-  }
-  ~GameProcess() {
-    if (pid_ > 0 && !waited_) {
-      ::kill(pid_, SIGKILL);
-      wait();
-    }
-  }
-  pid_t pid() const { return pid_; }
-  // Waits for the end of the process; its exit status, or -1 when killed.
-  int wait() {
-    if (!ended_) ::waitpid(pid_, &status_, 0);
-    ended_ = waited_ = true;
-    if (reader_.joinable()) reader_.join();
-    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  }
-  // A process found ended here is reaped: its status is kept for wait().
-  bool running() {
-    if (ended_) return false;
-    const pid_t answer = ::waitpid(pid_, &status_, WNOHANG);
-    ended_ = answer == pid_;
-    return answer == 0;
-  }
-  const std::string& output() const { return output_; }
-
- private:
-  pid_t pid_ = -1;
-  bool waited_ = false;
-  bool ended_ = false;
-  int status_ = 0;
-  std::thread reader_;
-  std::string output_;
+                       const std::vector<std::pair<std::string, std::optional<std::string>>>& env = {})
+      : test_game::GameProcess({.args = args, .env = env, .output = Output::Both}) {}
+  int wait() { return test_game::GameProcess::wait(kBound); }
 };
 
 // A data folder with a saved game of level 17, and a named pipe from which
@@ -516,7 +452,8 @@ TEST_F(SharedFolder, ASecondGameOnTheFolderSaysSoInOneLineAndTouchesNoSave) {
   }
   // Started from a desktop with no display: that there is no window to show
   // is said first, and the folder is not looked at.
-  GameProcess desktop({"--data-dir", data_, "--frames", "3"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  GameProcess desktop({"--data-dir", data_, "--frames", "3"},
+                      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
   EXPECT_EQ(desktop.wait(), 1);
   EXPECT_NE(desktop.output().find("glimmerfall: no window can be shown: "), std::string::npos)
       << desktop.output();
@@ -539,8 +476,8 @@ TEST_F(SharedFolder, TheFolderIsFreeAgainOnceTheGameHoldingItIsKilled) {
   GameProcess first(scriptedRun());
   const int script = scriptPipe(first);
   ASSERT_GE(script, 0) << first.output();
-  ::kill(first.pid(), SIGKILL);
-  EXPECT_EQ(first.wait(), -1);
+  ASSERT_TRUE(first.signal(SIGKILL));
+  EXPECT_EQ(first.wait(), test_game::signalled(SIGKILL));
   ::close(script);
   GameProcess next({"--headless", "--data-dir", data_, "--frames", "3"});
   EXPECT_EQ(next.wait(), 0) << next.output();
@@ -639,7 +576,7 @@ class DesktopBox {
       : x_(x),
         drawn_(drawn),
         game_({"--data-dir", dataDir, "--frames", "3"}, {{"DISPLAY", x_.display()},
-                                                         {"WAYLAND_DISPLAY", ""},
+                                                         {"WAYLAND_DISPLAY", std::nullopt},
                                                          {"SDL_VIDEODRIVER", "x11"},
                                                          {"GLIMMER_BOX_DRAWN", drawn.string()}}) {}
 
@@ -717,7 +654,7 @@ TEST_F(SharedFolder, ASecondGameStartedFromTheDesktopShowsABoxUntilThePlayerClos
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_TRUE(pressed) << "no press reached the box";
-  if (box.game().running()) ::kill(box.game().pid(), SIGKILL);
+  box.game().signal(SIGKILL);
   EXPECT_EQ(box.game().wait(), 3) << box.game().output();
   EXPECT_EQ(box.game().output(), "glimmerfall: another game is running on the data folder " + data_ +
                                      "; this one does not start\n");
@@ -743,9 +680,14 @@ TEST_F(SharedFolder, ABoxEndsOnItsKeysAndOnAQuitSignalAndAKilledOneLeavesTheFold
     int status;
     bool closedByAnother = false;  // `xdotool windowclose`: the window destroyed under the game
   } cases[] = {
-      {"Enter", "Return", 0, 3},         {"keypad Enter", "KP_Enter", 0, 3},   {"Escape", "Escape", 0, 3},
-      {"SIGTERM", nullptr, SIGTERM, 3},  {"SIGINT", nullptr, SIGINT, 3},       {"SIGHUP", nullptr, SIGHUP, 3},
-      {"SIGKILL", nullptr, SIGKILL, -1}, {"windowclose", nullptr, 0, 3, true},
+      {"Enter", "Return", 0, 3},
+      {"keypad Enter", "KP_Enter", 0, 3},
+      {"Escape", "Escape", 0, 3},
+      {"SIGTERM", nullptr, SIGTERM, 3},
+      {"SIGINT", nullptr, SIGINT, 3},
+      {"SIGHUP", nullptr, SIGHUP, 3},
+      {"SIGKILL", nullptr, SIGKILL, test_game::signalled(SIGKILL)},
+      {"windowclose", nullptr, 0, 3, true},
   };
   test_x::Xvfb x("800x600x24");
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
@@ -764,10 +706,10 @@ TEST_F(SharedFolder, ABoxEndsOnItsKeysAndOnAQuitSignalAndAKilledOneLeavesTheFold
     } else if (c.closedByAnother) {
       box.x().run("xdotool windowclose " + id);
     } else {
-      ASSERT_EQ(::kill(box.game().pid(), c.sig), 0);
+      ASSERT_TRUE(box.game().signal(c.sig));
     }
     EXPECT_EQ(box.game().wait(), c.status) << box.game().output();
-    if (c.status >= 0) {
+    if (c.sig != SIGKILL) {
       EXPECT_EQ(box.game().output(), "glimmerfall: another game is running on the data folder " + data_ +
                                          "; this one does not start\n");
     }
@@ -817,20 +759,11 @@ TEST_F(SharedFolder, AStalledLogFileAtTheStartDoesNotKeepTheTitleWaiting) {
 namespace {
 
 // One headless run of the game binary on a fresh data folder, its stderr on
-// `errFd`; its exit status.
+// `errFd`; its exit status (-1 when it still ran at the bound).
 int runHeadless(const std::string& data, int errFd) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(errFd, STDERR_FILENO);
-    ::execl(GLIMMER_BINARY_PATH, GLIMMER_BINARY_PATH, "--headless", "--data-dir", data.c_str(), "--frames",
-            "30", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  test_game::GameProcess game(
+      {.args = {"--headless", "--data-dir", data, "--frames", "30"}, .stderrFd = errFd});
+  return game.wait(kBound);
 }
 
 std::vector<std::string> fileLines(const fs::path& p) {

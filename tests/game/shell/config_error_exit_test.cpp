@@ -16,6 +16,7 @@
 #include "game/masterdata/master_manager.hpp"
 #include "game/shell/game_manager.hpp"
 #include "shell_test_support.hpp"
+#include "support/game_process.hpp"
 
 namespace fs = std::filesystem;
 
@@ -70,16 +71,11 @@ TEST(ConfigErrorExit, TheBinaryExitsWithStatusOneAndTheErrorLine) {
   REQUIRE_GAME_DATA();
   BrokenAssets assets("MstMapConfig.json", "{\"not\": \"rows\"}");
   const fs::path data = fs::path(assets.path()) / "data";
-  const std::string cmd = std::string(GLIMMER_BINARY_PATH) + " --headless --frames 30 --assets " +
-                          assets.path() + " --data-dir " + data.string() + " 2>&1";
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buf[4096];
-  while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = ::pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status)) << out;
-  EXPECT_EQ(WEXITSTATUS(status), EXIT_FAILURE) << out;
+  const test_game::GameRun run = test_game::runGame(
+      {.args = {"--headless", "--frames", "30", "--assets", assets.path(), "--data-dir", data.string()},
+       .output = test_game::Output::Both});
+  const std::string& out = run.output;
+  EXPECT_EQ(run.status, EXIT_FAILURE) << out;
   EXPECT_NE(out.find("MasterManager config error: Config/MstMapConfig: expected an array of rows"),
             std::string::npos)
       << out;

@@ -26,6 +26,7 @@
 #include "engine/platform/preference_store.hpp"
 #include "engine/render/window_placement.hpp"
 #include "shell_test_support.hpp"
+#include "support/game_process.hpp"
 #include "support/xvfb.hpp"
 // Last: the X library's names (None, Status) would shadow the game's.
 #include <X11/Xlib.h>
@@ -74,52 +75,27 @@ class WindowManager {
 // A windowed game on the server, until the test ends it.
 class WindowedGame {
  public:
-  WindowedGame(const test_x::Xvfb& x, const std::string& dataDir) : x_(x) {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      quietOn(x);
-      ::unsetenv("WAYLAND_DISPLAY");
-      ::unsetenv("SDL_VIDEODRIVER");
-      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-      ::execl(GLIMMER_BINARY_PATH, GLIMMER_BINARY_PATH, "--data-dir", dataDir.c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-  ~WindowedGame() {
-    if (pid_ > 0 && status_ == kRunning) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
+  WindowedGame(const test_x::Xvfb& x, const std::string& dataDir)
+      : x_(x), game_({.args = {"--data-dir", dataDir}, .display = x.display()}) {}
   // Its window's id, once it shows; empty when the game ended first.
   std::string window() {
     for (int i = 0; i < 2400; ++i) {
       const std::string ids = x_.run("xdotool search --onlyvisible --classname glimmerfall");
       if (!ids.empty()) return ids.substr(0, ids.find('\n'));
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = status;
-        return {};
-      }
+      if (!game_.running()) return {};
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return {};
   }
   // Ends it as a logout does; its exit status.
   int quit() {
-    if (status_ == kRunning) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, &status_, 0);
-    }
-    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    game_.signal(SIGTERM);
+    return game_.wait(60);
   }
 
  private:
-  static constexpr int kRunning = -12345;
   const test_x::Xvfb& x_;
-  pid_t pid_ = -1;
-  int status_ = kRunning;
+  test_game::GameProcess game_;
 };
 
 eng::SizeI windowSize(const test_x::Xvfb& x, const std::string& id) {

@@ -12,6 +12,7 @@
 #include "engine/app/app_main.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/folder_lock.hpp"
+#include "engine/platform/platform.hpp"
 #include "glimmer_settings.hpp"
 #include "shell_test_support.hpp"
 #include "support/stalled_pipe.hpp"
@@ -54,6 +55,8 @@ TEST(FirstStart, TheTitleShowsAndTheScriptRunsWhileTheDiskIsFrozen) {
     SCOPED_TRACE("start " + std::to_string(start));
     const std::string data = (dir / ("data-" + std::to_string(start))).string();
     eng::folder_lock::resetForTests();
+    // Each start is a process of its own, as the binary is.
+    eng::Platform::resetForTests();
     eng::file_io::injectFault(eng::file_io::Fault::Stall);
     StallWatchdog watchdog(
         [](const std::function<bool()>&) { eng::file_io::injectFault(eng::file_io::Fault::None); });

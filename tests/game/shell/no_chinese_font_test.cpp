@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "support/game_process.hpp"
 #include "support/xvfb.hpp"
 
 namespace fs = std::filesystem;
@@ -48,28 +49,16 @@ TEST(NoChineseFont, TheBoxSaysWhyAndWhatToInstallAndTheGamePlaysOn) {
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
 
   const fs::path output = dir / "output.txt";
-  const pid_t game = ::fork();
-  if (game == 0) {
-    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(out, STDERR_FILENO);
-    ::setenv("DISPLAY", x.display().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
-    ::setenv("GLIMMER_BOX_DRAWN", drawn.c_str(), 1);
-    const std::string data = (dir / "data").string();
-    ::execl(GLIMMER_BINARY_PATH, GLIMMER_BINARY_PATH, "--data-dir", data.c_str(), "--frames", "3",
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ASSERT_GT(game, 0);
-  int status = 0;
-  bool ended = false;
-  const auto running = [&] {
-    if (!ended) ended = ::waitpid(game, &status, WNOHANG) == game;
-    return !ended;
-  };
+  const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(out, 0);
+  test_game::GameProcess game({.args = {"--data-dir", (dir / "data").string(), "--frames", "3"},
+                               .env = {{"SDL_VIDEODRIVER", "x11"},
+                                       {"FONTCONFIG_FILE", (dir / "fonts.conf").string()},
+                                       {"GLIMMER_BOX_DRAWN", drawn.string()}},
+                               .display = x.display(),
+                               .outputFd = out});
+  ::close(out);
+  const auto running = [&] { return game.running(); };
   // The box, once drawn.
   std::string id;
   for (int i = 0; i < 2400 && id.empty() && running(); ++i) {
@@ -110,13 +99,12 @@ TEST(NoChineseFont, TheBoxSaysWhyAndWhatToInstallAndTheGamePlaysOn) {
     x.run("xdotool mousemove --window " + id + " 10 10 key Return");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  if (running()) {
-    ::kill(game, SIGKILL);
-    ::waitpid(game, &status, 0);
-  }
-  const std::string out = readFile(output);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-  EXPECT_NE(out.find("text: fontconfig offers no scalable font for Chinese text"), std::string::npos) << out;
+  game.signal(SIGKILL);
+  const int status = game.wait(60);
+  const std::string said = readFile(output);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_NE(said.find("text: fontconfig offers no scalable font for Chinese text"), std::string::npos)
+      << said;
   fs::remove_all(dir);
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/app/app_main.hpp"
 #include "engine/platform/folder_lock.hpp"
+#include "engine/platform/platform.hpp"
 #include "shell_test_support.hpp"
 
 namespace fs = std::filesystem;
@@ -94,12 +95,17 @@ TEST(OddFiles, APipeASocketALinkToADeviceOrAHugeFileAtAnyOfTheGamesNamesLetsTheT
       fs::create_directories(data);
       ASSERT_TRUE(make(o.odd, data / name));
       eng::folder_lock::resetForTests();
+      // Each start is a process of its own, as the binary is.
+      eng::Platform::resetForTests();
       std::ostringstream out;
       std::streambuf* old = std::cout.rdbuf(out.rdbuf());
+      // The checkout's assets by their absolute path: a build folder outside
+      // the checkout has none beside its test binaries.
       std::string a0 = "glimmerfall", a1 = "--headless", a2 = "--data-dir", a3 = data.string(),
-                  a4 = "--script", a5 = script;
-      char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
-      const int rc = eng::runApp(6, argv);
+                  a4 = "--script", a5 = script,
+                  a6 = std::string("--assets=") + GLIMMER_SOURCE_DIR + "/assets";
+      char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), a6.data(), nullptr};
+      const int rc = eng::runApp(7, argv);
       std::cout.rdbuf(old);
       EXPECT_EQ(rc, 0);
       EXPECT_EQ(out.str(), answers);

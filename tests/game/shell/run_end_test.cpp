@@ -27,6 +27,7 @@
 #include "game/shell/game_clock.hpp"
 #include "game/shell/singleton.hpp"
 #include "shell_test_support.hpp"
+#include "support/game_process.hpp"
 #include "support/xvfb.hpp"
 
 namespace fs = std::filesystem;
@@ -94,79 +95,8 @@ struct UnmakeableFolder {
   std::string data;
 };
 
-struct Launch {
-  std::vector<std::string> args;
-  std::vector<std::pair<std::string, std::optional<std::string>>> env;  // nullopt: unset
-  std::vector<int> closed;                                              // descriptors the game starts without
-  std::string stderrFile;                                               // empty: /dev/null (unless closed)
-  int outputFd = -1;  // stdout and stderr both, as `2>&1 |` gives them
-};
-
-// The game binary in a process of its own, ended (SIGKILL) if still running
-// when the test lets go of it.
-class Game {
- public:
-  explicit Game(const Launch& l) {
-    started_ = Clock::now();
-    pid_ = ::fork();
-    if (pid_ != 0) return;
-    for (const auto& [name, value] : l.env) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-    const int out = ::open("/dev/null", O_WRONLY);
-    ::dup2(out, STDOUT_FILENO);
-    const int err =
-        l.stderrFile.empty() ? out : ::open(l.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(err, STDERR_FILENO);
-    if (l.outputFd >= 0) {
-      ::dup2(l.outputFd, STDOUT_FILENO);
-      ::dup2(l.outputFd, STDERR_FILENO);
-    }
-    for (int fd : l.closed) ::close(fd);
-    std::vector<char*> argv{const_cast<char*>(GLIMMER_BINARY_PATH)};
-    for (const std::string& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(GLIMMER_BINARY_PATH, argv.data());
-    ::_exit(127);
-  }
-  ~Game() {
-    if (!done_) {
-      ::kill(pid_, SIGKILL);
-      wait(60);
-    }
-  }
-  pid_t pid() const { return pid_; }
-  bool running() {
-    if (done_) return false;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
-    finish(status);
-    return false;
-  }
-  // The exit status; 128 + the signal for a process a signal ended; -1 when
-  // it still runs after `seconds`.
-  int wait(double seconds) {
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    while (running() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done_ ? status_ : -1;
-  }
-  double secondsTaken() const { return std::chrono::duration<double>(ended_ - started_).count(); }
-
- private:
-  void finish(int status) {
-    done_ = true;
-    ended_ = Clock::now();
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  pid_t pid_ = -1;
-  bool done_ = false;
-  int status_ = -1;
-  Clock::time_point started_, ended_;
-};
+using test_game::GameLaunch;
+using Game = test_game::GameProcess;
 
 // Waits until the game has entered the lobby and saved there.
 bool waitForLobbySave(Game& game, const Scratch& s, double seconds) {
@@ -219,14 +149,6 @@ void expectQuitSaveAfter(const std::string& log, const std::string& after) {
   EXPECT_GT(log.find(kQuitSaveWritten), began) << log;
 }
 
-// A window run of the game on that X server.
-std::vector<std::pair<std::string, std::optional<std::string>>> onDisplay(const std::string& display) {
-  return {{"DISPLAY", display},
-          {"WAYLAND_DISPLAY", std::nullopt},
-          {"SDL_VIDEODRIVER", std::nullopt},
-          {"SDL_AUDIODRIVER", "dummy"}};
-}
-
 TEST(RunEnd, AQuitSignalMakesTheQuitSaveAndEndsWithStatusZero) {
   REQUIRE_GAME_DATA();
   const struct {
@@ -236,13 +158,11 @@ TEST(RunEnd, AQuitSignalMakesTheQuitSaveAndEndsWithStatusZero) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Scratch s(std::string("signal-") + c.name);
-    Game game({{"--headless", "--data-dir", s.data(), "--script", s.lobbyScript()},
-               {},
-               {},
-               (s / "stderr").string()});
+    Game game({.args = {"--headless", "--data-dir", s.data(), "--script", s.lobbyScript()},
+               .stderrFile = s / "stderr"});
     ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log();
     const auto signalled = fileClockNow();
-    ASSERT_EQ(::kill(game.pid(), c.sig), 0);
+    ASSERT_TRUE(game.signal(c.sig));
     EXPECT_EQ(game.wait(30), 0);
     const std::string log = s.log();
     EXPECT_EQ(countOf(log, std::string(c.name) + ": the game saves and quits"), 1) << log;
@@ -265,10 +185,9 @@ TEST(RunEnd, ALostDisplayMakesTheQuitSaveAndEndsWithStatusOne) {
   test_x::Xvfb server("1280x1024x24");
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
 
-  Game game({{"--data-dir", s.data(), "--script", s.lobbyScript()},
-             onDisplay(server.display()),
-             {},
-             (s / "stderr").string()});
+  Game game({.args = {"--data-dir", s.data(), "--script", s.lobbyScript()},
+             .display = server.display(),
+             .stderrFile = s / "stderr"});
   const bool inLobby = waitForLobbySave(game, s, 60);
   const auto stopped = fileClockNow();
   server.stop(SIGKILL);
@@ -294,10 +213,9 @@ TEST(RunEnd, AWindowDestroyedByAnotherProgramMakesTheQuitSaveAndEndsWithStatusOn
   Scratch s("destroyed");
   test_x::Xvfb server("1280x1024x24");
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  Game game({{"--data-dir", s.data(), "--script", s.lobbyScript()},
-             onDisplay(server.display()),
-             {},
-             (s / "stderr").string()});
+  Game game({.args = {"--data-dir", s.data(), "--script", s.lobbyScript()},
+             .display = server.display(),
+             .stderrFile = s / "stderr"});
   ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log() << readAll(s / "stderr");
   const std::string xdotool = "DISPLAY=" + server.display() + " xdotool ";
   std::istringstream ids(server.run("xdotool search --pid " + std::to_string(game.pid())));
@@ -336,14 +254,14 @@ TEST(RunEnd, SignalsSentTogetherAreOneRequestToQuit) {
     Scratch s("pair");
     // A window run (on the driver asked for by name, so that no display is
     // needed), paced as a player's.
-    Game game({{"--data-dir", s.data(), "--script", s.lobbyScript()},
-               {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}},
-               {},
-               (s / "stderr").string()});
+    Game game(
+        {.args = {"--data-dir", s.data(), "--script", s.lobbyScript()},
+         .env = {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}},
+         .stderrFile = s / "stderr"});
     ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log() << readAll(s / "stderr");
     for (size_t i = 0; i < c.signals.size(); ++i) {
       if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      ASSERT_EQ(::kill(game.pid(), c.signals[i]), 0);
+      ASSERT_TRUE(game.signal(c.signals[i]));
     }
     EXPECT_EQ(game.wait(30), 0) << readAll(s / "stderr");
     const std::string log = s.log();
@@ -366,8 +284,8 @@ TEST(RunEnd, TheSameSignalAgainEndsAGameWhoseFrameDoesNotReturn) {
   const fs::path script = s / "stuck.txt";
   std::ofstream(script)
       << "frames 60\npress @UIStart/ContentRoot/StartGameBtn\nseconds 12\nstall 10\nseconds 100000\n";
-  Game game(
-      {{"--headless", "--data-dir", s.data(), "--script", script.string()}, {}, {}, (s / "stderr").string()});
+  Game game({.args = {"--headless", "--data-dir", s.data(), "--script", script.string()},
+             .stderrFile = s / "stderr"});
   const auto until = Clock::now() + std::chrono::seconds(60);
   while (game.running() && Clock::now() < until &&
          s.log().find("stall: this frame is held") == std::string::npos)
@@ -383,11 +301,11 @@ TEST(RunEnd, TheSameSignalAgainEndsAGameWhoseFrameDoesNotReturn) {
   }
   const std::optional<int> before = savedAt(s.data());
   ASSERT_TRUE(before.has_value()) << s.log();
-  ASSERT_EQ(::kill(game.pid(), SIGINT), 0);
+  ASSERT_TRUE(game.signal(SIGINT));
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   ASSERT_TRUE(game.running()) << "one request waits for the frame loop for a while";
   const auto again = Clock::now();
-  ASSERT_EQ(::kill(game.pid(), SIGINT), 0);
+  ASSERT_TRUE(game.signal(SIGINT));
   EXPECT_EQ(game.wait(5), 128 + SIGINT);
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - again).count(), 1.0) << "at once";
   const std::string log = s.log();
@@ -436,7 +354,7 @@ TEST(RunEnd, AReaderOfTheOutputThatGoesAwayEndsNothing) {
   Scratch s("reader-gone");
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
-  Launch launch{{"--headless", "--data-dir", s.data(), "--script", s.lobbyScript()}, {}, {}, {}};
+  GameLaunch launch{.args = {"--headless", "--data-dir", s.data(), "--script", s.lobbyScript()}};
   launch.outputFd = fds[1];
   // The game keeps no reading end of its own.
   launch.closed = {fds[0]};
@@ -448,7 +366,7 @@ TEST(RunEnd, AReaderOfTheOutputThatGoesAwayEndsNothing) {
   ::close(fds[0]);
   EXPECT_FALSE(first.empty());
   ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log();
-  ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+  ASSERT_TRUE(game.signal(SIGTERM));
   EXPECT_EQ(game.wait(30), 0);
   expectQuitSaveAfter(s.log(), "SIGTERM: the game saves and quits");
   EXPECT_TRUE(savedAt(s.data()).has_value());
@@ -474,14 +392,14 @@ TEST(RunEnd, AWindowRunWithNoWindowToShowSaysSoAndLeavesTheFolderFree) {
       env.emplace_back(name, std::nullopt);
     // As in a desktop session: without it the Wayland library prints a line of its own.
     env.emplace_back("XDG_RUNTIME_DIR", (s / "").string());
-    Game game({{"--data-dir", s.data(), "--frames", "600"}, env, {}, (s / "stderr").string()});
+    Game game({.args = {"--data-dir", s.data(), "--frames", "600"}, .env = env, .stderrFile = s / "stderr"});
     EXPECT_EQ(game.wait(10), 1);
     EXPECT_LT(game.secondsTaken(), 2.0);
     const std::string err = readAll(s / "stderr");
     EXPECT_EQ(countOf(err, "\n"), 1) << err;
     EXPECT_NE(err.find(c.cause), std::string::npos) << err;
     EXPECT_NE(err.find("start with --headless"), std::string::npos) << err;
-    Game headless({{"--headless", "--data-dir", s.data(), "--frames", "5"}, {}, {}, {}});
+    Game headless({.args = {"--headless", "--data-dir", s.data(), "--frames", "5"}});
     EXPECT_EQ(headless.wait(30), 0) << "the folder is free for the next start";
   }
 }
@@ -490,10 +408,10 @@ TEST(RunEnd, AWindowRunWithNoWindowToShowSaysSoAndLeavesTheFolderFree) {
 TEST(RunEnd, AWindowOnADriverAskedForByNameRuns) {
   REQUIRE_GAME_DATA();
   Scratch s("asked");
-  Game game({{"--data-dir", s.data(), "--frames", "5"},
-             {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}},
-             {},
-             (s / "stderr").string()});
+  Game game(
+      {.args = {"--data-dir", s.data(), "--frames", "5"},
+       .env = {{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}},
+       .stderrFile = s / "stderr"});
   EXPECT_EQ(game.wait(60), 0) << readAll(s / "stderr");
 }
 
@@ -521,7 +439,7 @@ TEST(RunEnd, AnAssetsFolderNamedWithoutScenesEndsTheStartNamingIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Game game({c.args, c.env, {}, (s / "stderr").string()});
+    Game game({.args = c.args, .env = c.env, .stderrFile = s / "stderr"});
     EXPECT_EQ(game.wait(30), 1);
     EXPECT_EQ(readAll(s / "stderr"), c.line);
     EXPECT_FALSE(fs::exists(s.data())) << "the data folder is not touched";
@@ -537,14 +455,14 @@ TEST(RunEnd, ADataFolderThatCannotBeMadeWhereNothingWasPlaysOnUnsaved) {
   const bool root = folder.root;
   const std::string& data = folder.data;
   Game game(
-      {{"--headless", "--data-dir", data, "--script", s.lobbyScript()}, {}, {}, (s / "stderr").string()});
+      {.args = {"--headless", "--data-dir", data, "--script", s.lobbyScript()}, .stderrFile = s / "stderr"});
   // The lobby reached, with its saves failing.
   const auto until = Clock::now() + std::chrono::seconds(60);
   while (game.running() && Clock::now() < until &&
          readAll(s / "stderr").find("LobbyScene onEnter") == std::string::npos)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(game.running()) << readAll(s / "stderr");
-  ::kill(game.pid(), SIGTERM);
+  game.signal(SIGTERM);
   EXPECT_EQ(game.wait(30), 0);
   const std::string err = readAll(s / "stderr");
   EXPECT_EQ(countOf(err, "data folder: " + data + " cannot be made (" +
@@ -572,9 +490,10 @@ TEST(RunEnd, AfterABoxClosedByAnotherProgramTheGameWindowKeepsItsNamesWhole) {
   const std::string& data = folder.data;
   test_x::Xvfb server("1280x1024x24");
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  auto env = onDisplay(server.display());
-  env.push_back({"GLIMMER_BOX_DRAWN", (s / "box.txt").string()});
-  Game game({{"--data-dir", data}, env, {}, (s / "stderr").string()});
+  Game game({.args = {"--data-dir", data},
+             .env = {{"GLIMMER_BOX_DRAWN", (s / "box.txt").string()}},
+             .display = server.display(),
+             .stderrFile = s / "stderr"});
   const std::string pid = std::to_string(game.pid());
   auto windows = [&] { return server.run("xdotool search --pid " + pid); };
   std::string box;
@@ -601,7 +520,7 @@ TEST(RunEnd, AfterABoxClosedByAnotherProgramTheGameWindowKeepsItsNamesWhole) {
   ASSERT_FALSE(window.empty()) << readAll(s / "stderr");
   const std::string name = server.run("xprop -id " + window + " WM_NAME WM_ICON_NAME");
   EXPECT_EQ(name, "WM_NAME(UTF8_STRING) = \"微光之境\"\nWM_ICON_NAME(UTF8_STRING) = \"微光之境\"\n");
-  ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+  ASSERT_TRUE(game.signal(SIGTERM));
   EXPECT_EQ(game.wait(30), 0) << readAll(s / "stderr");
   const std::string err = readAll(s / "stderr");
   EXPECT_EQ(countOf(err, data), 1) << "one line for the one cause\n" << err;
@@ -743,11 +662,8 @@ TEST(RunEnd, AMissingTemplateOfTheFirstScreensEndsTheRunNamingTheFile) {
     fs::copy(fs::path(GLIMMER_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
     ASSERT_TRUE(fs::remove(assets / c.file));
     std::ofstream(s / "script.txt") << "frames 60\npress @UIStart/ContentRoot/StartGameBtn\nseconds 10\n";
-    Game game({{"--headless", "--assets", assets.string(), "--data-dir", s.data(), "--script",
-                (s / "script.txt").string()},
-               {},
-               {},
-               {}});
+    Game game({.args = {"--headless", "--assets", assets.string(), "--data-dir", s.data(), "--script",
+                        (s / "script.txt").string()}});
     EXPECT_EQ(game.wait(120), c.status);
     std::string line = c.line;
     if (const size_t at = line.find("{assets}"); at != std::string::npos)
@@ -767,12 +683,11 @@ TEST(RunEnd, LogLinesReachTheLogFileAndNoOtherFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Scratch s("descriptors");
-    Game game({{"--headless", "--data-dir", s.data(), "--script", s.lobbyScript()},
-               {},
-               c.closed,
-               (s / "stderr").string()});
+    Game game({.args = {"--headless", "--data-dir", s.data(), "--script", s.lobbyScript()},
+               .stderrFile = s / "stderr",
+               .closed = c.closed});
     ASSERT_TRUE(waitForLobbySave(game, s, 60)) << s.log();
-    ::kill(game.pid(), SIGTERM);
+    game.signal(SIGTERM);
     EXPECT_EQ(game.wait(30), 0);
     const std::string log = s.log();
     for (const auto& e : fs::recursive_directory_iterator(s.data())) {
