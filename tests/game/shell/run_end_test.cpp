@@ -599,8 +599,8 @@ TEST(RunEnd, AQuitAfterABoxClosedByAnotherProgramUnderAWindowManagerEndsClean) {
       ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
       test_x::WindowManager wm(server);
       ASSERT_TRUE(wm.running());
-      auto env = onDisplay(server.display());
-      env.push_back({"GLIMMER_BOX_DRAWN", (s / "box.txt").string()});
+      std::vector<std::pair<std::string, std::optional<std::string>>> env = {
+          {"GLIMMER_BOX_DRAWN", (s / "box.txt").string()}};
       std::optional<UnwritableFolder> folder;
       if (c.kind == BoxKind::NoChineseFont) {
         for (auto& e : onlyDejaVu(s)) env.push_back(e);
@@ -608,7 +608,10 @@ TEST(RunEnd, AQuitAfterABoxClosedByAnotherProgramUnderAWindowManagerEndsClean) {
         folder.emplace(s);
         if (!folder->made) GTEST_SKIP() << "no folder that cannot be written here (chattr +i refused)";
       }
-      Game game({{"--data-dir", s.data()}, env, {}, (s / "stderr").string()});
+      Game game({.args = {"--data-dir", s.data()},
+                 .env = env,
+                 .display = server.display(),
+                 .stderrFile = s / "stderr"});
       const std::string pid = std::to_string(game.pid());
       std::string box;
       for (int i = 0; i < 2400 && game.running() && box.empty(); ++i) {
