@@ -47,11 +47,14 @@ extern char** environ;
 namespace test_game {
 
 // Where the run's stdout and stderr go (stderr always to `stderrFile` when
-// one is named, except with `Both` and `outputFd`).
+// one is named, except with `Both`, `outputFd` and `stderrFd`). A descriptor
+// named in the launch (`outputFd`, `stdoutFd`, `stderrFd`) stands in for
+// what `output` says of that stream.
 enum class Output {
   None,    // stdout to /dev/null
   Stdout,  // stdout read into GameProcess::output(), as `$(glimmerfall ... 2>/dev/null)`
-  Both,    // stdout and stderr read into output() together, as `2>&1 |`
+  Both,    // stdout and stderr read into output() together, as `2>&1 |`; with
+           // `stdoutFd` only stderr is read, as `2>&1 >/dev/full |`
 };
 
 struct GameLaunch {
@@ -69,6 +72,7 @@ struct GameLaunch {
   Output output = Output::None;
   int outputFd = -1;             // when >= 0: stdout and stderr both onto this descriptor
   int stderrFd = -1;             // when >= 0: stderr onto this descriptor (a pipe the test holds)
+  int stdoutFd = -1;             // when >= 0: stdout onto this descriptor (a full device)
   std::vector<int> closed = {};  // descriptors the game starts without (0, 1, 2 included)
   // Descriptors handed over: the test's `first` becomes the game's `second`
   // (a pipe at a number the game reads, as a shell's `3<&0` would).
@@ -102,6 +106,7 @@ class GameProcess {
     int out = reading ? fds[1] : null;
     if (l.output == Output::Both && reading) err = fds[1];
     if (l.stderrFd >= 0) err = l.stderrFd;
+    if (l.stdoutFd >= 0) out = l.stdoutFd;
     if (l.outputFd >= 0) out = err = l.outputFd;
 
     pid_ = ::fork();

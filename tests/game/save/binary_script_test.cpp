@@ -6,13 +6,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -162,21 +159,11 @@ TEST(GameBinary, AReplayGivesTheSameSaveWheneverAndWhereverItRuns) {
   EXPECT_EQ(unpaidRun->exp, paid->exp);
 }
 
-// The status of a shell command line and what it printed on the pipe.
-struct Ended {
-  int status = -1;
-  std::string out;
-};
-
-Ended runShell(const std::string& command) {
-  Ended ended;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return ended;
-  std::array<char, 4096> buf;
-  while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) ended.out.append(buf.data(), n);
-  const int status = ::pclose(pipe);
-  ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return ended;
+// A run's arguments as a line, for a failure's message.
+std::string shown(const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& a : args) line += (line.empty() ? "" : " ") + (a.empty() ? "''" : a);
+  return line;
 }
 
 // A run is a replay only when it says so with --start-time, which comes with
@@ -187,19 +174,21 @@ TEST(GameBinary, OnlyAStartTimeMakesAReplayAndOtherRunsKeepTheDevicesZone) {
   const fs::path dir = fs::temp_directory_path() / ("glimmer-replay-zone-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const std::string binary = GLIMMER_BINARY_PATH;
   struct Refused {
-    const char* args;
+    std::vector<std::string> args;
     const char* line;
   } refused[] = {
-      {" --headless --start-time 1800000000", "glimmerfall: --start-time needs --seed and --dt\n"},
-      {" --headless --seed 7 --start-time 1800000000", "glimmerfall: --start-time needs --dt\n"},
-      {" --headless --dt 0.0625 --start-time 1800000000", "glimmerfall: --start-time needs --seed\n"},
+      {{"--headless", "--start-time", "1800000000"}, "glimmerfall: --start-time needs --seed and --dt\n"},
+      {{"--headless", "--seed", "7", "--start-time", "1800000000"}, "glimmerfall: --start-time needs --dt\n"},
+      {{"--headless", "--dt", "0.0625", "--start-time", "1800000000"},
+       "glimmerfall: --start-time needs --seed\n"},
   };
-  for (const Refused& r : refused) {
-    const Ended ended = runShell(binary + r.args + " --data-dir " + (dir / "unused").string() + " 2>&1");
-    EXPECT_EQ(ended.status, 2) << r.args;
-    EXPECT_EQ(ended.out, std::string(r.line) + "Try 'glimmerfall --help' for more information.\n") << r.args;
+  for (Refused& r : refused) {
+    r.args.insert(r.args.end(), {"--data-dir", (dir / "unused").string()});
+    const test_game::GameRun ended = test_game::runGame({.args = r.args, .output = Output::Both}, kBound);
+    EXPECT_EQ(ended.status, 2) << shown(r.args);
+    EXPECT_EQ(ended.output, std::string(r.line) + "Try 'glimmerfall --help' for more information.\n")
+        << shown(r.args);
   }
   EXPECT_FALSE(fs::exists(dir / "unused")) << "a refused run touched its data folder";
 
@@ -213,25 +202,27 @@ TEST(GameBinary, OnlyAStartTimeMakesAReplayAndOtherRunsKeepTheDevicesZone) {
                                        "text @UIHistoryRecord/ContentRoot/CreateTime/CreateTime\n";
   struct Run {
     const char* zone;
-    const char* start;
+    const char* start;  // empty: no --start-time
     const char* date;
   } runs[] = {
       {"America/New_York", "", "1969年12月31日"},
       {"Asia/Shanghai", "", "1970年1月1日"},
-      {"America/New_York", " --start-time 1800000000", "1970年1月1日"},
+      {"America/New_York", "1800000000", "1970年1月1日"},
   };
   int n = 0;
   for (const Run& run : runs) {
-    SCOPED_TRACE(std::string(run.zone) + run.start);
-    const Ended ended =
-        runShell("TZ=" + std::string(run.zone) + " " + binary + " --headless --seed 7 --dt 0.0625" +
-                 run.start + " --data-dir " + (dir / ("data" + std::to_string(n++))).string() + " --script " +
-                 (dir / "script.txt").string() + " 2>/dev/null");
-    EXPECT_EQ(ended.status, 0) << ended.out;
-    EXPECT_NE(
-        ended.out.find("text @UIHistoryRecord/ContentRoot/CreateTime/CreateTime = " + std::string(run.date)),
-        std::string::npos)
-        << ended.out;
+    SCOPED_TRACE(std::string(run.zone) + " " + run.start);
+    std::vector<std::string> args = {"--headless", "--seed", "7", "--dt", "0.0625"};
+    if (*run.start) args.insert(args.end(), {"--start-time", run.start});
+    args.insert(args.end(), {"--data-dir", (dir / ("data" + std::to_string(n++))).string(), "--script",
+                             (dir / "script.txt").string()});
+    const test_game::GameRun ended =
+        test_game::runGame({.args = args, .env = {{"TZ", run.zone}}, .output = Output::Stdout}, kBound);
+    EXPECT_EQ(ended.status, 0) << ended.output;
+    EXPECT_NE(ended.output.find("text @UIHistoryRecord/ContentRoot/CreateTime/CreateTime = " +
+                                std::string(run.date)),
+              std::string::npos)
+        << ended.output;
   }
   fs::remove_all(dir);
 }
@@ -244,13 +235,16 @@ TEST(GameBinary, AReplayOfAKnownLengthEndsAtTheLastSecondTheSavesTimesHold) {
   const fs::path dir = fs::temp_directory_path() / ("glimmer-replay-top-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const std::string replay = std::string(GLIMMER_BINARY_PATH) + " --headless --seed 7 --dt 0.5";
-  const Ended past = runShell(replay + " --seconds 14 --start-time 2147483634 --data-dir " +
-                              (dir / "past").string() + " 2>&1");
+  const std::vector<std::string> replay = {"--headless", "--seed", "7", "--dt", "0.5"};
+  std::vector<std::string> pastArgs = replay;
+  pastArgs.insert(pastArgs.end(),
+                  {"--seconds", "14", "--start-time", "2147483634", "--data-dir", (dir / "past").string()});
+  const test_game::GameRun past = test_game::runGame({.args = pastArgs, .output = Output::Both}, kBound);
   EXPECT_EQ(past.status, 2);
-  EXPECT_NE(past.out.find("--start-time 2147483634 with a run of 14 s passes 2147483647"), std::string::npos)
-      << past.out;
-  EXPECT_NE(past.out.find("this run starts at most at 2147483633"), std::string::npos) << past.out;
+  EXPECT_NE(past.output.find("--start-time 2147483634 with a run of 14 s passes 2147483647"),
+            std::string::npos)
+      << past.output;
+  EXPECT_NE(past.output.find("this run starts at most at 2147483633"), std::string::npos) << past.output;
   EXPECT_FALSE(fs::exists(dir / "past"));
   // The same 28 frames of 0.5 s in a script: the game's clock is the one the
   // bound counts, and the times saved stay within 32 bits; a script's run
@@ -263,12 +257,14 @@ TEST(GameBinary, AReplayOfAKnownLengthEndsAtTheLastSecondTheSavesTimesHold) {
   } runs[] = {{"2147483633", 2147483633, 2147483647}, {"2147483647", -2147483648LL, -2147483648LL + 13}};
   for (const Run& run : runs) {
     SCOPED_TRACE(run.start);
-    const Ended ended =
-        runShell(replay + " --start-time " + run.start + " --data-dir " + (dir / run.start).string() +
-                 " --script " + (dir / "script.txt").string() + " 2>/dev/null");
-    EXPECT_EQ(ended.status, 0) << ended.out;
+    std::vector<std::string> args = replay;
+    args.insert(args.end(), {"--start-time", run.start, "--data-dir", (dir / run.start).string(), "--script",
+                             (dir / "script.txt").string()});
+    const test_game::GameRun ended = test_game::runGame({.args = args, .output = Output::Stdout}, kBound);
+    EXPECT_EQ(ended.status, 0) << ended.output;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(ended.out, m, std::regex(R"("last_save_time":(-?\d+),)"))) << ended.out;
+    ASSERT_TRUE(std::regex_search(ended.output, m, std::regex(R"("last_save_time":(-?\d+),)")))
+        << ended.output;
     const long long saved = std::stoll(m[1].str());
     EXPECT_GE(saved, run.least);
     EXPECT_LE(saved, run.most);
@@ -289,10 +285,12 @@ TEST(GameBinary, EachSeedIsItsOwnRun) {
   for (const char* seed : {"9007199254740992", "9007199254740993", "18446744073709551615"}) {
     SCOPED_TRACE(seed);
     const fs::path data = dir / seed;
-    const Ended ended = runShell(std::string(GLIMMER_BINARY_PATH) + " --headless --seed " + seed +
-                                 " --dt 0.0625 --start-time 1800000000 --data-dir " + data.string() +
-                                 " --script " + (dir / "script.txt").string() + " 2>&1");
-    EXPECT_EQ(ended.status, 0) << ended.out;
+    const test_game::GameRun ended = test_game::runGame(
+        {.args = {"--headless", "--seed", seed, "--dt", "0.0625", "--start-time", "1800000000", "--data-dir",
+                  data.string(), "--script", (dir / "script.txt").string()},
+         .output = Output::Both},
+        kBound);
+    EXPECT_EQ(ended.status, 0) << ended.output;
     saves.push_back(fileText(data / GameConst::SavePath));
     EXPECT_FALSE(saves.back().empty());
   }
@@ -305,41 +303,47 @@ TEST(GameBinary, EachSeedIsItsOwnRun) {
 // --help and --version whose text cannot be written say so and fail; an
 // empty value and a word after "--" are refused before anything runs.
 TEST(GameBinary, TheHelpIntoAFullDeviceFailsAndAnEmptyValueIsRefused) {
-  const std::string binary = GLIMMER_BINARY_PATH;
   const bool haveFull = fs::exists("/dev/full");
-  for (const char* asked : {" --help", " --version", " -h"}) {
+  for (const char* asked : {"--help", "--version", "-h"}) {
     SCOPED_TRACE(asked);
     if (haveFull) {
-      const Ended full = runShell(binary + asked + " 2>&1 >/dev/full");
-      EXPECT_EQ(full.status, 1);
-      EXPECT_EQ(full.out, "glimmerfall: write error: No space left on device\n");
+      const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(full, 0);
+      // stdout onto the full device, stderr read.
+      const test_game::GameRun ran =
+          test_game::runGame({.args = {asked}, .output = Output::Both, .stdoutFd = full}, kBound);
+      ::close(full);
+      EXPECT_EQ(ran.status, 1);
+      EXPECT_EQ(ran.output, "glimmerfall: write error: No space left on device\n");
     }
-    const Ended written = runShell(binary + asked + " 2>/dev/null");
+    const test_game::GameRun written =
+        test_game::runGame({.args = {asked}, .output = Output::Stdout}, kBound);
     EXPECT_EQ(written.status, 0);
-    EXPECT_FALSE(written.out.empty());
+    EXPECT_FALSE(written.output.empty());
   }
   const fs::path dir = fs::temp_directory_path() / ("glimmer-empty-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   struct Refused {
-    std::string args;
+    std::vector<std::string> args;
     std::string line;
   } refused[] = {
-      {" --data-dir= --headless", "glimmerfall: option '--data-dir' requires a non-empty argument\n"},
-      {" --headless --data-dir " + dir.string() + " --screenshot=",
+      {{"--data-dir=", "--headless"}, "glimmerfall: option '--data-dir' requires a non-empty argument\n"},
+      {{"--headless", "--data-dir", dir.string(), "--screenshot="},
        "glimmerfall: option '--screenshot' requires a non-empty argument\n"},
-      {" --headless --data-dir " + dir.string() + " --server ''",
+      {{"--headless", "--data-dir", dir.string(), "--server", ""},
        "glimmerfall: option '--server' requires a non-empty argument\n"},
-      {" --headless --data-dir " + dir.string() + " -- --frames 1",
+      {{"--headless", "--data-dir", dir.string(), "--", "--frames", "1"},
        "glimmerfall: unexpected argument '--frames'\n"},
   };
   for (const Refused& r : refused) {
-    const Ended ended = runShell(binary + r.args + " 2>&1");
-    EXPECT_EQ(ended.status, 2) << r.args;
-    EXPECT_EQ(ended.out, r.line + "Try 'glimmerfall --help' for more information.\n") << r.args;
+    const test_game::GameRun ended = test_game::runGame({.args = r.args, .output = Output::Both}, kBound);
+    EXPECT_EQ(ended.status, 2) << shown(r.args);
+    EXPECT_EQ(ended.output, r.line + "Try 'glimmerfall --help' for more information.\n") << shown(r.args);
   }
   EXPECT_FALSE(fs::exists(dir)) << "a refused run touched its data folder";
-  const Ended ended =
-      runShell(binary + " --headless --frames 1 --data-dir " + dir.string() + " -- 2>/dev/null");
+  const test_game::GameRun ended = test_game::runGame(
+      {.args = {"--headless", "--frames", "1", "--data-dir", dir.string(), "--"}, .output = Output::Stdout},
+      kBound);
   EXPECT_EQ(ended.status, 0) << "\"--\" alone ends the options";
   fs::remove_all(dir);
 }

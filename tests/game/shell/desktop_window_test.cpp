@@ -6,10 +6,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,9 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/preference_store.hpp"
@@ -35,42 +36,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// In a child about to run a program on `x`: its output goes nowhere.
-void quietOn(const test_x::Xvfb& x) {
-  const int quiet = ::open("/dev/null", O_WRONLY);
-  ::dup2(quiet, STDOUT_FILENO);
-  ::dup2(quiet, STDERR_FILENO);
-  ::setenv("DISPLAY", x.display().c_str(), 1);
-}
-
-// A window manager on the server, as on a player's desktop: it frames and
-// places new windows, which a bare server does not.
-class WindowManager {
- public:
-  explicit WindowManager(const test_x::Xvfb& x) {
-    if (!test_x::haveTools("openbox")) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      quietOn(x);
-      ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    // It is running once it has taken the root window's redirection.
-    for (int i = 0;
-         i < 400 && x.run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  ~WindowManager() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  bool running() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // A windowed game on the server, until the test ends it.
 class WindowedGame {
@@ -181,46 +146,36 @@ bool savePng(const Grab& g, const std::string& path) {
 }
 
 // A game replaying a script in a window (--seed, --dt, --start-time), its
-// output read line by line as the script runs.
+// output read line by line as the script runs; its stderr in `stderrFile`.
 class ReplayGame {
  public:
-  ReplayGame(const test_x::Xvfb& x, const std::string& dataDir, const std::string& script, bool shortcuts)
-      : x_(x) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(fds[1], STDOUT_FILENO);
-      const int quiet = ::open("/dev/null", O_WRONLY);
-      ::dup2(quiet, STDERR_FILENO);
-      ::setenv("DISPLAY", x.display().c_str(), 1);
-      ::unsetenv("WAYLAND_DISPLAY");
-      ::unsetenv("SDL_VIDEODRIVER");
-      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-      ::setenv("SDL_RENDER_DRIVER", "software", 1);
-      if (!shortcuts) ::setenv("GLIMMER_DRAW_SHORTCUTS", "0", 1);
-      ::execl(GLIMMER_BINARY_PATH, GLIMMER_BINARY_PATH, "--data-dir", dataDir.c_str(), "--script",
-              script.c_str(), "--seed", "67", "--dt", "0.0166666667", "--start-time", "1767225600",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    out_ = ::fdopen(fds[0], "r");
-  }
-  ~ReplayGame() {
-    if (out_) std::fclose(out_);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  // The next line the script prints; empty at its end.
+  ReplayGame(const test_x::Xvfb& x, const std::string& dataDir, const std::string& script, bool shortcuts,
+             const fs::path& stderrFile)
+      : x_(x),
+        stderrFile_(stderrFile),
+        game_({.args = {"--data-dir", dataDir, "--script", script, "--seed", "67", "--dt", "0.0166666667",
+                        "--start-time", "1767225600"},
+               .env = environment(shortcuts),
+               .display = x.display(),
+               .stderrFile = stderrFile,
+               .output = test_game::Output::Stdout}) {}
+  // The next line the script prints; empty at its end (or when none comes
+  // within the bound).
   std::string line() {
-    char buf[512];
-    if (!out_ || !std::fgets(buf, sizeof buf, out_)) return {};
-    std::string l(buf);
-    if (!l.empty() && l.back() == '\n') l.pop_back();
-    return l;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    for (;;) {
+      const bool ended = !game_.running();
+      if (ended) game_.wait(0);  // all of what it wrote
+      const std::string out = game_.output();
+      const size_t end = out.find('\n', at_);
+      if (end != std::string::npos || (ended && at_ < out.size())) {
+        std::string l = out.substr(at_, end == std::string::npos ? std::string::npos : end - at_);
+        at_ = end == std::string::npos ? out.size() : end + 1;
+        return l;
+      }
+      if (ended || std::chrono::steady_clock::now() > until) return {};
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
   std::string window() {
     for (int i = 0; i < 2400; ++i) {
@@ -230,11 +185,19 @@ class ReplayGame {
     }
     return {};
   }
+  const fs::path& stderrFile() const { return stderrFile_; }
 
  private:
+  static std::vector<std::pair<std::string, std::optional<std::string>>> environment(bool shortcuts) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> env = {{"SDL_RENDER_DRIVER", "software"}};
+    if (!shortcuts) env.emplace_back("GLIMMER_DRAW_SHORTCUTS", "0");
+    return env;
+  }
+
   const test_x::Xvfb& x_;
-  pid_t pid_ = -1;
-  FILE* out_ = nullptr;
+  fs::path stderrFile_;
+  test_game::GameProcess game_;
+  size_t at_ = 0;  // where the next line starts in its output
 };
 
 class DesktopWindow : public ::testing::Test {
@@ -270,7 +233,7 @@ TEST_F(DesktopWindow, AStartOnASmallDisplayLeavesTheLargeOneItsOwnFittedSize) {
     SCOPED_TRACE(d.screen);
     test_x::Xvfb x(d.screen);
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-    WindowManager wm(x);
+    test_x::WindowManager wm(x);
     WindowedGame game(x, data());
     const std::string id = game.window();
     ASSERT_FALSE(id.empty()) << "no window showed";
@@ -339,7 +302,7 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
   struct Pair {
     const Size* size;
     std::unique_ptr<test_x::Xvfb> x[2];
-    std::unique_ptr<WindowManager> wm[2];
+    std::unique_ptr<test_x::WindowManager> wm[2];
     std::unique_ptr<ReplayGame> game[2];
   };
   if (void* lib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL))
@@ -351,12 +314,14 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
     for (int k = 0; k < 2; ++k) {
       pair.x[k] = std::make_unique<test_x::Xvfb>(pair.size->screen);
       ASSERT_FALSE(pair.x[k]->display().empty()) << "Xvfb did not start";
-      if (pair.size->fullScreen) pair.wm[k] = std::make_unique<WindowManager>(*pair.x[k]);
+      if (pair.size->fullScreen) pair.wm[k] = std::make_unique<test_x::WindowManager>(*pair.x[k]);
       const fs::path data = dir_ / ("data" + std::to_string(p) + "-" + std::to_string(k));
       fs::create_directories(data);
       eng::PreferenceStore((data / "preferences.json").string())
           .set(eng::kWindowPlaceKey, eng::formatWindowPlace({0, 0, pair.size->w, pair.size->h}));
-      pair.game[k] = std::make_unique<ReplayGame>(*pair.x[k], data.string(), script.string(), k == 0);
+      pair.game[k] =
+          std::make_unique<ReplayGame>(*pair.x[k], data.string(), script.string(), k == 0,
+                                       dir_ / ("stderr" + std::to_string(p) + "-" + std::to_string(k)));
     }
   }
   // Each game read and grabbed on a thread of its own, at once when it
@@ -374,7 +339,8 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
           std::string l = game.line();
           while (!l.empty() && l != before[g]) l = game.line();
           if (l.empty()) {
-            failures[p * 2 + size_t(k)] = "the script ended before its stall " + std::to_string(g);
+            failures[p * 2 + size_t(k)] = "the script ended before its stall " + std::to_string(g) +
+                                          "; its stderr:\n" + readFile(game.stderrFile());
             return;
           }
           const std::string id = game.window();
