@@ -5,16 +5,7 @@
 #include <atomic>
 
 #include "save_pipeline_fixture.hpp"
-
-// ThreadSanitizer ends a child forked from a process with threads as soon as
-// that child starts one (the save writer).
-#if defined(__SANITIZE_THREAD__)
-#define GLIMMER_FORKED_THREADS_END 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define GLIMMER_FORKED_THREADS_END 1
-#endif
-#endif
+#include "support/forked_threads.hpp"
 
 namespace {
 

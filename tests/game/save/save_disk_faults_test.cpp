@@ -2,16 +2,7 @@
 // it starts and stops failing, and whatever stands at the names the writes
 // use is moved aside or removed, never written through.
 #include "save_pipeline_fixture.hpp"
-
-// ThreadSanitizer ends a child forked from a process with threads as soon as
-// that child starts one (the save writer).
-#if defined(__SANITIZE_THREAD__)
-#define GLIMMER_FORKED_THREADS_END 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define GLIMMER_FORKED_THREADS_END 1
-#endif
-#endif
+#include "support/forked_threads.hpp"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "support/dejavu_only.hpp"
 #include "support/game_process.hpp"
 #include "support/xvfb.hpp"
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::filesystem::path kDejaVu = test_support::kDejaVuSans;
 
 std::string readFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -38,12 +39,7 @@ TEST(NoChineseFont, TheBoxSaysWhyAndWhatToInstallAndTheGamePlaysOn) {
   if (!fs::exists(kDejaVu)) GTEST_SKIP() << "needs the font " << kDejaVu;
   const fs::path dir = fs::temp_directory_path() / ("glimmer-no-chinese-" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  fs::create_directories(dir / "fonts");
-  fs::create_symlink(kDejaVu, dir / "fonts" / "DejaVuSans.ttf");
-  std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                       "<fontconfig>\n  <dir>"
-                                    << (dir / "fonts").string() << "</dir>\n  <cachedir>"
-                                    << (dir / "cache").string() << "</cachedir>\n</fontconfig>\n";
+  const fs::path fontsConf = test_support::writeDejaVuOnlyFontconfig(dir);
   const fs::path drawn = dir / "box.txt";
   test_x::Xvfb x("800x600x24");
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
@@ -53,7 +49,7 @@ TEST(NoChineseFont, TheBoxSaysWhyAndWhatToInstallAndTheGamePlaysOn) {
   ASSERT_GE(out, 0);
   test_game::GameProcess game({.args = {"--data-dir", (dir / "data").string(), "--frames", "3"},
                                .env = {{"SDL_VIDEODRIVER", "x11"},
-                                       {"FONTCONFIG_FILE", (dir / "fonts.conf").string()},
+                                       {"FONTCONFIG_FILE", fontsConf.string()},
                                        {"GLIMMER_BOX_DRAWN", drawn.string()}},
                                .display = x.display(),
                                .outputFd = out});

@@ -27,6 +27,7 @@
 #include "game/shell/game_clock.hpp"
 #include "game/shell/singleton.hpp"
 #include "shell_test_support.hpp"
+#include "support/dejavu_only.hpp"
 #include "support/game_process.hpp"
 #include "support/xvfb.hpp"
 
@@ -554,14 +555,7 @@ struct UnwritableFolder {
 
 // Fontconfig set up to find DejaVu Sans alone: no font for Chinese.
 std::vector<std::pair<std::string, std::optional<std::string>>> onlyDejaVu(const Scratch& s) {
-  const fs::path dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  fs::create_directories(s / "fonts");
-  fs::create_symlink(dejaVu, s / "fonts" / "DejaVuSans.ttf");
-  std::ofstream(s / "fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                     "<fontconfig>\n  <dir>"
-                                  << (s / "fonts").string() << "</dir>\n  <cachedir>"
-                                  << (s / "cache").string() << "</cachedir>\n</fontconfig>\n";
-  return {{"FONTCONFIG_FILE", (s / "fonts.conf").string()}};
+  return {{"FONTCONFIG_FILE", test_support::writeDejaVuOnlyFontconfig(s / "dejavu-only").string()}};
 }
 
 // Text of Xlib's own: its default handlers print it, and end the process.
@@ -578,7 +572,7 @@ TEST(RunEnd, AQuitAfterABoxClosedByAnotherProgramUnderAWindowManagerEndsClean) {
   REQUIRE_GAME_DATA();
   if (!test_x::haveTools("Xvfb xdotool xprop openbox"))
     GTEST_SKIP() << "needs Xvfb, xdotool, xprop and openbox";
-  const bool haveDejaVu = fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  const bool haveDejaVu = fs::exists(test_support::kDejaVuSans);
   enum class BoxKind { NoChineseFont, CannotBeWritten };
   const struct {
     const char* what;
