@@ -41,7 +41,8 @@ start=$SECONDS
  TZ=UTC GLIMMER_JOBS=$jobs GLIMMER_BUILD_DIR="$one" "$SRC/scripts/package" "$tmp/one") >"$tmp/one.log" 2>&1 &
 first=$!
 # Two clones of one name in two folders: the tarball's top folder is the
-# tree's name.
+# tree's name. Each builds in its own build/ (a GLIMMER_BUILD_DIR of the
+# caller's, such as CI's, would put the work among the clone's files).
 sources=()
 if git -C "$SRC" rev-parse --git-dir >/dev/null 2>&1; then
   for mask in 022 077; do
@@ -50,7 +51,7 @@ if git -C "$SRC" rev-parse --git-dir >/dev/null 2>&1; then
        cd "$check/src$mask/glimmerfall" && mkdir -p build/deb build-asan obj-x86_64-linux-gnu &&
        touch build/CMakeCache.txt build/deb/build.log build-asan/CMakeCache.txt obj-x86_64-linux-gnu/Makefile &&
        find . -path ./build -prune -o -printf '%m %p\n' | sort >"$tmp/modes$mask.before" &&
-       scripts/package --source "$check/src$mask" &&
+       GLIMMER_BUILD_DIR=build scripts/package --source "$check/src$mask" &&
        find . -path ./build -prune -o -printf '%m %p\n' | sort >"$tmp/modes$mask.after") >"$tmp/src$mask.log" 2>&1 &
     sources+=("$mask:$!")
   done
