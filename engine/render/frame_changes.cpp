@@ -54,19 +54,23 @@ bool FrameChanges::within(const Box& outer, const Box& inner) {
 void FrameChanges::begin(size_t commands, uint32_t clearColour, float scale, bool whole) {
   keys_.swap(lastKeys_);
   touches_.swap(lastTouches_);
+  shown_.swap(lastShown_);
   keys_.clear();
   touches_.clear();
+  shown_.clear();
   keys_.reserve(commands);
   touches_.reserve(commands);
+  shown_.reserve(commands);
   lastClear_ = clear_, lastScale_ = scale_;
   clear_ = clearColour, scale_ = scale;
   whole_ = whole;
   damage_.clear();
 }
 
-void FrameChanges::add(uint64_t key, Box touches) {
+void FrameChanges::add(uint64_t key, Box touches, bool shown) {
   keys_.push_back(key);
   touches_.push_back(touches);
+  shown_.push_back(shown);
 }
 
 void FrameChanges::redraw(Box b) {
@@ -91,26 +95,46 @@ bool FrameChanges::compare() {
   // Another clear colour shows wherever nothing is drawn; another scale
   // moves every pixel.
   if (whole_ || clear_ != lastClear_ || scale_ != lastScale_) return false;
-  const size_t n = keys_.size();
-  const int m = int(lastKeys_.size());
+  // Why what is left outside the boxes is this frame's whole redraw: at an
+  // output pixel p outside every box, each shown command of this frame that
+  // may touch p is matched, and so is each shown command of the last frame
+  // (an unmatched one has its box redrawn); the matches keep the order and
+  // the keys (all a command's pixels depend on), so both frames draw p with
+  // the same commands in the same order: the same pixel. That holds only
+  // for the commands a whole redraw draws; a hidden one (wholly under a
+  // later opaque cover in its frame, or outside its clip) draws nothing, whatever it is,
+  // so it is left out on the side it is hidden on and the pixel is still
+  // the same. It is left out only on that side: one hidden in the last frame
+  // and shown in this one (its cover moved or went away) is unmatched here
+  // and redrawn, and so is what its cover's move uncovers, as the cover is
+  // itself a changed command. A command cut around a cover or only partly
+  // under one is shown.
+  std::vector<int> lastShown;
+  lastShown.reserve(lastKeys_.size());
+  for (size_t j = 0; j < lastKeys_.size(); ++j)
+    if (lastShown_[j]) lastShown.push_back(int(j));
+  const int m = int(lastShown.size());
   std::vector<char> matched(size_t(m), 0);
+  size_t shown = 0;
+  for (char s : shown_) shown += s != 0;
   int last = -1;
   size_t unmatched = 0;
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    if (!shown_[i]) continue;
     const int end = std::min(m, last + 1 + kMostSkipped);
     int at = last + 1;
-    while (at < end && lastKeys_[size_t(at)] != keys_[i]) ++at;
+    while (at < end && lastKeys_[size_t(lastShown[size_t(at)])] != keys_[i]) ++at;
     if (at < end) {
       last = at;
       matched[size_t(at)] = 1;
     } else {
       redraw(touches_[i]);
       // A frame mostly new (a screen opening) is drawn whole.
-      if (++unmatched * 2 > n + 64) return false;
+      if (++unmatched * 2 > shown + 64) return false;
     }
   }
-  for (size_t j = 0; j < matched.size(); ++j)
-    if (!matched[j]) redraw(lastTouches_[j]);
+  for (int j = 0; j < m; ++j)
+    if (!matched[size_t(j)]) redraw(lastTouches_[size_t(lastShown[size_t(j)])]);
   return true;
 }
 

@@ -6,8 +6,10 @@
 // output pixels it may touch; the frame with its clear colour and scale.
 // Commands both frames queue in the same order with the same key are left
 // as they stand; what differs, appeared or vanished is redrawn where it was
-// and where it is. A frame of another clear colour or scale, or mostly new,
-// is drawn whole.
+// and where it is. A command the frame's whole redraw draws nothing of (one
+// wholly under a later opaque cover, or wholly outside its clip) is left out
+// of the comparison in the frame it is hidden in. A frame of another clear colour or scale, or mostly
+// new, is drawn whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,7 +43,11 @@ class FrameChanges {
   // drawn at `scale`; `whole`: drawn whole whatever it holds (a resize, an
   // expose, the first frame).
   void begin(size_t commands, uint32_t clearColour, float scale, bool whole);
-  void add(uint64_t key, Box touches);
+  // `shown` false: the frame's whole redraw draws nothing of the command
+  // (wholly under a later opaque cover, or wholly outside its clip), so
+  // whatever it is, it changes no pixel of the frame: it is neither matched
+  // nor redrawn (compare() says why that keeps the whole redraw's pixels).
+  void add(uint64_t key, Box touches, bool shown = true);
   // The frame's changes against the last one begun: false when it is drawn
   // whole, else damage() holds the output boxes to redraw (disjoint).
   bool compare();
@@ -59,6 +65,7 @@ class FrameChanges {
  private:
   std::vector<uint64_t> keys_, lastKeys_;
   std::vector<Box> touches_, lastTouches_;
+  std::vector<char> shown_, lastShown_;
   std::vector<Box> damage_;
   uint32_t clear_ = 0, lastClear_ = 0;
   float scale_ = 0, lastScale_ = 0;

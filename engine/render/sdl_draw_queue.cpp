@@ -467,9 +467,16 @@ bool SdlDrawQueue::findChanges(Plan& plan, float scale) {
     const RectF& b = plan.bounds[i];
     const int x0 = int(std::floor(b.x * scale)) - 2, y0 = int(std::floor(b.y * scale)) - 2;
     const int x1 = int(std::ceil((b.x + b.w) * scale)) + 2, y1 = int(std::ceil((b.y + b.h) * scale)) + 2;
-    changes_.add(key.value(), b.w > 0 || b.h > 0 || c.kind == Kind::GlyphRun
-                                  ? FC::meet(canvas, {x0, y0, x1 - x0, y1 - y0})
-                                  : Box{0, 0, 0, 0});
+    // A command the whole redraw leaves out (wholly under a later opaque
+    // cover, covered in every part, outside its clip) draws no pixel of this
+    // frame: it changes nothing, whether it moved or not (the battle under a
+    // popup's board). Its cover is compared as any command is, so a cover
+    // that moves, appears or goes away redraws what it covered.
+    const bool shown = plan.fate[i] == Fate::Drawn;
+    changes_.add(key.value(),
+                 b.w > 0 || b.h > 0 || c.kind == Kind::GlyphRun ? FC::meet(canvas, {x0, y0, x1 - x0, y1 - y0})
+                                                                : Box{0, 0, 0, 0},
+                 shown);
   }
   if (!changes_.compare()) return false;
   // What cannot be drawn in part is drawn whole, so what it touches is redrawn whole.

@@ -424,4 +424,50 @@ TEST_F(DrawQueue, AKeptFrameRedrawnWhereItChangedIsTheWholeRedraw) {
   }
 }
 
+// A popup's opaque board over a scene that keeps moving: what moves wholly
+// under the board changes no pixel, so the kept frame is not redrawn; what
+// moves partly under it is redrawn, and when the board moves, goes away or
+// comes back, what it uncovers or covers is drawn: the whole redraw's pixels.
+TEST_F(DrawQueue, AKeptFrameLeavesWhatMovesUnderAnOpaqueCoverAndDrawsWhatTheCoverUncovers) {
+  for (const auto& [width, height] : {std::pair{389, 691}, std::pair{600, 912}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    auto keeps = window("software", width, height), whole = window("software", width, height);
+    ASSERT_TRUE(keeps && whole);
+    whole->setKeptFrame(false);
+    ASSERT_TRUE(keeps->keptFrame());
+    RectF board{160, 300, 400, 500};
+    bool boardShown = true;
+    float under = 0, across = 0;  // the motion wholly under the board, and across its edge
+    const Scene scene = [&](Renderer& r) {
+      r.drawRect({0, 0, 720, 1280}, colorFromBytes(0x30, 0x60, 0x30));
+      picture(r, "glass", {200 + under, 350 + under, 100, 80});
+      r.drawRect({260 - under, 500, 120, 60}, Color{0.8f, 0.2f, 0.2f, 1});
+      r.drawText("战斗 42", style(30), {220 + under, 650, 200, 40});
+      ImageDrawOptions turned;
+      turned.angleDeg = 10 * under;
+      r.drawImage("Images/other.png", {380, 400 + under, 90, 90}, turned);
+      r.drawRect({120 + across, 420, 90, 70}, Color{0.2f, 0.3f, 0.9f, 1});
+      picture(r, "other", {100 + across, 700, 120, 90});
+      if (boardShown) picture(r, "opaque", board);
+    };
+    for (int f = 0; f < 26; ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      under += 3;
+      if (f >= 7 && f < 11) across += 4;
+      if (f >= 11 && f < 15) board.x -= 7, board.y += 5;
+      if (f == 15) boardShown = false;
+      if (f == 20) boardShown = true;
+      const Drawn kept = frame(*keeps, scene), drawn = frame(*whole, scene);
+      ASSERT_EQ(differing(kept, drawn), 0u);
+      // Only what lies wholly under the board moves: nothing to redraw (the
+      // board's kept scaling is made at its second frame, and kept after).
+      if ((f >= 3 && f < 7) || f >= 21) {
+        EXPECT_FALSE(kept.presented);
+      } else if (f >= 7) {
+        EXPECT_TRUE(kept.presented);
+      }
+    }
+  }
+}
+
 }  // namespace
