@@ -149,14 +149,17 @@ SDL_Window* openGameWindow(const RendererConfig& config) {
     }
   }
   // Opened maximised at its normal place, it goes back there when restored.
-  const Uint32 flags =
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (place->maximised ? SDL_WINDOW_MAXIMIZED : 0);
+  // It is shown only once it has its icon and its name: a window manager, a
+  // task bar or a script that finds it never sees SDL's Latin-1 name.
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (place->maximised ? SDL_WINDOW_MAXIMIZED : 0);
   SDL_Window* window =
       SDL_CreateWindow(config.windowTitle.c_str(), place->x, place->y, place->w, place->h, flags);
   if (!window) return nullptr;
   SDL_SetWindowMinimumSize(window, kSmallestWindow.w, kSmallestWindow.h);
   setWindowIcon(window, config.assetRoot);
   nameX11Window(window, config.windowTitle);
+  SDL_ShowWindow(window);
   if (config.keepWindowPlace) {
     k.window = window;
     k.place = *place;
