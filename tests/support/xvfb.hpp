@@ -95,10 +95,19 @@ class WindowManager {
       ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    // It is running once it has named its check window on the root window.
+    // It names its check window on the root window before it takes new
+    // windows: one mapped in between may never be mapped (SDL then waits for
+    // it for good; seen in about one start in thirty under load). So it is
+    // running once a window mapped after that is managed.
     for (int i = 0;
          i < 400 && x.run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos; ++i)
       ::usleep(25000);
+    if (!haveTools("xmessage")) {
+      ::usleep(1000000);
+      return;
+    }
+    for (int attempt = 0; attempt < 10 && !managesANewWindow(x, attempt); ++attempt) {
+    }
   }
   ~WindowManager() {
     if (pid_ <= 0) return;
@@ -110,6 +119,22 @@ class WindowManager {
   bool running() const { return pid_ > 0; }
 
  private:
+  // Maps a small window (xmessage) and waits up to a second for the window
+  // manager to take it (it gives the window its WM_STATE).
+  static bool managesANewWindow(const Xvfb& x, int attempt) {
+    const std::string title = "glimmer-wm-probe-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    const std::string pid = x.run("xmessage -title " + title + " probe >/dev/null 2>&1 & echo $!");
+    bool managed = false;
+    for (int i = 0; i < 40 && !managed; ++i) {
+      std::string id = x.run("xdotool search --name '^" + title + "$'");
+      id = id.substr(0, id.find('\n'));
+      managed = !id.empty() && x.run("xprop -id " + id + " WM_STATE").find("window state") != std::string::npos;
+      if (!managed) ::usleep(25000);
+    }
+    if (const int probe = std::atoi(pid.c_str()); probe > 0) ::kill(probe, SIGTERM);
+    return managed;
+  }
+
   pid_t pid_ = -1;
 };
 
