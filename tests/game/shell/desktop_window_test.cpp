@@ -186,6 +186,10 @@ class ReplayGame {
     return {};
   }
   const fs::path& stderrFile() const { return stderrFile_; }
+  // Stops the game (SIGSTOP) or lets it go on (SIGCONT): held, it draws
+  // nothing more, however long finding, grabbing or resizing its window
+  // takes on a loaded machine.
+  void hold(bool on) { game_.signal(on ? SIGSTOP : SIGCONT); }
 
  private:
   static std::vector<std::pair<std::string, std::optional<std::string>>> environment(bool shortcuts) {
@@ -282,13 +286,13 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
                          "screen closed", "first frame resized", "resized later"};
   const fs::path script = dir_ / "replay.txt";
   std::ofstream(script) << "frames 3\nplayer-load " << GLIMMER_FIXTURES_DIR << "/saves/mid_game.json\n"
-                        << "press @UIStart/ContentRoot/StartGameBtn\nframes 90\nstall 1.5\n"
-                        << "frames 30\nstall 1.5\n"
-                        << "open UIPlayer\nframes 30\nstall 1.5\n"
-                        << "close UIPlayer\nframes 30\nstall 1.5\n"
-                        << "frames 1\nstall 1.5\n"
-                        << "stall 1.5\n"
-                        << "frames 30\nstall 1.5\n";
+                        << "press @UIStart/ContentRoot/StartGameBtn\nframes 90\nstall 2.5\n"
+                        << "frames 30\nstall 2.5\n"
+                        << "open UIPlayer\nframes 30\nstall 2.5\n"
+                        << "close UIPlayer\nframes 30\nstall 2.5\n"
+                        << "frames 1\nstall 2.5\n"
+                        << "stall 2.5\n"
+                        << "frames 30\nstall 2.5\n";
   // The lines the script prints before its stalls, and what is grabbed
   // there. F11 is pressed in the stall after the fourth grab (the window
   // manager makes it full screen by the next frame's end); the other windows
@@ -296,7 +300,7 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
   // its frame: the frame drawn then, grabbed in the stall after, is each
   // window's first at the new size.
   const std::vector<std::string> before = {"frames 90 = ok", "frames 30 = ok", "frames 30 = ok",
-                                           "frames 30 = ok", "frames 1 = ok",  "stall 1.5 = ok",
+                                           "frames 30 = ok", "frames 1 = ok",  "stall 2.5 = ok",
                                            "frames 30 = ok"};
   constexpr size_t kResized = 4;  // the stall in which the windows are resized: no grab
   struct Pair {
@@ -308,6 +312,48 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
   if (void* lib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL))
     if (auto init = reinterpret_cast<Status (*)()>(::dlsym(lib, "XInitThreads"))) init();
   std::vector<Pair> pairs(sizes.size());
+  // Each game read and grabbed on a thread of its own, at once when it
+  // prints the line before a stall. Each thread starts as its game does:
+  // started after the last game, a reader of the first would find lines
+  // printed stalls ago and grab a later picture (seen on a loaded machine,
+  // where starting ten X servers and games takes longer than a stall).
+  std::vector<std::vector<Grab>> shots(pairs.size() * 2);
+  std::vector<std::string> failures(pairs.size() * 2);
+  struct Readers {
+    std::vector<std::thread> threads;
+    ~Readers() { join(); }
+    void join() {
+      for (std::thread& t : threads)
+        if (t.joinable()) t.join();
+    }
+  } readers;
+  const auto read = [&](size_t p, int k) {
+    Pair& pair = pairs[p];
+    const Size& size = *pair.size;
+    ReplayGame& game = *pair.game[k];
+    for (size_t g = 0; g < before.size(); ++g) {
+      std::string l = game.line();
+      while (!l.empty() && l != before[g]) l = game.line();
+      if (l.empty()) {
+        failures[p * 2 + size_t(k)] = "the script ended before its stall " + std::to_string(g) +
+                                      "; its stderr:\n" + readFile(game.stderrFile());
+        return;
+      }
+      // Held from the line on: what is grabbed is the frame drawn before
+      // the stall, and a resize lands before the frame after it.
+      game.hold(true);
+      const std::string id = game.window();
+      if (g != kResized) shots[p * 2 + size_t(k)].push_back(grabWindow(*pair.x[k], id));
+      if (g == kResized && !size.fullScreen)
+        pair.x[k]->run("xdotool windowsize " + id + " " + std::to_string(size.resizedW) + " " +
+                       std::to_string(size.resizedH));
+      game.hold(false);
+      // The window manager gives the window its focus through the game,
+      // which must be running for it.
+      if (g == kResized - 1 && size.fullScreen)
+        pair.x[k]->run("xdotool windowactivate --sync " + id + " key F11");
+    }
+  };
   for (size_t p = 0; p < pairs.size(); ++p) {
     Pair& pair = pairs[p];
     pair.size = &sizes[p];
@@ -322,37 +368,10 @@ TEST_F(DesktopWindow, AReplayedWindowKeepingItsFrameShowsTheWholeRedrawAtEverySi
       pair.game[k] =
           std::make_unique<ReplayGame>(*pair.x[k], data.string(), script.string(), k == 0,
                                        dir_ / ("stderr" + std::to_string(p) + "-" + std::to_string(k)));
+      readers.threads.emplace_back(read, p, k);
     }
   }
-  // Each game read and grabbed on a thread of its own, at once when it
-  // prints the line before a stall.
-  std::vector<std::vector<Grab>> shots(pairs.size() * 2);
-  std::vector<std::string> failures(pairs.size() * 2);
-  std::vector<std::thread> readers;
-  for (size_t p = 0; p < pairs.size(); ++p)
-    for (int k = 0; k < 2; ++k)
-      readers.emplace_back([&, p, k] {
-        Pair& pair = pairs[p];
-        const Size& size = *pair.size;
-        ReplayGame& game = *pair.game[k];
-        for (size_t g = 0; g < before.size(); ++g) {
-          std::string l = game.line();
-          while (!l.empty() && l != before[g]) l = game.line();
-          if (l.empty()) {
-            failures[p * 2 + size_t(k)] = "the script ended before its stall " + std::to_string(g) +
-                                          "; its stderr:\n" + readFile(game.stderrFile());
-            return;
-          }
-          const std::string id = game.window();
-          if (g != kResized) shots[p * 2 + size_t(k)].push_back(grabWindow(*pair.x[k], id));
-          if (g == kResized - 1 && size.fullScreen)
-            pair.x[k]->run("xdotool windowactivate --sync " + id + " key F11");
-          if (g == kResized && !size.fullScreen)
-            pair.x[k]->run("xdotool windowsize " + id + " " + std::to_string(size.resizedW) + " " +
-                           std::to_string(size.resizedH));
-        }
-      });
-  for (std::thread& t : readers) t.join();
+  readers.join();
   for (size_t p = 0; p < pairs.size(); ++p) {
     const Size& size = *pairs[p].size;
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
