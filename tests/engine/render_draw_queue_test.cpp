@@ -65,6 +65,17 @@ Drawn frame(SdlRenderer& r, const Scene& scene, Color clear = colorFromBytes(0x2
   return d;
 }
 
+// With DQ_DUMP set, a frame that differs is written to /tmp/x/NAME.png to look at.
+void dumpDrawn(const Drawn& d, const char* name) {
+  SDL_Surface* o = SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!o) return;
+  for (int y = 0; y < d.h; ++y)
+    std::memcpy(static_cast<uint8_t*>(o->pixels) + y * o->pitch, d.argb.data() + size_t(y) * size_t(d.w),
+                size_t(d.w) * 4);
+  savePngFile(o, std::string("/tmp/x/") + name + ".png");
+  SDL_FreeSurface(o);
+}
+
 size_t differing(const Drawn& a, const Drawn& b) {
   EXPECT_EQ(a.argb.size(), b.argb.size());
   size_t n = 0;
@@ -376,14 +387,8 @@ TEST_F(DrawQueue, AKeptFrameRedrawnWhereItChangedIsTheWholeRedraw) {
       if (f == 30) keeps->redrawWhole();
       const Drawn kept = frame(*keeps, scene, clear), drawn = frame(*whole, scene, clear);
       if (differing(kept, drawn) && std::getenv("DQ_DUMP")) {
-        for (auto [d, name] : {std::pair{&kept, "kept"}, std::pair{&drawn, "drawn"}}) {
-          SDL_Surface* o = SDL_CreateRGBSurfaceWithFormat(0, d->w, d->h, 32, SDL_PIXELFORMAT_ARGB8888);
-          for (int y = 0; y < d->h; ++y)
-            std::memcpy(static_cast<uint8_t*>(o->pixels) + y * o->pitch,
-                        d->argb.data() + size_t(y) * size_t(d->w), size_t(d->w) * 4);
-          savePngFile(o, std::string("/tmp/x/") + name + ".png");
-          SDL_FreeSurface(o);
-        }
+        dumpDrawn(kept, "kept");
+        dumpDrawn(drawn, "drawn");
         size_t k = 0;
         while (kept.argb[k] == drawn.argb[k]) ++k;
         std::printf("first at %zu,%zu\n", k % size_t(kept.w), k / size_t(kept.w));
@@ -407,14 +412,8 @@ TEST_F(DrawQueue, AKeptFrameRedrawnWhereItChangedIsTheWholeRedraw) {
             break;
           }
       if (apart && std::getenv("DQ_DUMP")) {
-        for (auto [d, name] : {std::pair{&bare, "bare"}, std::pair{&drawn, "drawn"}}) {
-          SDL_Surface* o = SDL_CreateRGBSurfaceWithFormat(0, d->w, d->h, 32, SDL_PIXELFORMAT_ARGB8888);
-          for (int y = 0; y < d->h; ++y)
-            std::memcpy(static_cast<uint8_t*>(o->pixels) + y * o->pitch,
-                        d->argb.data() + size_t(y) * size_t(d->w), size_t(d->w) * 4);
-          savePngFile(o, std::string("/tmp/x/") + name + ".png");
-          SDL_FreeSurface(o);
-        }
+        dumpDrawn(bare, "bare");
+        dumpDrawn(drawn, "drawn");
       }
       ASSERT_EQ(apart, 0u) << "pixels more than two levels from the drawing without shortcuts, within " << x0
                            << "," << y0 << " to " << x1 << "," << y1;

@@ -201,11 +201,13 @@ std::map<std::string, eng::BigInt> gainsToasted() {
   return sums;
 }
 
-eng::BigInt pow10(unsigned n) {
-  eng::BigInt out, ten = 10;
-  mpz_pow_ui(out.get_mpz_t(), ten.get_mpz_t(), n);
+eng::BigInt power(unsigned long base, unsigned n) {
+  eng::BigInt out;
+  mpz_ui_pow_ui(out.get_mpz_t(), base, n);
   return out;
 }
+eng::BigInt pow10(unsigned n) { return power(10, n); }
+eng::BigInt pow2(unsigned n) { return power(2, n); }
 
 // 全部使用 of 10^16 packets in one press: a packet's list granted that many
 // times, a random packet's one pick per packet split among its members as
@@ -267,12 +269,6 @@ TEST_F(ShopBagScreens, UsingAllOfAnyCountOfPacketsGrantsTheirSumInOnePress) {
     UIManager::Instance().CloseUI("UIBag");
     host->runFrames(1);
   }
-}
-
-eng::BigInt pow2(unsigned n) {
-  eng::BigInt out, two = 2;
-  mpz_pow_ui(out.get_mpz_t(), two.get_mpz_t(), n);
-  return out;
 }
 
 // 全部使用 of random packets past what a double's 53 bits hold, past 2^61 and
